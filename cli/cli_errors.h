@@ -1,0 +1,22 @@
+#pragma once
+// Errors a command raises; the dispatcher turns them into the exit code and one line on stderr.
+
+#include <stdexcept>
+#include <string>
+
+namespace larkspur::cli {
+
+// Bad usage: exit code 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Bad input: exit code 1, reported as "FILE: REASON".
+class InputError : public std::runtime_error {
+public:
+    InputError(const std::string& file, const std::string& reason)
+        : std::runtime_error(file + ": " + reason) {}
+};
+
+}  // namespace larkspur::cli

@@ -1,0 +1,24 @@
+#pragma once
+// The batch tool's commands. Each takes its arguments after the command word and returns the
+// process exit code: 0 success, 1 bad input, 2 bad usage.
+
+#include <string>
+#include <vector>
+
+namespace larkspur::cli {
+
+using Args = std::vector<std::string>;
+
+struct Command {
+    const char* name;
+    const char* synopsis;  // one line for --help
+    int (*run)(const Args& args);
+};
+
+// Every command the tool knows, in the order --help lists them.
+const std::vector<Command>& AllCommands();
+
+// Runs the tool on argv[1..]; what main calls.
+int RunCli(const Args& args);
+
+}  // namespace larkspur::cli

@@ -1,0 +1,53 @@
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+#include "cli_errors.h"
+#include "commands.h"
+#include "document/file_utils.h"
+
+namespace larkspur::cli {
+
+namespace {
+
+void PrintHelp(std::ostream& out) {
+    out << "Usage: larkspur-cli COMMAND [ARGS...]\n\n"
+           "Batch tool of the Larkspur Klatt synthesis workbench.\n\nCommands:\n";
+    for (const Command& command : AllCommands()) out << "  " << command.synopsis << "\n";
+    out << "\nExit codes: 0 success, 1 bad input, 2 bad usage.\n";
+}
+
+}  // namespace
+
+int RunCli(const Args& args) {
+    if (args.empty()) {
+        PrintHelp(std::cerr);
+        return 2;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        PrintHelp(std::cout);
+        return 0;
+    }
+    for (const Command& command : AllCommands()) {
+        if (args[0] != command.name) continue;
+        try {
+            return command.run(Args(args.begin() + 1, args.end()));
+        } catch (const UsageError& e) {
+            std::cerr << "larkspur-cli " << command.name << ": " << e.what() << "\n";
+            return 2;
+        } catch (const InputError& e) {
+            std::cerr << e.what() << "\n";
+            return 1;
+        } catch (const FileOpenError& e) {
+            std::cerr << e.what() << "\n";
+            return 1;
+        } catch (const std::exception& e) {
+            std::cerr << "larkspur-cli " << command.name << ": " << e.what() << "\n";
+            return 1;
+        }
+    }
+    std::cerr << "larkspur-cli: unknown command '" << args[0] << "' (see --help)\n";
+    return 2;
+}
+
+}  // namespace larkspur::cli

@@ -1,0 +1,100 @@
+#include "document/cell_table.h"
+
+#include <algorithm>
+
+namespace larkspur {
+
+Cell CellTable::MakeCell(const ParameterInfo& info, bool clampDefaults) {
+    Cell cell;
+    double value = info.defaultValue;
+    if (clampDefaults) {
+        value = std::max<double>(info.minimum, std::min<double>(info.maximum, value));
+    }
+    cell.value = value;
+    cell.minimum = info.minimum;
+    cell.maximum = info.maximum;
+    cell.defaultValue = info.defaultValue;
+    cell.plainColour = info.rowColour;
+    cell.background = kWhite;
+    cell.anchor = false;
+    cell.hasValue = true;
+    return cell;
+}
+
+void CellTable::Rebuild(int columnCount, const ParameterSet& parameters, bool clampDefaults) {
+    columns_ = std::max(0, columnCount);
+    cells_.clear();
+    cells_.reserve(static_cast<std::size_t>(columns_) * kParameterCount);
+    Cell column[kParameterCount];
+    for (int r = 0; r < kParameterCount; ++r) column[r] = MakeCell(parameters[r], clampDefaults);
+    for (int c = 0; c < columns_; ++c) cells_.insert(cells_.end(), column, column + kParameterCount);
+}
+
+double CellTable::GetCellValue(int column, int row) const {
+    if (!Contains(column, row)) return 0;
+    const Cell& cell = At(column, row);
+    return cell.hasValue ? cell.value : 0;
+}
+
+void CellTable::SetCellValue(int column, int row, double value) {
+    if (!Contains(column, row)) return;
+    Cell& cell = At(column, row);
+    cell.value = value;
+    cell.hasValue = true;
+}
+
+bool CellTable::GetAnchor(int column, int row) const {
+    return Contains(column, row) && At(column, row).anchor;
+}
+
+void CellTable::SetAnchor(int column, int row, bool anchor, Colour anchorColour) {
+    if (!Contains(column, row)) return;
+    Cell& cell = At(column, row);
+    cell.anchor = anchor;
+    cell.background = anchor ? anchorColour : cell.plainColour;
+}
+
+void CellTable::InsertColumns(int at, int count, const ParameterSet& parameters,
+                              bool clampDefaults) {
+    if (count <= 0) return;
+    at = std::clamp(at, 0, columns_);
+    std::vector<Cell> block;
+    block.reserve(static_cast<std::size_t>(count) * kParameterCount);
+    for (int c = 0; c < count; ++c) {
+        for (int r = 0; r < kParameterCount; ++r) block.push_back(MakeCell(parameters[r], clampDefaults));
+    }
+    cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(Index(at, 0)), block.begin(),
+                  block.end());
+    columns_ += count;
+}
+
+void CellTable::RemoveColumn(int column) {
+    if (column < 0 || column >= columns_) return;
+    auto first = cells_.begin() + static_cast<std::ptrdiff_t>(Index(column, 0));
+    cells_.erase(first, first + kParameterCount);
+    --columns_;
+}
+
+void CellTable::ApplyRowHeights(const ParameterSet& parameters) {
+    for (int r = 0; r < kParameterCount; ++r) {
+        rowHeights_[r] = parameters[r].shown == 1 ? kShownRowHeight : 0;
+    }
+}
+
+std::string CellTable::RowHeading(int row) const {
+    if (row < 0 || row >= kParameterCount) return {};
+    return FactoryParameters()[row].symbol;
+}
+
+std::string CellTable::ColumnHeading(int column, int intervalMs) {
+    return std::to_string(intervalMs * (column + 1));
+}
+
+int CellTable::FindParameterRow(const std::string& symbol) { return FindParameterExact(symbol); }
+
+int CellTable::CountAnchors() const {
+    return static_cast<int>(
+        std::count_if(cells_.begin(), cells_.end(), [](const Cell& c) { return c.anchor; }));
+}
+
+}  // namespace larkspur

@@ -1,0 +1,53 @@
+#pragma once
+// One open parameter table with everything that belongs to it: geometry and flags (in the
+// current channel), the cells, three signal channels, the settings and the editing state.
+
+#include <string>
+
+#include "document/cell_table.h"
+#include "document/channels.h"
+#include "document/progress.h"
+#include "document/settings.h"
+#include "document/user_interaction.h"
+
+namespace larkspur {
+
+class CLarkspurDoc {
+public:
+    CLarkspurDoc();
+    CLarkspurDoc(const CLarkspurDoc&) = delete;
+    CLarkspurDoc& operator=(const CLarkspurDoc&) = delete;
+
+    CChannels currentChannel;
+    CChannels previousChannel;
+    CChannels recordingChannel;
+
+    CellTable table;
+    Settings settings;
+
+    std::int32_t audioLoaded = 0;      // 1 once a recording was read into recordingChannel
+    std::string fileText;              // raw parameter-file text until the table is built
+    std::int32_t saveAllParameters = 1;
+    Colour anchorColour = MakeColour(255, 0, 0);
+
+    bool modified = false;
+    std::string pathName;
+    std::string title;
+
+    // Where messages, questions and progress go. Never null; defaults discard everything.
+    UserInteraction& ui() { return *ui_; }
+    ProgressSink& progress() { return *progress_; }
+    void SetUserInteraction(UserInteraction* ui) { ui_ = ui ? ui : &silent_; }
+    void SetProgressSink(ProgressSink* sink) { progress_ = sink ? sink : &nullProgress_; }
+
+    // Geometry helper: columnCount = trunc(fileLengthMs / intervalMs).
+    static int ColumnsFor(double fileLengthMs, int intervalMs);
+
+private:
+    SilentInteraction silent_;
+    NullProgress nullProgress_;
+    UserInteraction* ui_ = &silent_;
+    ProgressSink* progress_ = &nullProgress_;
+};
+
+}  // namespace larkspur

@@ -1,0 +1,39 @@
+#pragma once
+// What commands need from the user: a beep, a message, a yes/no question. The desktop
+// application answers with message boxes; the batch tool writes lines on stderr.
+
+#include <string>
+#include <vector>
+
+namespace larkspur {
+
+class UserInteraction {
+public:
+    virtual ~UserInteraction() = default;
+    virtual void Beep() = 0;
+    virtual void Message(const std::string& text) = 0;
+    // True for Yes.
+    virtual bool AskYesNo(const std::string& text) = 0;
+};
+
+// Answers nothing and shows nothing; questions get the given answer. Messages are kept so
+// tests and callers can read what would have been shown.
+class SilentInteraction final : public UserInteraction {
+public:
+    explicit SilentInteraction(bool answer = true) : answer_(answer) {}
+    void Beep() override { ++beeps; }
+    void Message(const std::string& text) override { messages.push_back(text); }
+    bool AskYesNo(const std::string& text) override {
+        questions.push_back(text);
+        return answer_;
+    }
+
+    int beeps = 0;
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+
+private:
+    bool answer_;
+};
+
+}  // namespace larkspur

@@ -1,0 +1,74 @@
+#pragma once
+// The 48 synthesis control parameters: their fixed order, factory records and name lookups.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace larkspur {
+
+inline constexpr int kParameterCount = 48;
+
+// A colour packed as red + 256 * green + 65536 * blue (top byte 0).
+using Colour = std::uint32_t;
+constexpr Colour MakeColour(int red, int green, int blue) {
+    return static_cast<Colour>(red) | (static_cast<Colour>(green) << 8) |
+           (static_cast<Colour>(blue) << 16);
+}
+constexpr int RedOf(Colour c) { return static_cast<int>(c & 0xFF); }
+constexpr int GreenOf(Colour c) { return static_cast<int>((c >> 8) & 0xFF); }
+constexpr int BlueOf(Colour c) { return static_cast<int>((c >> 16) & 0xFF); }
+inline constexpr Colour kWhite = MakeColour(255, 255, 255);
+
+// Parameter indexes in their fixed order: grid row, engine frame position and file order.
+enum ParameterIndex : int {
+    kF0 = 0, kAv, kAh, kAf, kTl,
+    kF8, kF7, kF6, kF5, kF4, kF3, kF2, kF1,
+    kB8, kB7, kB6, kB5, kB4, kB3, kB2, kB1,
+    kAb,
+    kA8f, kA7f, kA6f, kA5f, kA4f, kA3f, kA2f, kA1f,
+    kB8f, kB7f, kB6f, kB5f, kB4f, kB3f, kB2f, kB1f,
+    kFnz, kBnz, kFnp, kBnp,
+    kOq, kAnv, kApv, kAtu, kSkew, kGain
+};
+
+struct ParameterInfo {
+    std::string symbol;       // at most 31 characters when stored
+    std::string description;  // at most 511 characters when stored
+    std::int32_t defaultValue = 0;
+    std::int32_t minimum = 0;
+    std::int32_t maximum = 0;
+    std::int32_t shown = 0;   // 1 = visible row, written to selected-parameters files
+    Colour rowColour = kWhite;
+
+    bool operator==(const ParameterInfo&) const = default;
+};
+
+using ParameterSet = std::array<ParameterInfo, kParameterCount>;
+
+// The factory table of the 48 records.
+const ParameterSet& FactoryParameters();
+
+// The factory table with the two defaults of the limits dialog's reset table (oq 0, apv 60).
+ParameterSet LimitsDialogResetParameters();
+
+// The twelve parameters that need the 22050 Hz rate and eight cascade formants when shown.
+bool IsHighBand(int index);
+bool AnyHighBandShown(const ParameterSet& parameters);
+
+// Number of parameters whose shown flag is 1.
+int CountShown(const ParameterSet& parameters);
+
+// Exact, case-sensitive lookup of a symbol; -1 when not found.
+int FindParameterExact(std::string_view symbol);
+
+// Lookup comparing at most the first four characters (strncmp semantics, as the names line of a
+// parameter file is checked); nullopt when not known.
+std::optional<int> FindParameterByPrefix(std::string_view name);
+
+// Group colour entry (1..8) that paints a row, or 0 for the f0 row, which is not painted.
+int GroupColourEntryOfRow(int row);
+
+}  // namespace larkspur

@@ -1,0 +1,38 @@
+#include "synthesis/parameter_set.h"
+
+#include <gtest/gtest.h>
+
+namespace larkspur {
+namespace {
+
+TEST(ParameterSet, FactoryTableShowsThirtyOneLowBandParameters) {
+    const ParameterSet& table = FactoryParameters();
+    EXPECT_EQ(CountShown(table), 31);
+    EXPECT_FALSE(AnyHighBandShown(table));
+    EXPECT_EQ(table[kAtu].maximum, 87);
+    EXPECT_EQ(table[kAtu].description, " atu = Amplitude of breathiness in voicing in dB (0 - 70) ");
+    EXPECT_EQ(table[kF6].defaultValue, 4990);
+    EXPECT_EQ(table[kGain].symbol, "gain");
+}
+
+TEST(ParameterSet, HighBandIsTheTwelveSixthToEighthParameters) {
+    int count = 0;
+    for (int i = 0; i < kParameterCount; ++i) count += IsHighBand(i) ? 1 : 0;
+    EXPECT_EQ(count, 12);
+    ParameterSet table = FactoryParameters();
+    table[kA7f].shown = 1;
+    EXPECT_TRUE(AnyHighBandShown(table));
+}
+
+TEST(ParameterSet, LookupsExactAndByFirstFourCharacters) {
+    EXPECT_EQ(FindParameterExact("b1f"), kB1f);
+    EXPECT_EQ(FindParameterExact("B1F"), -1);
+    EXPECT_EQ(FindParameterByPrefix("skewness"), std::optional<int>(kSkew));
+    EXPECT_EQ(FindParameterByPrefix("f1"), std::optional<int>(kF1));
+    EXPECT_EQ(FindParameterByPrefix("atv"), std::nullopt);
+    EXPECT_EQ(LimitsDialogResetParameters()[kOq].defaultValue, 0);
+    EXPECT_EQ(LimitsDialogResetParameters()[kApv].defaultValue, 60);
+}
+
+}  // namespace
+}  // namespace larkspur
