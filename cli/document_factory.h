@@ -1,0 +1,20 @@
+#pragma once
+// Makes the documents batch commands work on: factory settings, or those of a configuration
+// file given with --config.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "commands.h"
+#include "document/larkspur_doc.h"
+
+namespace larkspur::cli {
+
+// Removes "--config FILE" from args (anywhere) and returns FILE when it was given.
+std::optional<std::string> TakeConfigOption(Args& args);
+
+// A new document with the factory settings overlaid by the configuration file, if any.
+std::unique_ptr<CLarkspurDoc> MakeDocument(const std::optional<std::string>& configPath);
+
+}  // namespace larkspur::cli
