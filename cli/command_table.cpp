@@ -3,8 +3,7 @@
 namespace larkspur::cli {
 
 const std::vector<Command>& AllCommands() {
-    static const std::vector<Command> commands = {
-    };
+    static const std::vector<Command> commands = {};
     return commands;
 }
 

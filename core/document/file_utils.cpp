@@ -13,10 +13,12 @@ namespace larkspur {
 
 namespace {
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() {
         if (fd_ >= 0) ::close(fd_);
@@ -30,7 +32,7 @@ public:
         return fd;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -122,7 +124,8 @@ std::string ReadWholeFile(const std::string& path) {
     return text;
 }
 
-int SplitString(std::vector<std::string>& parts, std::string_view text, std::string_view delimiter) {
+int SplitString(std::vector<std::string>& parts, std::string_view text,
+                std::string_view delimiter) {
     int count = 0;
     if (delimiter.empty()) {
         if (!text.empty()) {

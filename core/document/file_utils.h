@@ -12,18 +12,18 @@ namespace larkspur {
 // The file could not be opened; callers that follow the program's quiet abandon rule catch it
 // and stop without a message.
 class FileOpenError : public std::runtime_error {
-public:
+  public:
     explicit FileOpenError(const std::string& path, const std::string& reason)
         : std::runtime_error(path + ": " + reason), path_(path) {}
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
 // Reading or writing failed after the file was open.
 class FileError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

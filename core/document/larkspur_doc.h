@@ -13,7 +13,7 @@
 namespace larkspur {
 
 class CLarkspurDoc {
-public:
+  public:
     CLarkspurDoc();
     CLarkspurDoc(const CLarkspurDoc&) = delete;
     CLarkspurDoc& operator=(const CLarkspurDoc&) = delete;
@@ -25,8 +25,8 @@ public:
     CellTable table;
     Settings settings;
 
-    std::int32_t audioLoaded = 0;      // 1 once a recording was read into recordingChannel
-    std::string fileText;              // raw parameter-file text until the table is built
+    std::int32_t audioLoaded = 0;  // 1 once a recording was read into recordingChannel
+    std::string fileText;          // raw parameter-file text until the table is built
     std::int32_t saveAllParameters = 1;
     Colour anchorColour = MakeColour(255, 0, 0);
 
@@ -43,7 +43,7 @@ public:
     // Geometry helper: columnCount = trunc(fileLengthMs / intervalMs).
     static int ColumnsFor(double fileLengthMs, int intervalMs);
 
-private:
+  private:
     SilentInteraction silent_;
     NullProgress nullProgress_;
     UserInteraction* ui_ = &silent_;

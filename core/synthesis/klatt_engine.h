@@ -13,8 +13,20 @@ struct KlattResonator {
 
 enum KlattResonatorIndex : int {
     kNasalPoleParallel = 0,
-    kParallel1, kParallel2, kParallel3, kParallel4, kParallel5, kParallel6,
-    kCascade1, kCascade2, kCascade3, kCascade4, kCascade5, kCascade6, kCascade7, kCascade8,
+    kParallel1,
+    kParallel2,
+    kParallel3,
+    kParallel4,
+    kParallel5,
+    kParallel6,
+    kCascade1,
+    kCascade2,
+    kCascade3,
+    kCascade4,
+    kCascade5,
+    kCascade6,
+    kCascade7,
+    kCascade8,
     kNasalPoleCascade,
     kNasalZero,
     kGlottalLowPass,
@@ -26,7 +38,7 @@ enum KlattResonatorIndex : int {
 // configuration fields before Initialize.
 struct KlattState {
     std::uint8_t synthesisModel = 0;  // 1 = cascade-parallel, 2 = parallel only
-    std::int32_t sampleRate = 0;       // 11025 or 22050
+    std::int32_t sampleRate = 0;      // 11025 or 22050
     std::int32_t lowPassFrequency = 0;
     std::int32_t lowPassBandwidth = 0;
     std::int32_t cascadeFormantCount = 0;  // 5 or 8
@@ -46,7 +58,7 @@ struct KlattState {
 };
 
 class CKlattEngine {
-public:
+  public:
     CKlattEngine() = default;
     virtual ~CKlattEngine();
 
@@ -57,7 +69,7 @@ public:
     // and writes exactly state.samplesPerFrame samples to output, each in -32768..32767.
     void SynthesizeFrame(KlattState& state, std::int32_t* frame, std::int32_t* output);
 
-private:
+  private:
     // Engine-wide values that carry over from one run to the next.
     double noiseMemory_ = 0;
     double sourceAccumulator_ = 0;

@@ -19,8 +19,10 @@ constexpr int kHighRate = 22050;
 constexpr std::size_t kMinimumSynthesizedBytes = 100;
 
 std::int32_t TruncateToInt(double value) {
-    if (!(value > std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-    if (!(value < std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+    if (!(value > std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    if (!(value < std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(value);
 }
 
@@ -50,7 +52,8 @@ bool RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine) {
     std::vector<std::int32_t> output;
     try {
         // One second at the highest rate, enlarged for intervals that need more.
-        output.assign(std::max<std::size_t>(kHighRate, static_cast<std::size_t>(samplesPerFrame)), 0);
+        output.assign(std::max<std::size_t>(kHighRate, static_cast<std::size_t>(samplesPerFrame)),
+                      0);
     } catch (const std::bad_alloc&) {
         return false;
     }
