@@ -14,11 +14,13 @@ namespace larkspur {
 class FileOpenError : public std::runtime_error {
   public:
     explicit FileOpenError(const std::string& path, const std::string& reason)
-        : std::runtime_error(path + ": " + reason), path_(path) {}
+        : std::runtime_error(path + ": " + reason), path_(path), reason_(reason) {}
     const std::string& path() const { return path_; }
+    const std::string& reason() const { return reason_; }
 
   private:
     std::string path_;
+    std::string reason_;
 };
 
 // Reading or writing failed after the file was open.
