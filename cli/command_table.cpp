@@ -1,4 +1,5 @@
 #include "cli_commands.h"
+#include "cmd_config.h"
 #include "commands.h"
 
 namespace larkspur::cli {
@@ -7,6 +8,7 @@ const std::vector<Command>& AllCommands() {
     // clang-format off
     static const std::vector<Command> commands = {
         {"convert", "convert IN.kpf -o OUT.kpf [--all | --selected]   rewrite a parameter file", RunConvert},
+        {"config", "config init FILE [--force] | config show FILE   write or list a configuration file", RunConfig},
     };
     // clang-format on
     return commands;
