@@ -27,7 +27,8 @@ void CellTable::Rebuild(int columnCount, const ParameterSet& parameters, bool cl
     cells_.reserve(static_cast<std::size_t>(columns_) * kParameterCount);
     Cell column[kParameterCount];
     for (int r = 0; r < kParameterCount; ++r) column[r] = MakeCell(parameters[r], clampDefaults);
-    for (int c = 0; c < columns_; ++c) cells_.insert(cells_.end(), column, column + kParameterCount);
+    for (int c = 0; c < columns_; ++c)
+        cells_.insert(cells_.end(), column, column + kParameterCount);
 }
 
 double CellTable::GetCellValue(int column, int row) const {
@@ -61,7 +62,8 @@ void CellTable::InsertColumns(int at, int count, const ParameterSet& parameters,
     std::vector<Cell> block;
     block.reserve(static_cast<std::size_t>(count) * kParameterCount);
     for (int c = 0; c < count; ++c) {
-        for (int r = 0; r < kParameterCount; ++r) block.push_back(MakeCell(parameters[r], clampDefaults));
+        for (int r = 0; r < kParameterCount; ++r)
+            block.push_back(MakeCell(parameters[r], clampDefaults));
     }
     cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(Index(at, 0)), block.begin(),
                   block.end());
@@ -90,7 +92,9 @@ std::string CellTable::ColumnHeading(int column, int intervalMs) {
     return std::to_string(intervalMs * (column + 1));
 }
 
-int CellTable::FindParameterRow(const std::string& symbol) { return FindParameterExact(symbol); }
+int CellTable::FindParameterRow(const std::string& symbol) {
+    return FindParameterExact(symbol);
+}
 
 int CellTable::CountAnchors() const {
     return static_cast<int>(

@@ -13,8 +13,12 @@
 namespace larkspur {
 
 class CLarkspurDoc {
-public:
+  public:
     CLarkspurDoc();
+    // Factory settings overlaid by the configuration file at configurationPath, which the
+    // document writes back from its settings when it is destroyed.
+    explicit CLarkspurDoc(std::string configurationPath);
+    ~CLarkspurDoc();
     CLarkspurDoc(const CLarkspurDoc&) = delete;
     CLarkspurDoc& operator=(const CLarkspurDoc&) = delete;
 
@@ -25,14 +29,21 @@ public:
     CellTable table;
     Settings settings;
 
-    std::int32_t audioLoaded = 0;      // 1 once a recording was read into recordingChannel
-    std::string fileText;              // raw parameter-file text until the table is built
+    std::int32_t audioLoaded = 0;  // 1 once a recording was read into recordingChannel
+    std::string fileText;          // raw parameter-file text until the table is built
     std::int32_t saveAllParameters = 1;
     Colour anchorColour = MakeColour(255, 0, 0);
 
     bool modified = false;
     std::string pathName;
     std::string title;
+
+    // The configuration file this document was made from and writes at destruction; empty for
+    // none (batch jobs and tests never write one).
+    std::string configurationPath;
+    // The application's frame placements, written into the configuration file's placement
+    // block; null when there are none.
+    FramePlacements* framePlacements = nullptr;
 
     // Where messages, questions and progress go. Never null; defaults discard everything.
     UserInteraction& ui() { return *ui_; }
@@ -43,7 +54,7 @@ public:
     // Geometry helper: columnCount = trunc(fileLengthMs / intervalMs).
     static int ColumnsFor(double fileLengthMs, int intervalMs);
 
-private:
+  private:
     SilentInteraction silent_;
     NullProgress nullProgress_;
     UserInteraction* ui_ = &silent_;

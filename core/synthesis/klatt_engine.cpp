@@ -58,8 +58,7 @@ void SetParallelCoefficients(KlattState& s, const std::int32_t* frame) {
     const double g6 = DecibelToLinear(frame[kA6f]) * 0.03;
     const double gN = DecibelToLinear(frame[kAnv]) * 0.6;
     SetScaledResonator(r[kParallel1], frame[kF1], frame[kB1f], g1, s.minusPiT, s.twoPiT);
-    SetScaledResonator(r[kNasalPoleParallel], frame[kFnp], frame[kBnp], gN, s.minusPiT,
-                       s.twoPiT);
+    SetScaledResonator(r[kNasalPoleParallel], frame[kFnp], frame[kBnp], gN, s.minusPiT, s.twoPiT);
     SetScaledResonator(r[kParallel2], frame[kF2], frame[kB2f], g2, s.minusPiT, s.twoPiT);
     SetScaledResonator(r[kParallel3], frame[kF3], frame[kB3f], g3, s.minusPiT, s.twoPiT);
     SetScaledResonator(r[kParallel4], frame[kF4], frame[kB4f], g4, s.minusPiT, s.twoPiT);
@@ -99,8 +98,8 @@ void CKlattEngine::Initialize(KlattState& s) const {
     s.lowPassBandwidth = Saturate((630LL * s.sampleRate) / 10000);
     // The glottal low-pass runs at four times the output rate but takes its coefficients from
     // the output-rate constants.
-    SetResonator(s.resonators[kGlottalLowPass], s.lowPassFrequency, s.lowPassBandwidth,
-                 s.minusPiT, s.twoPiT);
+    SetResonator(s.resonators[kGlottalLowPass], s.lowPassFrequency, s.lowPassBandwidth, s.minusPiT,
+                 s.twoPiT);
     s.periodCounter = 0;
     s.periodLength = 0;
     s.openLength = 0;

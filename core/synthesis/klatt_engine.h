@@ -64,7 +64,7 @@ struct KlattState {
 // carry-over from one run to the next as the desktop program; a fresh engine always starts
 // from the same values and random sequence. Two runs must not interleave on one engine.
 class CKlattEngine {
-public:
+  public:
     CKlattEngine() = default;
     virtual ~CKlattEngine();
 
@@ -81,7 +81,7 @@ public:
     double sourceAccumulator() const { return sourceAccumulator_; }
     std::int32_t skewSign() const { return skewSign_; }
 
-private:
+  private:
     struct FrameMemory;
 
     void SetUpFrame(KlattState& state, std::int32_t* frame) const;

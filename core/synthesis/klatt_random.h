@@ -7,7 +7,7 @@
 namespace larkspur {
 
 class KlattRandom {
-public:
+  public:
     static constexpr int kMaximum = 32767;
 
     // The next number, uniform over 0..32767.
@@ -16,7 +16,7 @@ public:
         return static_cast<int>((state_ >> 16) & 0x7FFFu);
     }
 
-private:
+  private:
     std::uint32_t state_ = 1;
 };
 

@@ -7,7 +7,7 @@
 
 namespace larkspur {
 
-inline constexpr int kDecibelTableSize = 88;  // 0..87 dB
+inline constexpr int kDecibelTableSize = 88;    // 0..87 dB
 inline constexpr int kShortestOpenLength = 40;  // quarter samples
 inline constexpr int kLongestOpenLength = 263;  // quarter samples
 inline constexpr int kPulseShapeTableSize = kLongestOpenLength - kShortestOpenLength + 1;

@@ -52,8 +52,7 @@ RunPlan PlanRun(const CChannels& current) {
     plan.sampleRate = plan.highRate ? kHighRate : kLowRate;
     if (current.intervalMs <= 0) {
         throw SynthesisError("Cannot synthesize: the frame interval is " +
-                             std::to_string(current.intervalMs) +
-                             " ms; it must be at least 1 ms.");
+                             std::to_string(current.intervalMs) + " ms; it must be at least 1 ms.");
     }
     const long long perFrame = SamplesPerFrame(plan.sampleRate, current.intervalMs);
     if (perFrame > static_cast<long long>(kMaxSynthesisBytes / 2)) {
@@ -93,8 +92,8 @@ bool RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine) {
     ProgressScope progress(doc.progress(), ProgressKind::Synthesizing);
 
     KlattState state{};
-    state.synthesisModel = current.cascadeParallel == 0 ? kParallelOnlyModel
-                                                        : kCascadeParallelModel;
+    state.synthesisModel =
+        current.cascadeParallel == 0 ? kParallelOnlyModel : kCascadeParallelModel;
     state.sampleRate = plan.sampleRate;
     state.cascadeFormantCount = plan.highRate ? 8 : 5;
     state.samplesPerFrame = plan.samplesPerFrame;

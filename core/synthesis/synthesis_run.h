@@ -14,7 +14,7 @@ class CKlattEngine;
 // or a length or interval that needs more samples than a block can hold or memory allows. The
 // document is left as it was.
 class SynthesisError : public std::runtime_error {
-public:
+  public:
     explicit SynthesisError(const std::string& reason) : std::runtime_error(reason) {}
 };
 
