@@ -67,8 +67,11 @@ std::size_t StoredSampleBytes(const WaveFormat& format) {
     return 2;
 }
 
+// A sample the file does not hold (its "data" size claims more than is there) is silence in
+// every encoding; a 16-bit word cut by the end of the file keeps its low byte.
 std::int16_t DecodeSample(const WaveFormat& format, std::span<const std::uint8_t> file,
                           std::uint64_t at) {
+    if (at >= file.size()) return 0;
     auto byte = [&](std::uint64_t i) -> std::uint8_t { return i < file.size() ? file[i] : 0; };
     if (format.formatTag == kWaveFormatMuLaw) return MuLawToLinear(byte(at));
     if (format.bitsPerSample == 8) return static_cast<std::int16_t>((byte(at) - 128) * 256);

@@ -26,13 +26,18 @@ TEST(WriteWaveTest, WritesTheFortyFourByteHeaderAndTheSamples) {
     const std::string path = folder.File("out.wav");
     SaveAsAudio(doc, path);
 
-    const Bytes expected{'R',  'I',  'F', 'F', 42,  0,   0,   0,  // 36 + 6 data bytes
-                         'W',  'A',  'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0,    0,    1,    0,
-                         1,    0,             // PCM, mono
-                         0x22, 0x56, 0,   0,  // 22050 Hz, truncated
-                         0x44, 0xAC, 0,   0,  // 44100 bytes per second
-                         2,    0,    16,  0,  // block align, bits
-                         'd',  'a',  't', 'a', 6,   0,   0,   0,   1,  0, 0xFE, 0xFF, 0x34, 0x12};
+    // clang-format off
+    const Bytes expected{
+        'R', 'I', 'F', 'F', 42, 0, 0, 0,       // 36 + 6 data bytes
+        'W', 'A', 'V', 'E',
+        'f', 'm', 't', ' ', 16, 0, 0, 0,
+        1, 0, 1, 0,                            // PCM, mono
+        0x22, 0x56, 0, 0,                      // 22050 Hz, truncated
+        0x44, 0xAC, 0, 0,                      // 44100 bytes per second
+        2, 0, 16, 0,                           // block align, bits
+        'd', 'a', 't', 'a', 6, 0, 0, 0,
+        1, 0, 0xFE, 0xFF, 0x34, 0x12};
+    // clang-format on
     EXPECT_EQ(test::ReadFileBytes(path), expected);
 }
 
