@@ -10,6 +10,7 @@
 
 namespace larkspur {
 class CLarkspurDoc;
+struct SelectionState;
 }
 
 namespace larkspur::gui {
@@ -29,6 +30,8 @@ class CLarkspurView : public QWidget, public CommandTarget {
 
     larkspur::CLarkspurDoc& document() { return doc_; }
     MyCug& grid() { return *grid_; }
+    // The selection the editing commands read.
+    const larkspur::SelectionState& Selection() const;
 
     // The first display of the document: builds the table from the parameter-file text or the
     // parameter defaults and records the first undo snapshot. Runs by itself the first time
