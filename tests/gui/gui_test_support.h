@@ -14,6 +14,10 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <cmath>
+#include <vector>
+
+#include "audio/wave_file.h"
 
 namespace larkspur::gui::test {
 
@@ -30,6 +34,20 @@ inline QString SetUpPrivateHome() {
     qputenv("XDG_DATA_HOME", (root + "/data").toUtf8());
     qputenv("XDG_RUNTIME_DIR", (root + "/runtime").toUtf8());
     return root;
+}
+
+// Writes a WAVE file of a sine tone and returns its path.
+inline QString WriteToneWave(const QString& path, int rate, int milliseconds, double hertz) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(rate) * milliseconds / 1000);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * hertz * i / rate));
+    }
+    const std::vector<std::uint8_t> bytes =
+        CWave::WriteWave(samples, static_cast<std::uint32_t>(rate));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    return path;
 }
 
 // Answers the modal dialogs that appear, one script step per dialog, in order.
