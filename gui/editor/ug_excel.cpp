@@ -274,7 +274,7 @@ void CUGExcel::keyPressEvent(QKeyEvent* event) {
 }
 
 void CUGExcel::contextMenuEvent(QContextMenuEvent* event) {
-    const QModelIndex index = indexAt(viewport()->mapFrom(this, event->pos()));
+    const QModelIndex index = indexAt(event->pos());
     if (index.isValid()) ShowCellMenu(index, event->globalPos());
     event->accept();
 }

@@ -59,6 +59,9 @@ class CUGExcel : public QTableView {
     // scrolls to it.
     void MoveCurrentTo(int row, int column);
 
+    // An in-cell edit is open.
+    bool IsEditing() const { return state() == EditingState; }
+
   signals:
     void columnHeadingClicked(int column);
     void rowHeadingClicked(int row);
