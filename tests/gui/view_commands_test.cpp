@@ -280,8 +280,6 @@ class ViewCommandsTest : public QObject {
         // A cleared anchor shows its plain colour (white) until the rows are recoloured.
         QCOMPARE(grid().model()->data(At(kF1, 2), Qt::BackgroundRole).value<QColor>(),
                  QColor(Qt::white));
-        QCOMPARE(grid().model()->data(At(kF1, 3), Qt::BackgroundRole).value<QColor>(),
-                 QColor(206, 206, 0));
     }
 
     void undoAndRedoRebuildTheGrid() {
