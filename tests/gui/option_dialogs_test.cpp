@@ -4,9 +4,9 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QColorDialog>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,8 +80,10 @@ class OptionDialogsTest : public QObject {
         QTest::addColumn<QString>("interval");
         QTest::addColumn<int>("columns");
         QTest::addColumn<QString>("lastHeading");
-        QTest::newRow("length rounded down") << "155" << "10" << 15 << "150";
-        QTest::newRow("interval then length") << "400" << "20" << 20 << "400";
+        QTest::newRow("length rounded down") << "155"
+                                             << "10" << 15 << "150";
+        QTest::newRow("interval then length") << "400"
+                                              << "20" << 20 << "400";
     }
 
     void fileOptionsOkRegridsTheTable() {
@@ -198,8 +200,9 @@ class OptionDialogsTest : public QObject {
         QCOMPARE(ui_.beeps, 1);
         QCOMPARE(doc_->settings.groupColours[3], before);
         QCOMPARE(doc_->settings.groupColours[2], MakeColour(10, 20, 30));
-        QCOMPARE(view_->grid().model()->data(view_->grid().model()->index(kF1, 0),
-                                             Qt::BackgroundRole)
+        QCOMPARE(view_->grid()
+                     .model()
+                     ->data(view_->grid().model()->index(kF1, 0), Qt::BackgroundRole)
                      .value<QColor>(),
                  QColor(10, 20, 30));
     }
@@ -214,7 +217,8 @@ class OptionDialogsTest : public QObject {
             dialog->CheckBoxOf(kGain)->setChecked(true);
             dialog->MethodGroup()->button(0)->setChecked(true);
             Click(dialog, "button1018");
-            for (int p = 0; p < kParameterCount; ++p) checked[p] = dialog->CheckBoxOf(p)->isChecked();
+            for (int p = 0; p < kParameterCount; ++p)
+                checked[p] = dialog->CheckBoxOf(p)->isChecked();
             Click(dialog, "ok");
         });
         QVERIFY(view_->HandleCommand(cmd::kOptionsParameters));
@@ -234,8 +238,10 @@ class OptionDialogsTest : public QObject {
                 if (!limits) return;
                 CParametersGrid* grid = limits->Grid();
                 const QModelIndex cell = grid->model()->index(kF1, 0);
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                  grid->visualRect(cell).center());
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
+                                   grid->visualRect(cell).center());
                 if (auto* editor = grid->findChild<QLineEdit*>()) {
                     editor->selectAll();
                     QTest::keyClicks(editor, "12.7");

@@ -56,7 +56,7 @@ class ParameterGridTest : public QObject {
         QCOMPARE(grid().model()->columnCount(), 20);
         QCOMPARE(doc_->undoPosition, 0);
         // The 17 hidden parameters of the factory table keep their rows at height 0.
-        const int hiddenRows[] = {kF8, kF7, kF6, kB8, kB7, kB6, kA8f, kA7f, kA6f,
+        const int hiddenRows[] = {kF8,  kF7,  kF6,  kB8, kB7,  kB6,  kA8f,  kA7f, kA6f,
                                   kB8f, kB7f, kB6f, kOq, kAnv, kAtu, kSkew, kGain};
         for (int row : hiddenRows) {
             QVERIFY2(grid().isRowHidden(row), qPrintable(QString::number(row)));
@@ -79,8 +79,7 @@ class ParameterGridTest : public QObject {
         QCOMPARE(model->headerData(47, Qt::Vertical).toString(), QString("gain"));
         // Group colours: f0 stays white, av takes "Color set1".
         QCOMPARE(model->data(At(kF0, 2), Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
-        QCOMPARE(model->data(At(kAv, 2), Qt::BackgroundRole).value<QColor>(),
-                 QColor(255, 255, 38));
+        QCOMPARE(model->data(At(kAv, 2), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 38));
         QCOMPARE(model->data(At(kF1, 2), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
     }
 
@@ -161,12 +160,10 @@ class ParameterGridTest : public QObject {
         QVERIFY(!grid().ColumnHoldsSelection(4));
 
         // Shift extends to the heading under the pointer; the state names that column.
-        QTest::mouseClick(top->viewport(), Qt::LeftButton, Qt::ShiftModifier,
-                          HeadingPoint(top, 6));
+        QTest::mouseClick(top->viewport(), Qt::LeftButton, Qt::ShiftModifier, HeadingPoint(top, 6));
         QVERIFY(s.columnSelected);
         QCOMPARE(s.selectedColumn, 6);
-        for (int c = 3; c <= 6; ++c)
-            QVERIFY(grid().selectionModel()->isSelected(At(kF1, c)));
+        for (int c = 3; c <= 6; ++c) QVERIFY(grid().selectionModel()->isSelected(At(kF1, c)));
         QVERIFY(!grid().selectionModel()->isSelected(At(kF1, 7)));
 
         // Ctrl adds a further block and keeps the first.
@@ -206,8 +203,7 @@ class ParameterGridTest : public QObject {
 
     void cellSelectionsMakeABlockAndClearing() {
         QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, CellPoint(kAv, 2));
-        QTest::mouseClick(grid().viewport(), Qt::LeftButton, Qt::ShiftModifier,
-                          CellPoint(kF1, 7));
+        QTest::mouseClick(grid().viewport(), Qt::LeftButton, Qt::ShiftModifier, CellPoint(kF1, 7));
         const SelectionState& s = view_->Selection();
         QVERIFY(s.blockSelected);
         QVERIFY(!s.rowSelected && !s.columnSelected);
@@ -286,10 +282,8 @@ class ParameterGridTest : public QObject {
     }
 
     void blendOrdersTheColoursAsWholeValues() {
-        QCOMPARE(Blend(QColor(255, 255, 255), QColor(162, 192, 248), 0.6),
-                 QColor(217, 229, 252));
-        QCOMPARE(Blend(QColor(162, 192, 248), QColor(255, 255, 255), 0.6),
-                 QColor(217, 229, 252));
+        QCOMPARE(Blend(QColor(255, 255, 255), QColor(162, 192, 248), 0.6), QColor(217, 229, 252));
+        QCOMPARE(Blend(QColor(162, 192, 248), QColor(255, 255, 255), 0.6), QColor(217, 229, 252));
         // Blue is the high byte: (0,0,255) is the larger value, and each channel moves from the
         // smaller colour's toward the larger's, cut toward zero.
         QCOMPARE(Blend(QColor(0, 0, 255), QColor(255, 0, 0), 0.5), QColor(128, 0, 127));

@@ -40,8 +40,8 @@ int PdfPages(const QString& path) {
 }
 
 QString PageText(const QString& path, int page) {
-    return Run("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page),
-                             path, "-"});
+    return Run("pdftotext",
+               {"-layout", "-f", QString::number(page), "-l", QString::number(page), path, "-"});
 }
 
 void MakeTable(CLarkspurDoc& doc, int columns) {

@@ -80,9 +80,9 @@ class ViewCommandsTest : public QObject {
 
     void enabledStatesFollowTheSelection() {
         using namespace cmd;
-        const int always[] = {kAddRow,         kAddColumn,   kSetDefaultValues,
-                              kSelectAll,      kAnchorsRemoveAll, kInterpolateAll,
-                              kOptionsFile,    kOptionsParameters, kFilePrint,
+        const int always[] = {kAddRow,           kAddColumn,         kSetDefaultValues,
+                              kSelectAll,        kAnchorsRemoveAll,  kInterpolateAll,
+                              kOptionsFile,      kOptionsParameters, kFilePrint,
                               kFilePrintPreview, kFilePrintSetup};
         struct Expect {
             const char* selection;
@@ -132,7 +132,8 @@ class ViewCommandsTest : public QObject {
         doc_->table.SetCellValue(5, kGain, 3);
         doc_->table.SetCellValue(5, kF1, 999);
         QVERIFY(view_->HandleCommand(cmd::kSetDefaultValues));
-        QCOMPARE(doc_->table.GetCellValue(5, kGain), double(doc_->currentChannel.parameters[kGain].defaultValue));
+        QCOMPARE(doc_->table.GetCellValue(5, kGain),
+                 double(doc_->currentChannel.parameters[kGain].defaultValue));
         QCOMPARE(grid().model()->data(At(kF1, 5)).toString(), QString("500"));
         QCOMPARE(*view_->IsCommandEnabled(cmd::kEditUndo), true);
     }
@@ -230,10 +231,12 @@ class ViewCommandsTest : public QObject {
     void addColumnIsRefusedWhileARecordingIsOpen() {
         doc_->audioLoaded = 1;
         bool dialogOpened = false;
-        OnNextModal([&](QWidget* w) {
-            dialogOpened = true;
-            w->close();
-        }, 300);
+        OnNextModal(
+            [&](QWidget* w) {
+                dialogOpened = true;
+                w->close();
+            },
+            300);
         QVERIFY(view_->HandleCommand(cmd::kAddColumn));
         QTest::qWait(400);
         QVERIFY(!dialogOpened);
