@@ -214,13 +214,9 @@ bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file) {
     return true;
 }
 
-bool ReadAudioFile(CLarkspurDoc& doc, const std::string& fileBytes) {
-    return ReadAudioFile(
-        doc, std::span(reinterpret_cast<const std::uint8_t*>(fileBytes.data()), fileBytes.size()));
-}
-
 bool TryReadWaveFile(CLarkspurDoc& doc, const std::string& path) {
-    return ReadAudioFile(doc, ReadWholeFile(path));
+    const std::string bytes = ReadWholeFile(path);
+    return ReadAudioFile(doc, FileBytes(bytes));
 }
 
 void WriteWave(const CChannels& channel, const std::string& path) {
