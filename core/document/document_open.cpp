@@ -9,9 +9,7 @@ namespace larkspur {
 
 OpenOutcome OpenDocumentFile(CLarkspurDoc& doc, const std::string& path) {
     std::string bytes = ReadWholeFile(path);
-    if (ReadAudioFile(
-            doc, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                               bytes.size()))) {
+    if (ReadAudioFile(doc, FileBytes(bytes))) {
         doc.pathName = path;
         return OpenOutcome::Recording;
     }
