@@ -46,7 +46,7 @@ SpectrumCurve ComputeFftCurve(CMathFunc& math, const std::vector<double>& frame,
     const auto count = static_cast<std::size_t>(
         std::min({counted, static_cast<double>(n), static_cast<double>(frame.size())}));
     std::copy_n(frame.begin(), count, block.begin());
-    if (math.FftSpectrum(block.data(), n, 0.0, 1, 1, points, options.frequencyRangeHz,
+    if (math.FftSpectrum(block, n, 0.0, kHammingWindow, 1, points, options.frequencyRangeHz,
                          sampleRate) != 0) {
         return curve;
     }
@@ -72,8 +72,10 @@ SpectrumCurve ComputeLpcEnvelope(CMathFunc& math, const std::vector<double>& fra
     std::vector<double> block = WorkingBlock(lpcLength, points);
     const auto count = std::min(static_cast<std::size_t>(lpcLength) + 10, frame.size());
     std::copy_n(frame.begin(), count, block.begin());
-    math.LpcSpectrum(block.data(), options.lpcOrder, lpcLength, 0.0, 1, 1, points,
-                     options.frequencyRangeHz, sampleRate, 0, 0);
+    if (math.LpcSpectrum(block, options.lpcOrder, lpcLength, 0.0, kHammingWindow, 1, points,
+                         options.frequencyRangeHz, sampleRate, 0, 0) != 0) {
+        return curve;
+    }
     curve.values.assign(block.begin(), block.begin() + points);
 
     // The curve is the level of the inverse filter: turn it upside down, then put its floor

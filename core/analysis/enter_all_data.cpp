@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "document/larkspur_doc.h"
-#include "editing/table_limits.h"
+#include "editing/cell_ops.h"
 
 namespace larkspur {
 
@@ -151,9 +151,9 @@ EnterAllDataOutcome EnterAllData(CLarkspurDoc& doc, const TracingAnalysis& analy
     TakePitch(analysis, slots, n);
 
     WriteSlot(doc.table, slots, kSlotF0, n, 10);
-    ClampAllCells(doc.table);
+    ClampAllCells(doc);
     for (int k = 0; k < kFormantCount; ++k) WriteSlot(doc.table, slots, kSlotF1 + k, n, 1);
-    ClampAllCells(doc.table);
+    ClampAllCells(doc);
 
     if (analysis.spectrogram.ready && analysis.showFormants) {
         TakeAmplitudes(analysis, slots, n);
@@ -164,7 +164,7 @@ EnterAllDataOutcome EnterAllData(CLarkspurDoc& doc, const TracingAnalysis& analy
         }
     }
     for (int k = 0; k < kFormantCount; ++k) WriteSlot(doc.table, slots, kSlotA1f + k, n, 1);
-    ClampAllCells(doc.table);
+    ClampAllCells(doc);
 
     doc.currentChannel.tableChanged = 1;
     doc.modified = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 
 #include "analysis/math_func.h"
 #include "analysis/parallel_range.h"
@@ -115,6 +116,7 @@ bool ComputePitchTrack(const SignalView& signal, int intervalMs, const PitchOpti
 
     // The cepstral frame reads only what the buffer holds; the rest of a frame is silence.
     const double total = std::min(signal.sampleCount, static_cast<double>(signal.held));
+    const std::span<const std::int16_t> held(signal.samples, signal.held);
     std::vector<double> raw(static_cast<std::size_t>(frameCount), 0.0);
     std::vector<double> energy(static_cast<std::size_t>(frameCount), 0.0);
 
@@ -126,7 +128,7 @@ bool ComputePitchTrack(const SignalView& signal, int intervalMs, const PitchOpti
         if (!math) math.emplace();
         const double start = i * step;
         const double f0 =
-            math->CepstralPitch(signal.samples, start, total, signal.sampleRate, options.rangeLowHz,
+            math->CepstralPitch(held, start, total, signal.sampleRate, options.rangeLowHz,
                                 options.rangeHighHz, window.fftSize, window.windowLength);
         if (f0 == -1.0) return false;
         raw[static_cast<std::size_t>(i)] = f0;

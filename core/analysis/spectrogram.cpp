@@ -27,8 +27,8 @@ FormantColumn RoundedCandidates(const FormantResult* result) {
     FormantColumn column{};
     if (result == nullptr) return column;
     for (int k = 0; k < 5; ++k) {
-        column[static_cast<std::size_t>(k)] =
-            static_cast<std::int16_t>(std::trunc(result->candidateFrequency[k] + 0.5));
+        column[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(
+            std::trunc(result->candidateFrequency[static_cast<std::size_t>(k)] + 0.5));
     }
     return column;
 }
@@ -95,7 +95,8 @@ bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& opti
         if (!slot) {
             slot.emplace();
             slot->frame.resize(frameLength);
-            slot->lpcFrame.resize(static_cast<std::size_t>(std::max(lpcLength, 0) + 20));
+            slot->lpcFrame.resize(
+                static_cast<std::size_t>(std::max({lpcLength + 20, rows + 10, 138})));
         }
         ColumnWorker& w = *slot;
         const double pos = column * step;
@@ -104,7 +105,7 @@ bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& opti
         // The spectrum frame: N + 10 samples (pre-emphasis reads one past the frame), zeros
         // past the end of the signal.
         signal.CopyFrom(first, n + 10, w.frame.data());
-        if (w.math.FftSpectrum(w.frame.data(), n, options.preEmphasis, 1, 1, rows,
+        if (w.math.FftSpectrum(w.frame, n, options.preEmphasis, kHammingWindow, 1, rows,
                                options.frequencyRangeHz, signal.sampleRate) != 0) {
             return false;
         }
@@ -114,10 +115,11 @@ bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& opti
         if (formants) {
             std::fill(w.lpcFrame.begin(), w.lpcFrame.end(), 0.0);
             signal.CopyFrom(first, lpcLength + 5, w.lpcFrame.data());
-            const FormantResult* found = w.math.LpcSpectrum(
-                w.lpcFrame.data(), options.lpcOrder, lpcLength, options.preEmphasis, 1, 0, rows,
-                options.frequencyRangeHz, signal.sampleRate, 1, 1);
-            out.formants[static_cast<std::size_t>(column)] = RoundedCandidates(found);
+            const int failed = w.math.LpcSpectrum(
+                w.lpcFrame, options.lpcOrder, lpcLength, options.preEmphasis, kHammingWindow, 0,
+                rows, options.frequencyRangeHz, signal.sampleRate, 1, 1);
+            out.formants[static_cast<std::size_t>(column)] =
+                RoundedCandidates(failed == 0 ? w.math.LastFormants() : nullptr);
         }
         return true;
     };

@@ -29,7 +29,7 @@ TEST(PitchWindow, TransformSizeAndReductionRules) {
         {22050, 46.4, PitchRules::Tracing, 1024, 1023, 46.4, false},
     };
     for (const WindowCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.windowMs << " ms");
+        SCOPED_TRACE(::testing::Message() << c.rate << " Hz, " << c.windowMs << " ms");
         const PitchWindow window = ChoosePitchWindow(c.rate, c.windowMs, c.rules);
         EXPECT_EQ(window.fftSize, c.fftSize);
         EXPECT_EQ(window.windowLength, c.windowLength);
