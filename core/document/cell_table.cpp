@@ -1,6 +1,7 @@
 #include "document/cell_table.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace larkspur {
 
@@ -75,6 +76,15 @@ void CellTable::RemoveColumn(int column) {
     auto first = cells_.begin() + static_cast<std::ptrdiff_t>(Index(column, 0));
     cells_.erase(first, first + kParameterCount);
     --columns_;
+}
+
+void CellTable::AssignColumns(int columnCount, std::vector<Cell> cells) {
+    if (columnCount < 0 ||
+        cells.size() != static_cast<std::size_t>(columnCount) * kParameterCount) {
+        throw std::invalid_argument("CellTable::AssignColumns: cell count does not match");
+    }
+    cells_ = std::move(cells);
+    columns_ = columnCount;
 }
 
 void CellTable::ApplyRowHeights(const ParameterSet& parameters) {
