@@ -7,6 +7,7 @@
 // Results returned by reference or pointer stay valid until the next call of the same kind
 // on the same object.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -77,7 +78,19 @@ class CMathFunc {
                          double fs, double minF0, double maxF0, int fftSize, int windowLength);
 
   private:
+    // A frame window kept for reuse: recomputing it only when the length or the type changes
+    // gives the same coefficients without the cosines of every frame.
+    struct CachedWindow {
+        std::vector<double> values;
+        int length = -1;
+        int type = 0;
+        unsigned lastUse = 0;
+    };
+
     std::span<const double> WindowFor(int n, int windowType);
+    // Grows the transform arrays to at least n elements (they never shrink).
+    void ReserveTransform(std::size_t n);
+    // Writes outputCount values of the natural spline through (k, levels[k]) at j * step.
     void ResampleLevels(std::span<const double> levels, std::span<double> out, int outputCount,
                         double step);
 
@@ -85,13 +98,11 @@ class CMathFunc {
     std::vector<double> real_;
     std::vector<double> imag_;
     std::vector<double> levels_;
-    std::vector<double> knotX_;
+    std::vector<double> knotX_;  // 0, 1, 2, ...: the bin numbers
     std::vector<double> knotY2_;
     std::vector<double> splineWork_;
-    // The window of the last frame length and type, recomputed when either changes.
-    std::vector<double> window_;
-    int windowLength_ = -1;
-    int windowType_ = 0;
+    CachedWindow windows_[2];  // the spectrum frame and the LPC frame alternate
+    unsigned windowUses_ = 0;
 
     LpcResult lpc_;
     LpcWorkspace lpcWork_;
