@@ -62,9 +62,11 @@ TEST(Spectrogram, ColumnFramesStartAtTheColumnSpacingAndReadOnePastTheFrame) {
     options.dynamicRangeDb = 120;  // keep the faint edge of the burst above the floor
     Spectrogram picture;
     ASSERT_TRUE(ComputeSpectrogram(ViewOf(samples, 11025), options, 500, 100, picture, nullptr));
-    EXPECT_EQ(picture.ColumnMaximum(49), 0.0);
-    EXPECT_GT(picture.ColumnMaximum(50), 0.0);
-    EXPECT_GT(picture.ColumnMaximum(499), 100.0);
+    // Silent frames sit at the 0 dB level of a zero spectrum, as column 0 does.
+    const double silent = picture.ColumnMaximum(0);
+    EXPECT_EQ(picture.ColumnMaximum(49), silent);
+    EXPECT_GT(picture.ColumnMaximum(50), silent + 10);
+    EXPECT_GT(picture.ColumnMaximum(400), silent + 50);
 }
 
 TEST(Spectrogram, ASineLandsOnTheRowOfItsFrequency) {

@@ -12,11 +12,12 @@
 namespace larkspur::testing {
 
 // A pulse train at f0 through second-order resonators at the given frequencies and
-// bandwidths, scaled to a peak near `peak`.
+// bandwidths, scaled to a peak near `peak`, with a little noise as a recording has (without
+// it the spectrum between harmonics falls to nothing).
 inline std::vector<std::int16_t> ResonantPulses(double rate, double seconds, double f0,
                                                 const std::vector<double>& formants,
                                                 const std::vector<double>& bandwidths,
-                                                double peak = 12000) {
+                                                double peak = 12000, double noiseAmplitude = 30) {
     const auto count = static_cast<std::size_t>(rate * seconds);
     std::vector<double> x(count, 0.0);
     double phase = 0;
@@ -43,8 +44,12 @@ inline std::vector<std::int16_t> ResonantPulses(double rate, double seconds, dou
     double largest = 1e-12;
     for (double v : x) largest = std::max(largest, std::fabs(v));
     std::vector<std::int16_t> samples(count);
+    std::uint32_t seed = 12345;
     for (std::size_t i = 0; i < count; ++i) {
-        samples[i] = static_cast<std::int16_t>(std::lround(x[i] / largest * peak));
+        seed = seed * 1664525u + 1013904223u;
+        const double noise =
+            (static_cast<double>(seed >> 8) / (1 << 24) - 0.5) * 2 * noiseAmplitude;
+        samples[i] = static_cast<std::int16_t>(std::lround(x[i] / largest * peak + noise));
     }
     return samples;
 }
