@@ -1,5 +1,6 @@
 #include "batch_document.h"
 
+#include "audio/wave_file.h"
 #include "cli_errors.h"
 #include "document/document_open.h"
 #include "document/file_utils.h"
@@ -67,6 +68,16 @@ BatchDocument OpenDocument(const std::string& path, const std::optional<std::str
         throw InputError(path, reason.empty() ? "not a readable parameter file" : reason);
     }
     return batch;
+}
+
+void SaveCurrentAsWave(CLarkspurDoc& doc, const std::string& path) {
+    try {
+        SaveAsAudio(doc, path);
+    } catch (const FileOpenError& e) {
+        throw InputError(path, "cannot write: " + e.reason());
+    } catch (const FileError& e) {
+        throw InputError(path, e.what());
+    }
 }
 
 }  // namespace larkspur::cli
