@@ -1,5 +1,6 @@
 #include "document/document_open.h"
 
+#include "audio/wave_file.h"
 #include "document/file_utils.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
@@ -8,6 +9,10 @@ namespace larkspur {
 
 OpenOutcome OpenDocumentFile(CLarkspurDoc& doc, const std::string& path) {
     std::string bytes = ReadWholeFile(path);
+    if (ReadAudioFile(doc, FileBytes(bytes))) {
+        doc.pathName = path;
+        return OpenOutcome::Recording;
+    }
     switch (AcceptParameterFile(doc, std::move(bytes))) {
         case ParameterFileCheck::Accepted:
             doc.pathName = path;

@@ -17,7 +17,7 @@ enum class OpenOutcome {
 };
 
 // Opens the file into a newly constructed document. Throws FileOpenError when the file can't
-// be opened for reading.
+// be opened for reading, WaveFileError when a recording is too large to hold.
 OpenOutcome OpenDocumentFile(CLarkspurDoc& doc, const std::string& path);
 
 inline bool Opened(OpenOutcome outcome) {

@@ -48,6 +48,16 @@ void WriteAll(int fd, const char* data, std::size_t count, const std::string& pa
     }
 }
 
+// Opens an existing file for reading; a folder is not a file that can be opened.
+int OpenForReading(const std::string& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) throw FileOpenError(path, ErrnoText());
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) throw FileError(path + ": " + ErrnoText());
+    if (S_ISDIR(info.st_mode)) throw FileOpenError(path, "is a folder");
+    return fd.release();
+}
+
 }  // namespace
 
 void WriteBufferToFile(const std::string& path, const void* buffer, std::size_t byteCount) {
@@ -88,8 +98,7 @@ void WriteBufferToFile(const std::string& path, std::string_view text) {
 }
 
 std::size_t ReadBufferFromFile(const std::string& path, void* buffer, std::size_t byteCount) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw FileOpenError(path, ErrnoText());
+    FileDescriptor fd(OpenForReading(path));
     char* out = static_cast<char*>(buffer);
     std::size_t total = 0;
     while (total < byteCount) {
@@ -105,11 +114,7 @@ std::size_t ReadBufferFromFile(const std::string& path, void* buffer, std::size_
 }
 
 std::string ReadWholeFile(const std::string& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw FileOpenError(path, ErrnoText());
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) throw FileError(path + ": " + ErrnoText());
-    if (S_ISDIR(info.st_mode)) throw FileOpenError(path, "is a folder");
+    FileDescriptor fd(OpenForReading(path));
     std::string text;
     char chunk[65536];
     for (;;) {

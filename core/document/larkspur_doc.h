@@ -18,6 +18,10 @@ namespace larkspur {
 class CLarkspurDoc {
   public:
     CLarkspurDoc();
+    // Factory settings overlaid by the configuration file at configurationPath, which the
+    // document writes back from its settings when it is destroyed.
+    explicit CLarkspurDoc(std::string configurationPath);
+    ~CLarkspurDoc();
     CLarkspurDoc(const CLarkspurDoc&) = delete;
     CLarkspurDoc& operator=(const CLarkspurDoc&) = delete;
 
@@ -36,6 +40,13 @@ class CLarkspurDoc {
     bool modified = false;
     std::string pathName;
     std::string title;
+
+    // The configuration file this document was made from and writes at destruction; empty for
+    // none (batch jobs and tests never write one).
+    std::string configurationPath;
+    // The application's frame placements, written into the configuration file's placement
+    // block; null when there are none.
+    FramePlacements* framePlacements = nullptr;
 
     // Where messages, questions and progress go. Never null; defaults discard everything.
     UserInteraction& ui() { return *ui_; }

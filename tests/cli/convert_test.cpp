@@ -21,7 +21,7 @@ TEST(CliConvert, SelectedFormKeepsOnlyShownParameters) {
     TempFolder dir;
     ASSERT_EQ(RunCli({"convert", kVowel, "-o", dir.File("sel.kpf"), "--selected"}).exitCode, 0);
     const CliResult info = RunCli({"info", dir.File("sel.kpf")});
-    if (info.exitCode == 2) GTEST_SKIP() << "info command not available";
+    ASSERT_EQ(info.exitCode, 0) << info.err;
     EXPECT_NE(info.out.find("all_parameters: 0"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("shown: 31"), std::string::npos) << info.out;
 }
@@ -66,7 +66,7 @@ TEST(CliConvert, UnwritableOutputIsBadInputNamingTheOutput) {
 TEST(CliHelp, ListsEveryCommand) {
     const CliResult result = RunCli({"--help"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* command : {"convert"}) {
+    for (const char* command : {"synth", "info", "convert"}) {
         EXPECT_NE(result.out.find(command), std::string::npos) << command;
     }
 }
