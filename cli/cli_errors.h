@@ -8,13 +8,13 @@ namespace larkspur::cli {
 
 // Bad usage: exit code 2.
 class UsageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // Bad input: exit code 1, reported as "FILE: REASON".
 class InputError : public std::runtime_error {
-public:
+  public:
     InputError(const std::string& file, const std::string& reason)
         : std::runtime_error(file + ": " + reason) {}
 };

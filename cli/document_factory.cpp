@@ -1,6 +1,7 @@
 #include "document_factory.h"
 
 #include "cli_errors.h"
+#include "document/document_configuration.h"
 
 namespace larkspur::cli {
 
@@ -17,12 +18,30 @@ std::optional<std::string> TakeConfigOption(Args& args) {
     return path;
 }
 
-std::unique_ptr<CLarkspurDoc> MakeDocument(const std::optional<std::string>& configPath) {
-    auto doc = std::make_unique<CLarkspurDoc>();
-    if (configPath) {
-        // Reading configuration files comes with the settings work; until then refuse clearly.
-        throw InputError(*configPath, "configuration files are not supported yet");
+ConfigurationRecord ReadConfigurationOrFail(const std::string& path) {
+    const ConfigurationFileRead read = ReadConfigurationFile(path);
+    switch (read.status) {
+        case ConfigurationStatus::Ok:
+            break;
+        case ConfigurationStatus::Unreadable:
+            throw InputError(path, "cannot open: " + read.reason);
+        case ConfigurationStatus::Short:
+            throw InputError(path,
+                             "not a configuration file: " + std::to_string(read.image.size()) +
+                                 " bytes, a configuration file has " +
+                                 std::to_string(kConfigurationFileSize));
+        case ConfigurationStatus::WrongVersion:
+            throw InputError(path, "configuration version \"" + VersionTextOf(read.image) +
+                                       "\" is not the version \"" + kConfigurationVersion +
+                                       "\" this program reads");
     }
+    return DecodeConfiguration(read.image);
+}
+
+std::unique_ptr<CLarkspurDoc> MakeDocument(const std::optional<std::string>& configPath) {
+    // No configuration path is kept: the user's file is only read.
+    auto doc = std::make_unique<CLarkspurDoc>();
+    if (configPath) ApplyConstructionFields(*doc, ReadConfigurationOrFail(*configPath));
     return doc;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands.h"
+#include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
 
 namespace larkspur::cli {
@@ -14,7 +15,13 @@ namespace larkspur::cli {
 // Removes "--config FILE" from args (anywhere) and returns FILE when it was given.
 std::optional<std::string> TakeConfigOption(Args& args);
 
-// A new document with the factory settings overlaid by the configuration file, if any.
+// A new document with the factory settings overlaid by the configuration file, if any, as the
+// program overlays a new document with its configuration file. The document never writes the
+// file back.
 std::unique_ptr<CLarkspurDoc> MakeDocument(const std::optional<std::string>& configPath);
+
+// Reads a configuration file; raises InputError naming the file when it can't be read, is
+// short or carries another version text.
+ConfigurationRecord ReadConfigurationOrFail(const std::string& path);
 
 }  // namespace larkspur::cli

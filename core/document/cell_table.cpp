@@ -1,6 +1,7 @@
 #include "document/cell_table.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace larkspur {
 
@@ -27,7 +28,8 @@ void CellTable::Rebuild(int columnCount, const ParameterSet& parameters, bool cl
     cells_.reserve(static_cast<std::size_t>(columns_) * kParameterCount);
     Cell column[kParameterCount];
     for (int r = 0; r < kParameterCount; ++r) column[r] = MakeCell(parameters[r], clampDefaults);
-    for (int c = 0; c < columns_; ++c) cells_.insert(cells_.end(), column, column + kParameterCount);
+    for (int c = 0; c < columns_; ++c)
+        cells_.insert(cells_.end(), column, column + kParameterCount);
 }
 
 double CellTable::GetCellValue(int column, int row) const {
@@ -61,7 +63,8 @@ void CellTable::InsertColumns(int at, int count, const ParameterSet& parameters,
     std::vector<Cell> block;
     block.reserve(static_cast<std::size_t>(count) * kParameterCount);
     for (int c = 0; c < count; ++c) {
-        for (int r = 0; r < kParameterCount; ++r) block.push_back(MakeCell(parameters[r], clampDefaults));
+        for (int r = 0; r < kParameterCount; ++r)
+            block.push_back(MakeCell(parameters[r], clampDefaults));
     }
     cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(Index(at, 0)), block.begin(),
                   block.end());
@@ -73,6 +76,15 @@ void CellTable::RemoveColumn(int column) {
     auto first = cells_.begin() + static_cast<std::ptrdiff_t>(Index(column, 0));
     cells_.erase(first, first + kParameterCount);
     --columns_;
+}
+
+void CellTable::AssignColumns(int columnCount, std::vector<Cell> cells) {
+    if (columnCount < 0 ||
+        cells.size() != static_cast<std::size_t>(columnCount) * kParameterCount) {
+        throw std::invalid_argument("CellTable::AssignColumns: cell count does not match");
+    }
+    cells_ = std::move(cells);
+    columns_ = columnCount;
 }
 
 void CellTable::ApplyRowHeights(const ParameterSet& parameters) {
@@ -90,7 +102,9 @@ std::string CellTable::ColumnHeading(int column, int intervalMs) {
     return std::to_string(intervalMs * (column + 1));
 }
 
-int CellTable::FindParameterRow(const std::string& symbol) { return FindParameterExact(symbol); }
+int CellTable::FindParameterRow(const std::string& symbol) {
+    return FindParameterExact(symbol);
+}
 
 int CellTable::CountAnchors() const {
     return static_cast<int>(

@@ -25,7 +25,7 @@ inline constexpr int kShownRowHeight = 20;
 inline constexpr int kColumnWidth = 60;
 
 class CellTable {
-public:
+  public:
     int ColumnCount() const { return columns_; }
     static constexpr int RowCount() { return kParameterCount; }
 
@@ -54,13 +54,19 @@ public:
     // them.
     void InsertColumns(int at, int count, const ParameterSet& parameters, bool clampDefaults);
     void RemoveColumn(int column);
+    // Replaces every cell by columnCount columns given column by column (48 cells each).
+    void AssignColumns(int columnCount, std::vector<Cell> cells);
+    // A cell made from a parameter record as Rebuild makes it.
+    static Cell CellFromRecord(const ParameterInfo& info, bool clampDefaults) {
+        return MakeCell(info, clampDefaults);
+    }
 
     int RowHeight(int row) const { return rowHeights_[row]; }
     void SetRowHeight(int row, int height) { rowHeights_[row] = height; }
     // Shown rows get 20 pixels, hidden rows 0.
     void ApplyRowHeights(const ParameterSet& parameters);
 
-    std::string RowHeading(int row) const;          // the parameter symbol
+    std::string RowHeading(int row) const;                         // the parameter symbol
     static std::string ColumnHeading(int column, int intervalMs);  // "%d" of interval * (c + 1)
 
     // The row whose heading equals the symbol exactly, or -1.
@@ -68,7 +74,7 @@ public:
 
     int CountAnchors() const;
 
-private:
+  private:
     std::size_t Index(int column, int row) const {
         return static_cast<std::size_t>(column) * kParameterCount + static_cast<std::size_t>(row);
     }

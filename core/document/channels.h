@@ -13,14 +13,14 @@ namespace larkspur {
 
 // Raised when a channel's sample block cannot be allocated during a copy.
 class ChannelCopyError : public std::runtime_error {
-public:
+  public:
     ChannelCopyError() : std::runtime_error("Error in '=' operator in CChannel class.") {}
 };
 
 // The sample block: a byte size as the program sizes it (it may be odd) and the whole 16-bit
 // samples that fit in it.
 class SampleBlock {
-public:
+  public:
     SampleBlock() { Resize(10); }
 
     // Resizes to the given number of bytes; the grown part is zero-filled. Throws
@@ -34,7 +34,7 @@ public:
     std::vector<std::int16_t>& samples() { return samples_; }
     const std::vector<std::int16_t>& samples() const { return samples_; }
 
-private:
+  private:
     std::size_t bytes_ = 0;
     std::vector<std::int16_t> samples_;
 };

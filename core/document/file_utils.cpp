@@ -13,10 +13,12 @@ namespace larkspur {
 
 namespace {
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() {
         if (fd_ >= 0) ::close(fd_);
@@ -30,7 +32,7 @@ public:
         return fd;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -44,6 +46,16 @@ void WriteAll(int fd, const char* data, std::size_t count, const std::string& pa
         data += written;
         count -= static_cast<std::size_t>(written);
     }
+}
+
+// Opens an existing file for reading; a folder is not a file that can be opened.
+int OpenForReading(const std::string& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) throw FileOpenError(path, ErrnoText());
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) throw FileError(path + ": " + ErrnoText());
+    if (S_ISDIR(info.st_mode)) throw FileOpenError(path, "is a folder");
+    return fd.release();
 }
 
 }  // namespace
@@ -86,8 +98,7 @@ void WriteBufferToFile(const std::string& path, std::string_view text) {
 }
 
 std::size_t ReadBufferFromFile(const std::string& path, void* buffer, std::size_t byteCount) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw FileOpenError(path, ErrnoText());
+    FileDescriptor fd(OpenForReading(path));
     char* out = static_cast<char*>(buffer);
     std::size_t total = 0;
     while (total < byteCount) {
@@ -103,11 +114,7 @@ std::size_t ReadBufferFromFile(const std::string& path, void* buffer, std::size_
 }
 
 std::string ReadWholeFile(const std::string& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw FileOpenError(path, ErrnoText());
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) throw FileError(path + ": " + ErrnoText());
-    if (S_ISDIR(info.st_mode)) throw FileOpenError(path, "is a folder");
+    FileDescriptor fd(OpenForReading(path));
     std::string text;
     char chunk[65536];
     for (;;) {
@@ -122,7 +129,8 @@ std::string ReadWholeFile(const std::string& path) {
     return text;
 }
 
-int SplitString(std::vector<std::string>& parts, std::string_view text, std::string_view delimiter) {
+int SplitString(std::vector<std::string>& parts, std::string_view text,
+                std::string_view delimiter) {
     int count = 0;
     if (delimiter.empty()) {
         if (!text.empty()) {

@@ -12,18 +12,20 @@ namespace larkspur {
 // The file could not be opened; callers that follow the program's quiet abandon rule catch it
 // and stop without a message.
 class FileOpenError : public std::runtime_error {
-public:
+  public:
     explicit FileOpenError(const std::string& path, const std::string& reason)
-        : std::runtime_error(path + ": " + reason), path_(path) {}
+        : std::runtime_error(path + ": " + reason), path_(path), reason_(reason) {}
     const std::string& path() const { return path_; }
+    const std::string& reason() const { return reason_; }
 
-private:
+  private:
     std::string path_;
+    std::string reason_;
 };
 
 // Reading or writing failed after the file was open.
 class FileError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -2,6 +2,7 @@
 // One open parameter table with everything that belongs to it: geometry and flags (in the
 // current channel), the cells, three signal channels, the settings and the editing state.
 
+#include <functional>
 #include <string>
 
 #include "document/cell_table.h"
@@ -9,12 +10,18 @@
 #include "document/progress.h"
 #include "document/settings.h"
 #include "document/user_interaction.h"
+#include "editing/add_position.h"
+#include "editing/snapshot_list.h"
 
 namespace larkspur {
 
 class CLarkspurDoc {
-public:
+  public:
     CLarkspurDoc();
+    // Factory settings overlaid by the configuration file at configurationPath, which the
+    // document writes back from its settings when it is destroyed.
+    explicit CLarkspurDoc(std::string configurationPath);
+    ~CLarkspurDoc();
     CLarkspurDoc(const CLarkspurDoc&) = delete;
     CLarkspurDoc& operator=(const CLarkspurDoc&) = delete;
 
@@ -25,14 +32,21 @@ public:
     CellTable table;
     Settings settings;
 
-    std::int32_t audioLoaded = 0;      // 1 once a recording was read into recordingChannel
-    std::string fileText;              // raw parameter-file text until the table is built
+    std::int32_t audioLoaded = 0;  // 1 once a recording was read into recordingChannel
+    std::string fileText;          // raw parameter-file text until the table is built
     std::int32_t saveAllParameters = 1;
     Colour anchorColour = MakeColour(255, 0, 0);
 
     bool modified = false;
     std::string pathName;
     std::string title;
+
+    // The configuration file this document was made from and writes at destruction; empty for
+    // none (batch jobs and tests never write one).
+    std::string configurationPath;
+    // The application's frame placements, written into the configuration file's placement
+    // block; null when there are none.
+    FramePlacements* framePlacements = nullptr;
 
     // Where messages, questions and progress go. Never null; defaults discard everything.
     UserInteraction& ui() { return *ui_; }
@@ -43,7 +57,19 @@ public:
     // Geometry helper: columnCount = trunc(fileLengthMs / intervalMs).
     static int ColumnsFor(double fileLengthMs, int intervalMs);
 
-private:
+    // Editing state: the undo snapshots and the current one (-5 before the first), the last
+    // entries of the Add Column and Add / Subtract dialogs, the graphical entry pane's time-grid
+    // spacing, and what to call after the table's shape changed while the graphical entry
+    // window is open (empty when it is closed).
+    SnapshotList undoSnapshots;
+    std::int32_t undoPosition = -5;
+    std::int32_t addTimeMs = 0;
+    AddPosition addPosition = AddPosition::None;
+    std::int32_t addSubtractAmount = 0;
+    std::int32_t graphTimeGridMs = 0;
+    std::function<void()> refreshGraphicalEntry;
+
+  private:
     SilentInteraction silent_;
     NullProgress nullProgress_;
     UserInteraction* ui_ = &silent_;

@@ -16,7 +16,7 @@ enum class ProgressKind : int {
 const char* ProgressText(ProgressKind kind);
 
 class ProgressSink {
-public:
+  public:
     virtual ~ProgressSink() = default;
     virtual void Begin(ProgressKind kind) = 0;
     virtual void Step(int total, int current) = 0;
@@ -24,7 +24,7 @@ public:
 };
 
 class NullProgress final : public ProgressSink {
-public:
+  public:
     void Begin(ProgressKind) override {}
     void Step(int, int) override {}
     void End() override {}
@@ -32,14 +32,14 @@ public:
 
 // Shows progress for the lifetime of a scope, ending it on every path out.
 class ProgressScope {
-public:
+  public:
     ProgressScope(ProgressSink& sink, ProgressKind kind) : sink_(sink) { sink_.Begin(kind); }
     ~ProgressScope() { sink_.End(); }
     ProgressScope(const ProgressScope&) = delete;
     ProgressScope& operator=(const ProgressScope&) = delete;
     void Step(int total, int current) { sink_.Step(total, current); }
 
-private:
+  private:
     ProgressSink& sink_;
 };
 

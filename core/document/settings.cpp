@@ -19,4 +19,31 @@ std::array<Colour, kColourSlots> FactoryGroupColours() {
     return colours;
 }
 
+std::array<Colour, kColourSlots> FactoryGraphColours() {
+    std::array<Colour, kColourSlots> colours{};
+    colours.fill(MakeColour(0, 0, 255));
+    return colours;
+}
+
+std::int32_t FrequencyRangeFor(double sampleRate) {
+    const auto half = static_cast<std::int32_t>(sampleRate * 0.5);
+    return (half / 1000) * 1000;
+}
+
+std::int32_t LpcOrderFor(double sampleRate) {
+    const auto scaled = static_cast<std::int32_t>(sampleRate * 0.5 / 1000 * -2.0);
+    return ((4 - scaled) / 2) * 2;
+}
+
+std::int32_t AppliedWindowMsFor(double sampleRate) {
+    return static_cast<std::int32_t>(256000 / sampleRate);
+}
+
+void Settings::ApplySampleRate(double sampleRate) {
+    fftFrequencyRange = FrequencyRangeFor(sampleRate);
+    spectrogramFrequencyRange = fftFrequencyRange;
+    lpcOrder = LpcOrderFor(sampleRate);
+    formantTrackingLpcOrder = lpcOrder;
+}
+
 }  // namespace larkspur

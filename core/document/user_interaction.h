@@ -8,7 +8,7 @@
 namespace larkspur {
 
 class UserInteraction {
-public:
+  public:
     virtual ~UserInteraction() = default;
     virtual void Beep() = 0;
     virtual void Message(const std::string& text) = 0;
@@ -19,7 +19,7 @@ public:
 // Answers nothing and shows nothing; questions get the given answer. Messages are kept so
 // tests and callers can read what would have been shown.
 class SilentInteraction final : public UserInteraction {
-public:
+  public:
     explicit SilentInteraction(bool answer = true) : answer_(answer) {}
     void Beep() override { ++beeps; }
     void Message(const std::string& text) override { messages.push_back(text); }
@@ -32,7 +32,7 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> questions;
 
-private:
+  private:
     bool answer_;
 };
 

@@ -4,39 +4,53 @@
 
 #include <cstdint>
 
-namespace larkspur {
+#include "synthesis/klatt_random.h"
+#include "synthesis/klatt_resonator.h"
 
-struct KlattResonator {
-    double a = 0, b = 0, c = 0;
-    double m1 = 0, m2 = 0;
-};
+namespace larkspur {
 
 enum KlattResonatorIndex : int {
     kNasalPoleParallel = 0,
-    kParallel1, kParallel2, kParallel3, kParallel4, kParallel5, kParallel6,
-    kCascade1, kCascade2, kCascade3, kCascade4, kCascade5, kCascade6, kCascade7, kCascade8,
+    kParallel1,
+    kParallel2,
+    kParallel3,
+    kParallel4,
+    kParallel5,
+    kParallel6,
+    kCascade1,
+    kCascade2,
+    kCascade3,
+    kCascade4,
+    kCascade5,
+    kCascade6,
+    kCascade7,
+    kCascade8,
     kNasalPoleCascade,
-    kNasalZero,
+    kNasalZero,  // an antiresonator
     kGlottalLowPass,
     kOutputLowPass,
     kResonatorCount
 };
 
-// The per-run state. The caller zero-fills it (value-initialises) and sets the four
-// configuration fields before Initialize.
+inline constexpr std::uint8_t kCascadeParallelModel = 1;
+inline constexpr std::uint8_t kParallelOnlyModel = 2;
+
+// The per-run state. The caller value-initialises it (all zero) and sets the four
+// configuration fields (synthesisModel, sampleRate, cascadeFormantCount, samplesPerFrame)
+// before Initialize.
 struct KlattState {
     std::uint8_t synthesisModel = 0;  // 1 = cascade-parallel, 2 = parallel only
-    std::int32_t sampleRate = 0;       // 11025 or 22050
+    std::int32_t sampleRate = 0;      // output rate in Hz, 11025 or 22050
     std::int32_t lowPassFrequency = 0;
     std::int32_t lowPassBandwidth = 0;
     std::int32_t cascadeFormantCount = 0;  // 5 or 8
     std::int32_t samplesPerFrame = 0;
-    std::int32_t periodCounter = 0;
-    std::int32_t sampleIndex = 0;
-    std::int32_t periodLength = 0;
-    std::int32_t openLength = 0;
-    std::int32_t noiseModulationPoint = 0;
-    std::int32_t lastRandom = 0;
+    std::int32_t periodCounter = 0;         // position in the glottal period, quarter samples
+    std::int32_t sampleIndex = 0;           // output sample within the current frame
+    std::int32_t periodLength = 0;          // quarter samples; 4 when unvoiced
+    std::int32_t openLength = 0;            // open phase, quarter samples
+    std::int32_t noiseModulationPoint = 0;  // noise is halved after this position
+    std::int32_t lastRandom = 0;            // the raw random value of the current sample
     double pulseA = 0, pulseB = 0;
     double minusPiT = 0, twoPiT = 0;
     double tiltGain = 0, tiltDecay = 0;
@@ -45,8 +59,12 @@ struct KlattState {
     KlattResonator resonators[kResonatorCount] = {};
 };
 
+// The synthesizer. Besides the state a run owns, the engine keeps three values and its noise
+// generator across runs: a caller that keeps one engine for the whole process gets the same
+// carry-over from one run to the next as the desktop program; a fresh engine always starts
+// from the same values and random sequence. Two runs must not interleave on one engine.
 class CKlattEngine {
-public:
+  public:
     CKlattEngine() = default;
     virtual ~CKlattEngine();
 
@@ -55,14 +73,27 @@ public:
 
     // Consumes one frame of 48 values (modified in place: reduced av and gain, limited skew)
     // and writes exactly state.samplesPerFrame samples to output, each in -32768..32767.
+    // Nothing is written when samplesPerFrame is below 1.
     void SynthesizeFrame(KlattState& state, std::int32_t* frame, std::int32_t* output);
 
-private:
-    // Engine-wide values that carry over from one run to the next.
+    // The values carried from one run to the next.
+    double noiseMemory() const { return noiseMemory_; }
+    double sourceAccumulator() const { return sourceAccumulator_; }
+    std::int32_t skewSign() const { return skewSign_; }
+
+  private:
+    struct FrameMemory;
+
+    void SetUpFrame(KlattState& state, std::int32_t* frame) const;
+    void ResetPeriod(KlattState& state, std::int32_t* frame);
+    double VoicingStep(KlattState& state);
+    double GlottalSource(KlattState& state, std::int32_t* frame);
+    std::int32_t NextSample(KlattState& state, std::int32_t* frame, FrameMemory& memory);
+
     double noiseMemory_ = 0;
     double sourceAccumulator_ = 0;
     std::int32_t skewSign_ = 0;
-    std::uint32_t randomSeed_ = 1;  // the pseudo-random generator's state
+    KlattRandom random_;
 };
 
 }  // namespace larkspur

@@ -28,32 +28,51 @@ const ParameterSet& FactoryParameters() {
         {"b3", " b3 = Third  formant bandwidth in Hz (40 - 1000) ", 150, 40, 1000, 1, kWhite},
         {"b2", " b2 = Second formant bandwidth in Hz (40 - 1000) ", 90, 40, 1000, 1, kWhite},
         {"b1", " b1 = First  formant bandwidth in Hz (40 - 1000) ", 60, 40, 1000, 1, kWhite},
-        {"ab", " ab = Amplitude of bypass for all amplitude controls in dB (0 - 87) ", 0, 0, 87, 1, kWhite},
-        {"a8f", " a8f = Eighth formant parallel branch amplitude in dB (0 - 87) ", 30, 0, 87, 0, kWhite},
-        {"a7f", " a7f = Seventh formant parallel branch amplitude in dB (0 - 87) ", 30, 0, 87, 0, kWhite},
-        {"a6f", " a6f = Sixth  formant parallel branch amplitude in dB (0 - 87) ", 30, 0, 87, 0, kWhite},
-        {"a5f", " a5f = Fifth  formant parallel branch amplitude in dB (0 - 87) ", 30, 0, 87, 1, kWhite},
-        {"a4f", " a4f = Fourth formant parallel branch amplitude in dB (0 - 87) ", 30, 0, 87, 1, kWhite},
-        {"a3f", " a3f = Third  formant parallel branch amplitude in dB (0 - 87) ", 30, 0, 87, 1, kWhite},
-        {"a2f", " a2f = Second formant parallel branch amplitude in dB (0 - 87) ", 30, 0, 87, 1, kWhite},
-        {"a1f", " a1f = First  formant parallel branch amplitude in dB (0 - 87) ", 30, 0, 87, 1, kWhite},
-        {"b8f", " b8f = Eighth  formant parallel branch bandwidth in Hz (40 - 2000) ", 1500, 40, 2000, 0, kWhite},
-        {"b7f", " b7f = Seventh formant parallel branch bandwidth in Hz (40 - 2000) ", 1500, 40, 2000, 0, kWhite},
-        {"b6f", " b6f = Sixth  formant parallel branch bandwidth in Hz (40 - 2000) ", 1500, 40, 2000, 0, kWhite},
-        {"b5f", " b5f = Fifth  formant parallel branch bandwidth in Hz (40 - 1000) ", 500, 40, 1000, 1, kWhite},
-        {"b4f", " b4f = Fourth formant parallel branch bandwidth in Hz (40 - 1000) ", 350, 40, 1000, 1, kWhite},
-        {"b3f", " b3f = Third  formant parallel branch bandwidth in Hz (40 - 1000) ", 320, 40, 1000, 1, kWhite},
-        {"b2f", " b2f = Second formant parallel branch bandwidth in Hz (40 - 1000) ", 250, 40, 1000, 1, kWhite},
-        {"b1f", " b1f = First  formant parallel branch bandwidth in Hz (40 - 1000) ", 180, 40, 1000, 1, kWhite},
+        {"ab", " ab = Amplitude of bypass for all amplitude controls in dB (0 - 87) ", 0, 0, 87, 1,
+         kWhite},
+        {"a8f", " a8f = Eighth formant parallel branch amplitude in dB (0 - 87) ", 30, 0, 87, 0,
+         kWhite},
+        {"a7f", " a7f = Seventh formant parallel branch amplitude in dB (0 - 87) ", 30, 0, 87, 0,
+         kWhite},
+        {"a6f", " a6f = Sixth  formant parallel branch amplitude in dB (0 - 87) ", 30, 0, 87, 0,
+         kWhite},
+        {"a5f", " a5f = Fifth  formant parallel branch amplitude in dB (0 - 87) ", 30, 0, 87, 1,
+         kWhite},
+        {"a4f", " a4f = Fourth formant parallel branch amplitude in dB (0 - 87) ", 30, 0, 87, 1,
+         kWhite},
+        {"a3f", " a3f = Third  formant parallel branch amplitude in dB (0 - 87) ", 30, 0, 87, 1,
+         kWhite},
+        {"a2f", " a2f = Second formant parallel branch amplitude in dB (0 - 87) ", 30, 0, 87, 1,
+         kWhite},
+        {"a1f", " a1f = First  formant parallel branch amplitude in dB (0 - 87) ", 30, 0, 87, 1,
+         kWhite},
+        {"b8f", " b8f = Eighth  formant parallel branch bandwidth in Hz (40 - 2000) ", 1500, 40,
+         2000, 0, kWhite},
+        {"b7f", " b7f = Seventh formant parallel branch bandwidth in Hz (40 - 2000) ", 1500, 40,
+         2000, 0, kWhite},
+        {"b6f", " b6f = Sixth  formant parallel branch bandwidth in Hz (40 - 2000) ", 1500, 40,
+         2000, 0, kWhite},
+        {"b5f", " b5f = Fifth  formant parallel branch bandwidth in Hz (40 - 1000) ", 500, 40, 1000,
+         1, kWhite},
+        {"b4f", " b4f = Fourth formant parallel branch bandwidth in Hz (40 - 1000) ", 350, 40, 1000,
+         1, kWhite},
+        {"b3f", " b3f = Third  formant parallel branch bandwidth in Hz (40 - 1000) ", 320, 40, 1000,
+         1, kWhite},
+        {"b2f", " b2f = Second formant parallel branch bandwidth in Hz (40 - 1000) ", 250, 40, 1000,
+         1, kWhite},
+        {"b1f", " b1f = First  formant parallel branch bandwidth in Hz (40 - 1000) ", 180, 40, 1000,
+         1, kWhite},
         {"fnz", " fnz = Nasal zero frequency in Hz (248 - 528) ", 280, 248, 528, 1, kWhite},
         {"bnz", " bnz = Nasal zero bandwidth in Hz (40 - 1000) ", 90, 40, 1000, 1, kWhite},
         {"fnp", " fnp = Nasal pole frequency in Hz (248 - 528) ", 280, 248, 528, 1, kWhite},
         {"bnp", " bnp = Nasal pole bandwidth in Hz (40 - 1000) ", 90, 40, 1000, 1, kWhite},
         {"oq", " oq =  Number of samples in an open period (10 - 65) ", 20, 10, 65, 0, kWhite},
         {"anv", " anv = Amplitude of parallel nasal pole in dB (0 - 87) ", 0, 0, 87, 0, kWhite},
-        {"apv", " apv = Amplitue of voicing in parrallel branch in dB (0 - 87) ", 0, 0, 87, 1, kWhite},
+        {"apv", " apv = Amplitue of voicing in parrallel branch in dB (0 - 87) ", 0, 0, 87, 1,
+         kWhite},
         {"atu", " atu = Amplitude of breathiness in voicing in dB (0 - 70) ", 40, 0, 87, 0, kWhite},
-        {"skew", " skew = Shewness of alternate periods in sample#/2 (0 - 40) ", 0, 0, 40, 0, kWhite},
+        {"skew", " skew = Shewness of alternate periods in sample#/2 (0 - 40) ", 0, 0, 40, 0,
+         kWhite},
         {"gain", " gain = Overall gain in dB (0 - 87) ", 60, 0, 87, 0, kWhite},
     }};
     return table;
@@ -68,10 +87,18 @@ ParameterSet LimitsDialogResetParameters() {
 
 bool IsHighBand(int index) {
     switch (index) {
-        case kF8: case kF7: case kF6:
-        case kB8: case kB7: case kB6:
-        case kA8f: case kA7f: case kA6f:
-        case kB8f: case kB7f: case kB6f:
+        case kF8:
+        case kF7:
+        case kF6:
+        case kB8:
+        case kB7:
+        case kB6:
+        case kA8f:
+        case kA7f:
+        case kA6f:
+        case kB8f:
+        case kB7f:
+        case kB6f:
             return true;
         default:
             return false;

@@ -17,21 +17,67 @@ constexpr Colour MakeColour(int red, int green, int blue) {
     return static_cast<Colour>(red) | (static_cast<Colour>(green) << 8) |
            (static_cast<Colour>(blue) << 16);
 }
-constexpr int RedOf(Colour c) { return static_cast<int>(c & 0xFF); }
-constexpr int GreenOf(Colour c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int BlueOf(Colour c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int RedOf(Colour c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int GreenOf(Colour c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int BlueOf(Colour c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 inline constexpr Colour kWhite = MakeColour(255, 255, 255);
 
 // Parameter indexes in their fixed order: grid row, engine frame position and file order.
 enum ParameterIndex : int {
-    kF0 = 0, kAv, kAh, kAf, kTl,
-    kF8, kF7, kF6, kF5, kF4, kF3, kF2, kF1,
-    kB8, kB7, kB6, kB5, kB4, kB3, kB2, kB1,
+    kF0 = 0,
+    kAv,
+    kAh,
+    kAf,
+    kTl,
+    kF8,
+    kF7,
+    kF6,
+    kF5,
+    kF4,
+    kF3,
+    kF2,
+    kF1,
+    kB8,
+    kB7,
+    kB6,
+    kB5,
+    kB4,
+    kB3,
+    kB2,
+    kB1,
     kAb,
-    kA8f, kA7f, kA6f, kA5f, kA4f, kA3f, kA2f, kA1f,
-    kB8f, kB7f, kB6f, kB5f, kB4f, kB3f, kB2f, kB1f,
-    kFnz, kBnz, kFnp, kBnp,
-    kOq, kAnv, kApv, kAtu, kSkew, kGain
+    kA8f,
+    kA7f,
+    kA6f,
+    kA5f,
+    kA4f,
+    kA3f,
+    kA2f,
+    kA1f,
+    kB8f,
+    kB7f,
+    kB6f,
+    kB5f,
+    kB4f,
+    kB3f,
+    kB2f,
+    kB1f,
+    kFnz,
+    kBnz,
+    kFnp,
+    kBnp,
+    kOq,
+    kAnv,
+    kApv,
+    kAtu,
+    kSkew,
+    kGain
 };
 
 struct ParameterInfo {
@@ -40,7 +86,7 @@ struct ParameterInfo {
     std::int32_t defaultValue = 0;
     std::int32_t minimum = 0;
     std::int32_t maximum = 0;
-    std::int32_t shown = 0;   // 1 = visible row, written to selected-parameters files
+    std::int32_t shown = 0;  // 1 = visible row, written to selected-parameters files
     Colour rowColour = kWhite;
 
     bool operator==(const ParameterInfo&) const = default;

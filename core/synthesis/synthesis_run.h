@@ -1,19 +1,36 @@
 #pragma once
 // Turns a document's whole table into the samples of its current channel.
 
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
 namespace larkspur {
 
 class CLarkspurDoc;
 class CKlattEngine;
 
-// Synthesizes every column of the table into currentChannel, keeping the previous result in
-// previousChannel; sets sampleRate, sampleCount and highRate and clears tableChanged.
-// Returns false when the run ended early because memory could not be had (the document is
-// then unchanged apart from what the run had written). Throws ChannelCopyError when keeping
-// the previous result fails.
+// Raised when a table cannot be synthesized: an interval of 0 ms or less, a negative length,
+// or a length or interval that needs more samples than a block can hold or memory allows. The
+// document is left as it was.
+class SynthesisError : public std::runtime_error {
+  public:
+    explicit SynthesisError(const std::string& reason) : std::runtime_error(reason) {}
+};
+
+// The largest sample block a run makes, in bytes (about 13.5 hours at 22050 Hz).
+inline constexpr std::size_t kMaxSynthesisBytes = 0x7FFFFFFF;
+
+// Synthesizes every column of the table into currentChannel with the given engine, keeping
+// the previous result in previousChannel; sets sampleRate, sampleCount and highRate of the
+// current channel and clears tableChanged. The engine carries its noise and pulse memories
+// over from the caller's earlier runs. Returns true once the table is synthesized.
+// Throws SynthesisError (with a message for the user) when the table cannot be synthesized,
+// before anything in the document changes, and ChannelCopyError when keeping the previous
+// result fails.
 bool RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine);
 
 // Samples per table column: (rate * interval) / 1000 in integer arithmetic.
-int SamplesPerFrame(int sampleRate, int intervalMs);
+long long SamplesPerFrame(int sampleRate, int intervalMs);
 
 }  // namespace larkspur

@@ -8,7 +8,7 @@
 namespace larkspur::gui {
 
 class CommandTarget {
-public:
+  public:
     virtual ~CommandTarget() = default;
     // nullopt: not this target's command. Otherwise whether it is enabled now.
     virtual std::optional<bool> IsCommandEnabled(int commandId) const = 0;

@@ -10,7 +10,8 @@ TEST(ParameterSet, FactoryTableShowsThirtyOneLowBandParameters) {
     EXPECT_EQ(CountShown(table), 31);
     EXPECT_FALSE(AnyHighBandShown(table));
     EXPECT_EQ(table[kAtu].maximum, 87);
-    EXPECT_EQ(table[kAtu].description, " atu = Amplitude of breathiness in voicing in dB (0 - 70) ");
+    EXPECT_EQ(table[kAtu].description,
+              " atu = Amplitude of breathiness in voicing in dB (0 - 70) ");
     EXPECT_EQ(table[kF6].defaultValue, 4990);
     EXPECT_EQ(table[kGain].symbol, "gain");
 }

@@ -1,0 +1,19 @@
+#pragma once
+// Small helpers for reading a command's arguments.
+
+#include <string>
+
+#include "commands.h"
+
+namespace larkspur::cli {
+
+// Removes "NAME VALUE" from args and returns VALUE, or the fallback when NAME is absent.
+std::string TakeOption(Args& args, const std::string& name, const std::string& fallback = {});
+// Removes a flag from args; true when it was there.
+bool TakeFlag(Args& args, const std::string& name);
+// Reads a whole positive number for an option, or raises a usage error naming it.
+int ParsePositive(const std::string& text, const std::string& what);
+// Fails with a usage error when an argument that starts with "-" is left over.
+void RejectUnknownOptions(const Args& args);
+
+}  // namespace larkspur::cli

@@ -1,0 +1,70 @@
+#include "batch_document.h"
+
+#include "audio/wave_file.h"
+#include "cli_errors.h"
+#include "document/document_open.h"
+#include "document/file_utils.h"
+#include "document_factory.h"
+#include "editing/table_build.h"
+
+namespace larkspur::cli {
+
+void BatchInteraction::Message(const std::string& text) {
+    last_ = text;
+}
+
+bool BatchInteraction::AskYesNo(const std::string& text) {
+    // Batch jobs answer questions with Yes, as a user going ahead with the command would.
+    last_ = text;
+    return true;
+}
+
+namespace {
+
+BatchDocument MakeBatchDocument(const std::optional<std::string>& configPath) {
+    BatchDocument batch;
+    batch.ui = std::make_unique<BatchInteraction>();
+    batch.doc = MakeDocument(configPath);
+    batch.doc->SetUserInteraction(batch.ui.get());
+    return batch;
+}
+
+}  // namespace
+
+BatchDocument NewDocument(const std::optional<std::string>& configPath) {
+    BatchDocument batch = MakeBatchDocument(configPath);
+    InitialDisplay(*batch.doc);
+    return batch;
+}
+
+BatchDocument OpenDocument(const std::string& path, const std::optional<std::string>& configPath) {
+    BatchDocument batch = MakeBatchDocument(configPath);
+    CLarkspurDoc& doc = *batch.doc;
+    OpenOutcome outcome;
+    try {
+        outcome = OpenDocumentFile(doc, path);
+    } catch (const FileOpenError& e) {
+        throw InputError(path, "cannot open: " + e.reason());
+    } catch (const FileError& e) {
+        throw InputError(path, e.what());
+    }
+    if (outcome == OpenOutcome::Abandoned) throw InputError(path, "file too short");
+    if (!Opened(outcome)) throw InputError(path, batch.ui->LastMessage());
+    if (!InitialDisplay(doc)) {
+        const std::string reason = batch.ui->LastMessage();
+        throw InputError(path, reason.empty() ? "not a readable parameter file" : reason);
+    }
+    return batch;
+}
+
+void SaveCurrentAsWave(CLarkspurDoc& doc, const std::string& path) {
+    try {
+        SaveAsAudio(doc, path);
+    } catch (const FileOpenError& e) {
+        throw InputError(path, "cannot write: " + e.reason());
+    } catch (const FileError& e) {
+        throw InputError(path, e.what());
+    }
+}
+
+}  // namespace larkspur::cli

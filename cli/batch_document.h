@@ -1,0 +1,39 @@
+#pragma once
+// Opening an input file as the program opens it, with its table built, for batch commands.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "document/larkspur_doc.h"
+
+namespace larkspur::cli {
+
+// Collects what a document would show in message boxes, for the one-line error report.
+class BatchInteraction final : public UserInteraction {
+  public:
+    void Beep() override {}
+    void Message(const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
+    const std::string& LastMessage() const { return last_; }
+
+  private:
+    std::string last_;
+};
+
+struct BatchDocument {
+    std::unique_ptr<BatchInteraction> ui;
+    std::unique_ptr<CLarkspurDoc> doc;
+};
+
+// A new document (factory or --config settings) with its table built.
+BatchDocument NewDocument(const std::optional<std::string>& configPath);
+
+// Opens path as a document and builds its table; raises InputError naming the file and the
+// reason when the file can't be opened or read.
+BatchDocument OpenDocument(const std::string& path, const std::optional<std::string>& configPath);
+
+// Writes the current synthesis as a WAVE file; InputError when it can't be written.
+void SaveCurrentAsWave(CLarkspurDoc& doc, const std::string& path);
+
+}  // namespace larkspur::cli

@@ -1,0 +1,39 @@
+// larkspur-cli convert IN.kpf -o OUT.kpf [--all | --selected]: read a parameter file and write
+// it back, in its own form unless a flag chooses one.
+#include "arg_reader.h"
+#include "batch_document.h"
+#include "cli_commands.h"
+#include "cli_errors.h"
+#include "document/file_utils.h"
+#include "document/parameter_file.h"
+#include "document_factory.h"
+
+namespace larkspur::cli {
+
+int RunConvert(const Args& arguments) {
+    Args args = arguments;
+    const auto config = TakeConfigOption(args);
+    const std::string output = TakeOption(args, "-o");
+    const bool all = TakeFlag(args, "--all");
+    const bool selected = TakeFlag(args, "--selected");
+    RejectUnknownOptions(args);
+    if (args.size() != 1 || output.empty()) {
+        throw UsageError("usage: convert IN.kpf -o OUT.kpf [--all | --selected]");
+    }
+    if (all && selected) throw UsageError("--all and --selected exclude each other");
+
+    BatchDocument batch = OpenDocument(args[0], config);
+    CLarkspurDoc& doc = *batch.doc;
+    if (doc.audioLoaded != 0) throw InputError(args[0], "is a WAVE file, not a parameter file");
+    const bool writeAll = all || (!selected && doc.saveAllParameters == 1);
+    try {
+        SaveParameterFile(doc, output, writeAll);
+    } catch (const FileOpenError& e) {
+        throw InputError(output, "cannot write: " + e.reason());
+    } catch (const FileError& e) {
+        throw InputError(output, e.what());
+    }
+    return 0;
+}
+
+}  // namespace larkspur::cli

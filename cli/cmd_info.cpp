@@ -1,0 +1,68 @@
+// larkspur-cli info FILE: what a parameter file or WAVE file holds, as key: value lines.
+#include <iostream>
+
+#include "arg_reader.h"
+#include "audio/wave_file.h"
+#include "batch_document.h"
+#include "cli_commands.h"
+#include "cli_errors.h"
+#include "document/file_utils.h"
+#include "document/number_text.h"
+#include "document_factory.h"
+
+namespace larkspur::cli {
+
+namespace {
+
+int ParameterFileVersion(const std::string& text) {
+    const auto lines = SplitString(text, "\r\n");
+    if (lines.size() < 2) return 0;
+    const auto values = SplitString(lines[1], "\t");
+    return values.size() >= 10 ? ReadIntPrefix(values[9]) : 0;
+}
+
+void PrintParameterFileInfo(const CLarkspurDoc& doc, int version) {
+    const CChannels& ch = doc.currentChannel;
+    std::cout << "format: kpf\n"
+              << "version: " << version << "\n"
+              << "length_ms: " << ch.fileLengthMs << "\n"
+              << "interval_ms: " << ch.intervalMs << "\n"
+              << "columns: " << ch.columnCount << "\n"
+              << "sample_rate: " << ch.sampleRate << "\n"
+              << "method: " << (ch.cascadeParallel != 0 ? "cascade-parallel" : "parallel") << "\n"
+              << "shown: " << ch.rowCount << "\n"
+              << "anchors: " << doc.table.CountAnchors() << "\n"
+              << "all_parameters: " << doc.saveAllParameters << "\n";
+}
+
+}  // namespace
+
+void PrintRecordingInfo(const std::string& path, const CLarkspurDoc& doc) {
+    const std::string bytes = ReadWholeFile(path);
+    const auto header = CWave::ReadWaveHeader(FileBytes(bytes));
+    if (!header) throw InputError(path, "not a WAVE file");
+    const CChannels& audio = doc.recordingChannel;
+    std::cout << "format: wav\n"
+              << "sample_rate: " << header->format.samplesPerSecond << "\n"
+              << "channels: " << header->format.channels << "\n"
+              << "bits: " << header->format.bitsPerSample << "\n"
+              << "samples: " << static_cast<long long>(audio.sampleCount) << "\n"
+              << "duration_ms: " << static_cast<long long>(audio.fileLengthMs) << "\n";
+}
+
+int RunInfo(const Args& arguments) {
+    Args args = arguments;
+    const auto config = TakeConfigOption(args);
+    RejectUnknownOptions(args);
+    if (args.size() != 1) throw UsageError("usage: info FILE");
+    const std::string& path = args[0];
+    BatchDocument batch = OpenDocument(path, config);
+    if (batch.doc->audioLoaded != 0) {
+        PrintRecordingInfo(path, *batch.doc);
+        return 0;
+    }
+    PrintParameterFileInfo(*batch.doc, ParameterFileVersion(ReadWholeFile(path)));
+    return 0;
+}
+
+}  // namespace larkspur::cli

@@ -1,0 +1,111 @@
+// larkspur-cli synth IN... -o OUT: synthesize parameter files (or a new table) into WAVE files.
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "arg_reader.h"
+#include "batch_document.h"
+#include "cli_commands.h"
+#include "cli_errors.h"
+#include "document_factory.h"
+#include "synthesis/klatt_engine.h"
+#include "synthesis/synthesis_run.h"
+
+namespace larkspur::cli {
+
+namespace {
+
+struct Job {
+    std::string input;  // empty for --new
+    std::string output;
+};
+
+// Synthesizes one document as "Play Current" does and writes it as "Save As Audio..." does.
+// Each job has its own engine, so jobs can run side by side.
+std::string RunJob(const Job& job, const std::optional<std::string>& config) {
+    BatchDocument batch = job.input.empty() ? NewDocument(config) : OpenDocument(job.input, config);
+    CLarkspurDoc& doc = *batch.doc;
+    CKlattEngine engine;
+    doc.currentChannel.tableChanged = 0;
+    if (!RunSynthesis(doc, engine)) {
+        throw InputError(job.input.empty() ? job.output : job.input,
+                         "not enough memory to synthesize the table");
+    }
+    SaveCurrentAsWave(doc, job.output);
+    const CChannels& ch = doc.currentChannel;
+    const double samples = static_cast<double>(ch.samples.SampleCapacity());
+    return "wrote " + job.output + ": " + std::to_string(static_cast<int>(ch.sampleRate)) +
+           " Hz, " + std::to_string(static_cast<long long>(samples)) + " samples, " +
+           std::to_string(static_cast<long long>(1000.0 * samples / ch.sampleRate)) + " ms";
+}
+
+std::vector<Job> PlanJobs(const Args& inputs, bool newTable, const std::string& output) {
+    namespace fs = std::filesystem;
+    if (newTable) {
+        if (!inputs.empty()) throw UsageError("--new takes no input files");
+        return {{"", output}};
+    }
+    if (inputs.empty()) throw UsageError("no input file (or --new)");
+    if (inputs.size() == 1 && !fs::is_directory(output)) return {{inputs[0], output}};
+    if (!fs::is_directory(output)) {
+        throw UsageError("with several inputs, -o must name an existing folder");
+    }
+    std::vector<Job> jobs;
+    for (const std::string& input : inputs) {
+        jobs.push_back({input, (fs::path(output) / fs::path(input).stem()).string() + ".wav"});
+    }
+    return jobs;
+}
+
+int RunJobs(const std::vector<Job>& jobs, const std::optional<std::string>& config, int workers) {
+    std::vector<std::string> reports(jobs.size());
+    std::vector<std::string> errors(jobs.size());
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+            try {
+                reports[i] = RunJob(jobs[i], config);
+            } catch (const InputError& e) {
+                errors[i] = e.what();
+            } catch (const std::exception& e) {
+                errors[i] = jobs[i].input + ": " + e.what();
+            }
+        }
+    };
+    const int count = std::clamp<int>(workers, 1, static_cast<int>(jobs.size()));
+    std::vector<std::thread> threads;
+    for (int t = 1; t < count; ++t) threads.emplace_back(worker);
+    worker();
+    for (std::thread& thread : threads) thread.join();
+
+    int status = 0;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (!errors[i].empty()) {
+            std::cerr << errors[i] << "\n";
+            status = 1;
+        } else {
+            std::cout << reports[i] << "\n";
+        }
+    }
+    return status;
+}
+
+}  // namespace
+
+int RunSynth(const Args& arguments) {
+    Args args = arguments;
+    const auto config = TakeConfigOption(args);
+    const std::string output = TakeOption(args, "-o");
+    const std::string jobsText = TakeOption(args, "-j");
+    const bool newTable = TakeFlag(args, "--new");
+    RejectUnknownOptions(args);
+    if (output.empty()) throw UsageError("-o OUT is required");
+    const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int workers = jobsText.empty() ? hardware : ParsePositive(jobsText, "-j");
+    return RunJobs(PlanJobs(args, newTable, output), config, workers);
+}
+
+}  // namespace larkspur::cli

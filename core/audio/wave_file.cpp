@@ -1,0 +1,236 @@
+#include "audio/wave_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+#include "document/channels.h"
+#include "document/larkspur_doc.h"
+#include "document/sample_utils.h"
+
+namespace larkspur {
+
+namespace {
+
+constexpr std::size_t kFormatBytesKept = 18;
+constexpr std::size_t kFormatBytesNeeded = 16;
+constexpr std::size_t kChunkHeaderBytes = 8;
+constexpr std::uint64_t kMaxRiffSize = std::numeric_limits<std::uint32_t>::max();
+
+std::uint16_t Little16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::uint32_t Little32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+bool TagAt(std::span<const std::uint8_t> file, std::uint64_t at, const char* tag) {
+    return at + 4 <= file.size() && std::memcmp(file.data() + at, tag, 4) == 0;
+}
+
+WaveFormat DecodeFormat(const std::array<std::uint8_t, kFormatBytesKept>& raw) {
+    WaveFormat format;
+    format.formatTag = Little16(&raw[0]);
+    format.channels = Little16(&raw[2]);
+    format.samplesPerSecond = Little32(&raw[4]);
+    format.averageBytesPerSecond = Little32(&raw[8]);
+    format.blockAlign = Little16(&raw[12]);
+    format.bitsPerSample = Little16(&raw[14]);
+    format.extraSize = Little16(&raw[16]);
+    return format;
+}
+
+void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
+
+void Put16(std::vector<std::uint8_t>& out, std::uint16_t value) {
+    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    Put16(out, static_cast<std::uint16_t>(value & 0xFFFF));
+    Put16(out, static_cast<std::uint16_t>(value >> 16));
+}
+
+// Bytes per stored sample: µ-law and 8-bit PCM take one byte, every other PCM width is read as
+// 16-bit words.
+std::size_t StoredSampleBytes(const WaveFormat& format) {
+    if (format.formatTag == kWaveFormatMuLaw || format.bitsPerSample == 8) return 1;
+    return 2;
+}
+
+// A sample the file does not hold (its "data" size claims more than is there) is silence in
+// every encoding; a 16-bit word cut by the end of the file keeps its low byte.
+std::int16_t DecodeSample(const WaveFormat& format, std::span<const std::uint8_t> file,
+                          std::uint64_t at) {
+    if (at >= file.size()) return 0;
+    auto byte = [&](std::uint64_t i) -> std::uint8_t { return i < file.size() ? file[i] : 0; };
+    if (format.formatTag == kWaveFormatMuLaw) return MuLawToLinear(byte(at));
+    if (format.bitsPerSample == 8) return static_cast<std::int16_t>((byte(at) - 128) * 256);
+    return static_cast<std::int16_t>(byte(at) | (byte(at + 1) << 8));
+}
+
+bool Readable(const WaveFormat& format) {
+    if (format.formatTag != kWaveFormatPcm && format.formatTag != kWaveFormatMuLaw) return false;
+    return format.channels != 0 && format.samplesPerSecond != 0;
+}
+
+}  // namespace
+
+std::optional<WaveHeader> CWave::ReadWaveHeader(std::span<const std::uint8_t> file) {
+    if (!TagAt(file, 0, "RIFF") && !TagAt(file, 8, "WAVE")) return std::nullopt;
+
+    std::array<std::uint8_t, kFormatBytesKept> raw{};
+    bool haveFormat = false;
+    const std::uint64_t length = file.size();
+    // 64-bit positions: a chunk size near 4 GiB cannot wrap the walk back to an earlier chunk.
+    std::uint64_t position = 12;
+    while (position < length && length - position >= kChunkHeaderBytes) {
+        const std::uint32_t size = Little32(file.data() + position + 4);
+        const std::uint64_t body = position + kChunkHeaderBytes;
+        if (TagAt(file, position, "fmt ")) {
+            const std::size_t count = static_cast<std::size_t>(
+                std::min<std::uint64_t>({size, kFormatBytesKept, length - body}));
+            std::copy_n(file.data() + body, count, raw.begin());
+            haveFormat = count >= kFormatBytesNeeded;
+        } else if (TagAt(file, position, "data")) {
+            if (!haveFormat) return std::nullopt;
+            WaveHeader header;
+            header.format = DecodeFormat(raw);
+            header.dataByteCount = std::min(static_cast<double>(size), static_cast<double>(length));
+            header.dataOffset = body;
+            return header;
+        }
+        position = body + size;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::uint8_t> CWave::WriteWave(std::span<const std::int16_t> samples,
+                                           std::uint32_t sampleRate) {
+    if (samples.size() > (kMaxRiffSize - (kWaveHeaderBytes - 8)) / 2) {
+        throw WaveFileError("too many samples for a WAVE file (" + std::to_string(samples.size()) +
+                            ")");
+    }
+    if (sampleRate == 0 || sampleRate > kMaxRiffSize / 2) {
+        throw WaveFileError("sample rate " + std::to_string(sampleRate) +
+                            " Hz cannot be written to a WAVE file");
+    }
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::vector<std::uint8_t> out;
+    try {
+        out.reserve(kWaveHeaderBytes + dataBytes);
+    } catch (const std::bad_alloc&) {
+        throw WaveFileError("not enough memory to write " + std::to_string(samples.size()) +
+                            " samples");
+    }
+    PutTag(out, "RIFF");
+    Put32(out, 36 + dataBytes);
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    Put32(out, 16);
+    Put16(out, kWaveFormatPcm);
+    Put16(out, 1);
+    Put32(out, sampleRate);
+    Put32(out, sampleRate * 2);
+    Put16(out, 2);
+    Put16(out, 16);
+    PutTag(out, "data");
+    Put32(out, dataBytes);
+    for (std::int16_t sample : samples) Put16(out, static_cast<std::uint16_t>(sample));
+    return out;
+}
+
+std::size_t WaveSamplesToWrite(double sampleCount, std::size_t bufferSamples) {
+    if (!(sampleCount > 0)) return 0;
+    std::size_t count = bufferSamples;
+    if (sampleCount < static_cast<double>(bufferSamples)) {
+        count = static_cast<std::size_t>(sampleCount);
+    }
+    if (count > (kMaxRiffSize - (kWaveHeaderBytes - 8)) / 2) {
+        throw WaveFileError("too many samples for a WAVE file (" + std::to_string(count) + ")");
+    }
+    return count;
+}
+
+bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file) {
+    const std::optional<WaveHeader> header = CWave::ReadWaveHeader(file);
+    if (!header || !Readable(header->format)) return false;
+    const WaveFormat& format = header->format;
+
+    const std::size_t sampleBytes = StoredSampleBytes(format);
+    const std::size_t frameBytes = sampleBytes * format.channels;
+    const double count = header->dataByteCount / static_cast<double>(frameBytes);
+    const double rate = static_cast<double>(format.samplesPerSecond);
+    const double durationMs = 1000.0 * count / rate;
+
+    // The table covers whole 10 ms columns of the recording.
+    const auto tableMs = static_cast<std::int64_t>(durationMs) / 10 * 10;
+    const std::int64_t columns = tableMs / 10;
+    if (columns > std::numeric_limits<std::int32_t>::max()) {
+        throw WaveFileError("the recording is too long for a table of 10 ms columns");
+    }
+
+    const auto total = static_cast<std::size_t>(count);
+    SampleBlock samples;
+    try {
+        ReplaceGlobalBlock(samples, total * 2);
+    } catch (const std::bad_alloc&) {
+        throw WaveFileError("not enough memory for the recording's " + std::to_string(total) +
+                            " samples");
+    }
+    std::int16_t* out = samples.data();
+    for (std::size_t i = 0; i < total; ++i) {
+        out[i] = DecodeSample(format, file, header->dataOffset + i * frameBytes);
+    }
+
+    CChannels& recording = doc.recordingChannel;
+    recording.samples = std::move(samples);
+    recording.fileLengthMs = durationMs;
+    recording.sampleRate = rate;
+    recording.sampleCount = count;
+
+    CChannels& current = doc.currentChannel;
+    current.sampleRate = rate;
+    current.fileLengthMs = static_cast<double>(tableMs);
+    current.intervalMs = 10;
+    current.columnCount = static_cast<std::int32_t>(columns);
+    current.rowCount = CountShown(current.parameters);
+    current.sampleCount = count;
+
+    doc.audioLoaded = 1;
+    doc.modified = true;
+    return true;
+}
+
+bool TryReadWaveFile(CLarkspurDoc& doc, const std::string& path) {
+    const std::string bytes = ReadWholeFile(path);
+    return ReadAudioFile(doc, FileBytes(bytes));
+}
+
+void WriteWave(const CChannels& channel, const std::string& path) {
+    const double rate = channel.sampleRate;
+    if (!(rate >= 1 && rate <= static_cast<double>(kMaxRiffSize / 2))) {
+        throw WaveFileError("sample rate " + std::to_string(rate) +
+                            " Hz cannot be written to a WAVE file");
+    }
+    const std::size_t count =
+        WaveSamplesToWrite(channel.sampleCount, channel.samples.SampleCapacity());
+    const std::vector<std::uint8_t> bytes = CWave::WriteWave(
+        std::span(channel.samples.data(), count), static_cast<std::uint32_t>(rate));
+    WriteBufferToFile(path, bytes.data(), bytes.size());
+}
+
+void SaveAsAudio(const CLarkspurDoc& doc, const std::string& path) {
+    WriteWave(doc.currentChannel, path);
+}
+
+}  // namespace larkspur

@@ -1,0 +1,94 @@
+#pragma once
+// WAVE files: walking the RIFF chunks of a file, reading a recording into a document's audio
+// channel and writing a channel as a 16-bit mono PCM file.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/file_utils.h"
+
+namespace larkspur {
+
+class CLarkspurDoc;
+struct CChannels;
+
+inline constexpr std::uint16_t kWaveFormatPcm = 1;
+inline constexpr std::uint16_t kWaveFormatMuLaw = 7;
+inline constexpr std::size_t kWaveHeaderBytes = 44;
+
+// A recording that cannot be read or a channel that cannot be written as WAVE (too large to
+// hold in memory or in the file's 32-bit sizes, or a sample rate a file cannot carry).
+class WaveFileError : public FileError {
+  public:
+    using FileError::FileError;
+};
+
+// The "fmt " chunk, little-endian on file in this order. Files carry 16 bytes or more; at most
+// the first 18 are kept.
+struct WaveFormat {
+    std::uint16_t formatTag = 0;
+    std::uint16_t channels = 0;
+    std::uint32_t samplesPerSecond = 0;
+    std::uint32_t averageBytesPerSecond = 0;
+    std::uint16_t blockAlign = 0;
+    std::uint16_t bitsPerSample = 0;
+    std::uint16_t extraSize = 0;
+};
+
+struct WaveHeader {
+    WaveFormat format;
+    double dataByteCount = 0;      // the "data" size, limited to the file length
+    std::uint64_t dataOffset = 0;  // file offset of the first sample byte
+};
+
+class CWave {
+  public:
+    // Walks the chunks of a whole file's bytes. Declines (nullopt) a file whose first tag is not
+    // "RIFF" and whose form tag is not "WAVE" either, one without a "data" chunk, one whose
+    // "data" comes before any "fmt " chunk, and one whose latest "fmt " chunk holds fewer than
+    // 16 bytes. Chunks follow each other without pad bytes after odd sizes.
+    static std::optional<WaveHeader> ReadWaveHeader(std::span<const std::uint8_t> file);
+
+    // The bytes of a complete 16-bit mono PCM file: the 44-byte header and the samples.
+    // Throws WaveFileError when the data are too long for the file's 32-bit sizes or the rate
+    // cannot be stored.
+    static std::vector<std::uint8_t> WriteWave(std::span<const std::int16_t> samples,
+                                               std::uint32_t sampleRate);
+};
+
+// The number of samples of a channel that a WAVE file can hold: trunc(sampleCount), but no
+// more than the channel's buffer holds. Throws WaveFileError when their bytes do not fit the
+// file's 32-bit sizes.
+std::size_t WaveSamplesToWrite(double sampleCount, std::size_t bufferSamples);
+
+// Reads a whole file's bytes as a recording into doc.recordingChannel and fits the table of
+// doc.currentChannel to it (rate, length at whole 10 ms, 10 ms columns); sets audioLoaded and
+// marks the document modified. Returns false and leaves the document untouched when the bytes
+// are not a WAVE file this program reads (PCM 8 or 16 bits, µ-law; the first channel only).
+// Throws WaveFileError, also leaving the document untouched, when the samples cannot be held.
+bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file);
+
+// The bytes of a file held in a string (as ReadWholeFile returns them), for ReadAudioFile.
+inline std::span<const std::uint8_t> FileBytes(std::string_view bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+// Reads the file at path as above. Throws FileOpenError when it cannot be opened, FileError
+// when it cannot be read.
+bool TryReadWaveFile(CLarkspurDoc& doc, const std::string& path);
+
+// Writes the channel's samples as a 16-bit mono WAVE file at its rate truncated to an integer.
+// The file is replaced only once all of it is written, so a failed save keeps the old file.
+// Writes trunc(sampleCount) samples, or only those the buffer holds when it holds fewer.
+// Throws WaveFileError, FileOpenError or FileError.
+void WriteWave(const CChannels& channel, const std::string& path);
+
+// "Save As Audio...": the current synthesis, as it was last synthesized.
+void SaveAsAudio(const CLarkspurDoc& doc, const std::string& path);
+
+}  // namespace larkspur

@@ -1,0 +1,409 @@
+#include "document/configuration_file.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "document/file_utils.h"
+
+namespace larkspur {
+
+namespace {
+
+// Byte offsets of the fields.
+constexpr std::size_t kVersionSize = 16;
+constexpr std::size_t kRowCount = 16;
+constexpr std::size_t kFileLengthMs = 20;
+constexpr std::size_t kIntervalMs = 24;
+constexpr std::size_t kColumnCount = 28;
+constexpr std::size_t kAutoInterpolate = 32;
+constexpr std::size_t kAutoAnchor = 36;
+constexpr std::size_t kGraphColours = 40;
+constexpr std::size_t kGroupColours = 120;
+constexpr std::size_t kCascadeParallel = 200;
+constexpr std::size_t kParallelOnly = 204;
+constexpr std::size_t kParameterRecords = 208;
+constexpr std::size_t kPlacements = 27472;
+constexpr std::size_t kFftBlock = 27536;
+constexpr std::size_t kFftReserved = 27612;
+constexpr std::size_t kSpectrogramBlock = 27616;
+constexpr std::size_t kPitchBlock = 27688;
+
+// Offsets inside a parameter record.
+constexpr std::size_t kSymbolSize = 32;
+constexpr std::size_t kDescription = 32;
+constexpr std::size_t kDescriptionSize = 512;
+constexpr std::size_t kDefaultValue = 544;
+constexpr std::size_t kMinimum = 552;
+constexpr std::size_t kMaximum = 556;
+constexpr std::size_t kShown = 560;
+constexpr std::size_t kRowColour = 564;
+
+static_assert(kParameterRecords + kParameterCount * kConfigurationRecordSize == kPlacements);
+static_assert(kPlacements + 4 * 4 * 4 == kFftBlock);
+static_assert(kPitchBlock + 72 == kConfigurationFileSize);
+
+std::size_t RecordOffset(int index) {
+    return kParameterRecords + static_cast<std::size_t>(index) * kConfigurationRecordSize;
+}
+
+// Little-endian access, independent of the host's byte order.
+void PutU32(ConfigurationImage& image, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) image[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+std::uint32_t GetU32(const ConfigurationImage& image, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(image[at + i]) << (8 * i);
+    return value;
+}
+void PutI32(ConfigurationImage& image, std::size_t at, std::int32_t value) {
+    PutU32(image, at, static_cast<std::uint32_t>(value));
+}
+std::int32_t GetI32(const ConfigurationImage& image, std::size_t at) {
+    return static_cast<std::int32_t>(GetU32(image, at));
+}
+void PutF64(ConfigurationImage& image, std::size_t at, double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    for (int i = 0; i < 8; ++i) image[at + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+double GetF64(const ConfigurationImage& image, std::size_t at) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(image[at + i]) << (8 * i);
+    return std::bit_cast<double>(bits);
+}
+
+// Cuts a double toward zero into the 32-bit range; not-a-number reads as 0.
+std::int32_t TruncateToInt(double value) {
+    if (std::isnan(value)) return 0;
+    constexpr double kLow = std::numeric_limits<std::int32_t>::min();
+    constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(std::trunc(value), kLow, kHigh));
+}
+
+// A NUL-terminated text in a zero-filled field; longer texts are cut to leave the NUL.
+void PutText(ConfigurationImage& image, std::size_t at, std::size_t size, const std::string& text) {
+    std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(at), size, 0);
+    const std::size_t length = std::min(text.size(), size - 1);
+    std::copy_n(text.begin(), length, image.begin() + static_cast<std::ptrdiff_t>(at));
+}
+std::string GetText(const ConfigurationImage& image, std::size_t at, std::size_t size) {
+    const auto first = image.begin() + static_cast<std::ptrdiff_t>(at);
+    const auto last = std::find(first, first + static_cast<std::ptrdiff_t>(size), 0);
+    return std::string(first, last);
+}
+
+void PutColours(ConfigurationImage& image, std::size_t at,
+                const std::array<Colour, kColourSlots>& colours) {
+    for (int i = 0; i < kColourSlots; ++i)
+        PutU32(image, at + 4 * static_cast<std::size_t>(i), colours[i]);
+}
+std::array<Colour, kColourSlots> GetColours(const ConfigurationImage& image, std::size_t at) {
+    std::array<Colour, kColourSlots> colours{};
+    for (int i = 0; i < kColourSlots; ++i)
+        colours[i] = GetU32(image, at + 4 * static_cast<std::size_t>(i));
+    return colours;
+}
+
+void PutParameterLimits(ConfigurationImage& image, int index, const ParameterInfo& info) {
+    const std::size_t at = RecordOffset(index);
+    PutText(image, at + kDescription, kDescriptionSize, info.description);
+    PutI32(image, at + kDefaultValue, info.defaultValue);
+    PutI32(image, at + kMinimum, info.minimum);
+    PutI32(image, at + kMaximum, info.maximum);
+}
+
+void PutParameterRecord(ConfigurationImage& image, int index, const ParameterInfo& info) {
+    const std::size_t at = RecordOffset(index);
+    std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(at), kConfigurationRecordSize, 0);
+    PutText(image, at, kSymbolSize, info.symbol);
+    PutParameterLimits(image, index, info);
+    PutI32(image, at + kShown, info.shown);
+    PutU32(image, at + kRowColour, info.rowColour);
+}
+
+ParameterInfo GetParameterRecord(const ConfigurationImage& image, int index) {
+    const std::size_t at = RecordOffset(index);
+    ParameterInfo info;
+    info.symbol = GetText(image, at, kSymbolSize);
+    info.description = GetText(image, at + kDescription, kDescriptionSize);
+    info.defaultValue = GetI32(image, at + kDefaultValue);
+    info.minimum = GetI32(image, at + kMinimum);
+    info.maximum = GetI32(image, at + kMaximum);
+    info.shown = GetI32(image, at + kShown);
+    info.rowColour = GetU32(image, at + kRowColour);
+    return info;
+}
+
+void PutPlacement(ConfigurationImage& image, std::size_t at, const FramePlacement& p) {
+    PutI32(image, at, p.x);
+    PutI32(image, at + 4, p.y);
+    PutI32(image, at + 8, p.width);
+    PutI32(image, at + 12, p.height);
+}
+FramePlacement GetPlacement(const ConfigurationImage& image, std::size_t at) {
+    return {GetI32(image, at), GetI32(image, at + 4), GetI32(image, at + 8),
+            GetI32(image, at + 12)};
+}
+
+void PutPlacements(ConfigurationImage& image, const FramePlacements& p) {
+    PutPlacement(image, kPlacements, p.mainFrame);
+    PutPlacement(image, kPlacements + 16, p.graphFrame);
+    PutPlacement(image, kPlacements + 32, p.fftFrame);
+    PutPlacement(image, kPlacements + 48, p.spectrogramFrame);
+}
+FramePlacements GetPlacements(const ConfigurationImage& image) {
+    return {GetPlacement(image, kPlacements), GetPlacement(image, kPlacements + 16),
+            GetPlacement(image, kPlacements + 32), GetPlacement(image, kPlacements + 48)};
+}
+
+// The FFT/LPC block, fftReserved excepted.
+void PutFftBlock(ConfigurationImage& image, const Settings& s) {
+    std::size_t at = kFftBlock;
+    for (std::int32_t value :
+         {s.fftWindowIndex, s.fftWindowPoints, s.fftAppliedWindowMs, s.fftStepMs,
+          s.fftFrequencyRange, s.fftAbsoluteScale, s.fftAbsoluteDb, s.fftSizeInInches}) {
+        PutI32(image, at, value);
+        at += 4;
+    }
+    PutF64(image, at, s.fftPrintWidth);
+    PutF64(image, at + 8, s.fftPrintHeight);
+    at += 16;
+    for (std::int32_t value : {s.fftColour, s.fftFrequencyGrid, s.fftFrequencyGridHz,
+                               s.fftPowerGrid, s.fftPowerGridDb, s.lpcOrder, s.fftDrawLpc}) {
+        PutI32(image, at, value);
+        at += 4;
+    }
+}
+
+void GetFftBlock(const ConfigurationImage& image, Settings& s) {
+    std::size_t at = kFftBlock;
+    for (std::int32_t* field :
+         {&s.fftWindowIndex, &s.fftWindowPoints, &s.fftAppliedWindowMs, &s.fftStepMs,
+          &s.fftFrequencyRange, &s.fftAbsoluteScale, &s.fftAbsoluteDb, &s.fftSizeInInches}) {
+        *field = GetI32(image, at);
+        at += 4;
+    }
+    s.fftPrintWidth = GetF64(image, at);
+    s.fftPrintHeight = GetF64(image, at + 8);
+    at += 16;
+    for (std::int32_t* field : {&s.fftColour, &s.fftFrequencyGrid, &s.fftFrequencyGridHz,
+                                &s.fftPowerGrid, &s.fftPowerGridDb, &s.lpcOrder, &s.fftDrawLpc}) {
+        *field = GetI32(image, at);
+        at += 4;
+    }
+    s.fftReserved = GetI32(image, kFftReserved);
+}
+
+void PutSpectrogramBlock(ConfigurationImage& image, const Settings& s) {
+    std::size_t at = kSpectrogramBlock;
+    for (std::int32_t value : {s.spectrogramWindowPoints, s.spectrogramWindowIndex,
+                               s.spectrogramFrequencyRange, s.spectrogramDynamicRangeDb}) {
+        PutI32(image, at, value);
+        at += 4;
+    }
+    PutF64(image, at, s.spectrogramPreEmphasis);
+    at += 8;
+    PutI32(image, at, s.spectrogramShowFormants);
+    PutI32(image, at + 4, s.formantTrackingLpcOrder);
+    PutI32(image, at + 8, TruncateToInt(s.spectrogramSizeInInches));
+    PutI32(image, at + 12, 0);
+    at += 16;
+    PutF64(image, at, s.spectrogramPrintWidth);
+    PutF64(image, at + 8, s.spectrogramPrintHeight);
+    at += 16;
+    for (std::int32_t value : {s.spectrogramFrequencyGrid, s.spectrogramFrequencyGridHz,
+                               s.spectrogramTimeGrid, s.spectrogramTimeGridMs}) {
+        PutI32(image, at, value);
+        at += 4;
+    }
+}
+
+void GetSpectrogramBlock(const ConfigurationImage& image, Settings& s) {
+    std::size_t at = kSpectrogramBlock;
+    for (std::int32_t* field : {&s.spectrogramWindowPoints, &s.spectrogramWindowIndex,
+                                &s.spectrogramFrequencyRange, &s.spectrogramDynamicRangeDb}) {
+        *field = GetI32(image, at);
+        at += 4;
+    }
+    s.spectrogramPreEmphasis = GetF64(image, at);
+    at += 8;
+    s.spectrogramShowFormants = GetI32(image, at);
+    s.formantTrackingLpcOrder = GetI32(image, at + 4);
+    s.spectrogramSizeInInches = GetI32(image, at + 8);
+    at += 16;
+    s.spectrogramPrintWidth = GetF64(image, at);
+    s.spectrogramPrintHeight = GetF64(image, at + 8);
+    at += 16;
+    for (std::int32_t* field : {&s.spectrogramFrequencyGrid, &s.spectrogramFrequencyGridHz,
+                                &s.spectrogramTimeGrid, &s.spectrogramTimeGridMs}) {
+        *field = GetI32(image, at);
+        at += 4;
+    }
+}
+
+void PutPitchBlock(ConfigurationImage& image, const Settings& s) {
+    std::size_t at = kPitchBlock;
+    for (double value : {s.pitchWindowMs, s.pitchStepMs, static_cast<double>(s.pitchRangeHighHz),
+                         static_cast<double>(s.pitchRangeLowHz)}) {
+        PutF64(image, at, value);
+        at += 8;
+    }
+    for (std::int32_t value : {s.pitchDisplayHighHz, s.pitchDisplayLowHz, s.pitchFrequencyGrid,
+                               s.pitchFrequencyGridHz, s.pitchReserved1, s.pitchReserved2}) {
+        PutI32(image, at, value);
+        at += 4;
+    }
+    PutF64(image, at, s.pitchThresholdPercent);
+    PutF64(image, at + 8, static_cast<double>(s.pitchDeviationHz));
+}
+
+void GetPitchBlock(const ConfigurationImage& image, Settings& s) {
+    std::size_t at = kPitchBlock;
+    s.pitchWindowMs = GetF64(image, at);
+    s.pitchStepMs = GetF64(image, at + 8);
+    s.pitchRangeHighHz = TruncateToInt(GetF64(image, at + 16));
+    s.pitchRangeLowHz = TruncateToInt(GetF64(image, at + 24));
+    at += 32;
+    for (std::int32_t* field : {&s.pitchDisplayHighHz, &s.pitchDisplayLowHz, &s.pitchFrequencyGrid,
+                                &s.pitchFrequencyGridHz, &s.pitchReserved1, &s.pitchReserved2}) {
+        *field = GetI32(image, at);
+        at += 4;
+    }
+    s.pitchThresholdPercent = GetF64(image, at);
+    s.pitchDeviationHz = TruncateToInt(GetF64(image, at + 8));
+}
+
+// Reads the file and applies a change to its bytes when it is a configuration of this version.
+template <typename Change>
+bool PatchFile(const std::string& path, Change change) {
+    if (path.empty()) return false;
+    ConfigurationFileRead read = ReadConfigurationFile(path);
+    if (read.status != ConfigurationStatus::Ok) return false;
+    change(read.image);
+    WriteConfigurationImage(path, read.image);
+    return true;
+}
+
+}  // namespace
+
+std::string ConfigurationPathIn(const std::string& tempDirectory) {
+    return tempDirectory + "/" + kConfigurationFileName;
+}
+
+ConfigurationImage EncodeConfiguration(const ConfigurationRecord& record) {
+    ConfigurationImage image(kConfigurationFileSize, 0);
+    PutText(image, 0, kVersionSize, record.version);
+    PutI32(image, kRowCount, record.rowCount);
+    PutI32(image, kFileLengthMs, TruncateToInt(record.fileLengthMs));
+    PutI32(image, kIntervalMs, record.intervalMs);
+    PutI32(image, kColumnCount, record.columnCount);
+    PutI32(image, kAutoInterpolate, record.autoInterpolate);
+    PutI32(image, kAutoAnchor, record.autoAnchor);
+    PutColours(image, kGraphColours, record.settings.graphColours);
+    PutColours(image, kGroupColours, record.settings.groupColours);
+    PutI32(image, kCascadeParallel, record.cascadeParallel);
+    PutI32(image, kParallelOnly, record.parallelOnly);
+    for (int i = 0; i < kParameterCount; ++i) PutParameterRecord(image, i, record.parameters[i]);
+    PutPlacements(image, record.placements);
+    PutFftBlock(image, record.settings);
+    PutI32(image, kFftReserved, record.settings.fftReserved);
+    PutSpectrogramBlock(image, record.settings);
+    PutPitchBlock(image, record.settings);
+    return image;
+}
+
+ConfigurationRecord DecodeConfiguration(const ConfigurationImage& image) {
+    ConfigurationRecord record;
+    if (image.size() < kConfigurationFileSize) return record;
+    record.version = VersionTextOf(image);
+    record.rowCount = GetI32(image, kRowCount);
+    record.fileLengthMs = GetI32(image, kFileLengthMs);
+    record.intervalMs = GetI32(image, kIntervalMs);
+    record.columnCount = GetI32(image, kColumnCount);
+    record.autoInterpolate = GetI32(image, kAutoInterpolate);
+    record.autoAnchor = GetI32(image, kAutoAnchor);
+    record.settings.graphColours = GetColours(image, kGraphColours);
+    record.settings.groupColours = GetColours(image, kGroupColours);
+    record.cascadeParallel = GetI32(image, kCascadeParallel);
+    record.parallelOnly = GetI32(image, kParallelOnly);
+    for (int i = 0; i < kParameterCount; ++i) record.parameters[i] = GetParameterRecord(image, i);
+    record.placements = GetPlacements(image);
+    GetFftBlock(image, record.settings);
+    GetSpectrogramBlock(image, record.settings);
+    GetPitchBlock(image, record.settings);
+    return record;
+}
+
+std::string VersionTextOf(const ConfigurationImage& image) {
+    if (image.size() < kVersionSize) return {};
+    return GetText(image, 0, kVersionSize);
+}
+
+ConfigurationFileRead ReadConfigurationFile(const std::string& path) {
+    ConfigurationFileRead read;
+    read.image.assign(kConfigurationFileSize, 0);
+    std::size_t got = 0;
+    try {
+        got = ReadBufferFromFile(path, read.image.data(), read.image.size());
+    } catch (const FileOpenError& e) {
+        read.status = ConfigurationStatus::Unreadable;
+        read.reason = e.reason();
+        return read;
+    } catch (const FileError& e) {
+        read.status = ConfigurationStatus::Unreadable;
+        read.reason = e.what();
+        return read;
+    }
+    read.image.resize(got);
+    if (got < kConfigurationFileSize) {
+        read.status = ConfigurationStatus::Short;
+    } else if (VersionTextOf(read.image) != kConfigurationVersion) {
+        read.status = ConfigurationStatus::WrongVersion;
+    } else {
+        read.status = ConfigurationStatus::Ok;
+    }
+    return read;
+}
+
+void WriteConfigurationImage(const std::string& path, const ConfigurationImage& image) {
+    WriteBufferToFile(path, image.data(), image.size());
+}
+
+bool PatchFftLpcOptions(const std::string& path, const Settings& settings) {
+    return PatchFile(path, [&](ConfigurationImage& image) { PutFftBlock(image, settings); });
+}
+
+bool PatchSpectrogramOptions(const std::string& path, const Settings& settings) {
+    return PatchFile(path,
+                     [&](ConfigurationImage& image) { PutSpectrogramBlock(image, settings); });
+}
+
+bool PatchPitchOptions(const std::string& path, const Settings& settings) {
+    return PatchFile(path, [&](ConfigurationImage& image) { PutPitchBlock(image, settings); });
+}
+
+bool PatchParameterLimits(const std::string& path, const ParameterSet& parameters) {
+    return PatchFile(path, [&](ConfigurationImage& image) {
+        for (int i = 0; i < kParameterCount; ++i) PutParameterLimits(image, i, parameters[i]);
+    });
+}
+
+bool PatchGraphColours(const std::string& path, const std::array<Colour, kColourSlots>& colours) {
+    return PatchFile(path,
+                     [&](ConfigurationImage& image) { PutColours(image, kGraphColours, colours); });
+}
+
+std::optional<FramePlacements> ReadFramePlacements(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    const ConfigurationFileRead read = ReadConfigurationFile(path);
+    if (read.status != ConfigurationStatus::Ok) return std::nullopt;
+    return GetPlacements(read.image);
+}
+
+bool WriteFramePlacements(const std::string& path, const FramePlacements& placements) {
+    return PatchFile(path, [&](ConfigurationImage& image) { PutPlacements(image, placements); });
+}
+
+}  // namespace larkspur

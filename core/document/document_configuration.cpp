@@ -1,0 +1,112 @@
+#include "document/document_configuration.h"
+
+#include <limits>
+
+#include "document/file_utils.h"
+#include "document/larkspur_doc.h"
+
+namespace larkspur {
+
+namespace {
+
+constexpr double kMaxColumns = std::numeric_limits<int>::max() / kParameterCount;
+
+// A stored geometry the table can be built with: a positive interval, a length that is not
+// negative and a column count the cell store can index.
+bool UsableGeometry(double fileLengthMs, std::int32_t intervalMs) {
+    return intervalMs > 0 && fileLengthMs >= 0 && fileLengthMs / intervalMs <= kMaxColumns;
+}
+
+void ApplyTableFields(CChannels& channel, const ConfigurationRecord& record) {
+    channel.rowCount = record.rowCount;
+    // A damaged geometry would make the table arithmetic divide by zero or build an impossible
+    // table: the channel then keeps the geometry it has.
+    if (UsableGeometry(record.fileLengthMs, record.intervalMs)) {
+        channel.fileLengthMs = record.fileLengthMs;
+        channel.intervalMs = record.intervalMs;
+    }
+    channel.columnCount = CLarkspurDoc::ColumnsFor(channel.fileLengthMs, channel.intervalMs);
+    channel.autoInterpolate = record.autoInterpolate;
+    channel.autoAnchor = record.autoAnchor;
+    channel.parameters = record.parameters;
+}
+
+void ApplyStoredOptions(Settings& settings, const Settings& stored) {
+    // fftSideBySide and fftOverlay are not stored: they keep the document's values.
+    const std::int32_t sideBySide = settings.fftSideBySide;
+    const std::int32_t overlay = settings.fftOverlay;
+    const auto groupColours = settings.groupColours;
+    settings = stored;
+    settings.fftSideBySide = sideBySide;
+    settings.fftOverlay = overlay;
+    settings.groupColours = groupColours;
+}
+
+void RebuildCells(CLarkspurDoc& doc) {
+    doc.table.Rebuild(doc.currentChannel.columnCount, doc.currentChannel.parameters, true);
+    doc.table.ApplyRowHeights(doc.currentChannel.parameters);
+}
+
+}  // namespace
+
+ConfigurationRecord ConfigurationOf(const CLarkspurDoc& doc, const FramePlacements& placements) {
+    const CChannels& channel = doc.currentChannel;
+    ConfigurationRecord record;
+    record.rowCount = channel.rowCount;
+    record.fileLengthMs = channel.fileLengthMs;
+    record.intervalMs = channel.intervalMs;
+    record.columnCount = channel.columnCount;
+    record.autoInterpolate = channel.autoInterpolate;
+    record.autoAnchor = channel.autoAnchor;
+    record.cascadeParallel = channel.cascadeParallel;
+    record.parallelOnly = channel.parallelOnly;
+    record.parameters = channel.parameters;
+    record.placements = placements;
+    record.settings = doc.settings;
+    return record;
+}
+
+void ApplyConstructionFields(CLarkspurDoc& doc, const ConfigurationRecord& record) {
+    for (CChannels* channel : {&doc.currentChannel, &doc.previousChannel, &doc.recordingChannel}) {
+        ApplyTableFields(*channel, record);
+    }
+    ApplyStoredOptions(doc.settings, record.settings);
+    RebuildCells(doc);
+}
+
+void ApplyAllFields(CLarkspurDoc& doc, const ConfigurationRecord& record) {
+    for (CChannels* channel : {&doc.currentChannel, &doc.previousChannel, &doc.recordingChannel}) {
+        ApplyTableFields(*channel, record);
+        channel->cascadeParallel = record.cascadeParallel;
+        channel->parallelOnly = record.parallelOnly;
+    }
+    ApplyStoredOptions(doc.settings, record.settings);
+    doc.settings.groupColours = record.settings.groupColours;
+    if (doc.framePlacements != nullptr) *doc.framePlacements = record.placements;
+}
+
+void ConfigureNewDocument(CLarkspurDoc& doc) {
+    if (doc.configurationPath.empty()) return;
+    const ConfigurationFileRead read = ReadConfigurationFile(doc.configurationPath);
+    if (read.status != ConfigurationStatus::Ok) {
+        try {
+            WriteConfigurationFile(doc, doc.configurationPath);
+        } catch (const std::runtime_error&) {
+            // No file can be written there; the document goes on with the factory settings.
+        }
+        return;
+    }
+    ApplyConstructionFields(doc, DecodeConfiguration(read.image));
+}
+
+void WriteConfigurationFile(const CLarkspurDoc& doc, const std::string& path) {
+    FramePlacements placements;
+    if (doc.framePlacements != nullptr) {
+        placements = *doc.framePlacements;
+    } else if (const auto kept = ReadFramePlacements(path)) {
+        placements = *kept;
+    }
+    WriteConfigurationImage(path, EncodeConfiguration(ConfigurationOf(doc, placements)));
+}
+
+}  // namespace larkspur

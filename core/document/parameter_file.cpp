@@ -1,0 +1,350 @@
+#include "document/parameter_file.h"
+
+#include <charconv>
+#include <limits>
+#include <new>
+#include <vector>
+
+#include "document/file_utils.h"
+#include "document/larkspur_doc.h"
+#include "document/number_text.h"
+
+namespace larkspur {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr char kTab = '\t';
+constexpr std::size_t kMinimumFileBytes = 101;
+constexpr int kFirstAnchorLine = 8;  // 0-based: after the geometry, flags, colours and shown lines
+constexpr int kMaxColumns = std::numeric_limits<int>::max() / kParameterCount;
+
+// Splits like SplitString, but into views of the original text (no copies): the parts before
+// each delimiter, and the rest when it is not empty.
+std::vector<std::string_view> SplitViews(std::string_view text, std::string_view delimiter) {
+    std::vector<std::string_view> parts;
+    std::size_t at;
+    while ((at = text.find(delimiter)) != std::string_view::npos) {
+        parts.push_back(text.substr(0, at));
+        text.remove_prefix(at + delimiter.size());
+    }
+    if (!text.empty()) parts.push_back(text);
+    return parts;
+}
+
+std::vector<std::string_view> SplitValues(std::string_view line) {
+    return SplitViews(line, std::string_view(&kTab, 1));
+}
+
+class TextBuilder {
+  public:
+    explicit TextBuilder(std::size_t reserve) { text_.reserve(reserve); }
+    void Value(long long value) {
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        text_.append(buffer, result.ptr);
+        text_.push_back(kTab);
+    }
+    void Value(std::string_view value) {
+        text_.append(value);
+        text_.push_back(kTab);
+    }
+    void EndLine() { text_.append(kLineEnd); }
+    std::string Take() { return std::move(text_); }
+
+  private:
+    std::string text_;
+};
+
+long long TruncateToInteger(double value) {
+    if (!(value > -9.2e18)) return value != value ? 0 : std::numeric_limits<long long>::min();
+    if (!(value < 9.2e18)) return std::numeric_limits<long long>::max();
+    return static_cast<long long>(value);
+}
+
+bool IsWritten(const ParameterSet& parameters, int row, bool allParameters) {
+    return allParameters || parameters[row].shown == 1;
+}
+
+}  // namespace
+
+std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters) {
+    const CChannels& channel = doc.currentChannel;
+    const ParameterSet& parameters = channel.parameters;
+    const CellTable& table = doc.table;
+    const int columns = table.ColumnCount();
+
+    std::vector<std::pair<int, int>> anchors;  // (row, column), ordered by row then column
+    for (int r = 0; r < kParameterCount; ++r) {
+        if (!IsWritten(parameters, r, allParameters)) continue;
+        for (int c = 0; c < columns; ++c) {
+            if (table.GetAnchor(c, r)) anchors.emplace_back(r, c);
+        }
+    }
+
+    TextBuilder out(static_cast<std::size_t>(columns) * kParameterCount * 6 + 1024);
+    out.Value(TruncateToInteger(channel.fileLengthMs));
+    out.Value(TruncateToInteger(channel.sampleRate));
+    out.Value(channel.intervalMs);
+    out.EndLine();
+
+    out.Value(channel.cascadeParallel);
+    out.Value(static_cast<long long>(anchors.size()));
+    for (int i = 0; i < 7; ++i) out.Value(0);
+    out.Value(kParameterFileVersion);
+    out.EndLine();
+
+    for (int i = 0; i < 10; ++i) {
+        const Colour colour = doc.settings.groupColours[i];
+        out.Value(RedOf(colour));
+        out.Value(GreenOf(colour));
+        out.Value(BlueOf(colour));
+    }
+    out.EndLine();
+
+    for (int i = 0; i < kParameterCount; ++i) {
+        out.Value(parameters[i].shown);
+        if (i % 10 == 9 || i == kParameterCount - 1) out.EndLine();
+    }
+
+    if (!anchors.empty()) {
+        for (std::size_t i = 0; i < anchors.size(); ++i) {
+            const auto [row, column] = anchors[i];
+            out.Value(table.RowHeading(row) + "," + std::to_string(column));
+            if (i % 10 == 9) out.EndLine();
+        }
+        out.EndLine();
+    }
+
+    for (int r = 0; r < kParameterCount; ++r) {
+        if (IsWritten(parameters, r, allParameters)) out.Value(table.RowHeading(r));
+    }
+    out.EndLine();
+
+    for (int c = 0; c < columns; ++c) {
+        for (int r = 0; r < kParameterCount; ++r) {
+            if (IsWritten(parameters, r, allParameters)) {
+                out.Value(TruncateToInteger(table.GetCellValue(c, r)));
+            }
+        }
+        out.EndLine();
+    }
+    return out.Take();
+}
+
+void SaveParameterFile(CLarkspurDoc& doc, const std::string& path, bool allParameters) {
+    WriteBufferToFile(path, WriteParameterText(doc, allParameters));
+    doc.modified = false;
+}
+
+bool IsParameterText(std::string_view text) {
+    const std::vector<std::string_view> lines = SplitViews(text, kLineEnd);
+    if (lines.size() < 10) return false;
+    const std::vector<std::string_view> values = SplitValues(lines[1]);
+    if (values.size() < 10) return false;
+    const std::int32_t version = ReadIntPrefix(values[9]);
+    return version >= 0 && version <= 100;
+}
+
+ParameterFileCheck AcceptParameterFile(CLarkspurDoc& doc, std::string text) {
+    if (text.size() < kMinimumFileBytes) return ParameterFileCheck::TooShort;
+    if (!IsParameterText(text)) return ParameterFileCheck::NotParameter;
+    doc.fileText = std::move(text);
+    return ParameterFileCheck::Accepted;
+}
+
+namespace {
+
+class ParameterTextReader {
+  public:
+    ParameterTextReader(CLarkspurDoc& doc, std::string_view text)
+        : doc_(doc), channel_(doc.currentChannel), lines_(SplitViews(text, kLineEnd)) {}
+
+    bool Read() {
+        channel_.sampleRate = 0;
+        channel_.fileLengthMs = 0;
+        channel_.rowCount = 0;
+        channel_.intervalMs = 0;
+        channel_.columnCount = 0;
+        channel_.fileAnchorCount = 0;
+
+        if (lines_.size() < 2) return false;
+        const auto header = SplitValues(lines_[1]);
+        if (header.size() < 10) return false;
+        version_ = ReadIntPrefix(header[9]);
+        if (version_ < 0 || version_ > 100) return false;
+
+        if (!ReadGeometry()) return false;
+
+        channel_.cascadeParallel = ReadIntPrefix(header[0]);
+        channel_.parallelOnly = channel_.cascadeParallel == 0 ? 1 : 0;
+        channel_.fileAnchorCount = ReadIntPrefix(header[1]);
+
+        ReadColourTriplets();
+        if (!ReadShownFlags()) return false;
+        if (!RebuildCells()) return false;
+
+        std::size_t next = kFirstAnchorLine;
+        if (channel_.fileAnchorCount > 0 && !ReadAnchors(next)) return false;
+        if (!ReadData(next)) return false;
+
+        ApplyGroupColours();
+        channel_.tableChanged = 1;
+        return true;
+    }
+
+  private:
+    std::string_view Line(std::size_t index) const {
+        return index < lines_.size() ? lines_[index] : std::string_view();
+    }
+
+    bool ReadGeometry() {
+        const auto values = SplitValues(Line(0));
+        if (values.size() < 3) return false;
+        channel_.fileLengthMs = ReadDoublePrefix(values[0]);
+        channel_.sampleRate = ReadDoublePrefix(values[1]);
+        channel_.intervalMs = ReadIntPrefix(values[2]);
+        // A table needs a positive interval and a length that gives a table that can be made.
+        if (channel_.intervalMs <= 0) {
+            doc_.ui().Message("The file's time interval must be at least 1 ms.");
+            return false;
+        }
+        const double columns = channel_.fileLengthMs / channel_.intervalMs;
+        if (!(columns >= 0) || columns > kMaxColumns) {
+            doc_.ui().Message("The file's table length is out of range.");
+            return false;
+        }
+        channel_.columnCount = static_cast<std::int32_t>(columns);
+        return true;
+    }
+
+    void ReadColourTriplets() {
+        const auto values = SplitValues(Line(2));
+        for (std::size_t i = 0; i < 30; ++i) {
+            colourValues_[i] = i < values.size() ? ReadIntPrefix(values[i]) : 0;
+        }
+    }
+
+    bool ReadShownFlags() {
+        int index = 0;
+        for (std::size_t line = 3; line <= 7; ++line) {
+            const int wanted = line == 7 ? 8 : 10;
+            const auto values = SplitValues(Line(line));
+            if (static_cast<int>(values.size()) < wanted) return false;
+            for (int k = 0; k < wanted; ++k) {
+                channel_.parameters[index++].shown = ReadIntPrefix(values[k]);
+            }
+        }
+        int shown = 0;
+        for (const ParameterInfo& info : channel_.parameters) shown += info.shown != 0 ? 1 : 0;
+        channel_.rowCount = shown;
+        return true;
+    }
+
+    bool RebuildCells() {
+        try {
+            doc_.table.Rebuild(channel_.columnCount, channel_.parameters, false);
+        } catch (const std::bad_alloc&) {
+            doc_.ui().Message("Not enough memory for a table of this length.");
+            return false;
+        } catch (const std::length_error&) {
+            doc_.ui().Message("Not enough memory for a table of this length.");
+            return false;
+        }
+        return true;
+    }
+
+    bool ReadAnchors(std::size_t& next) {
+        const int count = channel_.fileAnchorCount;
+        const int fullLines = count / 10;
+        for (int line = 0; line <= fullLines; ++line) {
+            const int wanted = line < fullLines ? 10 : count % 10;
+            const auto entries = SplitValues(Line(next++));
+            if (static_cast<int>(entries.size()) < wanted) {
+                doc_.ui().Message(kWrongAnchorCountMessage);
+                return false;
+            }
+            for (int k = 0; k < wanted; ++k) ApplyAnchorEntry(entries[k]);
+        }
+        return true;
+    }
+
+    void ApplyAnchorEntry(std::string_view entry) {
+        int column = -1;
+        int row = -1;
+        if (version_ == kParameterFileVersion) {
+            const auto parts = SplitViews(entry, ",");
+            if (parts.empty()) return;
+            row = CellTable::FindParameterRow(std::string(parts[0]));
+            column = parts.size() > 1 ? ReadIntPrefix(parts[1]) : 0;
+        } else {
+            // Older files number anchors over the shown rows: n = column * rowCount + row.
+            if (channel_.rowCount <= 0) return;
+            const std::int32_t n = ReadIntPrefix(entry);
+            column = n / channel_.rowCount;
+            row = n % channel_.rowCount;
+        }
+        if (!doc_.table.Contains(column, row)) return;
+        doc_.table.SetAnchor(column, row, true, doc_.anchorColour);
+    }
+
+    bool IsKnownName(std::string_view name) const {
+        if (FindParameterByPrefix(name)) return true;
+        return version_ == 30 && name == "atv";
+    }
+
+    bool ReadData(std::size_t namesLine) {
+        const auto names = SplitValues(Line(namesLine));
+        int known = 0;
+        for (std::string_view name : names) known += IsKnownName(name) ? 1 : 0;
+
+        std::vector<int> targets;  // parameter index of each value position
+        if (known == kParameterCount) {
+            doc_.saveAllParameters = 1;
+            for (int r = 0; r < kParameterCount; ++r) targets.push_back(r);
+        } else {
+            doc_.saveAllParameters = 0;
+            for (int r = 0; r < kParameterCount; ++r) {
+                if (channel_.parameters[r].shown != 0) targets.push_back(r);
+            }
+        }
+
+        const std::size_t available =
+            lines_.size() > namesLine + 1 ? lines_.size() - namesLine - 1 : 0;
+        const std::size_t dataLines =
+            std::min<std::size_t>(available, static_cast<std::size_t>(channel_.columnCount));
+        for (std::size_t c = 0; c < dataLines; ++c) {
+            const auto values = SplitValues(lines_[namesLine + 1 + c]);
+            if (static_cast<int>(values.size()) < known) return false;
+            const std::size_t count = std::min(values.size(), targets.size());
+            for (std::size_t i = 0; i < count; ++i) {
+                doc_.table.SetCellValue(static_cast<int>(c), targets[i], ReadIntPrefix(values[i]));
+            }
+        }
+        return true;
+    }
+
+    void ApplyGroupColours() {
+        const bool noColours = colourValues_[28] == 0 && colourValues_[29] == 0;
+        for (int i = 0; i < 10; ++i) {
+            const int red = colourValues_[3 * i];
+            const int green = noColours ? 255 : colourValues_[3 * i + 1];
+            const int blue = noColours ? 255 : colourValues_[3 * i + 2];
+            doc_.settings.groupColours[i] = MakeColour(red & 0xFF, green & 0xFF, blue & 0xFF);
+        }
+    }
+
+    CLarkspurDoc& doc_;
+    CChannels& channel_;
+    std::vector<std::string_view> lines_;
+    std::int32_t version_ = 0;
+    std::int32_t colourValues_[30] = {};
+};
+
+}  // namespace
+
+bool ReadParameterText(CLarkspurDoc& doc, std::string_view text) {
+    return ParameterTextReader(doc, text).Read();
+}
+
+}  // namespace larkspur

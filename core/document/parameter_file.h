@@ -1,0 +1,41 @@
+#pragma once
+// The parameter file (.kpf) text: writing a table in the all-parameters or the
+// selected-parameters form, recognising the text when a file is opened, and reading it back.
+
+#include <string>
+#include <string_view>
+
+namespace larkspur {
+
+class CLarkspurDoc;
+
+inline constexpr int kParameterFileVersion = 50;
+inline constexpr const char* kWrongAnchorCountMessage =
+    "Wrong number of anchor cells in file. Check anchor count and the entries in file.";
+
+// The text of the document's table: all 48 parameters when allParameters is set, the shown
+// ones (and their anchors) otherwise.
+std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters);
+
+// Writes the text to path (replacing the file only once the whole text is written) and clears
+// the document's modified flag. Throws FileOpenError / FileError when the file can't be written.
+void SaveParameterFile(CLarkspurDoc& doc, const std::string& path, bool allParameters);
+
+// The text is a parameter file: at least 10 lines, the second line with at least 10 values of
+// which the tenth is a version 0..100.
+bool IsParameterText(std::string_view text);
+
+enum class ParameterFileCheck {
+    Accepted,     // the text is now in doc.fileText
+    TooShort,     // fewer than 101 bytes: the open is abandoned without a message
+    NotParameter  // not a parameter file
+};
+
+// The open-time check of a file's bytes; on success keeps the text in doc.fileText.
+ParameterFileCheck AcceptParameterFile(CLarkspurDoc& doc, std::string text);
+
+// Parses an accepted text into the document and its cells. Returns false on failure, leaving
+// whatever the steps before the failure had set; messages go to doc.ui().
+bool ReadParameterText(CLarkspurDoc& doc, std::string_view text);
+
+}  // namespace larkspur

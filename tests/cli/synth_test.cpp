@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli_runner.h"
+#include "document/file_utils.h"
+
+namespace larkspur::testing {
+namespace {
+
+const std::string kExamples = LARKSPUR_EXAMPLES;
+
+std::string InfoValue(const std::string& info, const std::string& key) {
+    const std::size_t at = info.find(key + ": ");
+    if (at == std::string::npos) return {};
+    const std::size_t start = at + key.size() + 2;
+    return info.substr(start, info.find('\n', start) - start);
+}
+
+TEST(CliSynth, WritesAWaveFileOfTheTablesLength) {
+    TempFolder dir;
+    const CliResult result =
+        RunCli({"synth", kExamples + "/vowel_a.kpf", "-o", dir.File("vowel.wav")});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("11025 Hz"), std::string::npos) << result.out;
+    // 500 ms at 11025 Hz: trunc(5512.5) samples after the 44-byte header.
+    EXPECT_EQ(std::filesystem::file_size(dir.File("vowel.wav")), 44u + 2u * 5512u);
+    const CliResult info = RunCli({"info", dir.File("vowel.wav")});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_EQ(InfoValue(info.out, "format"), "wav");
+    EXPECT_EQ(InfoValue(info.out, "sample_rate"), "11025");
+    EXPECT_EQ(InfoValue(info.out, "channels"), "1");
+    EXPECT_EQ(InfoValue(info.out, "bits"), "16");
+    EXPECT_EQ(InfoValue(info.out, "samples"), "5512");
+}
+
+TEST(CliSynth, NewTableIsTheFactoryTwoHundredMilliseconds) {
+    TempFolder dir;
+    ASSERT_EQ(RunCli({"synth", "--new", "-o", dir.File("new.wav")}).exitCode, 0);
+    EXPECT_EQ(std::filesystem::file_size(dir.File("new.wav")), 44u + 2u * 2205u);
+}
+
+TEST(CliSynth, SeveralInputsGoToAFolderInParallelAndMatchSingleRuns) {
+    TempFolder dir;
+    TempFolder single;
+    const std::vector<std::string> names = {"vowel_a", "diphthong_ai", "syllable_ba"};
+    std::vector<std::string> args = {"synth"};
+    for (const auto& name : names) args.push_back(kExamples + "/" + name + ".kpf");
+    args.insert(args.end(), {"-o", dir.path(), "-j", "3"});
+    const CliResult result = RunCli(args);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    for (const auto& name : names) {
+        ASSERT_EQ(
+            RunCli({"synth", kExamples + "/" + name + ".kpf", "-o", single.File(name + ".wav")})
+                .exitCode,
+            0);
+        EXPECT_EQ(ReadWholeFile(dir.File(name + ".wav")), ReadWholeFile(single.File(name + ".wav")))
+            << name;
+    }
+}
+
+TEST(CliSynth, OneBadInputAmongSeveralFailsOnlyThatJob) {
+    TempFolder dir;
+    const CliResult result =
+        RunCli({"synth", kExamples + "/vowel_a.kpf", dir.File("missing.kpf"), "-o", dir.path()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err.rfind(dir.File("missing.kpf"), 0), 0u) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.File("vowel_a.wav")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("missing.wav")));
+}
+
+TEST(CliSynth, UsageErrors) {
+    TempFolder dir;
+    const std::vector<std::vector<std::string>> runs = {
+        {"synth", kExamples + "/vowel_a.kpf"},
+        {"synth", "--new", kExamples + "/vowel_a.kpf", "-o", dir.File("x.wav")},
+        {"synth", kExamples + "/vowel_a.kpf", kExamples + "/syllable_ba.kpf", "-o",
+         dir.File("x.wav")},
+        {"synth", kExamples + "/vowel_a.kpf", "-o", dir.File("x.wav"), "-j", "0"},
+    };
+    for (const auto& run : runs) {
+        EXPECT_EQ(RunCli(run).exitCode, 2);
+        EXPECT_FALSE(std::filesystem::exists(dir.File("x.wav")));
+    }
+}
+
+}  // namespace
+}  // namespace larkspur::testing
