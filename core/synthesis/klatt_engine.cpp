@@ -244,24 +244,41 @@ struct ExcitationBlock {
     double cascadeOutput[kBlockSamples];
 };
 
+// One step of the cascade pipeline: section k works on sample t - k, highest section first,
+// so that each reads its predecessor's output of the previous step. Sections whose sample
+// lies outside the block are skipped; in the middle of the block none is.
+template <int kSections, bool kWholePipeline>
+inline void CascadeStep(KlattResonator (&sections)[kSections], double (&stageOut)[kSections],
+                        const double* in, int t, int count) {
+#pragma GCC unroll 16
+    for (int k = kSections - 1; k >= 0; --k) {
+        const int n = t - k;
+        if (!kWholePipeline && (n < 0 || n >= count)) continue;
+        stageOut[k] =
+            k == 0 ? Antiresonate(sections[0], in[n]) : Resonate(sections[k], stageOut[k - 1]);
+    }
+}
+
 // The cascade branch over a block as a pipeline: in step t, section k works on sample t - k.
 // Each section still takes its samples in order and each sample still passes the sections
 // in order, but the sections of one step do not wait for one another. Section 0 is the
 // nasal antiresonator.
 template <int kSections>
 void CascadeBlock(KlattResonator (&sections)[kSections], const double* in, double* out, int count) {
+    constexpr int kDepth = kSections - 1;  // steps from a sample's entry to its exit
     double stageOut[kSections] = {};
-    for (int t = 0; t < count + kSections - 1; ++t) {
-        // Highest section first, so that each reads its predecessor's previous step.
-#pragma GCC unroll 16
-        for (int k = kSections - 1; k >= 0; --k) {
-            const int n = t - k;
-            if (n < 0 || n >= count) continue;
-            stageOut[k] =
-                k == 0 ? Antiresonate(sections[0], in[n]) : Resonate(sections[k], stageOut[k - 1]);
-        }
-        const int done = t - (kSections - 1);
-        if (done >= 0) out[done] = stageOut[kSections - 1];
+    const int steps = count + kDepth;
+    const int fullFrom = std::min(kDepth, steps);
+    const int fullTo = std::max(fullFrom, count);
+    int t = 0;
+    for (; t < fullFrom; ++t) CascadeStep<kSections, false>(sections, stageOut, in, t, count);
+    for (; t < fullTo; ++t) {
+        CascadeStep<kSections, true>(sections, stageOut, in, t, count);
+        out[t - kDepth] = stageOut[kDepth];
+    }
+    for (; t < steps; ++t) {
+        CascadeStep<kSections, false>(sections, stageOut, in, t, count);
+        if (t >= kDepth) out[t - kDepth] = stageOut[kDepth];
     }
 }
 
