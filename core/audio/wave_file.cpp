@@ -186,9 +186,6 @@ bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file) {
     } catch (const std::bad_alloc&) {
         throw WaveFileError("not enough memory for the recording's " + std::to_string(total) +
                             " samples");
-    } catch (const std::length_error&) {
-        throw WaveFileError("not enough memory for the recording's " + std::to_string(total) +
-                            " samples");
     }
     std::int16_t* out = samples.data();
     for (std::size_t i = 0; i < total; ++i) {
