@@ -251,6 +251,22 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"unknown operation", {"--frobnicate"}, 2, "unknown operation"},
         RefusedCase{"bad on/off", {"--auto-anchor", "yes"}, 2, "on or off"}));
 
+TEST_F(EditCli, TableOfAWaveFileKeepsItsTime) {
+    const std::string wave = std::string(LARKSPUR_TEST_DATA) + "/audio/pcm16_mono_1234ms.wav";
+    const CliRun run = Edit({wave, "-o", File("out.kpf"), "--add-time", "20@end", "--remove-column",
+                             "0", "--set", "av@0=50"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("You may not change the time of the file while the audio file is open"),
+              std::string::npos);
+    const auto doc = ReadOutput();
+    EXPECT_EQ(doc->table.ColumnCount(), 123);  // 1234 ms read as 1230 ms of 10 ms columns
+    EXPECT_EQ(doc->table.GetCellValue(0, kAv), 50);
+
+    const CliRun length = Edit({wave, "-o", File("other.kpf"), "--length", "500"});
+    EXPECT_EQ(length.exitCode, 2);
+    EXPECT_FALSE(fs::exists(File("other.kpf")));
+}
+
 TEST_F(EditCli, MissingInputIsAnInputError) {
     const CliRun run = Edit({File("missing.kpf"), "-o", File("out.kpf")});
     EXPECT_EQ(run.exitCode, 1);
