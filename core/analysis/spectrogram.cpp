@@ -23,16 +23,6 @@ int LpcFrameLength(double sampleRate, int order) {
     return static_cast<int>(sampleRate / 1000.0) * order;
 }
 
-FormantColumn RoundedCandidates(const FormantResult* result) {
-    FormantColumn column{};
-    if (result == nullptr) return column;
-    for (int k = 0; k < 5; ++k) {
-        column[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(
-            std::trunc(result->candidateFrequency[static_cast<std::size_t>(k)] + 0.5));
-    }
-    return column;
-}
-
 double ColumnCost(const SpectrogramOptions& options, int rows, int lpcLength) {
     const double n = options.windowPoints;
     double cost = 6.0 * n * std::log2(std::max(2.0, n)) + 20.0 * rows;
@@ -44,6 +34,16 @@ double ColumnCost(const SpectrogramOptions& options, int rows, int lpcLength) {
 }
 
 }  // namespace
+
+FormantColumn RoundedCandidates(const FormantResult* result) {
+    FormantColumn column{};
+    if (result == nullptr) return column;
+    for (std::size_t k = 0; k < column.size(); ++k) {
+        const double rounded = std::trunc(result->candidateFrequency[k] + 0.5);
+        column[k] = static_cast<std::int16_t>(std::clamp(rounded, 0.0, 32767.0));
+    }
+    return column;
+}
 
 double Spectrogram::ColumnMaximum(int column) const {
     const double* levelsOfColumn = Column(column);
