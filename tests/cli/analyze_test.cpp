@@ -105,6 +105,10 @@ TEST(CliAnalyze, BadUsageAndBadInput) {
     EXPECT_EQ(RunCli({"analyze", kVowel}).exitCode, 2);  // nothing to write
     EXPECT_EQ(RunCli({"analyze", kVowel, "--pitch"}).exitCode, 2);
     EXPECT_EQ(RunCli({"analyze", kVowel, "--width", "0", "--pitch", dir.File("p")}).exitCode, 2);
+    EXPECT_EQ(RunCli({"analyze", kVowel, "--width", "100000", "--height", "1000", "--pitch",
+                      dir.File("p")})
+                  .exitCode,
+              2);
     EXPECT_EQ(RunCli({"analyze", kVowel, "--spectrum", "-3", dir.File("s")}).exitCode, 2);
     EXPECT_EQ(RunCli({"analyze", kVowel, "--spectrum", "900", dir.File("s")}).exitCode, 2);
     EXPECT_EQ(RunCli({"analyze", kVowel, "--bogus", "--pitch", dir.File("p")}).exitCode, 2);
