@@ -21,7 +21,7 @@
 #include "editor/option_parameters_dialog.h"
 #include "editor/parameter_settings_dialog.h"
 #include "editor/parameters_grid.h"
-#include "gui_test_support.h"
+#include "grid_test_support.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;

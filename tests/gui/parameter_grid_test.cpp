@@ -12,7 +12,7 @@
 #include "editor/larkspur_view.h"
 #include "editor/my_cug.h"
 #include "editor/parameter_table_model.h"
-#include "gui_test_support.h"
+#include "grid_test_support.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;

@@ -17,7 +17,7 @@
 #include "editing/table_build.h"
 #include "editor/larkspur_view.h"
 #include "editor/table_printer.h"
-#include "gui_test_support.h"
+#include "grid_test_support.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;

@@ -19,7 +19,7 @@
 #include "editor/add_subtract_dialog.h"
 #include "editor/larkspur_view.h"
 #include "editor/my_cug.h"
-#include "gui_test_support.h"
+#include "grid_test_support.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
