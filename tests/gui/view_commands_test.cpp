@@ -80,10 +80,9 @@ class ViewCommandsTest : public QObject {
 
     void enabledStatesFollowTheSelection() {
         using namespace cmd;
-        const int always[] = {kAddRow,           kAddColumn,         kSetDefaultValues,
-                              kSelectAll,        kAnchorsRemoveAll,  kInterpolateAll,
-                              kOptionsFile,      kOptionsParameters, kFilePrint,
-                              kFilePrintPreview, kFilePrintSetup};
+        const int always[] = {
+            kAddRow,         kAddColumn,   kSetDefaultValues,  kSelectAll, kAnchorsRemoveAll,
+            kInterpolateAll, kOptionsFile, kOptionsParameters, kFilePrint, kFilePrintPreview};
         struct Expect {
             const char* selection;
             bool cutCopy, removeRow, removeColumn, addSubtract, anchors, interpolateSelection;
@@ -116,6 +115,7 @@ class ViewCommandsTest : public QObject {
         // Commands of other windows are not the view's.
         QVERIFY(!view_->IsCommandEnabled(kPlayCurrent).has_value());
         QVERIFY(!view_->IsCommandEnabled(kFileSave).has_value());
+        QVERIFY(!view_->IsCommandEnabled(kFilePrintSetup).has_value());  // the application's
         QVERIFY(!view_->HandleCommand(kPlayCurrent));
     }
 
