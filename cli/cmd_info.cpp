@@ -39,8 +39,7 @@ void PrintParameterFileInfo(const CLarkspurDoc& doc, int version) {
 
 void PrintRecordingInfo(const std::string& path, const CLarkspurDoc& doc) {
     const std::string bytes = ReadWholeFile(path);
-    const auto header = CWave::ReadWaveHeader(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    const auto header = CWave::ReadWaveHeader(FileBytes(bytes));
     if (!header) throw InputError(path, "not a WAVE file");
     const CChannels& audio = doc.recordingChannel;
     std::cout << "format: wav\n"

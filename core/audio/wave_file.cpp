@@ -186,9 +186,6 @@ bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file) {
     } catch (const std::bad_alloc&) {
         throw WaveFileError("not enough memory for the recording's " + std::to_string(total) +
                             " samples");
-    } catch (const std::length_error&) {
-        throw WaveFileError("not enough memory for the recording's " + std::to_string(total) +
-                            " samples");
     }
     std::int16_t* out = samples.data();
     for (std::size_t i = 0; i < total; ++i) {
@@ -214,13 +211,9 @@ bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file) {
     return true;
 }
 
-bool ReadAudioFile(CLarkspurDoc& doc, const std::string& fileBytes) {
-    return ReadAudioFile(
-        doc, std::span(reinterpret_cast<const std::uint8_t*>(fileBytes.data()), fileBytes.size()));
-}
-
 bool TryReadWaveFile(CLarkspurDoc& doc, const std::string& path) {
-    return ReadAudioFile(doc, ReadWholeFile(path));
+    const std::string bytes = ReadWholeFile(path);
+    return ReadAudioFile(doc, FileBytes(bytes));
 }
 
 void WriteWave(const CChannels& channel, const std::string& path) {

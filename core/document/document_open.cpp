@@ -9,7 +9,7 @@ namespace larkspur {
 
 OpenOutcome OpenDocumentFile(CLarkspurDoc& doc, const std::string& path) {
     std::string bytes = ReadWholeFile(path);
-    if (ReadAudioFile(doc, bytes)) {
+    if (ReadAudioFile(doc, FileBytes(bytes))) {
         doc.pathName = path;
         return OpenOutcome::Recording;
     }
