@@ -7,14 +7,14 @@
 #include <memory>
 
 class QAudioSink;
+class QIODevice;
+class QTimer;
 
 namespace larkspur {
 class UserInteraction;
 }
 
 namespace larkspur::gui {
-
-class PcmSource;
 
 class CSoundOut {
   public:
@@ -49,8 +49,14 @@ class CSoundOut {
     int sampleCount_ = 0;
     bool oneShot_ = true;
     QByteArray playBuffer_;  // count + 10 samples
+    // Hands the output as much of the rest as it takes; false when the write fails.
+    bool Feed();
+
     std::unique_ptr<QAudioSink> sink_;
-    std::unique_ptr<PcmSource> source_;
+    QIODevice* output_ = nullptr;  // the sink's device, written whole samples at a time
+    QByteArray pending_;           // the signal and the trailing silence
+    qsizetype written_ = 0;
+    std::unique_ptr<QTimer> feeder_;
 };
 
 // Silence appended after the signal so that the end of the sound is not cut when the output
