@@ -1,6 +1,7 @@
 #include "app/document_frame.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 
 #include "app/app_strings.h"
 #include "app/command_ids.h"
@@ -14,6 +15,7 @@ CDocumentFrame::CDocumentFrame(CDocumentSession& session, FrameKind kind,
                                FramePlacement* placement, QWidget* parent)
     : QMdiSubWindow(parent), session_(session), kind_(kind), placement_(placement) {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(QIcon(":/icons/larkspur.svg"));
     session_.AddFrame(this);
 }
 
