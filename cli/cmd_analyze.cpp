@@ -26,6 +26,9 @@ constexpr const char* kUsage =
     "usage: analyze IN [--width W --height H] [--pitch OUT.tsv] [--formants OUT.tsv] "
     "[--spectrogram OUT.tsv] [--spectrum MS OUT.tsv [--points N]] [--config FILE]";
 
+// A pane of this many pixels holds a spectrogram of 200 MB.
+constexpr long long kMaxPaneCells = 25'000'000;
+
 struct AnalyzeRequest {
     std::string input;
     int width = 1200;
@@ -74,8 +77,8 @@ AnalyzeRequest ReadRequest(Args& args) {
         request.spectrogramPath.empty() && request.spectrumPath.empty()) {
         throw UsageError("nothing to write: give --pitch, --formants, --spectrogram or --spectrum");
     }
-    if (request.width > 100000 || request.height > 100000) {
-        throw UsageError("--width and --height must be at most 100000");
+    if (static_cast<long long>(request.width) * request.height > kMaxPaneCells) {
+        throw UsageError("--width x --height must be at most " + std::to_string(kMaxPaneCells));
     }
     if (request.points > 1000000) throw UsageError("--points must be at most 1000000");
     return request;

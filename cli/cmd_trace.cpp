@@ -26,6 +26,9 @@ int RunTrace(const Args& arguments) {
     if (width >= kMaximumTraceWidth) {
         throw UsageError("--width must be below " + std::to_string(kMaximumTraceWidth));
     }
+    if (static_cast<long long>(width) * height > 25'000'000) {
+        throw UsageError("--width x --height must be at most 25000000");
+    }
     const std::string& input = args[0];
 
     BatchDocument batch = OpenDocument(input, config);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/math_func.h"
+#include "analysis/whole_numbers.h"
 
 namespace larkspur {
 
@@ -67,8 +68,13 @@ SpectrumCurve ComputeFftCurve(CMathFunc& math, const std::vector<double>& frame,
 SpectrumCurve ComputeLpcEnvelope(CMathFunc& math, const std::vector<double>& frame,
                                  double sampleRate, const ComparisonOptions& options, int points) {
     SpectrumCurve curve;
-    const int lpcLength = static_cast<int>(sampleRate / 1000.0 * options.lpcOrder);
-    if (points <= 0 || lpcLength <= 0 || options.lpcOrder <= 0) return curve;
+    // The analysis stops at order 400, and so does the frame length; frames longer than the
+    // frame block read zeros past it.
+    const int lpcLength =
+        SaturatingTrunc(sampleRate / 1000.0 * std::min(options.lpcOrder, kMaxLpcOrder));
+    if (points <= 0 || lpcLength <= 0 || options.lpcOrder <= 0) {
+        return curve;
+    }
     std::vector<double> block = WorkingBlock(lpcLength, points);
     const auto count = std::min(static_cast<std::size_t>(lpcLength) + 10, frame.size());
     std::copy_n(frame.begin(), count, block.begin());

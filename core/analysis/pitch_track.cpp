@@ -7,6 +7,7 @@
 
 #include "analysis/math_func.h"
 #include "analysis/parallel_range.h"
+#include "analysis/whole_numbers.h"
 #include "document/progress.h"
 
 namespace larkspur {
@@ -41,12 +42,12 @@ PitchWindow ChoosePitchWindow(double sampleRate, double windowMs, PitchRules rul
     const double samplesPerMs = sampleRate / 1000.0;
     PitchWindow window;
     window.windowMs = windowMs;
-    window.windowLength = static_cast<int>(windowMs * samplesPerMs);
+    window.windowLength = SaturatingTrunc(windowMs * samplesPerMs);
     if (rules == PitchRules::Tracing) {
         window.fftSize = kTracingTransform;
         if (window.windowLength > kTracingTransform) {
             window.windowMs = std::trunc(1000.0 / sampleRate * kTracingTransform);
-            window.windowLength = static_cast<int>(window.windowMs * samplesPerMs);
+            window.windowLength = SaturatingTrunc(window.windowMs * samplesPerMs);
             window.reduced = true;
         }
         return window;
@@ -60,7 +61,7 @@ PitchWindow ChoosePitchWindow(double sampleRate, double windowMs, PitchRules rul
     }
     if (window.windowLength >= kLargestTransform) {
         window.windowMs = std::trunc(1000.0 / sampleRate * kLargestTransform);
-        window.windowLength = static_cast<int>(window.windowMs * samplesPerMs);
+        window.windowLength = SaturatingTrunc(window.windowMs * samplesPerMs);
         window.reduced = true;
     }
     return window;

@@ -6,6 +6,7 @@
 
 #include "analysis/math_func.h"
 #include "analysis/parallel_range.h"
+#include "analysis/whole_numbers.h"
 #include "document/progress.h"
 
 namespace larkspur {
@@ -20,17 +21,10 @@ struct ColumnWorker {
 };
 
 int LpcFrameLength(double sampleRate, int order) {
-    return static_cast<int>(sampleRate / 1000.0) * order;
-}
-
-FormantColumn RoundedCandidates(const FormantResult* result) {
-    FormantColumn column{};
-    if (result == nullptr) return column;
-    for (int k = 0; k < 5; ++k) {
-        column[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(
-            std::trunc(result->candidateFrequency[static_cast<std::size_t>(k)] + 0.5));
-    }
-    return column;
+    // The analysis stops at order 400, and so does the frame length: an absurd order from a
+    // configuration file must not make frames of millions of samples.
+    if (order <= 0) return 0;
+    return SaturatingTrunc(sampleRate / 1000.0) * std::min(order, kMaxLpcOrder);
 }
 
 double ColumnCost(const SpectrogramOptions& options, int rows, int lpcLength) {
@@ -44,6 +38,16 @@ double ColumnCost(const SpectrogramOptions& options, int rows, int lpcLength) {
 }
 
 }  // namespace
+
+FormantColumn RoundedCandidates(const FormantResult* result) {
+    FormantColumn column{};
+    if (result == nullptr) return column;
+    for (std::size_t k = 0; k < column.size(); ++k) {
+        const double rounded = std::trunc(result->candidateFrequency[k] + 0.5);
+        column[k] = static_cast<std::int16_t>(std::clamp(rounded, 0.0, 32767.0));
+    }
+    return column;
+}
 
 double Spectrogram::ColumnMaximum(int column) const {
     const double* levelsOfColumn = Column(column);
@@ -144,8 +148,8 @@ int SpectrogramValueAt(const Spectrogram& picture, int left, int top, int right,
     const auto column = static_cast<long long>(columnPosition);
     const auto row = static_cast<long long>(rowPosition);
     if (column >= picture.columns || row >= picture.rows) return 0;
-    return static_cast<int>(levelScale / dynamicRangeDb *
-                            picture.Level(static_cast<int>(column), static_cast<int>(row)));
+    return SaturatingTrunc(levelScale / dynamicRangeDb *
+                           picture.Level(static_cast<int>(column), static_cast<int>(row)));
 }
 
 }  // namespace larkspur

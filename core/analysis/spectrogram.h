@@ -12,6 +12,7 @@
 namespace larkspur {
 
 class ProgressSink;
+struct FormantResult;
 
 struct SpectrogramOptions {
     int windowPoints = 64;        // frame length N: 32, 64, 128, 256 or 512
@@ -58,6 +59,10 @@ inline constexpr double kMinimumSpectrogramSamples = 100;
 // sink sees kind 2, one step per column.
 bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& options, int columns,
                         int rows, Spectrogram& out, ProgressSink* progress);
+
+// The first five candidates of a formant search rounded to the nearest Hz; five zeros when
+// the search had no result.
+FormantColumn RoundedCandidates(const FormantResult* result);
 
 // The whole-picture normalisation: every level v becomes v - max + dynamicRange, clipped at 0.
 void NormaliseLevels(std::vector<double>& levels, int dynamicRangeDb);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/analysis_settings.h"
+#include "analysis/whole_numbers.h"
 #include "document/larkspur_doc.h"
 
 namespace larkspur {
@@ -25,7 +26,7 @@ bool UsableTraceGeometry(const TraceGeometry& geometry) {
 
 int FormantTopHz(double recordingRate, double synthesisRate, int spectrogramFrequencyRangeHz) {
     if (recordingRate == synthesisRate) return spectrogramFrequencyRangeHz;
-    const int half = static_cast<int>(recordingRate / 2.0);
+    const int half = SaturatingTrunc(recordingRate / 2.0);
     return half / 1000 * 1000;
 }
 

@@ -8,12 +8,6 @@
 
 namespace larkspur {
 
-int SaturatingTrunc(double value) {
-    if (!(value > -2147483648.0)) return value != value ? 0 : INT_MIN;
-    if (!(value < 2147483648.0)) return INT_MAX;
-    return static_cast<int>(value);
-}
-
 void TrackSlots::Reset(int columnCount) {
     const auto size = static_cast<std::size_t>(std::max(0, columnCount) + 2);
     for (auto& slot : values) slot.assign(size, 0);

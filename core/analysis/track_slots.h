@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "analysis/whole_numbers.h"
+
 namespace larkspur {
 
 class CellTable;
@@ -29,9 +31,6 @@ struct TrackSlots {
 // The table row a slot is read from and written to, or -1 (spare slots, missing rows). F0 is
 // row 0 and AV row 1, whatever their headings say; the others are found by symbol.
 int SlotRow(int slot);
-
-// Truncates toward zero, saturating at the int range (NaN gives 0).
-int SaturatingTrunc(double value);
 
 // Refreshes the slots from the table as every repaint of the pane does: slot 0 from row 0 in
 // whole hertz, the others from their rows (values truncated).

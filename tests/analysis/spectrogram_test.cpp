@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "analysis/formants.h"
 #include "test_signals.h"
 
 namespace larkspur {
@@ -128,6 +129,16 @@ TEST(Spectrogram, ReadsOnlyTheSamplesTheChannelHolds) {
                                    nullptr));
     EXPECT_GT(picture.ColumnMaximum(0), 0.0);
     EXPECT_EQ(picture.ColumnMaximum(99), 0.0);
+}
+
+TEST(SpectrogramFormants, CandidatesAreRoundedToTheNearestHertz) {
+    FormantResult result;
+    result.candidateCount = 3;
+    result.candidateFrequency[0] = 476.5;
+    result.candidateFrequency[1] = 1200.49;
+    result.candidateFrequency[2] = 2999.5;
+    EXPECT_EQ(RoundedCandidates(&result), (FormantColumn{477, 1200, 3000, 0, 0}));
+    EXPECT_EQ(RoundedCandidates(nullptr), FormantColumn{});
 }
 
 TEST(SpectrogramValueAt, ScalesTheLevelUnderThePixel) {

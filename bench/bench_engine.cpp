@@ -1,0 +1,97 @@
+// Engine throughput in output samples per second, and a whole synthesis run of a 60 s table.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "document/larkspur_doc.h"
+#include "synthesis/klatt_engine.h"
+#include "synthesis/parameter_set.h"
+#include "synthesis/synthesis_run.h"
+
+namespace larkspur {
+namespace {
+
+using Frame = std::array<std::int32_t, kParameterCount>;
+
+// One second of a gliding, breathy vowel with some frication, as 100 frames of 10 ms.
+std::vector<Frame> VowelSecond() {
+    std::vector<Frame> frames;
+    for (int c = 0; c < 100; ++c) {
+        Frame frame{};
+        for (int i = 0; i < kParameterCount; ++i) {
+            frame[i] = FactoryParameters()[i].defaultValue;
+        }
+        frame[kF0] = 1200 - 3 * c;
+        frame[kAh] = 30;
+        frame[kAf] = c > 80 ? 50 : 0;
+        frame[kTl] = 6;
+        frame[kF1] = 750 - 3 * c;
+        frame[kF2] = 1200 + 8 * c;
+        frame[kSkew] = 5;
+        frame[kApv] = 30;
+        frame[kAnv] = 30;
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+void EngineThroughput(benchmark::State& bench, int sampleRate, int cascadeFormants) {
+    const std::vector<Frame> frames = VowelSecond();
+    CKlattEngine engine;
+    KlattState state{};
+    state.synthesisModel = kCascadeParallelModel;
+    state.sampleRate = sampleRate;
+    state.cascadeFormantCount = cascadeFormants;
+    state.samplesPerFrame = sampleRate / 100;
+    engine.Initialize(state);
+    std::vector<std::int32_t> output(static_cast<std::size_t>(state.samplesPerFrame));
+    std::int64_t samples = 0;
+    for (auto _ : bench) {
+        for (Frame frame : frames) {
+            engine.SynthesizeFrame(state, frame.data(), output.data());
+            benchmark::DoNotOptimize(output.data());
+        }
+        samples += static_cast<std::int64_t>(frames.size()) * state.samplesPerFrame;
+    }
+    bench.SetItemsProcessed(samples);
+    // Seconds of audio made per second of computing.
+    bench.counters["realtime_x"] = benchmark::Counter(
+        static_cast<double>(samples) / sampleRate, benchmark::Counter::kIsRate);
+}
+
+void BM_EngineLowRateFiveFormants(benchmark::State& bench) { EngineThroughput(bench, 11025, 5); }
+void BM_EngineHighRateEightFormants(benchmark::State& bench) {
+    EngineThroughput(bench, 22050, 8);
+}
+BENCHMARK(BM_EngineLowRateFiveFormants);
+BENCHMARK(BM_EngineHighRateEightFormants);
+
+// RunSynthesis of a 60-second table at 10 ms (6000 columns); argument 1 shows a high-band
+// parameter, so the run is at 22050 Hz with eight cascade formants.
+void BM_RunSynthesisSixtySeconds(benchmark::State& bench) {
+    CLarkspurDoc doc;
+    CChannels& current = doc.currentChannel;
+    current.fileLengthMs = 60000;
+    current.columnCount = 6000;
+    current.parameters[kB8].shown = bench.range(0);
+    doc.table.Rebuild(current.columnCount, current.parameters, true);
+    const std::vector<Frame> frames = VowelSecond();
+    for (int c = 0; c < current.columnCount; ++c) {
+        const Frame& frame = frames[static_cast<std::size_t>(c) % frames.size()];
+        for (int r = 0; r < kParameterCount; ++r) doc.table.SetCellValue(c, r, frame[r]);
+    }
+    CKlattEngine engine;
+    for (auto _ : bench) {
+        RunSynthesis(doc, engine);
+        benchmark::DoNotOptimize(current.samples.data());
+    }
+    bench.counters["realtime_x"] =
+        benchmark::Counter(60.0 * static_cast<double>(bench.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RunSynthesisSixtySeconds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace larkspur
