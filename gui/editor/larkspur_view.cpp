@@ -165,7 +165,6 @@ std::optional<bool> CLarkspurView::IsCommandEnabled(int id) const {
         case cmd::kOptionsParameters:
         case cmd::kFilePrint:
         case cmd::kFilePrintPreview:
-        case cmd::kFilePrintSetup:
             return true;
         default:
             return std::nullopt;
@@ -253,9 +252,6 @@ bool CLarkspurView::HandleCommand(int id) {
             return true;
         case cmd::kFilePrintPreview:
             PreviewTable(doc_, this);
-            return true;
-        case cmd::kFilePrintSetup:
-            RunPrintSetup(this);
             return true;
         default:
             return false;

@@ -11,7 +11,7 @@
 namespace larkspur {
 class CLarkspurDoc;
 struct SelectionState;
-}
+}  // namespace larkspur
 
 namespace larkspur::gui {
 

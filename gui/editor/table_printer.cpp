@@ -24,8 +24,15 @@ std::unique_ptr<QPrinter>& PrinterSlot() {
     return printer;
 }
 
+QPrinter*& HandedPrinter() {
+    static QPrinter* printer = nullptr;
+    return printer;
+}
+
 // A printer can be made when an installed printer is the default, or else the PDF printer.
 bool PrinterUsable(QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::NativeFormat && QPrinterInfo::defaultPrinter().isNull())
+        printer.setOutputFormat(QPrinter::PdfFormat);
     return printer.isValid() && printer.pageLayout().isValid();
 }
 
@@ -46,7 +53,12 @@ void DrawBox(QPainter& painter, const QRect& box, const QColor* fill) {
 
 }  // namespace
 
+void UseSharedPrinter(QPrinter* printer) {
+    HandedPrinter() = printer;
+}
+
 QPrinter& SharedPrinter() {
+    if (QPrinter* handed = HandedPrinter()) return *handed;
     std::unique_ptr<QPrinter>& slot = PrinterSlot();
     if (!slot) {
         slot = std::make_unique<QPrinter>(QPrinter::HighResolution);
