@@ -121,6 +121,15 @@ void CLarkspurView::RefreshFromDocument() {
     if (shapeChanged) emit tableShapeChanged();
 }
 
+void CLarkspurView::RebuildTable() {
+    BuildDefaultTable(doc_);
+    FinishTable(doc_);
+    doc_.currentChannel.tableChanged = 1;
+    if (doc_.refreshGraphicalEntry) doc_.refreshGraphicalEntry();
+    RefreshFromDocument();
+    emit tableEdited();
+}
+
 int CLarkspurView::SelectedWholeColumn() const {
     return grid_->SelectedWholeColumn();
 }

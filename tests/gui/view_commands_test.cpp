@@ -307,6 +307,24 @@ class ViewCommandsTest : public QObject {
         QCOMPARE(grid().isRowHidden(kF8), true);
     }
 
+    void aLoadedConfigurationRebuildsTheTable() {
+        QSignalSpy shape(view_.get(), &CLarkspurView::tableShapeChanged);
+        int refreshed = 0;
+        doc_->refreshGraphicalEntry = [&refreshed] { ++refreshed; };
+        doc_->table.SetCellValue(3, kF1, 900);
+        doc_->currentChannel.columnCount = 30;
+        doc_->currentChannel.fileLengthMs = 300;
+        doc_->currentChannel.parameters[kF6].shown = 1;
+        // The application calls it by name on every table view of the document.
+        QVERIFY(QMetaObject::invokeMethod(view_.get(), "RebuildTable"));
+        QCOMPARE(grid().model()->columnCount(), 30);
+        QCOMPARE(doc_->table.GetCellValue(3, kF1), 500.0);
+        QVERIFY(!grid().isRowHidden(kF6));
+        QCOMPARE(doc_->undoPosition, 1);
+        QCOMPARE(refreshed, 1);
+        QCOMPARE(shape.count(), 1);
+    }
+
     void copyAndPasteGoThroughTheSystemClipboard() {
         doc_->table.SetCellValue(1, kF1, 1234);
         SelectBlock(kF1, 1, kF1, 2);
