@@ -8,6 +8,7 @@
 #include <string>
 
 #include "document/larkspur_doc.h"
+#include "document/parameter_file.h"
 #include "editing/cell_ops.h"
 #include "editing/interpolation.h"
 #include "editing/table_build.h"
@@ -61,6 +62,19 @@ void TypedEditAutoInterpolate(benchmark::State& state) {
     }
 }
 BENCHMARK(TypedEditAutoInterpolate)->Unit(benchmark::kMillisecond);
+
+// The snapshot alone: the table's text and its place in the list.
+void RecordSnapshotOnly(benchmark::State& state) {
+    auto doc = MakeTable();
+    for (auto _ : state) RecordSnapshot(*doc);
+}
+BENCHMARK(RecordSnapshotOnly)->Unit(benchmark::kMillisecond);
+
+void TableTextOnly(benchmark::State& state) {
+    auto doc = MakeTable();
+    for (auto _ : state) benchmark::DoNotOptimize(WriteParameterText(*doc, true));
+}
+BENCHMARK(TableTextOnly)->Unit(benchmark::kMillisecond);
 
 void UndoRedo(benchmark::State& state) {
     auto doc = MakeTable();

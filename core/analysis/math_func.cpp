@@ -89,10 +89,8 @@ void CMathFunc::ResampleLevels(std::span<const double> levels, std::span<double>
     const int knots = static_cast<int>(levels.size());
     larkspur::Spline(knotX_, levels, knots, kNaturalSplineEnd, kNaturalSplineEnd, knotY2_,
                      splineWork_);
-    for (int j = 0; j < outputCount; ++j) {
-        larkspur::SplineValue(knotX_, levels, knotY2_, knots, j * step,
-                              out[static_cast<std::size_t>(j)]);
-    }
+    larkspur::SplineValuesOnBins(levels, knotY2_, knots, step,
+                                 out.first(static_cast<std::size_t>(outputCount)));
 }
 
 int CMathFunc::FftSpectrum(std::span<double> frame, int n, double preEmphasis, int windowType,

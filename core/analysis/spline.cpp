@@ -1,5 +1,7 @@
 #include "analysis/spline.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -70,6 +72,22 @@ int SplineValue(std::span<const double> x, std::span<const double> y, std::span<
     result = a * y[klo] + b * y[khi] +
              ((a * a * a - a) * y2[klo] + (b * b * b - b) * y2[khi]) * (h * h) / 6.0;
     return 0;
+}
+
+void SplineValuesOnBins(std::span<const double> y, std::span<const double> y2, int n, double step,
+                        std::span<double> out) {
+    const double lastInterval = n - 2;
+    for (std::size_t j = 0; j < out.size(); ++j) {
+        const double position = static_cast<double>(j) * step;
+        const double k = std::clamp(std::floor(position), 0.0, lastInterval);
+        const auto klo = static_cast<std::size_t>(k);
+        const std::size_t khi = klo + 1;
+        const double h = 1.0;
+        const double a = (static_cast<double>(khi) - position) / h;
+        const double b = (position - k) / h;
+        out[j] = a * y[klo] + b * y[khi] +
+                 ((a * a * a - a) * y2[klo] + (b * b * b - b) * y2[khi]) * (h * h) / 6.0;
+    }
 }
 
 }  // namespace larkspur

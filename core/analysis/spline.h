@@ -28,4 +28,11 @@ void Spline(std::span<const double> x, std::span<const double> y, int n, double 
 int SplineValue(std::span<const double> x, std::span<const double> y, std::span<const double> y2,
                 int n, double position, double& result);
 
+// Evaluates the spline whose knots lie at the abscissae 0, 1, ..., n-1 (the bin numbers of a
+// spectrum) at the positions j * step, j < out.size(), writing out[j]. Gives the same values
+// as SplineValue over those knots: the bracketing interval of a position p is found directly
+// as trunc(p) limited to 0 .. n-2. n must be at least 2.
+void SplineValuesOnBins(std::span<const double> y, std::span<const double> y2, int n, double step,
+                        std::span<double> out);
+
 }  // namespace larkspur

@@ -93,6 +93,7 @@ LoadOutcome LoadConfiguration(CLarkspurDoc& doc, const std::string& path) {
     // file.
     doc.currentChannel.tableChanged = 1;
     doc.modified = true;
+    if (doc.refreshGraphicalEntry) doc.refreshGraphicalEntry();
     // The table is consistent again; only now report that the temp-folder copy failed.
     if (!writeError.empty()) doc.ui().Message(writeError);
     return LoadOutcome::Loaded;

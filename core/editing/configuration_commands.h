@@ -34,8 +34,9 @@ enum class LoadOutcome {
 // all three channels and the settings; copies the loaded bytes to the document's configuration
 // file; rebuilds the table from the new records, carrying over the values and anchors of the
 // rows that were shown, at the times both geometries share; then row heights, recolouring and an
-// undo snapshot; tableChanged and the modified flag are set. When the document has frame placements, they become the loaded ones (the
-// application then moves an open graphical entry window to its placement).
+// undo snapshot; tableChanged and the modified flag are set. When the document has frame
+// placements, they become the loaded ones (the application then moves an open graphical entry
+// window to its placement).
 LoadOutcome LoadConfiguration(CLarkspurDoc& doc, const std::string& path);
 
 enum class RevertOutcome {

@@ -137,7 +137,9 @@ void ApplyParametersSelection(CLarkspurDoc& doc, const ParametersSelectionValues
 
 void ChooseSampleRate(CLarkspurDoc& doc) {
     CChannels& ch = doc.currentChannel;
-    ch.sampleRate = AnyHighBandShown(ch.parameters) ? kHighRate : kLowRate;
+    const bool high = AnyHighBandShown(ch.parameters);
+    ch.sampleRate = high ? kHighRate : kLowRate;
+    ch.highRate = high ? 1 : 0;
     doc.settings.ApplySampleRate(ch.sampleRate);
     ch.tableChanged = 1;
 }

@@ -32,7 +32,9 @@ void ForEachSelectedCell(const CLarkspurDoc& doc, const SelectionState& selectio
 void AddSubtract(CLarkspurDoc& doc, const SelectionState& selection, int amount) {
     doc.addSubtractAmount = amount;
     ForEachSelectedCell(doc, selection, [&](int c, int r) {
-        doc.table.SetCellValue(c, r, std::trunc(doc.table.GetCellValue(c, r)) + amount);
+        Cell& cell = doc.table.At(c, r);
+        cell.value = std::trunc(cell.hasValue ? cell.value : 0) + amount;
+        cell.hasValue = true;
     });
     ClampAllCells(doc);
     MarkChanged(doc);

@@ -59,10 +59,19 @@ struct KlattState {
     KlattResonator resonators[kResonatorCount] = {};
 };
 
-// The synthesizer. Besides the state a run owns, the engine keeps three values and its noise
-// generator across runs: a caller that keeps one engine for the whole process gets the same
-// carry-over from one run to the next as the desktop program; a fresh engine always starts
-// from the same values and random sequence. Two runs must not interleave on one engine.
+// The values the engine carries from one run to the next: they start at zero (and the random
+// sequence at its beginning) when the engine is made and are never reset.
+struct KlattCarry {
+    double noiseMemory = 0;        // the low-passed noise of the previous sample
+    double sourceAccumulator = 0;  // the running value of the voicing pulse
+    std::int32_t skewSign = 0;     // alternates the skew from period to period
+    KlattRandom random;
+};
+
+// The synthesizer. Besides the state a run owns, the engine keeps its KlattCarry across runs:
+// a caller that keeps one engine for the whole process gets the same carry-over from one run
+// to the next as the desktop program; a fresh engine always starts from the same values and
+// random sequence. Two runs must not interleave on one engine.
 class CKlattEngine {
   public:
     CKlattEngine() = default;
@@ -73,27 +82,17 @@ class CKlattEngine {
 
     // Consumes one frame of 48 values (modified in place: reduced av and gain, limited skew)
     // and writes exactly state.samplesPerFrame samples to output, each in -32768..32767.
-    // Nothing is written when samplesPerFrame is below 1.
+    // Nothing is written when samplesPerFrame is below 1. frame and output must not overlap
+    // each other or the state.
     void SynthesizeFrame(KlattState& state, std::int32_t* frame, std::int32_t* output);
 
     // The values carried from one run to the next.
-    double noiseMemory() const { return noiseMemory_; }
-    double sourceAccumulator() const { return sourceAccumulator_; }
-    std::int32_t skewSign() const { return skewSign_; }
+    double noiseMemory() const { return carry_.noiseMemory; }
+    double sourceAccumulator() const { return carry_.sourceAccumulator; }
+    std::int32_t skewSign() const { return carry_.skewSign; }
 
   private:
-    struct FrameMemory;
-
-    void SetUpFrame(KlattState& state, std::int32_t* frame) const;
-    void ResetPeriod(KlattState& state, std::int32_t* frame);
-    double VoicingStep(KlattState& state);
-    double GlottalSource(KlattState& state, std::int32_t* frame);
-    std::int32_t NextSample(KlattState& state, std::int32_t* frame, FrameMemory& memory);
-
-    double noiseMemory_ = 0;
-    double sourceAccumulator_ = 0;
-    std::int32_t skewSign_ = 0;
-    KlattRandom random_;
+    KlattCarry carry_;
 };
 
 }  // namespace larkspur

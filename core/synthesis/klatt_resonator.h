@@ -41,7 +41,7 @@ inline void SetAntiresonator(KlattResonator& r, int frequency, int bandwidth, do
 }
 
 // y = a x + b y[n-1] + c y[n-2]
-inline double Resonate(KlattResonator& r, double x) {
+[[gnu::always_inline]] inline double Resonate(KlattResonator& r, double x) {
     const double y = r.a * x + r.b * r.m1 + r.c * r.m2;
     r.m2 = r.m1;
     r.m1 = y;
@@ -49,7 +49,7 @@ inline double Resonate(KlattResonator& r, double x) {
 }
 
 // y = a x + b x[n-1] + c x[n-2]
-inline double Antiresonate(KlattResonator& r, double x) {
+[[gnu::always_inline]] inline double Antiresonate(KlattResonator& r, double x) {
     const double y = r.a * x + r.b * r.m1 + r.c * r.m2;
     r.m2 = r.m1;
     r.m1 = x;

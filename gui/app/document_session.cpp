@@ -29,9 +29,9 @@ CDocumentSession::CDocumentSession(CLarkspurApp& app, std::unique_ptr<CLarkspurD
                                    QObject* parent)
     : QObject(parent), app_(app), doc_(std::move(doc)) {
     ui_ = std::make_unique<MessageBoxInteraction>(app_.MainFrame());
-    progress_ = std::make_unique<CProgressDialog>(app_.MainFrame());
+    progress_ = new CProgressDialog(app_.MainFrame());
     doc_->SetUserInteraction(ui_.get());
-    doc_->SetProgressSink(progress_.get());
+    doc_->SetProgressSink(progress_.data());
 }
 
 CDocumentSession::~CDocumentSession() {
@@ -40,6 +40,7 @@ CDocumentSession::~CDocumentSession() {
     // are already gone.
     doc_->SetUserInteraction(nullptr);
     doc_->SetProgressSink(nullptr);
+    delete progress_.data();
 }
 
 void CDocumentSession::SetPathAndTitle(const QString& path) {

@@ -5,10 +5,12 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
 #include "app/command_target.h"
+#include "app/progress_dialog.h"
 #include "document/larkspur_doc.h"
 
 namespace larkspur::gui {
@@ -78,7 +80,7 @@ class CDocumentSession final : public QObject, public CommandTarget {
     CLarkspurApp& app_;
     std::unique_ptr<CLarkspurDoc> doc_;
     std::unique_ptr<MessageBoxInteraction> ui_;
-    std::unique_ptr<CProgressDialog> progress_;
+    QPointer<CProgressDialog> progress_;  // a window of the main window
     std::unique_ptr<CSoundOut> player_;
     QList<CDocumentFrame*> frames_;
     QString recordingPath_;

@@ -47,10 +47,16 @@ QString InstalledDataDirectory() {
 CLarkspurApp::CLarkspurApp() = default;
 
 CLarkspurApp::~CLarkspurApp() {
-    // Documents go first: their frames and message boxes belong to the main window.
-    for (CDocumentSession* document : documents_) delete document;
-    documents_.clear();
+    // The frames go first (they hold views of the documents), then the documents, which write
+    // the configuration file as they go.
+    // Released documents wait for deferred deletion; they go now too, while the placements
+    // they write are still there.
+    if (mainFrame_) {
+        for (CDocumentFrame* frame : mainFrame_->DocumentFrames()) delete frame;
+    }
     mainFrame_.reset();
+    documents_.clear();
+    qDeleteAll(findChildren<CDocumentSession*>(Qt::FindDirectChildrenOnly));
 }
 
 bool CLarkspurApp::InitInstance(const QStringList& fileArguments) {

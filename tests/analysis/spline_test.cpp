@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace larkspur {
@@ -64,6 +65,26 @@ TEST(Spline, ExternalScratchGivesTheSameTable) {
     Spline(x, y, 5, kNaturalSplineEnd, kNaturalSplineEnd, a);
     Spline(x, y, 5, kNaturalSplineEnd, kNaturalSplineEnd, b, work);
     EXPECT_EQ(a, b);
+}
+
+TEST(Spline, ValuesOnBinsMatchTheBisectingEvaluation) {
+    const int n = 40;
+    std::vector<double> x(n), y(n), y2(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = i;
+        y[i] = std::sin(0.7 * i) * 30.0 + 0.1 * i * i;
+    }
+    Spline(x, y, n, kNaturalSplineEnd, kNaturalSplineEnd, y2);
+    // Steps that land on knots, between knots and past both ends of the knots.
+    for (double step : {1.0, 0.37, 0.5, 1.3, -0.25}) {
+        std::vector<double> fast(60);
+        SplineValuesOnBins(y, y2, n, step, fast);
+        for (std::size_t j = 0; j < fast.size(); ++j) {
+            double slow = 0;
+            ASSERT_EQ(SplineValue(x, y, y2, n, static_cast<double>(j) * step, slow), 0);
+            EXPECT_EQ(fast[j], slow) << "step " << step << " j " << j;
+        }
+    }
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ TEST(LoadConfiguration, TakesEveryFieldIncludingMethodColoursAndPlacements) {
     ConfiguredDocument shown(temp);
     FramePlacements app;
     shown.doc.framePlacements = &app;
+    int refreshed = 0;
+    shown.doc.refreshGraphicalEntry = [&refreshed] { ++refreshed; };
 
     ASSERT_EQ(LoadConfiguration(shown.doc, user), LoadOutcome::Loaded);
     const CLarkspurDoc& doc = shown.doc;
@@ -81,6 +83,7 @@ TEST(LoadConfiguration, TakesEveryFieldIncludingMethodColoursAndPlacements) {
     EXPECT_EQ(doc.table.At(0, kAv).background, MakeColour(1, 2, 3));
     EXPECT_EQ(doc.undoSnapshots.size(), 2u);
     EXPECT_EQ(doc.currentChannel.tableChanged, 1);
+    EXPECT_EQ(refreshed, 1);
     EXPECT_TRUE(shown.ui.messages.empty());
 }
 

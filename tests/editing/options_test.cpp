@@ -239,6 +239,7 @@ TEST(ParametersSelection, HighBandParametersChooseTheRate) {
         ApplyParametersSelection(shown.doc, values);
         const CChannels& ch = shown.doc.currentChannel;
         EXPECT_EQ(ch.sampleRate, c.rate);
+        EXPECT_EQ(ch.highRate, c.rate == 22050 ? 1 : 0);
         EXPECT_EQ(shown.doc.settings.fftFrequencyRange, c.range);
         EXPECT_EQ(shown.doc.settings.spectrogramFrequencyRange, c.range);
         EXPECT_EQ(shown.doc.settings.lpcOrder, c.order);
