@@ -4,8 +4,8 @@
 #include "cli_errors.h"
 #include "document/document_open.h"
 #include "document/file_utils.h"
-#include "document/parameter_file.h"
 #include "document_factory.h"
+#include "editing/table_build.h"
 
 namespace larkspur::cli {
 
@@ -29,24 +29,11 @@ BatchDocument MakeBatchDocument(const std::optional<std::string>& configPath) {
     return batch;
 }
 
-// Builds the cells of a freshly opened document as the table view does when it first shows it.
-bool BuildTable(CLarkspurDoc& doc) {
-    if (!doc.fileText.empty()) {
-        const std::string text = std::move(doc.fileText);
-        doc.fileText.clear();
-        if (!ReadParameterText(doc, text)) return false;
-    } else {
-        doc.table.Rebuild(doc.currentChannel.columnCount, doc.currentChannel.parameters, true);
-    }
-    doc.table.ApplyRowHeights(doc.currentChannel.parameters);
-    return true;
-}
-
 }  // namespace
 
 BatchDocument NewDocument(const std::optional<std::string>& configPath) {
     BatchDocument batch = MakeBatchDocument(configPath);
-    BuildTable(*batch.doc);
+    InitialDisplay(*batch.doc);
     return batch;
 }
 
@@ -63,7 +50,7 @@ BatchDocument OpenDocument(const std::string& path, const std::optional<std::str
     }
     if (outcome == OpenOutcome::Abandoned) throw InputError(path, "file too short");
     if (!Opened(outcome)) throw InputError(path, batch.ui->LastMessage());
-    if (!BuildTable(doc)) {
+    if (!InitialDisplay(doc)) {
         const std::string reason = batch.ui->LastMessage();
         throw InputError(path, reason.empty() ? "not a readable parameter file" : reason);
     }

@@ -67,8 +67,11 @@ std::size_t StoredSampleBytes(const WaveFormat& format) {
     return 2;
 }
 
+// A sample the file does not hold (its "data" size claims more than is there) is silence in
+// every encoding; a 16-bit word cut by the end of the file keeps its low byte.
 std::int16_t DecodeSample(const WaveFormat& format, std::span<const std::uint8_t> file,
                           std::uint64_t at) {
+    if (at >= file.size()) return 0;
     auto byte = [&](std::uint64_t i) -> std::uint8_t { return i < file.size() ? file[i] : 0; };
     if (format.formatTag == kWaveFormatMuLaw) return MuLawToLinear(byte(at));
     if (format.bitsPerSample == 8) return static_cast<std::int16_t>((byte(at) - 128) * 256);
@@ -183,9 +186,6 @@ bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file) {
     } catch (const std::bad_alloc&) {
         throw WaveFileError("not enough memory for the recording's " + std::to_string(total) +
                             " samples");
-    } catch (const std::length_error&) {
-        throw WaveFileError("not enough memory for the recording's " + std::to_string(total) +
-                            " samples");
     }
     std::int16_t* out = samples.data();
     for (std::size_t i = 0; i < total; ++i) {
@@ -211,13 +211,9 @@ bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file) {
     return true;
 }
 
-bool ReadAudioFile(CLarkspurDoc& doc, const std::string& fileBytes) {
-    return ReadAudioFile(
-        doc, std::span(reinterpret_cast<const std::uint8_t*>(fileBytes.data()), fileBytes.size()));
-}
-
 bool TryReadWaveFile(CLarkspurDoc& doc, const std::string& path) {
-    return ReadAudioFile(doc, ReadWholeFile(path));
+    const std::string bytes = ReadWholeFile(path);
+    return ReadAudioFile(doc, FileBytes(bytes));
 }
 
 void WriteWave(const CChannels& channel, const std::string& path) {

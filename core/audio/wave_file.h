@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/file_utils.h"
@@ -71,7 +72,11 @@ std::size_t WaveSamplesToWrite(double sampleCount, std::size_t bufferSamples);
 // are not a WAVE file this program reads (PCM 8 or 16 bits, µ-law; the first channel only).
 // Throws WaveFileError, also leaving the document untouched, when the samples cannot be held.
 bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file);
-bool ReadAudioFile(CLarkspurDoc& doc, const std::string& fileBytes);
+
+// The bytes of a file held in a string (as ReadWholeFile returns them), for ReadAudioFile.
+inline std::span<const std::uint8_t> FileBytes(std::string_view bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
 
 // Reads the file at path as above. Throws FileOpenError when it cannot be opened, FileError
 // when it cannot be read.

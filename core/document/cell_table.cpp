@@ -1,6 +1,7 @@
 #include "document/cell_table.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace larkspur {
 
@@ -77,6 +78,15 @@ void CellTable::RemoveColumn(int column) {
     --columns_;
 }
 
+void CellTable::AssignColumns(int columnCount, std::vector<Cell> cells) {
+    if (columnCount < 0 ||
+        cells.size() != static_cast<std::size_t>(columnCount) * kParameterCount) {
+        throw std::invalid_argument("CellTable::AssignColumns: cell count does not match");
+    }
+    cells_ = std::move(cells);
+    columns_ = columnCount;
+}
+
 void CellTable::ApplyRowHeights(const ParameterSet& parameters) {
     for (int r = 0; r < kParameterCount; ++r) {
         rowHeights_[r] = parameters[r].shown == 1 ? kShownRowHeight : 0;
@@ -89,7 +99,7 @@ std::string CellTable::RowHeading(int row) const {
 }
 
 std::string CellTable::ColumnHeading(int column, int intervalMs) {
-    return std::to_string(intervalMs * (column + 1));
+    return std::to_string(static_cast<long long>(intervalMs) * (column + 1));
 }
 
 int CellTable::FindParameterRow(const std::string& symbol) {

@@ -54,6 +54,12 @@ class CellTable {
     // them.
     void InsertColumns(int at, int count, const ParameterSet& parameters, bool clampDefaults);
     void RemoveColumn(int column);
+    // Replaces every cell by columnCount columns given column by column (48 cells each).
+    void AssignColumns(int columnCount, std::vector<Cell> cells);
+    // A cell made from a parameter record as Rebuild makes it.
+    static Cell CellFromRecord(const ParameterInfo& info, bool clampDefaults) {
+        return MakeCell(info, clampDefaults);
+    }
 
     int RowHeight(int row) const { return rowHeights_[row]; }
     void SetRowHeight(int row, int height) { rowHeights_[row] = height; }

@@ -2,6 +2,7 @@
 // One open parameter table with everything that belongs to it: geometry and flags (in the
 // current channel), the cells, three signal channels, the settings and the editing state.
 
+#include <functional>
 #include <string>
 
 #include "document/cell_table.h"
@@ -9,6 +10,8 @@
 #include "document/progress.h"
 #include "document/settings.h"
 #include "document/user_interaction.h"
+#include "editing/add_position.h"
+#include "editing/snapshot_list.h"
 
 namespace larkspur {
 
@@ -53,6 +56,18 @@ class CLarkspurDoc {
 
     // Geometry helper: columnCount = trunc(fileLengthMs / intervalMs).
     static int ColumnsFor(double fileLengthMs, int intervalMs);
+
+    // Editing state: the undo snapshots and the current one (-5 before the first), the last
+    // entries of the Add Column and Add / Subtract dialogs, the graphical entry pane's time-grid
+    // spacing, and what to call after the table's shape changed while the graphical entry
+    // window is open (empty when it is closed).
+    SnapshotList undoSnapshots;
+    std::int32_t undoPosition = -5;
+    std::int32_t addTimeMs = 0;
+    AddPosition addPosition = AddPosition::None;
+    std::int32_t addSubtractAmount = 0;
+    std::int32_t graphTimeGridMs = 0;
+    std::function<void()> refreshGraphicalEntry;
 
   private:
     SilentInteraction silent_;

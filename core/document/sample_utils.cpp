@@ -1,6 +1,8 @@
 #include "document/sample_utils.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 namespace larkspur {
 
@@ -16,7 +18,12 @@ std::size_t CopySamples(const SampleBlock* source, SampleBlock* destination, std
 
 void ReplaceGlobalBlock(SampleBlock& block, std::size_t byteCount) {
     SampleBlock fresh;
-    fresh.Resize(byteCount);
+    try {
+        fresh.Resize(byteCount);
+    } catch (const std::length_error&) {
+        // More than any block can hold: the same to the caller as memory running out.
+        throw std::bad_alloc();
+    }
     block = std::move(fresh);
 }
 

@@ -16,7 +16,8 @@ std::size_t CopySamples(const SampleBlock* source, SampleBlock* destination, std
                         std::size_t sourceStart);
 
 // Replaces the block by a new zero-filled one of byteCount bytes. The new block is made before
-// the old one is let go, so when it cannot be allocated (std::bad_alloc) the old block is kept.
+// the old one is let go, so when it cannot be allocated (std::bad_alloc, also for a size no
+// block can have) the old block is kept.
 void ReplaceGlobalBlock(SampleBlock& block, std::size_t byteCount);
 
 // The ITU-T G.711 µ-law expansion of one 8-bit code to a 16-bit linear sample

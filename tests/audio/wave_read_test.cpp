@@ -152,6 +152,26 @@ INSTANTIATE_TEST_SUITE_P(Chunks, AcceptedFileTest,
                                               v[0] = 100, v[1] = -200, v[2] = 300, v[3] = -400;
                                               return v;
                                           }()},
+                             // Missing samples are silence also where a zero byte would not be:
+                             // 8-bit PCM and
+                             // µ-law. The 8-bit file holds 2 of the 46 samples its length allows,
+                             // the µ-law file 1 of 47.
+                             AcceptedCase{"TruncatedEightBitDataReadsMissingSamplesAsSilence",
+                                          RiffFile({Chunk("fmt ", FormatPayload(1, 1, 8000, 8)),
+                                                    Chunk("data", {0, 255}, 4000)}),
+                                          [] {
+                                              std::vector<std::int16_t> v(46, 0);
+                                              v[0] = -32768, v[1] = 32512;
+                                              return v;
+                                          }()},
+                             AcceptedCase{"TruncatedMuLawDataReadsMissingSamplesAsSilence",
+                                          RiffFile({Chunk("fmt ", FormatPayload(7, 1, 8000, 8, 18)),
+                                                    Chunk("data", {0x80}, 4000)}),
+                                          [] {
+                                              std::vector<std::int16_t> v(47, 0);
+                                              v[0] = 32124;
+                                              return v;
+                                          }()},
                              AcceptedCase{"EmptyDataGivesAnEmptyRecording",
                                           RiffFile({kPcm16Format, Chunk("data", {})}),
                                           {}}),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 
@@ -26,13 +27,18 @@ TEST(WriteWaveTest, WritesTheFortyFourByteHeaderAndTheSamples) {
     const std::string path = folder.File("out.wav");
     SaveAsAudio(doc, path);
 
-    const Bytes expected{'R',  'I',  'F', 'F', 42,  0,   0,   0,  // 36 + 6 data bytes
-                         'W',  'A',  'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0,    0,    1,    0,
-                         1,    0,             // PCM, mono
-                         0x22, 0x56, 0,   0,  // 22050 Hz, truncated
-                         0x44, 0xAC, 0,   0,  // 44100 bytes per second
-                         2,    0,    16,  0,  // block align, bits
-                         'd',  'a',  't', 'a', 6,   0,   0,   0,   1,  0, 0xFE, 0xFF, 0x34, 0x12};
+    // clang-format off
+    const Bytes expected{
+        'R', 'I', 'F', 'F', 42, 0, 0, 0,       // 36 + 6 data bytes
+        'W', 'A', 'V', 'E',
+        'f', 'm', 't', ' ', 16, 0, 0, 0,
+        1, 0, 1, 0,                            // PCM, mono
+        0x22, 0x56, 0, 0,                      // 22050 Hz, truncated
+        0x44, 0xAC, 0, 0,                      // 44100 bytes per second
+        2, 0, 16, 0,                           // block align, bits
+        'd', 'a', 't', 'a', 6, 0, 0, 0,
+        1, 0, 0xFE, 0xFF, 0x34, 0x12};
+    // clang-format on
     EXPECT_EQ(test::ReadFileBytes(path), expected);
 }
 
@@ -86,6 +92,28 @@ TEST(WriteWaveTest, RoundTripKeepsSamplesAndRate) {
     EXPECT_EQ(std::vector<std::int16_t>(got.begin(), got.end()), samples);
     EXPECT_EQ(doc.recordingChannel.sampleRate, 11025.0);
     EXPECT_EQ(doc.recordingChannel.sampleCount, 1001.0);
+}
+
+TEST(WriteWaveTest, AnotherProgramReadsTheWrittenFile) {
+    if (std::system("command -v soxi > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "sox is not installed";
+    test::TempFolder folder;
+    std::vector<std::int16_t> samples;
+    for (int i = 0; i < 300; ++i) samples.push_back(static_cast<std::int16_t>((i * 977) % 65536));
+    CChannels channel;
+    FillChannel(channel, samples, 22050);
+    const std::string wave = folder.File("synth.wav");
+    const std::string raw = folder.File("synth.raw");
+    const std::string info = folder.File("synth.txt");
+    WriteWave(channel, wave);
+
+    const std::string convert = "sox " + wave + " -t raw -e signed -b 16 -L " + raw +
+                                " && soxi -r " + wave + " > " + info + " && soxi -c " + wave +
+                                " >> " + info;
+    ASSERT_EQ(std::system(convert.c_str()), 0);
+    EXPECT_EQ(test::ReadFileBytes(raw), test::Samples16(samples));
+    const test::Bytes text = test::ReadFileBytes(info);
+    EXPECT_EQ(std::string(text.begin(), text.end()), "22050\n1\n");
 }
 
 TEST(WriteWaveTest, RefusedWriteKeepsTheOldFile) {

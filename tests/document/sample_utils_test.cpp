@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <new>
+
 namespace larkspur {
 namespace {
 
@@ -53,6 +56,13 @@ TEST(ReplaceGlobalBlockTest, GivesAZeroFilledBlockOfTheNewSize) {
     ReplaceGlobalBlock(block, 7);  // an odd size keeps its byte count; 3 whole samples fit
     EXPECT_EQ(block.ByteSize(), 7u);
     EXPECT_EQ(block.SampleCapacity(), 3u);
+}
+
+TEST(ReplaceGlobalBlockTest, ASizeThatCannotBeAllocatedKeepsTheOldBlock) {
+    SampleBlock block = BlockOf({5, 6});
+    EXPECT_THROW(ReplaceGlobalBlock(block, std::numeric_limits<std::size_t>::max()),
+                 std::bad_alloc);
+    EXPECT_EQ(Contents(block), (std::vector<std::int16_t>{5, 6}));
 }
 
 TEST(MuLawToLinearTest, KnownCodes) {

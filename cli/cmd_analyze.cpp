@@ -1,0 +1,192 @@
+// larkspur-cli analyze IN [--width W --height H] [--pitch OUT.tsv] [--formants OUT.tsv]
+//   [--spectrogram OUT.tsv] [--spectrum MS OUT.tsv [--points N]]: analyse a recording, or the
+// synthesis of a parameter file, as the spectrogram and FFT/LPC windows do.
+#include <charconv>
+#include <cmath>
+
+#include "analysis/analysis_settings.h"
+#include "analysis/comparison_spectrum.h"
+#include "analysis/math_func.h"
+#include "analysis/pitch_track.h"
+#include "analysis/spectrogram.h"
+#include "analysis_commands.h"
+#include "arg_reader.h"
+#include "batch_document.h"
+#include "cli_errors.h"
+#include "document_factory.h"
+#include "synthesis/klatt_engine.h"
+#include "synthesis/synthesis_run.h"
+#include "tsv_writer.h"
+
+namespace larkspur::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: analyze IN [--width W --height H] [--pitch OUT.tsv] [--formants OUT.tsv] "
+    "[--spectrogram OUT.tsv] [--spectrum MS OUT.tsv [--points N]] [--config FILE]";
+
+// A pane of this many pixels holds a spectrogram of 200 MB.
+constexpr long long kMaxPaneCells = 25'000'000;
+
+struct AnalyzeRequest {
+    std::string input;
+    int width = 1200;
+    int height = 700;
+    std::string pitchPath, formantsPath, spectrogramPath, spectrumPath;
+    double spectrumMs = -1;
+    int points = 1000;
+};
+
+double ParseMilliseconds(const std::string& text) {
+    double value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+        !std::isfinite(value) || value < 0) {
+        throw UsageError("--spectrum needs a time in ms of 0 or more, not '" + text + "'");
+    }
+    return value;
+}
+
+// "--spectrum MS OUT.tsv" takes two values.
+void TakeSpectrumOption(Args& args, AnalyzeRequest& request) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--spectrum") continue;
+        if (i + 2 >= args.size()) throw UsageError("--spectrum needs a time in ms and a file");
+        request.spectrumMs = ParseMilliseconds(args[i + 1]);
+        request.spectrumPath = args[i + 2];
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i + 3));
+        --i;
+    }
+}
+
+AnalyzeRequest ReadRequest(Args& args) {
+    AnalyzeRequest request;
+    TakeSpectrumOption(args, request);
+    request.width = ParsePositive(TakeOption(args, "--width", "1200"), "--width");
+    request.height = ParsePositive(TakeOption(args, "--height", "700"), "--height");
+    request.points = ParsePositive(TakeOption(args, "--points", "1000"), "--points");
+    request.pitchPath = TakeOption(args, "--pitch");
+    request.formantsPath = TakeOption(args, "--formants");
+    request.spectrogramPath = TakeOption(args, "--spectrogram");
+    RejectUnknownOptions(args);
+    if (args.size() != 1) throw UsageError(kUsage);
+    request.input = args[0];
+    if (request.pitchPath.empty() && request.formantsPath.empty() &&
+        request.spectrogramPath.empty() && request.spectrumPath.empty()) {
+        throw UsageError("nothing to write: give --pitch, --formants, --spectrogram or --spectrum");
+    }
+    if (static_cast<long long>(request.width) * request.height > kMaxPaneCells) {
+        throw UsageError("--width x --height must be at most " + std::to_string(kMaxPaneCells));
+    }
+    if (request.points > 1000000) throw UsageError("--points must be at most 1000000");
+    return request;
+}
+
+// The analysed channel: the recording of a WAVE file, or the synthesis of a parameter file.
+const CChannels& AnalysedChannel(CLarkspurDoc& doc) {
+    if (doc.audioLoaded != 0) return doc.recordingChannel;
+    doc.currentChannel.tableChanged = 0;
+    CKlattEngine engine;
+    if (!RunSynthesis(doc, engine))
+        throw InputError(doc.pathName, "the synthesis ran out of memory");
+    return doc.currentChannel;
+}
+
+void WriteSpectrogramFiles(const AnalyzeRequest& request, const CLarkspurDoc& doc,
+                           const SignalView& signal) {
+    SpectrogramOptions options = SpectrogramOptionsFrom(doc.settings);
+    // A formant file is only meaningful with formant tracking on.
+    if (!request.formantsPath.empty()) options.showFormants = true;
+    const int rows = SpectrogramRows(request.height);
+    if (rows <= 0) throw UsageError("--height leaves no spectrogram rows");
+    Spectrogram picture;
+    if (!ComputeSpectrogram(signal, options, request.width, rows, picture, nullptr)) {
+        throw InputError(request.input, "too short for a spectrogram (fewer than 100 samples)");
+    }
+    if (!request.formantsPath.empty()) {
+        TsvText text("time_ms\tf1\tf2\tf3\tf4\tf5");
+        const double msPerColumn = signal.sampleCount / picture.columns / signal.sampleRate * 1000;
+        for (int c = 0; c < picture.columns; ++c) {
+            text.Add(c * msPerColumn);
+            for (std::int16_t f : picture.formants[static_cast<std::size_t>(c)]) text.Add(f);
+            text.EndLine();
+        }
+        text.Save(request.formantsPath);
+    }
+    if (!request.spectrogramPath.empty()) {
+        TsvText text("");
+        for (int c = 0; c < picture.columns; ++c) {
+            const double* levels = picture.Column(c);
+            for (int r = 0; r < picture.rows; ++r) text.AddFixed(levels[r], 3);
+            text.EndLine();
+        }
+        text.Save(request.spectrogramPath);
+    }
+}
+
+void WritePitchFile(const AnalyzeRequest& request, const CLarkspurDoc& doc,
+                    const CChannels& channel, const SignalView& signal) {
+    PitchTrack track;
+    if (!ComputePitchTrack(signal, channel.intervalMs, PitchOptionsFrom(doc.settings),
+                           PitchRules::SpectrogramPane, track, nullptr)) {
+        throw InputError(request.input, "too short for a pitch track (fewer than 1100 samples)");
+    }
+    TsvText text("time_ms\tf0_hz");
+    for (std::size_t i = 0; i < track.f0.size(); ++i) {
+        text.Add(static_cast<double>(i) * channel.intervalMs).Add(track.f0[i]);
+        text.EndLine();
+    }
+    text.Save(request.pitchPath);
+}
+
+void WriteSpectrumFile(const AnalyzeRequest& request, const CLarkspurDoc& doc,
+                       const SignalView& signal) {
+    const double lengthMs = signal.sampleCount / signal.sampleRate * 1000;
+    if (request.spectrumMs > lengthMs) {
+        throw UsageError("--spectrum time is past the end of the signal");
+    }
+    const ComparisonOptions options = ComparisonOptionsFrom(doc.settings);
+    const double start = request.spectrumMs * signal.sampleRate / 1000;
+    const std::vector<double> frame = LoadComparisonFrame(signal, start, options.appliedWindowMs);
+    CMathFunc math;
+    const SpectrumCurve fft =
+        ComputeFftCurve(math, frame, signal.sampleRate, options, request.points);
+    const SpectrumCurve lpc =
+        ComputeLpcEnvelope(math, frame, signal.sampleRate, options, request.points);
+    if (!fft.ready || !lpc.ready) {
+        throw InputError(request.input, "the FFT/LPC options do not give a spectrum");
+    }
+    TsvText text("freq_hz\tfft_db\tlpc_db");
+    for (int j = 0; j < request.points; ++j) {
+        const auto i = static_cast<std::size_t>(j);
+        text.Add(static_cast<double>(j) * options.frequencyRangeHz / request.points);
+        text.AddFixed(fft.values[i], 3).AddFixed(lpc.values[i], 3);
+        text.EndLine();
+    }
+    text.Save(request.spectrumPath);
+}
+
+}  // namespace
+
+int RunAnalyze(const Args& arguments) {
+    Args args = arguments;
+    const auto config = TakeConfigOption(args);
+    const AnalyzeRequest request = ReadRequest(args);
+
+    BatchDocument batch = OpenDocument(request.input, config);
+    CLarkspurDoc& doc = *batch.doc;
+    const CChannels& channel = AnalysedChannel(doc);
+    const SignalView signal = SignalView::Of(channel);
+    if (signal.sampleRate <= 0) throw InputError(request.input, "the sample rate is 0");
+
+    if (!request.formantsPath.empty() || !request.spectrogramPath.empty()) {
+        WriteSpectrogramFiles(request, doc, signal);
+    }
+    if (!request.pitchPath.empty()) WritePitchFile(request, doc, channel, signal);
+    if (!request.spectrumPath.empty()) WriteSpectrumFile(request, doc, signal);
+    return 0;
+}
+
+}  // namespace larkspur::cli

@@ -1,0 +1,58 @@
+// larkspur-cli trace IN.wav -o OUT.kpf [--width W --height H]: open a recording as a document,
+// trace its formants, F0 and formant amplitudes as the tracing pane's "Enter All Data" does for
+// a pane of the given size, and write the table.
+#include "analysis/enter_all_data.h"
+#include "analysis/tracing.h"
+#include "analysis_commands.h"
+#include "arg_reader.h"
+#include "batch_document.h"
+#include "cli_errors.h"
+#include "document/file_utils.h"
+#include "document/parameter_file.h"
+#include "document_factory.h"
+
+namespace larkspur::cli {
+
+int RunTrace(const Args& arguments) {
+    Args args = arguments;
+    const auto config = TakeConfigOption(args);
+    const std::string output = TakeOption(args, "-o");
+    const int width = ParsePositive(TakeOption(args, "--width", "1200"), "--width");
+    const int height = ParsePositive(TakeOption(args, "--height", "700"), "--height");
+    RejectUnknownOptions(args);
+    if (args.size() != 1 || output.empty()) {
+        throw UsageError("usage: trace IN.wav -o OUT.kpf [--width W --height H] [--config FILE]");
+    }
+    if (width >= kMaximumTraceWidth) {
+        throw UsageError("--width must be below " + std::to_string(kMaximumTraceWidth));
+    }
+    if (static_cast<long long>(width) * height > 25'000'000) {
+        throw UsageError("--width x --height must be at most 25000000");
+    }
+    const std::string& input = args[0];
+
+    BatchDocument batch = OpenDocument(input, config);
+    CLarkspurDoc& doc = *batch.doc;
+    if (doc.audioLoaded == 0) throw InputError(input, "is not a WAVE recording");
+
+    TracingAnalysis analysis;
+    if (!SetUpTracing(doc, width, height, analysis)) {
+        throw UsageError("--height " + std::to_string(height) + " leaves no room for the bands");
+    }
+    TrackSlots slots;
+    slots.Reset(doc.table.ColumnCount());
+    LoadSlotsFromTable(doc.table, slots);
+    if (EnterAllData(doc, analysis, slots) == EnterAllDataOutcome::FormantTrackingOff) {
+        throw InputError(config ? *config : input, kFormantTrackingOffMessage);
+    }
+    try {
+        SaveParameterFile(doc, output, doc.saveAllParameters == 1);
+    } catch (const FileOpenError& e) {
+        throw InputError(output, "cannot write: " + e.reason());
+    } catch (const FileError& e) {
+        throw InputError(output, e.what());
+    }
+    return 0;
+}
+
+}  // namespace larkspur::cli

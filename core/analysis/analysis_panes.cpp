@@ -1,0 +1,59 @@
+#include "analysis/analysis_panes.h"
+
+#include "analysis/analysis_settings.h"
+#include "analysis/math_func.h"
+#include "document/larkspur_doc.h"
+
+namespace larkspur {
+
+namespace {
+
+const CChannels& Channel(const CLarkspurDoc& doc, int signal) {
+    return signal == kRecordedSignal ? doc.recordingChannel : doc.currentChannel;
+}
+
+ComparisonSignal AnalyseComparisonSignal(const CChannels& channel, double start,
+                                         const ComparisonOptions& options, int points) {
+    ComparisonSignal result;
+    result.sampleRate = channel.sampleRate;
+    const SignalView signal = SignalView::Of(channel);
+    const std::vector<double> frame = LoadComparisonFrame(signal, start, options.appliedWindowMs);
+    CMathFunc math;
+    result.fft = ComputeFftCurve(math, frame, channel.sampleRate, options, points);
+    result.lpc = ComputeLpcEnvelope(math, frame, channel.sampleRate, options, points);
+    return result;
+}
+
+}  // namespace
+
+SpectrogramPaneAnalysis AnalyseSpectrogramPane(CLarkspurDoc& doc, int signal, int width, int height,
+                                               int threads) {
+    SpectrogramPaneAnalysis out;
+    out.rows = SpectrogramRows(height);
+    out.pitchBandHeight = PitchBandHeight(height);
+    const CChannels& channel = Channel(doc, signal);
+    const SignalView view = SignalView::Of(channel);
+    SpectrogramOptions spectrogram = SpectrogramOptionsFrom(doc.settings);
+    spectrogram.threads = threads;
+    ComputeSpectrogram(view, spectrogram, width, out.rows, out.spectrogram, &doc.progress());
+    PitchOptions pitch = PitchOptionsFrom(doc.settings);
+    pitch.threads = threads;
+    ComputePitchTrack(view, channel.intervalMs, pitch, PitchRules::SpectrogramPane, out.pitch,
+                      &doc.progress());
+    return out;
+}
+
+ComparisonAnalysis AnalyseComparison(const CLarkspurDoc& doc, int column, int points) {
+    ComparisonAnalysis out;
+    const ComparisonOptions options = ComparisonOptionsFrom(doc.settings);
+    const double start = ComparisonStartSample(doc.currentChannel.sampleCount,
+                                               doc.currentChannel.columnCount, column);
+    out.signals[0] = AnalyseComparisonSignal(doc.currentChannel, start, options, points);
+    if (doc.audioLoaded != 0) {
+        out.signals[1] = AnalyseComparisonSignal(doc.recordingChannel, start, options, points);
+        out.signalsShown = 2;
+    }
+    return out;
+}
+
+}  // namespace larkspur

@@ -1,0 +1,50 @@
+#pragma once
+// The analyses of the spectrogram window and the FFT/LPC window for one document, with the
+// options its settings give.
+
+#include <array>
+
+#include "analysis/comparison_spectrum.h"
+#include "analysis/pitch_track.h"
+#include "analysis/spectrogram.h"
+
+namespace larkspur {
+
+class CLarkspurDoc;
+
+// Channel numbers of the analysed signals.
+inline constexpr int kSynthesizedSignal = 0;
+inline constexpr int kRecordedSignal = 2;
+
+struct SpectrogramPaneAnalysis {
+    int rows = 0;             // the spectrogram band
+    int pitchBandHeight = 0;  // the band below it
+    Spectrogram spectrogram;
+    PitchTrack pitch;
+};
+
+// The spectrogram of signal 0 (synthesized) or 2 (recording) for a pane of width x height
+// pixels, then its pitch track (one step per interval of the channel). The ready flags of the
+// two results say what could be computed. threads: 0 = every core when the work is large
+// enough.
+SpectrogramPaneAnalysis AnalyseSpectrogramPane(CLarkspurDoc& doc, int signal, int width, int height,
+                                               int threads = 0);
+
+struct ComparisonSignal {
+    double sampleRate = 0;
+    SpectrumCurve fft;
+    SpectrumCurve lpc;
+};
+
+struct ComparisonAnalysis {
+    int signalsShown = 1;  // 2 when a recording is loaded
+    // [0] the synthesized signal, [1] the recording.
+    std::array<ComparisonSignal, 2> signals;
+};
+
+// The FFT curves and LPC envelopes of the synthesized signal and (when one is loaded) the
+// recording at the table column's start sample, sampleCount(synthesis) / columnCount * column,
+// for `points` plot points.
+ComparisonAnalysis AnalyseComparison(const CLarkspurDoc& doc, int column, int points);
+
+}  // namespace larkspur

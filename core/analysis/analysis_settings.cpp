@@ -1,0 +1,37 @@
+#include "analysis/analysis_settings.h"
+
+#include "document/settings.h"
+
+namespace larkspur {
+
+SpectrogramOptions SpectrogramOptionsFrom(const Settings& settings) {
+    SpectrogramOptions options;
+    options.windowPoints = settings.spectrogramWindowPoints;
+    options.preEmphasis = settings.spectrogramPreEmphasis;
+    options.frequencyRangeHz = settings.spectrogramFrequencyRange;
+    options.dynamicRangeDb = settings.spectrogramDynamicRangeDb;
+    options.lpcOrder = settings.formantTrackingLpcOrder;
+    options.showFormants = settings.spectrogramShowFormants != 0;
+    return options;
+}
+
+PitchOptions PitchOptionsFrom(const Settings& settings) {
+    PitchOptions options;
+    options.windowMs = settings.pitchWindowMs;
+    options.rangeLowHz = settings.pitchRangeLowHz;
+    options.rangeHighHz = settings.pitchRangeHighHz;
+    options.deviationHz = settings.pitchDeviationHz;
+    options.thresholdPercent = settings.pitchThresholdPercent;
+    return options;
+}
+
+ComparisonOptions ComparisonOptionsFrom(const Settings& settings) {
+    ComparisonOptions options;
+    options.fftWindowPoints = settings.fftWindowPoints;
+    options.appliedWindowMs = settings.fftAppliedWindowMs;
+    options.frequencyRangeHz = settings.fftFrequencyRange;
+    options.lpcOrder = settings.lpcOrder;
+    return options;
+}
+
+}  // namespace larkspur

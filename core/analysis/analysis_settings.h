@@ -1,0 +1,16 @@
+#pragma once
+// The analysis options as a document's settings give them.
+
+#include "analysis/comparison_spectrum.h"
+#include "analysis/pitch_track.h"
+#include "analysis/spectrogram.h"
+
+namespace larkspur {
+
+struct Settings;
+
+SpectrogramOptions SpectrogramOptionsFrom(const Settings& settings);
+PitchOptions PitchOptionsFrom(const Settings& settings);
+ComparisonOptions ComparisonOptionsFrom(const Settings& settings);
+
+}  // namespace larkspur

@@ -1,0 +1,36 @@
+#pragma once
+// The fundamental frequency of one frame by the cepstral method.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace larkspur {
+
+inline constexpr int kMaxCepstralFftSize = 4096;
+
+// Scratch space of one estimate (transform, frame and spline arrays).
+struct CepstralWorkspace {
+    static constexpr int kSize = kMaxCepstralFftSize + 10;
+    std::array<double, kSize> frame{};
+    std::array<double, kSize> real{};
+    std::array<double, kSize> imag{};
+    std::array<double, kSize> knotX{};
+    std::array<double, kSize> knotY{};
+    std::array<double, kSize> knotY2{};
+    std::array<double, kSize> splineWork{};
+    std::array<double, 10 * kSize> fine{};  // the cepstrum refined to tenths of a sample
+};
+
+// F0 in Hz of the frame that starts at sample trunc(start) of samples (total samples in the
+// buffer), searched between minF0 and maxF0 Hz: Hamming window of windowLength samples,
+// fftSize-point power spectrum in dB, forward transform of it, power cepstrum, peak picked on
+// a spline refined to tenths of a sample. Returns 0.0 when no peak lies in the range and -1.0
+// when fftSize is not 128, 256, 512, 1024, 2048 or 4096. The part of the frame beyond the end
+// of the buffer is read as 0. The lag range is limited to the fftSize/2 cepstrum values that
+// exist.
+double CepstralPitch(std::span<const std::int16_t> samples, double start, double total, double fs,
+                     double minF0, double maxF0, int fftSize, int windowLength,
+                     CepstralWorkspace& work);
+
+}  // namespace larkspur

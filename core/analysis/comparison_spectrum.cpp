@@ -1,0 +1,109 @@
+#include "analysis/comparison_spectrum.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/math_func.h"
+#include "analysis/whole_numbers.h"
+
+namespace larkspur {
+
+namespace {
+
+// A working block big enough for the frame with its spare values and for every plot point.
+std::vector<double> WorkingBlock(int frameValues, int points) {
+    return std::vector<double>(
+        static_cast<std::size_t>(std::max({frameValues + 10, points, kComparisonFrameLength})),
+        0.0);
+}
+
+}  // namespace
+
+double ComparisonStartSample(double sampleCount, int columnCount, int column) {
+    if (columnCount <= 0) return 0;
+    return sampleCount / columnCount * column;
+}
+
+int ComparisonFrameSamples(double sampleRate, int appliedWindowMs) {
+    const double loaded = std::trunc(appliedWindowMs * sampleRate / 1000.0 + 0.5) + 2;
+    return static_cast<int>(std::clamp(loaded, 0.0, static_cast<double>(kComparisonFrameLength)));
+}
+
+std::vector<double> LoadComparisonFrame(const SignalView& signal, double start,
+                                        int appliedWindowMs) {
+    std::vector<double> frame(kComparisonFrameLength, 0.0);
+    const int n = ComparisonFrameSamples(signal.sampleRate, appliedWindowMs);
+    signal.CopyFrom(static_cast<long long>(std::max(0.0, start)), n, frame.data());
+    return frame;
+}
+
+SpectrumCurve ComputeFftCurve(CMathFunc& math, const std::vector<double>& frame, double sampleRate,
+                              const ComparisonOptions& options, int points) {
+    SpectrumCurve curve;
+    const int n = options.fftWindowPoints;
+    if (points <= 0 || n <= 0 || sampleRate <= 0) return curve;
+    std::vector<double> block = WorkingBlock(n, points);
+    const double counted = std::trunc(n * 1000.0 / sampleRate * sampleRate / 1000.0 + 0.5);
+    const auto count = static_cast<std::size_t>(
+        std::min({counted, static_cast<double>(n), static_cast<double>(frame.size())}));
+    std::copy_n(frame.begin(), count, block.begin());
+    if (math.FftSpectrum(block, n, 0.0, kHammingWindow, 1, points, options.frequencyRangeHz,
+                         sampleRate) != 0) {
+        return curve;
+    }
+    curve.values.assign(block.begin(), block.begin() + points);
+    double low = 1e8;
+    double high = -1e8;
+    for (double v : curve.values) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    for (double& v : curve.values) v = std::max(0.0, v - low);
+    curve.minimum = 0;
+    curve.maximum = high - low;
+    curve.ready = true;
+    return curve;
+}
+
+SpectrumCurve ComputeLpcEnvelope(CMathFunc& math, const std::vector<double>& frame,
+                                 double sampleRate, const ComparisonOptions& options, int points) {
+    SpectrumCurve curve;
+    // The analysis stops at order 400, and so does the frame length; frames longer than the
+    // frame block read zeros past it.
+    const int lpcLength =
+        SaturatingTrunc(sampleRate / 1000.0 * std::min(options.lpcOrder, kMaxLpcOrder));
+    if (points <= 0 || lpcLength <= 0 || options.lpcOrder <= 0) {
+        return curve;
+    }
+    std::vector<double> block = WorkingBlock(lpcLength, points);
+    const auto count = std::min(static_cast<std::size_t>(lpcLength) + 10, frame.size());
+    std::copy_n(frame.begin(), count, block.begin());
+    if (math.LpcSpectrum(block, options.lpcOrder, lpcLength, 0.0, kHammingWindow, 1, points,
+                         options.frequencyRangeHz, sampleRate, 0, 0) != 0) {
+        return curve;
+    }
+    curve.values.assign(block.begin(), block.begin() + points);
+
+    // The curve is the level of the inverse filter: turn it upside down, then put its floor
+    // at 0.
+    double low = 1000;
+    double high = -1000;
+    for (double v : curve.values) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    for (double& v : curve.values) v = high - v;
+    low = 1000;
+    high = -1000;
+    for (double v : curve.values) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    for (double& v : curve.values) v -= low;
+    curve.minimum = 0;
+    curve.maximum = high - low;
+    curve.ready = true;
+    return curve;
+}
+
+}  // namespace larkspur

@@ -1,0 +1,24 @@
+#pragma once
+// The complex radix-2 transform shared by every analysis.
+
+#include <span>
+
+namespace larkspur {
+
+// The analysis code uses pi and 2 pi to thirteen decimals, not to full double precision; the
+// window and the twiddle factors are computed with these values.
+inline constexpr double kAnalysisPi = 3.1415926535898;
+inline constexpr double kAnalysisTwoPi = 6.2831853071796;
+
+// The largest transform any analysis asks for.
+inline constexpr int kMaxFftLog2 = 13;
+inline constexpr int kMaxFftSize = 1 << kMaxFftLog2;
+
+// In-place, forward, unscaled complex DFT of n = 2^log2n points held in two separate arrays:
+// X[k] = sum_j x[j] e^(-2 pi i jk/n), output in natural order. Both spans must hold at least
+// n elements; log2n must lie in 0..kMaxFftLog2 (other values leave the arrays unchanged).
+// The bit-reversal uses the running-counter method; each stage advances its twiddle factor by
+// complex multiplication with (cos theta - i sin theta), theta = pi / (span / 2).
+void Fft(std::span<double> real, std::span<double> imag, int log2n);
+
+}  // namespace larkspur

@@ -1,0 +1,115 @@
+#pragma once
+// CMathFunc: the analysis object. It owns the working storage of the frame analyses and the
+// results of the last LPC and formant runs, so one object per thread can analyse in parallel.
+// The numerical work is done by the plain functions of fft.h, frame_prep.h, spline.h, lpc.h,
+// formants.h and cepstral_pitch.h; the object only supplies their buffers.
+//
+// Results returned by reference or pointer stay valid until the next call of the same kind
+// on the same object.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "analysis/cepstral_pitch.h"
+#include "analysis/fft.h"
+#include "analysis/formants.h"
+#include "analysis/frame_prep.h"
+#include "analysis/lpc.h"
+#include "analysis/spline.h"
+
+namespace larkspur {
+
+class CMathFunc {
+  public:
+    CMathFunc();
+    virtual ~CMathFunc();
+    CMathFunc(const CMathFunc&) = delete;
+    CMathFunc& operator=(const CMathFunc&) = delete;
+
+    // The transform and the spline, as in fft.h and spline.h (Spline uses the object's
+    // scratch space).
+    static void Fft(std::span<double> real, std::span<double> imag, int log2n);
+    void Spline(std::span<const double> x, std::span<const double> y, int n, double startDerivative,
+                double endDerivative, std::span<double> y2);
+    static int SplineValue(std::span<const double> x, std::span<const double> y,
+                           std::span<const double> y2, int n, double position, double& result);
+
+    // The decibel spectrum of one frame of n samples held in frame (n + 1 samples with
+    // pre-emphasis, since x[n] is read). Without resampling frame[0 .. n/2-1] receive the
+    // levels of bins 0 .. n/2-1; with resampling (resample != 0) frame[0 .. outputCount-1]
+    // receive the levels at j * maxFrequency / outputCount Hz, read from a natural spline
+    // through the bins. windowType kHammingWindow selects the Hamming window. Returns 0, or 1
+    // (frame untouched) when n is not a power of two in 2 .. 8192 or frame is too short to
+    // hold the input or the output.
+    int FftSpectrum(std::span<double> frame, int n, double preEmphasis, int windowType,
+                    int resample, int outputCount, int maxFrequency, double sampleRate);
+
+    // Linear prediction of the frame y[0 .. y.size()-1] (windowed already). The result stays
+    // valid until the next Lpc or LpcSpectrum call.
+    const LpcResult& Lpc(std::span<const double> y, int order);
+
+    // Formant candidates of the predictor coefficients c[0 .. order]; nullptr when a factor
+    // cannot be found. The record stays valid until the next FindFormants or LpcSpectrum call.
+    const FormantResult* FindFormants(int order, double bandwidthLimit, std::span<const double> c,
+                                      double sampleRate);
+
+    // Windows and pre-emphasises the frame of n samples (reading x[n] with pre-emphasis), runs
+    // Lpc, then FindFormants with the 600 Hz limit when formantFlag is set, then, unless
+    // skipSpectrum is set, writes the level of the inverse filter A in dB: 128 values (bins of
+    // a 256-point transform of a0 .. a_order) or, with resampling, outputCount values at
+    // j * maxFrequency / outputCount Hz. The candidates are read with LastFormants().
+    // Returns 0, or 1 (nothing computed, LastFormants() null) when frame is too short.
+    int LpcSpectrum(std::span<double> frame, int order, int n, double preEmphasis, int windowType,
+                    int resample, int outputCount, int maxFrequency, double sampleRate,
+                    int formantFlag, int skipSpectrum);
+
+    // The formant record of the last LpcSpectrum run with the formant flag set (or of the last
+    // FindFormants call); nullptr before any run and after a failed search.
+    const FormantResult* LastFormants() const { return lastFormants_; }
+
+    // The result of the last Lpc or LpcSpectrum run.
+    const LpcResult& LastLpc() const { return lpc_; }
+
+    // See cepstral_pitch.h.
+    double CepstralPitch(std::span<const std::int16_t> samples, double start, double total,
+                         double fs, double minF0, double maxF0, int fftSize, int windowLength);
+
+  private:
+    // A frame window kept for reuse: recomputing it only when the length or the type changes
+    // gives the same coefficients without the cosines of every frame.
+    struct CachedWindow {
+        std::vector<double> values;
+        int length = -1;
+        int type = 0;
+        unsigned lastUse = 0;
+    };
+
+    std::span<const double> WindowFor(int n, int windowType);
+    // Grows the transform arrays to at least n elements (they never shrink).
+    void ReserveTransform(std::size_t n);
+    // Writes outputCount values of the natural spline through (k, levels[k]) at j * step.
+    void ResampleLevels(std::span<const double> levels, std::span<double> out, int outputCount,
+                        double step);
+
+    // Transform and resampling storage, sized for the largest frame the options offer.
+    std::vector<double> real_;
+    std::vector<double> imag_;
+    std::vector<double> levels_;
+    std::vector<double> knotX_;  // 0, 1, 2, ...: the bin numbers
+    std::vector<double> knotY2_;
+    std::vector<double> splineWork_;
+    CachedWindow windows_[2];  // the spectrum frame and the LPC frame alternate
+    unsigned windowUses_ = 0;
+
+    LpcResult lpc_;
+    LpcWorkspace lpcWork_;
+    FormantResult formants_;
+    FormantWorkspace formantWork_;
+    const FormantResult* lastFormants_ = nullptr;
+    std::unique_ptr<CepstralWorkspace> cepstral_;
+};
+
+}  // namespace larkspur

@@ -1,0 +1,151 @@
+#include "analysis/pitch_track.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <span>
+
+#include "analysis/math_func.h"
+#include "analysis/parallel_range.h"
+#include "analysis/whole_numbers.h"
+#include "document/progress.h"
+
+namespace larkspur {
+
+namespace {
+
+constexpr int kLargestTransform = 4096;
+constexpr int kTracingTransform = 1024;
+
+// Mean square of the samples of one step (not of the analysis window).
+double StepEnergy(const SignalView& signal, double from, double step) {
+    const auto first = static_cast<long long>(from);
+    const auto end = static_cast<long long>(from + step);
+    double sum = 0;
+    for (long long k = first; k < end; ++k) {
+        const double x = signal.At(k);
+        sum += x * x;
+    }
+    return sum / step;
+}
+
+double FrameCost(const PitchWindow& window, double sampleRate, const PitchOptions& options) {
+    const double n = window.fftSize;
+    const double lags =
+        options.rangeLowHz > 0 ? sampleRate / options.rangeLowHz : window.fftSize / 2.0;
+    return 10.0 * n * std::log2(n) + 60.0 * lags;
+}
+
+}  // namespace
+
+PitchWindow ChoosePitchWindow(double sampleRate, double windowMs, PitchRules rules) {
+    const double samplesPerMs = sampleRate / 1000.0;
+    PitchWindow window;
+    window.windowMs = windowMs;
+    window.windowLength = SaturatingTrunc(windowMs * samplesPerMs);
+    if (rules == PitchRules::Tracing) {
+        window.fftSize = kTracingTransform;
+        if (window.windowLength > kTracingTransform) {
+            window.windowMs = std::trunc(1000.0 / sampleRate * kTracingTransform);
+            window.windowLength = SaturatingTrunc(window.windowMs * samplesPerMs);
+            window.reduced = true;
+        }
+        return window;
+    }
+    if (window.windowLength < 1024) {
+        window.fftSize = 1024;
+    } else if (window.windowLength < 2048) {
+        window.fftSize = 2048;
+    } else {
+        window.fftSize = kLargestTransform;
+    }
+    if (window.windowLength >= kLargestTransform) {
+        window.windowMs = std::trunc(1000.0 / sampleRate * kLargestTransform);
+        window.windowLength = SaturatingTrunc(window.windowMs * samplesPerMs);
+        window.reduced = true;
+    }
+    return window;
+}
+
+std::vector<double> DeviationFilter(const std::vector<double>& raw, int deviationHz,
+                                    PitchRules rules) {
+    std::vector<double> out(raw.size(), 0.0);
+    const auto close = [&](double a, double b) {
+        const double difference = std::fabs(a - b);
+        return rules == PitchRules::Tracing ? difference < deviationHz
+                                            : std::trunc(difference) < deviationHz;
+    };
+    for (std::size_t i = 1; i + 1 < raw.size(); ++i) {
+        if (close(raw[i - 1], raw[i]) && close(raw[i + 1], raw[i])) out[i] = raw[i];
+    }
+    return out;
+}
+
+void SmoothThreePoints(std::vector<double>& track) {
+    for (std::size_t i = 0; i + 3 < track.size(); ++i) {
+        if (track[i] != 0 && track[i + 1] != 0 && track[i + 2] != 0) {
+            track[i] = std::trunc((track[i] + track[i + 1] + track[i + 2]) / 3.0);
+        }
+    }
+}
+
+void ApplyVoicingThreshold(std::vector<double>& track, const std::vector<double>& energy,
+                           double thresholdPercent) {
+    double loudest = 0;
+    for (double e : energy) loudest = std::max(loudest, e);
+    const double threshold = thresholdPercent * loudest / 100.0;
+    for (std::size_t i = 0; i < track.size() && i < energy.size(); ++i) {
+        if (energy[i] - threshold <= 0) track[i] = 0;
+    }
+}
+
+bool ComputePitchTrack(const SignalView& signal, int intervalMs, const PitchOptions& options,
+                       PitchRules rules, PitchTrack& out, ProgressSink* progress) {
+    out = PitchTrack{};
+    if (signal.sampleCount < kMinimumPitchSamples || intervalMs <= 0 || signal.sampleRate <= 0) {
+        return false;
+    }
+    NullProgress silent;
+    ProgressScope scope(progress ? *progress : silent, ProgressKind::Pitch);
+
+    const PitchWindow window = ChoosePitchWindow(signal.sampleRate, options.windowMs, rules);
+    const double step = signal.sampleRate / 1000.0 * intervalMs;
+    long long frames = static_cast<long long>(signal.sampleCount / step);
+    if (rules == PitchRules::Tracing) --frames;
+    if (frames <= 0 || frames > (1LL << 30)) return false;
+    const int frameCount = static_cast<int>(frames);
+
+    // The cepstral frame reads only what the buffer holds; the rest of a frame is silence.
+    const double total = std::min(signal.sampleCount, static_cast<double>(signal.held));
+    const std::span<const std::int16_t> held(signal.samples, signal.held);
+    std::vector<double> raw(static_cast<std::size_t>(frameCount), 0.0);
+    std::vector<double> energy(static_cast<std::size_t>(frameCount), 0.0);
+
+    const int threads = ChooseThreadCount(frameCount, FrameCost(window, signal.sampleRate, options),
+                                          options.threads);
+    std::vector<std::optional<CMathFunc>> maths(static_cast<std::size_t>(threads));
+    auto analyseFrame = [&](int worker, int i) {
+        std::optional<CMathFunc>& math = maths[static_cast<std::size_t>(worker)];
+        if (!math) math.emplace();
+        const double start = i * step;
+        const double f0 =
+            math->CepstralPitch(held, start, total, signal.sampleRate, options.rangeLowHz,
+                                options.rangeHighHz, window.fftSize, window.windowLength);
+        if (f0 == -1.0) return false;
+        raw[static_cast<std::size_t>(i)] = f0;
+        energy[static_cast<std::size_t>(i)] = StepEnergy(signal, start, step);
+        return true;
+    };
+    auto report = [&](int done) { scope.Step(frameCount, done); };
+    if (!ForEachIndex(frameCount, threads, analyseFrame, report)) return false;
+
+    out.f0 = DeviationFilter(raw, options.deviationHz, rules);
+    SmoothThreePoints(out.f0);
+    ApplyVoicingThreshold(out.f0, energy, options.thresholdPercent);
+    out.window = window;
+    out.step = step;
+    out.ready = true;
+    return true;
+}
+
+}  // namespace larkspur

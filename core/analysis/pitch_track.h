@@ -1,0 +1,66 @@
+#pragma once
+// The pitch track of a signal: one cepstral F0 estimate per table interval, cleaned by a
+// deviation filter, a 3-point smoothing and a voicing threshold on the step's energy.
+
+#include <vector>
+
+#include "analysis/signal_view.h"
+
+namespace larkspur {
+
+class ProgressSink;
+
+struct PitchOptions {
+    double windowMs = 35.0;
+    int rangeLowHz = 50;
+    int rangeHighHz = 500;
+    int deviationHz = 100;
+    double thresholdPercent = 2.0;
+    int threads = 0;  // 0 = every core when the work is large enough
+};
+
+// The spectrogram window and the tracing pane differ in a few rules.
+enum class PitchRules {
+    SpectrogramPane,  // transform 1024/2048/4096 by window length; frameCount steps;
+                      // neighbour differences truncated before the deviation test
+    Tracing,          // transform 1024 always; frameCount - 1 steps; exact differences
+};
+
+struct PitchWindow {
+    int fftSize = 0;
+    int windowLength = 0;  // samples
+    double windowMs = 0;   // the window after any reduction
+    bool reduced = false;  // the window was too long for the transform and was shortened
+};
+
+// Signals shorter than this get no pitch track.
+inline constexpr double kMinimumPitchSamples = 1100;
+
+PitchWindow ChoosePitchWindow(double sampleRate, double windowMs, PitchRules rules);
+
+struct PitchTrack {
+    std::vector<double> f0;  // Hz per step, 0 = unvoiced
+    bool ready = false;
+    PitchWindow window;
+    double step = 0;  // samples per step
+};
+
+// Computes the track with one step per intervalMs. Returns false (no track) for fewer than
+// 1100 samples, a non-positive interval or an unsupported transform size. The progress sink
+// sees kind 3, one step per frame.
+bool ComputePitchTrack(const SignalView& signal, int intervalMs, const PitchOptions& options,
+                       PitchRules rules, PitchTrack& out, ProgressSink* progress);
+
+// The clean-up stages on the raw per-step estimates, exposed for testing.
+// Keeps raw[i] (1 <= i <= n-2) only when it is within deviationHz of both neighbours (the
+// difference truncated first under the spectrogram-pane rules); the end values become 0.
+std::vector<double> DeviationFilter(const std::vector<double>& raw, int deviationHz,
+                                    PitchRules rules);
+// out[i] = trunc(mean of out[i..i+2]) when all three are non-zero, for i = 0 ... n-4, in
+// increasing order (the average sits at the first of the three positions).
+void SmoothThreePoints(std::vector<double>& track);
+// Clears every step whose energy is at or below thresholdPercent of the largest energy.
+void ApplyVoicingThreshold(std::vector<double>& track, const std::vector<double>& energy,
+                           double thresholdPercent);
+
+}  // namespace larkspur

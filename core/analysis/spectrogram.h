@@ -1,0 +1,76 @@
+#pragma once
+// The spectrogram of a signal for a pane of a given pixel size: one spectrum per pixel column,
+// one level per pixel row of the spectrogram band, and optionally the first five formant
+// candidates of every column.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "analysis/signal_view.h"
+
+namespace larkspur {
+
+class ProgressSink;
+struct FormantResult;
+
+struct SpectrogramOptions {
+    int windowPoints = 64;        // frame length N: 32, 64, 128, 256 or 512
+    double preEmphasis = 0.98;    // <= 0 switches it off
+    int frequencyRangeHz = 5000;  // the top of the frequency axis
+    int dynamicRangeDb = 35;
+    int lpcOrder = 14;  // formant tracking: the LPC frame is this many milliseconds long
+    bool showFormants = true;
+    int threads = 0;  // 0 = every core when the work is large enough
+};
+
+using FormantColumn = std::array<std::int16_t, 5>;
+
+struct Spectrogram {
+    int columns = 0;
+    int rows = 0;
+    // Column-major levels in dB above the floor (0 ... dynamic range), row 0 = 0 Hz.
+    std::vector<double> levels;
+    // Five formant frequencies in Hz per column, 0 = none (all zero unless formantsReady).
+    std::vector<FormantColumn> formants;
+    bool ready = false;
+    bool formantsReady = false;
+
+    double Level(int column, int row) const {
+        return levels[static_cast<std::size_t>(column) * static_cast<std::size_t>(rows) +
+                      static_cast<std::size_t>(row)];
+    }
+    const double* Column(int column) const {
+        return levels.data() + static_cast<std::size_t>(column) * static_cast<std::size_t>(rows);
+    }
+    double ColumnMaximum(int column) const;
+};
+
+// The spectrogram band of a pane h pixels high: h - 2 * trunc(h / 7) rows (the rest is the
+// pitch band).
+int SpectrogramRows(int paneHeight);
+int PitchBandHeight(int paneHeight);
+
+// Frames shorter than this are not analysed.
+inline constexpr double kMinimumSpectrogramSamples = 100;
+
+// Lays out `columns` x `rows` zeroed cells, then computes them. Returns false (ready stays
+// clear) when the signal has fewer than 100 samples or the geometry is empty. The progress
+// sink sees kind 2, one step per column.
+bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& options, int columns,
+                        int rows, Spectrogram& out, ProgressSink* progress);
+
+// The first five candidates of a formant search rounded to the nearest Hz; five zeros when
+// the search had no result.
+FormantColumn RoundedCandidates(const FormantResult* result);
+
+// The whole-picture normalisation: every level v becomes v - max + dynamicRange, clipped at 0.
+void NormaliseLevels(std::vector<double>& levels, int dynamicRangeDb);
+
+// The level under pixel (x, y) of a picture drawn in a rectangle of the given size, scaled by
+// levelScale / dynamicRange and truncated; 0 outside the columns and rows. y counts rows up
+// from row 0 (0 Hz).
+int SpectrogramValueAt(const Spectrogram& picture, int left, int top, int right, int bottom,
+                       int dynamicRangeDb, double levelScale, int x, int y);
+
+}  // namespace larkspur

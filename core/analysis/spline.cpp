@@ -1,0 +1,95 @@
+#include "analysis/spline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace larkspur {
+
+namespace {
+constexpr double kNaturalThreshold = 0.99e30;
+}
+
+void Spline(std::span<const double> x, std::span<const double> y, int n, double startDerivative,
+            double endDerivative, std::span<double> y2, std::span<double> work) {
+    if (n < 1) return;
+    if (n < 2) {
+        y2[0] = 0.0;
+        return;
+    }
+    double* u = work.data();
+    if (startDerivative > kNaturalThreshold) {
+        y2[0] = 0.0;
+        u[0] = 0.0;
+    } else {
+        const double dx = x[1] - x[0];
+        y2[0] = -0.5;
+        u[0] = (3.0 / dx) * ((y[1] - y[0]) / dx - startDerivative);
+    }
+    for (int i = 1; i < n - 1; ++i) {
+        const double sig = (x[i] - x[i - 1]) / (x[i + 1] - x[i - 1]);
+        const double p = sig * y2[i - 1] + 2.0;
+        y2[i] = (sig - 1.0) / p;
+        const double slopes =
+            (y[i + 1] - y[i]) / (x[i + 1] - x[i]) - (y[i] - y[i - 1]) / (x[i] - x[i - 1]);
+        u[i] = (6.0 * slopes / (x[i + 1] - x[i - 1]) - sig * u[i - 1]) / p;
+    }
+    double qn = 0.0;
+    double un = 0.0;
+    if (!(endDerivative > kNaturalThreshold)) {
+        const double dx = x[n - 1] - x[n - 2];
+        qn = 0.5;
+        un = (3.0 / dx) * (endDerivative - (y[n - 1] - y[n - 2]) / dx);
+    }
+    y2[n - 1] = (un - qn * u[n - 2]) / (qn * y2[n - 2] + 1.0);
+    for (int k = n - 2; k >= 0; --k) y2[k] = y2[k] * y2[k + 1] + u[k];
+}
+
+void Spline(std::span<const double> x, std::span<const double> y, int n, double startDerivative,
+            double endDerivative, std::span<double> y2) {
+    std::vector<double> work(n > 0 ? static_cast<std::size_t>(n) : 1);
+    Spline(x, y, n, startDerivative, endDerivative, y2, work);
+}
+
+int SplineValue(std::span<const double> x, std::span<const double> y, std::span<const double> y2,
+                int n, double position, double& result) {
+    // Knots 1 .. n of the bisection are elements 0 .. n-1.
+    int klo = 0;
+    int khi = n - 1;
+    while (khi - klo > 1) {
+        const int k = (khi + klo) / 2;
+        if (x[k] > position) {
+            khi = k;
+        } else {
+            klo = k;
+        }
+    }
+    const double h = x[khi] - x[klo];
+    if (h == 0.0) return 1;
+    const double a = (x[khi] - position) / h;
+    const double b = (position - x[klo]) / h;
+    result = a * y[klo] + b * y[khi] +
+             ((a * a * a - a) * y2[klo] + (b * b * b - b) * y2[khi]) * (h * h) / 6.0;
+    return 0;
+}
+
+void SplineValuesOnBins(std::span<const double> y, std::span<const double> y2, int n, double step,
+                        std::span<double> out) {
+    const double lastInterval = n - 2;
+    for (std::size_t j = 0; j < out.size(); ++j) {
+        const double position = static_cast<double>(j) * step;
+        double k = std::floor(position);
+        if (!(k >= 0.0)) k = 0.0;  // also catches a position that is not a number
+        if (k > lastInterval) k = lastInterval;
+        const auto klo = static_cast<std::size_t>(k);
+        const std::size_t khi = klo + 1;
+        const double h = 1.0;
+        const double a = (static_cast<double>(khi) - position) / h;
+        const double b = (position - k) / h;
+        out[j] = a * y[klo] + b * y[khi] +
+                 ((a * a * a - a) * y2[klo] + (b * b * b - b) * y2[khi]) * (h * h) / 6.0;
+    }
+}
+
+}  // namespace larkspur

@@ -1,0 +1,85 @@
+#include "analysis/tracing.h"
+
+#include <cmath>
+
+#include "analysis/analysis_settings.h"
+#include "analysis/whole_numbers.h"
+#include "document/larkspur_doc.h"
+
+namespace larkspur {
+
+TraceGeometry LayOutTracePane(int width, int height) {
+    TraceGeometry geometry;
+    const int h = height / 10;
+    geometry.width = width;
+    geometry.amplitudeBand = {0, 0, width, 2 * h - 2};
+    geometry.formantBand = {0, 2 * h, width, 7 * h - 2};
+    geometry.f0Band = {0, 7 * h, width, height};
+    geometry.rows = 5 * h - 2;
+    return geometry;
+}
+
+bool UsableTraceGeometry(const TraceGeometry& geometry) {
+    return geometry.width > 0 && geometry.width < kMaximumTraceWidth && geometry.rows > 0 &&
+           geometry.amplitudeBand.Height() > 0 && geometry.f0Band.Height() > 0;
+}
+
+int FormantTopHz(double recordingRate, double synthesisRate, int spectrogramFrequencyRangeHz) {
+    if (recordingRate == synthesisRate) return spectrogramFrequencyRangeHz;
+    const int half = SaturatingTrunc(recordingRate / 2.0);
+    return half / 1000 * 1000;
+}
+
+void ClearSilentColumns(Spectrogram& picture, int dynamicRangeDb) {
+    const double floor = kSilentColumnShare * dynamicRangeDb;
+    for (int column = 0; column < picture.columns; ++column) {
+        if (picture.ColumnMaximum(column) < floor) {
+            picture.formants[static_cast<std::size_t>(column)] = FormantColumn{};
+        }
+    }
+}
+
+bool ComputeTracingSpectrogram(const SignalView& recording, SpectrogramOptions options, int columns,
+                               int rows, int formantTopHz, Spectrogram& out,
+                               ProgressSink* progress) {
+    options.preEmphasis = kTracingPreEmphasis;
+    options.frequencyRangeHz = formantTopHz;
+    if (!ComputeSpectrogram(recording, options, columns, rows, out, progress)) return false;
+    if (options.showFormants) ClearSilentColumns(out, options.dynamicRangeDb);
+    return true;
+}
+
+}  // namespace larkspur
+
+namespace larkspur {
+
+bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out, int threads) {
+    out = TracingAnalysis{};
+    out.geometry = LayOutTracePane(width, height);
+    if (!UsableTraceGeometry(out.geometry)) return false;
+    const Settings& settings = doc.settings;
+    const CChannels& recording = doc.recordingChannel;
+    out.formantTopHz = FormantTopHz(recording.sampleRate, doc.currentChannel.sampleRate,
+                                    settings.spectrogramFrequencyRange);
+    out.dynamicRangeDb = settings.spectrogramDynamicRangeDb;
+    out.showFormants = settings.spectrogramShowFormants != 0;
+
+    const SignalView signal = SignalView::Of(recording);
+    SpectrogramOptions spectrogram = SpectrogramOptionsFrom(settings);
+    spectrogram.threads = threads;
+    ComputeTracingSpectrogram(signal, spectrogram, out.geometry.width, out.geometry.rows,
+                              out.formantTopHz, out.spectrogram, &doc.progress());
+
+    PitchOptions pitch = PitchOptionsFrom(settings);
+    pitch.threads = threads;
+    if (signal.sampleCount >= kMinimumPitchSamples) {
+        const PitchWindow window =
+            ChoosePitchWindow(signal.sampleRate, pitch.windowMs, PitchRules::Tracing);
+        if (window.reduced) doc.settings.pitchWindowMs = window.windowMs;
+    }
+    ComputePitchTrack(signal, doc.currentChannel.intervalMs, pitch, PitchRules::Tracing, out.pitch,
+                      &doc.progress());
+    return true;
+}
+
+}  // namespace larkspur

@@ -1,0 +1,72 @@
+#pragma once
+// The analyses behind the tracing pane of the graphical entry window: the recording's
+// spectrogram over the pane's formant band and its pitch track, laid out for a pane of a given
+// pixel size.
+
+#include "analysis/pitch_track.h"
+#include "analysis/spectrogram.h"
+
+namespace larkspur {
+
+class ProgressSink;
+
+struct PaneRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
+// The pane's three bands, from a client rectangle (0, 0, width, height).
+struct TraceGeometry {
+    int width = 0;  // pixel columns
+    int rows = 0;   // pixel rows of the formant band
+    PaneRect amplitudeBand, formantBand, f0Band;
+};
+
+// Panes this wide or wider are not set up.
+inline constexpr int kMaximumTraceWidth = 3000;
+
+TraceGeometry LayOutTracePane(int width, int height);
+// The width is below 3000 pixels and every band has room.
+bool UsableTraceGeometry(const TraceGeometry& geometry);
+
+// The top of the formant scale: the spectrogram's frequency range when the recording has the
+// synthesis rate, otherwise half the recording's rate rounded down to a whole 1000 Hz.
+int FormantTopHz(double recordingRate, double synthesisRate, int spectrogramFrequencyRangeHz);
+
+// The tracing spectrogram: the recording over `rows` rows up to formantTopHz with the fixed
+// pre-emphasis 0.98; columns quieter than 0.3 x the dynamic range lose their formants.
+inline constexpr double kTracingPreEmphasis = 0.98;
+inline constexpr double kSilentColumnShare = 0.3;
+bool ComputeTracingSpectrogram(const SignalView& recording, SpectrogramOptions options, int columns,
+                               int rows, int formantTopHz, Spectrogram& out,
+                               ProgressSink* progress);
+
+// Clears the formants of every column whose strongest level is below 0.3 x the dynamic range.
+void ClearSilentColumns(Spectrogram& picture, int dynamicRangeDb);
+
+// Everything the tracing pane computes at set-up.
+struct TracingAnalysis {
+    TraceGeometry geometry;
+    int formantTopHz = 0;
+    int dynamicRangeDb = 35;
+    bool showFormants = true;
+    Spectrogram spectrogram;
+    PitchTrack pitch;
+};
+
+}  // namespace larkspur
+
+namespace larkspur {
+
+class CLarkspurDoc;
+
+// The tracing pane's set-up for a client area of width x height pixels: the geometry, the
+// formant scale, the recording's spectrogram and pitch track. A pitch window too long for the
+// tracing transform is shortened in the document's settings (pitchWindowMs). Returns false
+// when the pane can't be set up (3000 pixels wide or more, or no room for the bands); the
+// analyses themselves may still be missing for a short recording (their ready flags say so).
+// threads: 0 = every core when the work is large enough.
+bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out, int threads = 0);
+
+}  // namespace larkspur

@@ -1,0 +1,35 @@
+#pragma once
+// Operations on the document's cells that the table view and the editing commands share:
+// anchors with their colours, row colouring, forcing values into their limits, and the Delete
+// key.
+
+#include <string>
+
+namespace larkspur {
+
+class CLarkspurDoc;
+
+// Sets or clears a cell's anchor; its background becomes the document's anchor colour or the
+// cell's plain colour.
+void SetAnchor(CLarkspurDoc& doc, int column, int row, bool anchor);
+
+// Forces every cell's value into its own [minimum, maximum]. Cells emptied by Delete hold no
+// value and are left empty.
+void ClampAllCells(CLarkspurDoc& doc);
+
+// Paints rows 1-47 in their group colours (row 0 is not touched), then ReapplyAnchorColours.
+// The cells' plain colours are not changed.
+void RecolourRows(CLarkspurDoc& doc);
+
+// Paints every anchor cell in the document's anchor colour.
+void ReapplyAnchorColours(CLarkspurDoc& doc);
+
+// The row whose heading is exactly the symbol, or -1.
+int FindParameterRow(const std::string& symbol);
+
+// The Delete key on a cell: the cell is emptied and reads 0; it loses its anchor and shows
+// white. The view is not told: no snapshot, tableChanged untouched. The cell keeps its limits,
+// so a value typed into it later is still forced into them.
+void DeleteCellContents(CLarkspurDoc& doc, int column, int row);
+
+}  // namespace larkspur

@@ -1,0 +1,48 @@
+#include "editing/table_build.h"
+
+#include "document/larkspur_doc.h"
+#include "document/parameter_file.h"
+#include "editing/cell_ops.h"
+#include "editing/undo.h"
+
+namespace larkspur {
+
+void BuildDefaultTable(CLarkspurDoc& doc) {
+    ProgressScope progress(doc.progress(), ProgressKind::BuildingTable);
+    doc.table.Rebuild(doc.currentChannel.columnCount, doc.currentChannel.parameters, true);
+    progress.Step(1, 1);
+}
+
+void FinishTable(CLarkspurDoc& doc) {
+    doc.table.ApplyRowHeights(doc.currentChannel.parameters);
+    RecolourRows(doc);
+    RecordSnapshot(doc);
+}
+
+std::string WithParameterFileExtension(const std::string& name) {
+    if (name.empty()) return name;
+    const std::size_t slash = name.find_last_of('/');
+    const std::size_t fileStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || dot < fileStart) return name + ".kpf";
+    return name.substr(0, dot) + ".kpf";
+}
+
+bool InitialDisplay(CLarkspurDoc& doc) {
+    if (!doc.fileText.empty()) {
+        const std::string text = std::move(doc.fileText);
+        doc.fileText.clear();
+        if (!ReadParameterText(doc, text)) return false;
+    } else if (doc.audioLoaded == 1) {
+        BuildDefaultTable(doc);
+        doc.pathName = WithParameterFileExtension(doc.pathName);
+        doc.title = WithParameterFileExtension(doc.title);
+        doc.modified = true;
+    } else {
+        BuildDefaultTable(doc);
+    }
+    FinishTable(doc);
+    return true;
+}
+
+}  // namespace larkspur

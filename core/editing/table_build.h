@@ -1,0 +1,32 @@
+#pragma once
+// Building the table and the document's first display.
+
+#include <string>
+
+namespace larkspur {
+
+class CLarkspurDoc;
+
+// Makes 48 rows and columnCount columns from the parameter records: every cell holds its
+// parameter's default forced into the limits, the record's limits and default, no anchor, the
+// record's row colour as plain colour and a white background. Shows progress kind 1.
+void BuildDefaultTable(CLarkspurDoc& doc);
+
+// Finishes a built or read table: row heights from the shown flags, RecolourRows, and an undo
+// snapshot.
+void FinishTable(CLarkspurDoc& doc);
+
+// The table view's first display of a document:
+// - with parameter-file text (a .kpf was opened): the text is read into the table; when the
+//   reader fails nothing more is done and false is returned;
+// - made from a WAVE file: the default table, then the path name and the title take the
+//   extension ".kpf" in place of the file name's, and the document is marked modified;
+// - otherwise (a new document): the default table.
+// Then the table is finished, which records the first undo snapshot.
+bool InitialDisplay(CLarkspurDoc& doc);
+
+// The name with the extension of its file-name part (from its last ".") replaced by ".kpf";
+// ".kpf" is added when the file name has no extension; an empty name stays empty.
+std::string WithParameterFileExtension(const std::string& name);
+
+}  // namespace larkspur

@@ -1,0 +1,50 @@
+#pragma once
+// Re-gridding the table in time: growing or shrinking it, inserting time (Add Column), and
+// fitting it to a new interval. The File options and the Add Column command use these.
+
+#include "editing/selection.h"
+
+namespace larkspur {
+
+class CLarkspurDoc;
+
+enum class TableLengthMode {
+    SetLength,  // grow or shrink the table to the requested length
+    AddTime,    // insert doc.addTimeMs at doc.addPosition
+};
+
+inline constexpr const char* kSelectColumnFirstMessage = "Please select a column first";
+inline constexpr const char* kIntervalNotPositiveMessage =
+    "The time interval must be a whole number of at least 1 ms.";
+inline constexpr const char* kNegativeLengthMessage = "The file length must not be negative.";
+inline constexpr const char* kTableTooLongMessage = "Not enough memory for a table of this length.";
+
+// SetLength: R = requestedMs against L = fileLengthMs. Equal: nothing happens. Otherwise the
+// difference is rounded down to whole intervals (with a beep and a message when it had to be),
+// the last columns are deleted or default columns appended, and the common tail follows:
+// anchors repainted, document modified, tableChanged = 1, graphical entry refreshed.
+// AddTime: addTimeMs is rounded down to whole intervals and stored back; a time of 0 or less
+// beeps and shows an empty message; a time that had to be rounded beeps and says so. The
+// copies of the column at the insertion point go in front of it: at the beginning p = 1, at the
+// selected column p = selectedColumn + 1 (refused with "Please select a column first" when no
+// column is selected), at the end or with no position p = columnCount - 1. Then the common
+// tail. The selection is only read for AddTime at the selected column.
+// Returns true when the table went through the common tail.
+bool ChangeTableLength(CLarkspurDoc& doc, TableLengthMode mode, double requestedMs = 0,
+                       const SelectionState& selection = SelectionState{});
+
+// Re-grids the table after intervalMs was changed (the new interval is already stored): the
+// length is cut to whole intervals (with a beep and a message when it changes), columns are
+// inserted as copies of their left neighbours with their anchors cleared, or deleted evenly
+// spread; columnCount, graphTimeGridMs, the modified flag and tableChanged are set and the
+// graphical entry window is refreshed. An interval of 0 or less is refused with a message and
+// changes nothing: the caller puts its old interval back. Returns true when the table was
+// re-gridded.
+bool ChangeInterval(CLarkspurDoc& doc);
+
+// Stores a new interval and re-grids the table when it differs from the current one. An
+// interval of 0 or less is refused with a message and nothing changes. Returns true when the
+// table was re-gridded.
+bool SetInterval(CLarkspurDoc& doc, int newIntervalMs);
+
+}  // namespace larkspur

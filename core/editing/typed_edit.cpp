@@ -1,0 +1,37 @@
+#include "editing/typed_edit.h"
+
+#include "document/larkspur_doc.h"
+#include "editing/cell_ops.h"
+#include "editing/interpolation.h"
+#include "editing/undo.h"
+
+namespace larkspur {
+
+bool StoreTypedValue(CLarkspurDoc& doc, int column, int row, std::string_view text,
+                     const NumberFormat& format) {
+    if (!doc.table.Contains(column, row)) return false;
+    Cell& cell = doc.table.At(column, row);
+    double value = ReadCellText(text, format);
+    if (value < cell.minimum) value = cell.minimum;
+    if (value > cell.maximum) value = cell.maximum;
+    cell.value = value;
+    cell.hasValue = true;
+    return true;
+}
+
+void AfterCellEdited(CLarkspurDoc& doc, int column, int row) {
+    if (doc.currentChannel.autoAnchor == 1) SetAnchor(doc, column, row, true);
+    if (doc.currentChannel.autoInterpolate == 1) InterpolateAll(doc);
+    doc.modified = true;
+    doc.currentChannel.tableChanged = 1;
+    RecordSnapshot(doc);
+}
+
+bool ApplyTypedEdit(CLarkspurDoc& doc, int column, int row, std::string_view text,
+                    const NumberFormat& format) {
+    if (!StoreTypedValue(doc, column, row, text, format)) return false;
+    AfterCellEdited(doc, column, row);
+    return true;
+}
+
+}  // namespace larkspur

@@ -1,0 +1,64 @@
+#include "app/about_dlg.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/app_strings.h"
+#include "app/label.h"
+#include "app/larkspur_app.h"
+#include "app/picture_ctrl.h"
+
+namespace larkspur::gui {
+
+QString CAboutDlg::PicturePath() {
+    const QString relative = QStringLiteral("Manual/infojpg.jpg");
+    if (QFileInfo::exists(relative)) return relative;
+    const QString installed = QDir(InstalledDataDirectory()).filePath(relative);
+    if (!InstalledDataDirectory().isEmpty() && QFileInfo::exists(installed)) return installed;
+    return relative;
+}
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("About Larkspur");
+
+    auto* name = new QLabel(QStringLiteral("Larkspur"), this);
+    QFont nameFont = name->font();
+    nameFont.setBold(true);
+    name->setFont(nameFont);
+    version_ = new QLabel(QStringLiteral("version: %1").arg(kVersionString), this);
+    version_->setObjectName("versionLabel");
+
+    link_ = new CLabel(this);
+    link_->setObjectName("linkLabel");
+    link_->SetLink(true)
+        .SetText(kHomePageAddress)
+        .SetFontSize(24)
+        .SetTextColor(QColor(0, 0, 255))
+        .SetFontUnderline(true)
+        .SetLinkCursor(QCursor(Qt::PointingHandCursor));
+
+    picture_ = new CPictureCtrl(this);
+    picture_->setObjectName("picture");
+    picture_->Load(PicturePath());
+    picture_->setFixedSize(256, 256);
+
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* text = new QVBoxLayout;
+    text->addWidget(name);
+    text->addWidget(version_);
+    text->addWidget(link_);
+    text->addStretch(1);
+    text->addWidget(ok_, 0, Qt::AlignRight);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(picture_, 0, Qt::AlignTop);
+    layout->addLayout(text);
+}
+
+}  // namespace larkspur::gui

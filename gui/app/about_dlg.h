@@ -1,0 +1,36 @@
+#pragma once
+// "About Larkspur": the version, a link to the product's home page and the picture.
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace larkspur::gui {
+
+class CLabel;
+class CPictureCtrl;
+
+inline constexpr const char* kHomePageAddress = "https://larkspur.quillbank.example/";
+
+class CAboutDlg final : public QDialog {
+    Q_OBJECT
+  public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+
+    QLabel* VersionLabel() const { return version_; }
+    CLabel* LinkLabel() const { return link_; }
+    CPictureCtrl* Picture() const { return picture_; }
+    QPushButton* OkButton() const { return ok_; }
+
+    // The picture: Manual/infojpg.jpg from the current folder, else the installed one.
+    static QString PicturePath();
+
+  private:
+    QLabel* version_ = nullptr;
+    CLabel* link_ = nullptr;
+    CPictureCtrl* picture_ = nullptr;
+    QPushButton* ok_ = nullptr;
+};
+
+}  // namespace larkspur::gui

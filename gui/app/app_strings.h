@@ -1,0 +1,42 @@
+#pragma once
+// The application's fixed texts: messages of the string table and window titles.
+
+namespace larkspur::gui {
+
+inline constexpr const char* kAppName = "Larkspur";
+inline constexpr const char* kProfileOrganisation = "Quillbank";
+inline constexpr const char* kProfileGroup = "General Strings Section";
+inline constexpr const char* kProfileTempKey = "Temp Directory";
+inline constexpr int kRecentFileCount = 5;
+inline constexpr const char* kVersionString = "1809";  // string 61529
+
+inline constexpr const char* kMessageNoHelp = "No help file was found. Please contact the vendor.";
+inline constexpr const char* kMessageTempAccess =
+    "Application was not able to access the default temperorily folder to read and write "
+    "files. This function is necessary part of operation.\nThis may be due to not having enough "
+    "access priviledges on your account.\nPlease select from the following box another "
+    "suitable location, or contact your system administrator.";
+inline constexpr const char* kMessageRegistry =
+    "Unable to update the system registry.\nPlease contact your system administrator and/or "
+    "the vender.";
+inline constexpr const char* kTempFolderChooserTitle = "Please select a temp folder.";
+inline constexpr const char* kMessageNoTempFolder =
+    "Operation cannot continue without a temp folder.";
+inline constexpr const char* kMessageNotImplemented = "This function is not implemented yet";
+inline constexpr const char* kMessageBitmapError = "Error in saving the bitmap file.";
+inline constexpr const char* kQuestionRevertConfiguration =
+    "Larkspur will close. Save your file first. Continue?";
+inline constexpr const char* kMessageCannotDeleteConfiguration =
+    "Unable to delete the LarkspurConf.cfg file.\nEither the file wasnot found or there is not "
+    "proper access.\nYou may delete manually by navigating to the installed or temp directory "
+    "and delete this files.";
+
+// Dialog titles, default names and filters of the File commands.
+inline constexpr const char* kDocumentFilter = "Larkspur Files (*.kpf)|*.kpf|";
+inline constexpr const char* kParameterFilter = "Larkspur files (*.kpf)|*.kpf|";
+inline constexpr const char* kAudioOpenFilter = "Wave files (*.wav)|*.wav|All files |*.*|";
+inline constexpr const char* kAudioSaveFilter = "wave files (*.wav)|*.wav|";
+inline constexpr const char* kConfigurationFilter = "Configuration files (*.cfg)|*.cfg|";
+inline constexpr const char* kBitmapFilter = "Bitmap files (*.bmp)|*.bmp||";
+
+}  // namespace larkspur::gui

@@ -1,0 +1,98 @@
+#include "app/document_frame.h"
+
+#include <QCloseEvent>
+
+#include "app/app_strings.h"
+#include "app/command_ids.h"
+#include "app/document_session.h"
+#include "app/message_box_interaction.h"
+#include "app/screen_capture.h"
+
+namespace larkspur::gui {
+
+CDocumentFrame::CDocumentFrame(CDocumentSession& session, FrameKind kind,
+                               FramePlacement* placement, QWidget* parent)
+    : QMdiSubWindow(parent), session_(session), kind_(kind), placement_(placement) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    session_.AddFrame(this);
+}
+
+CDocumentFrame::~CDocumentFrame() {
+    // The view refers to the document: it goes before the frame leaves the document, which may
+    // then be released.
+    if (QWidget* view = widget()) {
+        setWidget(nullptr);
+        delete view;
+    }
+    session_.RemoveFrame(this);
+}
+
+void CDocumentFrame::UpdateCaption() {
+    setWindowTitle(session_.FrameCaption(this));
+}
+
+QRect CDocumentFrame::DefaultGeometry(const QSize& client) const {
+    return QRect(0, 0, client.width() - 5, client.height() / 3);
+}
+
+void CDocumentFrame::ApplyPlacement(const QSize& client) {
+    const FramePlacement stored = placement_ != nullptr ? *placement_ : FramePlacement{};
+    if (stored.IsDefault()) {
+        setGeometry(DefaultGeometry(client));
+    } else {
+        setGeometry(stored.x, stored.y, stored.width, stored.height);
+    }
+}
+
+void CDocumentFrame::CloseWithoutPrompt() {
+    skipPrompt_ = true;
+    close();
+}
+
+void CDocumentFrame::closeEvent(QCloseEvent* event) {
+    if (!skipPrompt_ && !session_.CanCloseFrame(this)) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+void CDocumentFrame::moveEvent(QMoveEvent* event) {
+    QMdiSubWindow::moveEvent(event);
+    RememberPlacement();
+}
+
+void CDocumentFrame::resizeEvent(QResizeEvent* event) {
+    QMdiSubWindow::resizeEvent(event);
+    RememberPlacement();
+}
+
+void CDocumentFrame::RememberPlacement() {
+    // Only the normal (restored) rectangle is remembered.
+    if (placement_ == nullptr || isMaximized() || isMinimized() || !isVisible()) return;
+    const QRect r = geometry();
+    *placement_ = FramePlacement{r.x(), r.y(), r.width(), r.height()};
+}
+
+CChildFrame::CChildFrame(CDocumentSession& session, FramePlacement* placement, QWidget* parent)
+    : CDocumentFrame(session, FrameKind::Table, placement, parent) {}
+
+std::optional<bool> CChildFrame::IsCommandEnabled(int commandId) const {
+    if (commandId == cmd::kSaveAsBmp || commandId == cmd::kSaveScreenAsBmp) return true;
+    return std::nullopt;
+}
+
+bool CChildFrame::HandleCommand(int commandId) {
+    switch (commandId) {
+        case cmd::kSaveAsBmp:
+            ShowMessage(this, kMessageNotImplemented);
+            return true;
+        case cmd::kSaveScreenAsBmp:
+            SaveScreenAsBmp(this);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace larkspur::gui

@@ -1,0 +1,69 @@
+#pragma once
+// The child frames inside the main window. Every frame shows one view of one document; the
+// table frame shows the parameter table, the others the analysis and drawing windows.
+
+#include <QMdiSubWindow>
+
+#include "app/command_target.h"
+#include "document/settings.h"
+
+namespace larkspur::gui {
+
+class CDocumentSession;
+
+enum class FrameKind { Table, Graphical, FftLpc, Spectrogram };
+
+class CDocumentFrame : public QMdiSubWindow, public CommandTarget {
+    Q_OBJECT
+  public:
+    // placement: the remembered placement of this kind of frame, which the frame keeps up to
+    // date as it is moved and resized (null for none).
+    CDocumentFrame(CDocumentSession& session, FrameKind kind, FramePlacement* placement,
+                   QWidget* parent = nullptr);
+    ~CDocumentFrame() override;
+
+    FrameKind Kind() const { return kind_; }
+    CDocumentSession& Session() const { return session_; }
+    QWidget* View() const { return widget(); }
+
+    // Sets the caption from the document title.
+    virtual void UpdateCaption();
+    // Where the frame goes when its remembered placement is all zeros, in a client area of the
+    // given size.
+    virtual QRect DefaultGeometry(const QSize& client) const;
+    // Places the frame at its remembered placement or, when that is all zeros, at its default.
+    void ApplyPlacement(const QSize& client);
+
+    // Closes the frame without asking anything (the document has already been asked).
+    void CloseWithoutPrompt();
+
+    std::optional<bool> IsCommandEnabled(int) const override { return std::nullopt; }
+    bool HandleCommand(int) override { return false; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void RememberPlacement();
+
+    CDocumentSession& session_;
+    FrameKind kind_;
+    FramePlacement* placement_;
+    bool skipPrompt_ = false;
+};
+
+// The frame of the parameter table view.
+class CChildFrame final : public CDocumentFrame {
+    Q_OBJECT
+  public:
+    CChildFrame(CDocumentSession& session, FramePlacement* placement, QWidget* parent = nullptr);
+
+    // Table-view commands that the table view leaves to its frame: "Save As bmp..." (not
+    // available for the table) and "Save Screen As bmp...".
+    std::optional<bool> IsCommandEnabled(int commandId) const override;
+    bool HandleCommand(int commandId) override;
+};
+
+}  // namespace larkspur::gui

@@ -1,0 +1,343 @@
+#include "app/document_session.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+
+#include "app/app_strings.h"
+#include "app/command_ids.h"
+#include "app/document_frame.h"
+#include "app/file_dialogs.h"
+#include "app/larkspur_app.h"
+#include "app/main_frame.h"
+#include "app/message_box_interaction.h"
+#include "app/progress_dialog.h"
+#include "app/table_view_factory.h"
+#include "app/wave_saving.h"
+#include "audio/sound_out.h"
+#include "document/configuration_file.h"
+#include "document/document_configuration.h"
+#include "document/file_utils.h"
+#include "document/parameter_file.h"
+#include "synthesis/synthesis_run.h"
+
+namespace larkspur::gui {
+
+CDocumentSession::CDocumentSession(CLarkspurApp& app, std::unique_ptr<CLarkspurDoc> doc,
+                                   QObject* parent)
+    : QObject(parent), app_(app), doc_(std::move(doc)) {
+    ui_ = std::make_unique<MessageBoxInteraction>(app_.MainFrame());
+    progress_ = new CProgressDialog(app_.MainFrame());
+    doc_->SetUserInteraction(ui_.get());
+    doc_->SetProgressSink(progress_.data());
+}
+
+CDocumentSession::~CDocumentSession() {
+    player_.reset();
+    // The document writes the configuration file as it goes; it must not report to windows that
+    // are already gone.
+    doc_->SetUserInteraction(nullptr);
+    doc_->SetProgressSink(nullptr);
+    delete progress_.data();
+}
+
+void CDocumentSession::SetPathAndTitle(const QString& path) {
+    doc_->pathName = path.toStdString();
+    doc_->title = QFileInfo(path).fileName().toStdString();
+    UpdateCaptions();
+}
+
+bool CDocumentSession::CarriesRecordingPath() const {
+    return !recordingPath_.isEmpty() && QString::fromStdString(doc_->pathName) == recordingPath_;
+}
+
+void CDocumentSession::AddFrame(CDocumentFrame* frame) {
+    frames_.append(frame);
+}
+
+void CDocumentSession::RemoveFrame(CDocumentFrame* frame) {
+    frames_.removeAll(frame);
+    if (frames_.isEmpty()) {
+        player_.reset();
+        app_.ReleaseDocument(this);
+    } else {
+        UpdateCaptions();
+    }
+}
+
+QString CDocumentSession::FrameCaption(const CDocumentFrame* frame) const {
+    QList<const CDocumentFrame*> tables;
+    for (const CDocumentFrame* f : frames_) {
+        if (f->Kind() == FrameKind::Table) tables.append(f);
+    }
+    const qsizetype index = tables.indexOf(frame);
+    if (tables.size() <= 1 || index < 0) return Title();
+    return QStringLiteral("%1:%2").arg(Title()).arg(index + 1);
+}
+
+void CDocumentSession::UpdateCaptions() {
+    for (CDocumentFrame* frame : frames_) frame->UpdateCaption();
+}
+
+CDocumentFrame* CDocumentSession::OpenTableFrame() {
+    CMainFrame* main = app_.MainFrame();
+    auto* frame = new CChildFrame(*this, &app_.Placements().mainFrame);
+    frame->setWidget(CreateTableView(*doc_, frame));
+    UpdateCaptions();
+    main->AddDocumentFrame(frame);
+    return frame;
+}
+
+bool CDocumentSession::SaveModified() {
+    if (!doc_->modified) return true;
+    switch (AskToSave(DialogParent(), Title())) {
+        case SaveAnswer::Yes:
+            return DoSave(false);
+        case SaveAnswer::No:
+            return true;
+        case SaveAnswer::Cancel:
+            break;
+    }
+    return false;
+}
+
+bool CDocumentSession::CanCloseFrame(CDocumentFrame* frame) {
+    if (closingAll_) return true;
+    if (frame->Kind() != FrameKind::Table) return true;
+    if (!SaveModified()) return false;
+    // The document's graphical entry and spectrogram windows go with its table window; its
+    // FFT/LPC windows stay.
+    for (CDocumentFrame* other : frames_) {
+        if (other == frame) continue;
+        if (other->Kind() == FrameKind::Graphical || other->Kind() == FrameKind::Spectrogram) {
+            QMetaObject::invokeMethod(other, &CDocumentFrame::CloseWithoutPrompt,
+                                      Qt::QueuedConnection);
+        }
+    }
+    return true;
+}
+
+void CDocumentSession::CloseAllFrames() {
+    closingAll_ = true;
+    const QList<CDocumentFrame*> frames = frames_;
+    for (CDocumentFrame* frame : frames) frame->CloseWithoutPrompt();
+}
+
+bool CDocumentSession::DoSave(bool askForName) {
+    QString path = QString::fromStdString(doc_->pathName);
+    if (askForName || path.isEmpty() || CarriesRecordingPath()) {
+        // A recording's path is never offered: the parameter text would replace the recording.
+        QString name = path.isEmpty() ? Title() : path;
+        if (CarriesRecordingPath()) {
+            const QFileInfo info(path);
+            name = info.dir().filePath(info.completeBaseName() + ".kpf");
+        }
+        path = AskFileName(DialogParent(), {.title = "Save As",
+                                            .filter = kDocumentFilter,
+                                            .defaultName = name,
+                                            .defaultSuffix = "kpf",
+                                            .save = true});
+        if (path.isEmpty()) return false;
+    }
+    return SaveParameters(path, doc_->saveAllParameters != 0);
+}
+
+bool CDocumentSession::SaveParameters(const QString& path, bool allParameters) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString failure;
+    try {
+        SaveParameterFile(*doc_, path.toStdString(), allParameters);
+    } catch (const FileOpenError& e) {
+        failure = QStringLiteral("Unable to create the file %1.\n%2")
+                      .arg(path, QString::fromStdString(e.reason()));
+    } catch (const std::exception& e) {
+        failure = QStringLiteral("Failed to save document.\n%1").arg(e.what());
+    }
+    QApplication::restoreOverrideCursor();
+    if (!failure.isEmpty()) {
+        ShowMessage(DialogParent(), failure);
+        return false;
+    }
+    recordingPath_.clear();
+    SetPathAndTitle(path);
+    app_.AddToRecentFiles(path);
+    return true;
+}
+
+void CDocumentSession::SaveSelectedParametersAs(bool allParameters) {
+    const QString path = AskFileName(
+        DialogParent(),
+        {.title = allParameters ? "Save All Parameters As" : "Save Selected Parameters As",
+         .filter = kParameterFilter,
+         .defaultName = allParameters ? "All_Parameters" : "Sel_Parameters",
+         .defaultSuffix = "kpf",
+         .save = true});
+    if (path.isEmpty()) return;
+    doc_->saveAllParameters = allParameters ? 1 : 0;
+    SaveParameters(path, allParameters);
+}
+
+void CDocumentSession::SaveAsAudio() {
+    const QString path = AskFileName(DialogParent(), {.title = "Save file As Audio",
+                                                      .filter = kAudioSaveFilter,
+                                                      .defaultName = "Untitled",
+                                                      .defaultSuffix = "wav",
+                                                      .save = true});
+    if (path.isEmpty()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString failure = WriteCurrentSynthesisAsWave(*doc_, path);
+    QApplication::restoreOverrideCursor();
+    if (!failure.isEmpty()) ShowMessage(DialogParent(), failure);
+}
+
+void CDocumentSession::SaveConfiguration() {
+    const QString path = AskFileName(DialogParent(), {.title = "Save Configuration As",
+                                                      .filter = kConfigurationFilter,
+                                                      .defaultName = "User_Configuration",
+                                                      .defaultSuffix = "cfg",
+                                                      .save = true});
+    if (path.isEmpty()) return;
+    try {
+        WriteConfigurationFile(*doc_, path.toStdString());
+    } catch (const std::exception& e) {
+        ShowMessage(DialogParent(), QStringLiteral("Failed to save the configuration.\n%1")
+                                        .arg(QString::fromStdString(e.what())));
+    }
+}
+
+void CDocumentSession::LoadConfiguration() {
+    const QString path = AskFileName(DialogParent(), {.title = "Load configuration file",
+                                                      .filter = kConfigurationFilter,
+                                                      .defaultName = {},
+                                                      .defaultSuffix = "cfg"});
+    if (path.isEmpty()) return;
+    const ConfigurationFileRead read = ReadConfigurationFile(path.toStdString());
+    if (read.status != ConfigurationStatus::Ok) return;
+    ApplyAllFields(*doc_, DecodeConfiguration(read.image));
+    try {
+        WriteConfigurationImage(app_.ConfigurationPath().toStdString(), read.image);
+    } catch (const std::exception&) {
+        // The loaded settings stay in the document; it writes them again when it closes.
+    }
+    // Every table view rebuilds its grid for the new geometry and records.
+    bool rebuilt = false;
+    for (CDocumentFrame* frame : frames_) {
+        if (frame->Kind() != FrameKind::Table || frame->View() == nullptr) continue;
+        rebuilt |= QMetaObject::invokeMethod(frame->View(), "RebuildTable");
+    }
+    if (!rebuilt) {
+        doc_->table.Rebuild(doc_->currentChannel.columnCount, doc_->currentChannel.parameters,
+                            true);
+        doc_->table.ApplyRowHeights(doc_->currentChannel.parameters);
+        doc_->currentChannel.tableChanged = 1;
+    }
+}
+
+void CDocumentSession::RevertConfiguration() {
+    ui_->Beep();
+    if (!ui_->AskYesNo(kQuestionRevertConfiguration)) return;
+    const QString path = app_.ConfigurationPath();
+    if (!QFile::remove(path)) {
+        ShowMessage(DialogParent(), kMessageCannotDeleteConfiguration);
+        return;
+    }
+    app_.QuitWithoutSaving();
+}
+
+void CDocumentSession::PlayChannel(int channel) {
+    if (channel == 0 && doc_->currentChannel.tableChanged != 0) {
+        doc_->currentChannel.tableChanged = 0;
+        RunSynthesis(*doc_, app_.Engine());
+    }
+    if (player_) {
+        player_->Pause();
+        player_->Stop();
+        player_.reset();
+    }
+    player_ = std::make_unique<CSoundOut>(*ui_);
+    const CChannels& source = channel == 0   ? doc_->currentChannel
+                              : channel == 1 ? doc_->previousChannel
+                                             : doc_->recordingChannel;
+    const auto& samples = source.samples.samples();
+    if (samples.empty()) return;
+    // Only the samples the buffer holds: after a recording is opened the current channel's count
+    // is the recording's until the next synthesis.
+    double count = source.sampleCount;
+    if (!(count > 0)) count = 0;
+    const int playable = static_cast<int>(std::min<double>(count, static_cast<double>(samples.size())));
+    player_->SetSignal(samples.data(), 0, playable, static_cast<int>(source.sampleRate), true);
+    player_->Start();
+    player_->Restart();
+}
+
+std::optional<bool> CDocumentSession::IsCommandEnabled(int commandId) const {
+    switch (commandId) {
+        case cmd::kFileClose:
+        case cmd::kFileSave:
+        case cmd::kFileSaveAs:
+        case cmd::kSaveSelectedParameters:
+        case cmd::kSaveAllParameters:
+        case cmd::kSaveAsAudio:
+        case cmd::kLoadConfiguration:
+        case cmd::kSaveConfiguration:
+        case cmd::kRevertConfiguration:
+        case cmd::kPlayCurrent:
+        case cmd::kPlayPrevious:
+            return true;
+        case cmd::kPlayAudio:
+            return doc_->audioLoaded != 0;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool CDocumentSession::HandleCommand(int commandId) {
+    switch (commandId) {
+        case cmd::kFileClose:
+            if (SaveModified()) CloseAllFrames();
+            return true;
+        case cmd::kFileSave:
+            DoSave(false);
+            return true;
+        case cmd::kFileSaveAs:
+            DoSave(true);
+            return true;
+        case cmd::kSaveSelectedParameters:
+            SaveSelectedParametersAs(false);
+            return true;
+        case cmd::kSaveAllParameters:
+            SaveSelectedParametersAs(true);
+            return true;
+        case cmd::kSaveAsAudio:
+            SaveAsAudio();
+            return true;
+        case cmd::kLoadConfiguration:
+            LoadConfiguration();
+            return true;
+        case cmd::kSaveConfiguration:
+            SaveConfiguration();
+            return true;
+        case cmd::kRevertConfiguration:
+            RevertConfiguration();
+            return true;
+        case cmd::kPlayCurrent:
+            PlayChannel(0);
+            return true;
+        case cmd::kPlayPrevious:
+            PlayChannel(1);
+            return true;
+        case cmd::kPlayAudio:
+            PlayChannel(2);
+            return true;
+        default:
+            return false;
+    }
+}
+
+QWidget* CDocumentSession::DialogParent() const {
+    return app_.MainFrame();
+}
+
+}  // namespace larkspur::gui

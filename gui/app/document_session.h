@@ -1,0 +1,90 @@
+#pragma once
+// One open document in the desktop application: the core document with its message boxes,
+// progress window, player and frames, and the document's own commands (saving, configuration,
+// playback).
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "app/command_target.h"
+#include "app/progress_dialog.h"
+#include "document/larkspur_doc.h"
+
+namespace larkspur::gui {
+
+class CDocumentFrame;
+class CLarkspurApp;
+class CProgressDialog;
+class CSoundOut;
+class MessageBoxInteraction;
+
+class CDocumentSession final : public QObject, public CommandTarget {
+    Q_OBJECT
+  public:
+    CDocumentSession(CLarkspurApp& app, std::unique_ptr<CLarkspurDoc> doc, QObject* parent);
+    ~CDocumentSession() override;
+
+    CLarkspurDoc& Doc() { return *doc_; }
+    const CLarkspurDoc& Doc() const { return *doc_; }
+    QString Title() const { return QString::fromStdString(doc_->title); }
+    void SetPathAndTitle(const QString& path);
+    CProgressDialog& Progress() { return *progress_; }
+
+    // The document was opened from a WAVE file whose path it still carries: saving must ask
+    // for a parameter-file name instead of writing over the recording.
+    void SetRecordingPath(const QString& path) { recordingPath_ = path; }
+    bool CarriesRecordingPath() const;
+
+    // Frames.
+    void AddFrame(CDocumentFrame* frame);
+    void RemoveFrame(CDocumentFrame* frame);
+    const QList<CDocumentFrame*>& Frames() const { return frames_; }
+    // The table frame's caption: the title, with ":1", ":2" ... when there are several.
+    QString FrameCaption(const CDocumentFrame* frame) const;
+    void UpdateCaptions();
+    // Opens a new table frame with its view in the main window.
+    CDocumentFrame* OpenTableFrame();
+
+    // The close-frame check: the save prompt on every table frame, then the graphical entry and
+    // spectrogram windows of the document are closed too.
+    bool CanCloseFrame(CDocumentFrame* frame);
+    // The save prompt of a modified document; true to go on (saved or not wanted).
+    bool SaveModified();
+    // Closes every frame of the document without a further prompt.
+    void CloseAllFrames();
+
+    // Save (ask when there is no usable path) and Save As (always ask). True when written.
+    bool DoSave(bool askForName);
+    // Writes the parameter file in the chosen form; on success the path becomes the document's.
+    bool SaveParameters(const QString& path, bool allParameters);
+
+    // Plays channel 0 (current synthesis, synthesized first when the table changed), 1
+    // (previous synthesis) or 2 (the recording).
+    void PlayChannel(int channel);
+    CSoundOut* Player() const { return player_.get(); }
+
+    std::optional<bool> IsCommandEnabled(int commandId) const override;
+    bool HandleCommand(int commandId) override;
+
+  private:
+    void SaveSelectedParametersAs(bool allParameters);
+    void SaveAsAudio();
+    void LoadConfiguration();
+    void SaveConfiguration();
+    void RevertConfiguration();
+    QWidget* DialogParent() const;
+
+    CLarkspurApp& app_;
+    std::unique_ptr<CLarkspurDoc> doc_;
+    std::unique_ptr<MessageBoxInteraction> ui_;
+    QPointer<CProgressDialog> progress_;  // a window of the main window
+    std::unique_ptr<CSoundOut> player_;
+    QList<CDocumentFrame*> frames_;
+    QString recordingPath_;
+    bool closingAll_ = false;
+};
+
+}  // namespace larkspur::gui

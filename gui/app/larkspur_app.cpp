@@ -1,0 +1,290 @@
+#include "app/larkspur_app.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QSettings>
+#include <QUrl>
+
+#include "app/about_dlg.h"
+#include "app/app_strings.h"
+#include "app/command_ids.h"
+#include "app/command_table.h"
+#include "app/document_frame.h"
+#include "app/document_session.h"
+#include "app/file_dialogs.h"
+#include "app/main_frame.h"
+#include "app/message_box_interaction.h"
+#include "app/temp_folder.h"
+#include "document/configuration_file.h"
+#include "document/document_open.h"
+#include "document/file_utils.h"
+#include "document/larkspur_doc.h"
+
+#ifndef LARKSPUR_INSTALL_DATADIR
+#define LARKSPUR_INSTALL_DATADIR ""
+#endif
+
+namespace larkspur::gui {
+
+namespace {
+constexpr const char* kRecentGroup = "Recent File List";
+constexpr const char* kOpenFilter = "Larkspur Files (*.kpf)|*.kpf|All Files (*.*)|*.*|";
+}  // namespace
+
+QString InstalledDataDirectory() {
+    const QString beside =
+        QDir(QCoreApplication::applicationDirPath()).filePath("../share/larkspur");
+    if (QFileInfo(beside).isDir()) return QDir::cleanPath(beside);
+    return QString::fromUtf8(LARKSPUR_INSTALL_DATADIR);
+}
+
+CLarkspurApp::CLarkspurApp() = default;
+
+CLarkspurApp::~CLarkspurApp() {
+    // The frames go first (they hold views of the documents), then the documents, which write
+    // the configuration file as they go.
+    // Released documents wait for deferred deletion; they go now too, while the placements
+    // they write are still there.
+    if (mainFrame_) {
+        for (CDocumentFrame* frame : mainFrame_->DocumentFrames()) delete frame;
+    }
+    mainFrame_.reset();
+    documents_.clear();
+    qDeleteAll(findChildren<CDocumentSession*>(Qt::FindDirectChildrenOnly));
+}
+
+bool CLarkspurApp::InitInstance(const QStringList& fileArguments) {
+    QCoreApplication::setOrganizationName(kProfileOrganisation);
+    QCoreApplication::setApplicationName(kAppName);
+
+    startDirectory = QDir::currentPath();
+    tempDirectory = EstablishTempDirectory(DefaultTempDirectory());
+    if (tempDirectory.isEmpty()) return false;
+
+    if (const auto stored = ReadFramePlacements(ConfigurationPath().toStdString())) {
+        placements_ = *stored;
+    }
+
+    mainFrame_ = std::make_unique<CMainFrame>(*this);
+    mainFrame_->showMaximized();
+    mainFrame_->repaint();
+
+    if (fileArguments.isEmpty()) return NewDocument() != nullptr;
+    return OpenDocumentFile(fileArguments.first()) != nullptr;
+}
+
+QString CLarkspurApp::ConfigurationPath() const {
+    return QString::fromStdString(ConfigurationPathIn(tempDirectory.toStdString()));
+}
+
+QString CLarkspurApp::NextUntitledTitle() {
+    return QStringLiteral("%1%2").arg(kAppName).arg(++untitledCount_);
+}
+
+CDocumentSession* CLarkspurApp::NewDocument() {
+    auto doc = std::make_unique<CLarkspurDoc>(ConfigurationPath().toStdString());
+    doc->framePlacements = &placements_;
+    doc->title = NextUntitledTitle().toStdString();
+    auto* document = new CDocumentSession(*this, std::move(doc), this);
+    documents_.push_back(document);
+    document->OpenTableFrame();
+    return document;
+}
+
+CDocumentSession* CLarkspurApp::OpenDocumentFile(const QString& path) {
+    const QString canonical = QFileInfo(path).absoluteFilePath();
+    for (CDocumentSession* document : documents_) {
+        if (QFileInfo(QString::fromStdString(document->Doc().pathName)).absoluteFilePath() ==
+                canonical &&
+            !document->Frames().isEmpty()) {
+            mainFrame_->MdiArea()->setActiveSubWindow(document->Frames().first());
+            return document;
+        }
+    }
+
+    auto doc = std::make_unique<CLarkspurDoc>(ConfigurationPath().toStdString());
+    doc->framePlacements = &placements_;
+    MessageBoxInteraction ui(mainFrame_.get());
+    doc->SetUserInteraction(&ui);
+    OpenOutcome outcome = OpenOutcome::NotRecognized;
+    try {
+        outcome = larkspur::OpenDocumentFile(*doc, canonical.toStdString());
+    } catch (const FileOpenError& e) {
+        ShowMessage(mainFrame_.get(), QStringLiteral("Failed to open document.\n%1: %2")
+                                          .arg(canonical, QString::fromStdString(e.reason())));
+    } catch (const std::exception& e) {
+        ShowMessage(mainFrame_.get(),
+                    QStringLiteral("Failed to open document.\n%1").arg(QString::fromUtf8(e.what())));
+    }
+    doc->SetUserInteraction(nullptr);
+    if (!Opened(outcome)) {
+        // The document never existed: it must not write the configuration file.
+        doc->configurationPath.clear();
+        return nullptr;
+    }
+
+    const bool recording = outcome == OpenOutcome::Recording;
+    auto* document = new CDocumentSession(*this, std::move(doc), this);
+    documents_.push_back(document);
+    document->SetPathAndTitle(canonical);
+    if (recording) document->SetRecordingPath(canonical);
+    AddToRecentFiles(canonical);
+    document->OpenTableFrame();
+    return document;
+}
+
+void CLarkspurApp::ReleaseDocument(CDocumentSession* document) {
+    std::erase(documents_, document);
+    document->deleteLater();
+}
+
+bool CLarkspurApp::SaveAllModified() {
+    const std::vector<CDocumentSession*> documents = documents_;
+    for (CDocumentSession* document : documents) {
+        if (!document->SaveModified()) return false;
+    }
+    return true;
+}
+
+void CLarkspurApp::CloseAllDocuments() {
+    const std::vector<CDocumentSession*> documents = documents_;
+    for (CDocumentSession* document : documents) document->CloseAllFrames();
+}
+
+void CLarkspurApp::QuitWithoutSaving() {
+    quitRequested_ = true;
+    for (CDocumentSession* document : documents_) document->Doc().configurationPath.clear();
+    QCoreApplication::quit();
+}
+
+QStringList CLarkspurApp::RecentFiles() const {
+    QSettings profile;
+    profile.beginGroup(kRecentGroup);
+    QStringList files;
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const QString file = profile.value(QStringLiteral("File%1").arg(i)).toString();
+        if (!file.isEmpty()) files.append(file);
+    }
+    return files;
+}
+
+void CLarkspurApp::AddToRecentFiles(const QString& path) {
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > kRecentFileCount) files.removeLast();
+    QSettings profile;
+    profile.beginGroup(kRecentGroup);
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const QString key = QStringLiteral("File%1").arg(i);
+        if (i <= files.size()) {
+            profile.setValue(key, files[i - 1]);
+        } else {
+            profile.remove(key);
+        }
+    }
+}
+
+QPrinter& CLarkspurApp::Printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>();
+    return *printer_;
+}
+
+QString CLarkspurApp::HelpFilePath() const {
+    const QString relative = QStringLiteral("Manual/HelpIndex.html");
+    const QString beside = QDir(startDirectory).filePath(relative);
+    if (QFileInfo::exists(beside)) return beside;
+    const QString installed = QDir(InstalledDataDirectory()).filePath(relative);
+    if (!InstalledDataDirectory().isEmpty() && QFileInfo::exists(installed)) return installed;
+    return {};
+}
+
+std::optional<bool> CLarkspurApp::IsCommandEnabled(int commandId) const {
+    switch (commandId) {
+        case cmd::kFileNew:
+        case cmd::kFileOpen:
+        case cmd::kOpenAudioFile:
+        case cmd::kFilePrintSetup:
+        case cmd::kAppExit:
+        case cmd::kHelp:
+        case cmd::kAppAbout:
+            return true;
+        default:
+            break;
+    }
+    if (commandId >= cmd::kFileMruFirst && commandId <= kFileMruLast) {
+        return commandId - cmd::kFileMruFirst < RecentFiles().size();
+    }
+    return std::nullopt;
+}
+
+bool CLarkspurApp::HandleCommand(int commandId) {
+    switch (commandId) {
+        case cmd::kFileNew:
+            NewDocument();
+            return true;
+        case cmd::kFileOpen:
+            OnFileOpen();
+            return true;
+        case cmd::kOpenAudioFile:
+            OnFileOpenAudio();
+            return true;
+        case cmd::kFilePrintSetup: {
+            QPageSetupDialog dialog(&Printer(), mainFrame_.get());
+            dialog.exec();
+            return true;
+        }
+        case cmd::kAppExit:
+            mainFrame_->close();
+            return true;
+        case cmd::kHelp:
+            OnHelp();
+            return true;
+        case cmd::kAppAbout:
+            OnAbout();
+            return true;
+        default:
+            break;
+    }
+    if (commandId >= cmd::kFileMruFirst && commandId <= kFileMruLast) {
+        const QStringList files = RecentFiles();
+        const int index = commandId - cmd::kFileMruFirst;
+        if (index < files.size()) OpenDocumentFile(files[index]);
+        return true;
+    }
+    return false;
+}
+
+void CLarkspurApp::OnFileOpen() {
+    const QString path = AskFileName(mainFrame_.get(), {.title = "Open", .filter = kOpenFilter, .defaultName = {}, .defaultSuffix = {}});
+    if (!path.isEmpty()) OpenDocumentFile(path);
+}
+
+void CLarkspurApp::OnFileOpenAudio() {
+    const QString path =
+        AskFileName(mainFrame_.get(), {.title = "Open an Audio file",
+                                         .filter = kAudioOpenFilter,
+                                         .defaultName = {},
+                                         .defaultSuffix = {}});
+    if (!path.isEmpty()) OpenDocumentFile(path);
+}
+
+void CLarkspurApp::OnHelp() {
+    const QString path = HelpFilePath();
+    if (path.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        ShowMessage(mainFrame_.get(), kMessageNoHelp);
+    }
+}
+
+void CLarkspurApp::OnAbout() {
+    CAboutDlg dialog(mainFrame_.get());
+    dialog.exec();
+}
+
+}  // namespace larkspur::gui

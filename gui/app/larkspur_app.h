@@ -1,0 +1,88 @@
+#pragma once
+// The application object: start-up (profile, temp folder, frame placements, main window, command
+// line), the open documents, the recent-file list and the application-wide commands.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "app/command_target.h"
+#include "document/settings.h"
+#include "synthesis/klatt_engine.h"
+
+class QPrinter;
+
+namespace larkspur::gui {
+
+class CDocumentSession;
+class CMainFrame;
+
+class CLarkspurApp final : public QObject, public CommandTarget {
+    Q_OBJECT
+  public:
+    CLarkspurApp();
+    ~CLarkspurApp() override;
+
+    // Start-up. False: the program ends at once (after any message it showed).
+    bool InitInstance(const QStringList& fileArguments);
+
+    // The start folder and the temp folder, without a trailing separator.
+    QString startDirectory;
+    QString tempDirectory;
+    QString ConfigurationPath() const;
+
+    CKlattEngine& Engine() { return engine_; }
+    FramePlacements& Placements() { return placements_; }
+    CMainFrame* MainFrame() const { return mainFrame_.get(); }
+
+    // Documents.
+    CDocumentSession* NewDocument();
+    // Opens a parameter file or a recording in a new document; null when it cannot be opened
+    // (after the message). A document already open from that path is activated instead.
+    CDocumentSession* OpenDocumentFile(const QString& path);
+    const std::vector<CDocumentSession*>& Documents() const { return documents_; }
+    // Called by a document when its last frame has gone.
+    void ReleaseDocument(CDocumentSession* document);
+    // The save prompts of every modified document; false when one was cancelled.
+    bool SaveAllModified();
+    void CloseAllDocuments();
+    // Ends the program at once: no document is saved and none writes the configuration file.
+    void QuitWithoutSaving();
+    bool QuitRequested() const { return quitRequested_; }
+
+    // The recent-file list, newest first, at most five entries.
+    QStringList RecentFiles() const;
+    void AddToRecentFiles(const QString& path);
+
+    QPrinter& Printer();
+
+    std::optional<bool> IsCommandEnabled(int commandId) const override;
+    bool HandleCommand(int commandId) override;
+
+    // The help file: startDirectory/Manual/HelpIndex.html, else the installed one; empty when
+    // neither exists.
+    QString HelpFilePath() const;
+
+  private:
+    void OnFileOpen();
+    void OnFileOpenAudio();
+    void OnHelp();
+    void OnAbout();
+    QString NextUntitledTitle();
+
+    CKlattEngine engine_;
+    FramePlacements placements_;
+    std::unique_ptr<CMainFrame> mainFrame_;
+    std::vector<CDocumentSession*> documents_;
+    std::unique_ptr<QPrinter> printer_;
+    int untitledCount_ = 0;
+    bool quitRequested_ = false;
+};
+
+// The folder that holds the installed manual and picture (share/larkspur beside the program's
+// bin folder, or the configured install location).
+QString InstalledDataDirectory();
+
+}  // namespace larkspur::gui

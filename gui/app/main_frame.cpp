@@ -1,0 +1,362 @@
+#include "app/main_frame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+#include "app/app_strings.h"
+#include "app/command_ids.h"
+#include "app/command_table.h"
+#include "app/document_frame.h"
+#include "app/document_session.h"
+#include "app/larkspur_app.h"
+#include "app/resources_init.h"
+
+namespace larkspur::gui {
+
+namespace {
+constexpr int kUpdateIntervalMs = 250;
+constexpr const char* kRecentPlaceholder = "Recent File";
+}  // namespace
+
+CMainFrame::CMainFrame(CLarkspurApp& app) : app_(app) {
+    InitResources();
+    setWindowTitle(kAppName);
+    setWindowIcon(QIcon(":/icons/larkspur.svg"));
+    setAcceptDrops(true);
+    mdiArea_ = new QMdiArea(this);
+    setCentralWidget(mdiArea_);
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    BuildAccelerators();
+    ShowMenu(128);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandUi(); });
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateCommandUi);
+    timer->start(kUpdateIntervalMs);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::MakeCommandAction(const QString& text, int commandId, QObject* owner) {
+    auto* action = new QAction(text, owner);
+    action->setData(commandId);
+    if (const auto prompt = PromptFor(commandId)) {
+        action->setStatusTip(prompt->status);
+        if (!prompt->toolTip.isEmpty()) action->setToolTip(prompt->toolTip);
+    }
+    if (commandId == cmd::kViewToolbar || commandId == cmd::kViewStatusBar) {
+        action->setCheckable(true);
+    }
+    connect(action, &QAction::triggered, this, [this, action] {
+        Dispatch(action->data().toInt());
+    });
+    return action;
+}
+
+void CMainFrame::BuildMenus() {
+    const auto build = [this](const std::vector<MenuSpec>& specs, QList<QMenu*>& menus,
+                              QHash<int, QAction*>& actions) {
+        for (const MenuSpec& spec : specs) {
+            auto* menu = new QMenu(QString::fromLatin1(spec.title), this);
+            for (const MenuEntry& entry : spec.entries) {
+                QAction* action = MakeCommandAction(QString::fromLatin1(entry.text), entry.id, menu);
+                menu->addAction(action);
+                actions.insert(entry.id, action);
+                if (entry.hiddenWhenUnmapped) hiddenWhenUnmapped_.append(action);
+                if (entry.separatorAfter) menu->addSeparator();
+            }
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+                if (menu == noDocumentMenus_.value(0) || menu == documentMenus_.value(0)) {
+                    FillRecentFiles(menu);
+                }
+                UpdateCommandUi();
+            });
+            menus.append(menu);
+        }
+    };
+    build(NoDocumentMenu(), noDocumentMenus_, noDocumentActions_);
+    build(DocumentMenu(), documentMenus_, documentActions_);
+}
+
+void CMainFrame::FillRecentFiles(QMenu* fileMenu) {
+    // The placeholder entry becomes the first file; the others follow it.
+    QAction* first = nullptr;
+    for (QAction* action : fileMenu->actions()) {
+        const int id = action->data().toInt();
+        if (id == cmd::kFileMruFirst) first = action;
+        if (id > cmd::kFileMruFirst && id <= kFileMruLast) {
+            fileMenu->removeAction(action);
+            action->deleteLater();
+        }
+    }
+    if (first == nullptr) return;
+    const QStringList files = app_.RecentFiles();
+    if (files.isEmpty()) {
+        first->setText(kRecentPlaceholder);
+        return;
+    }
+    first->setText(QStringLiteral("&1 %1").arg(files.first()));
+    const QList<QAction*> all = fileMenu->actions();
+    const qsizetype at = all.indexOf(first) + 1;
+    QAction* before = at < all.size() ? all[at] : nullptr;
+    for (qsizetype i = 1; i < files.size(); ++i) {
+        QAction* action = MakeCommandAction(QStringLiteral("&%1 %2").arg(i + 1).arg(files[i]),
+                                            cmd::kFileMruFirst + static_cast<int>(i), fileMenu);
+        fileMenu->insertAction(before, action);
+    }
+}
+
+void CMainFrame::BuildToolBar() {
+    toolBar_ = new QToolBar(this);
+    toolBar_->setObjectName("toolBar");
+    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->setMovable(true);
+    for (int id : ToolbarButtons()) {
+        if (id == 0) {
+            toolBar_->addSeparator();
+            continue;
+        }
+        const auto prompt = PromptFor(id);
+        QAction* action = MakeCommandAction(prompt ? prompt->toolTip : QString(), id, toolBar_);
+        action->setIcon(QIcon(ToolbarIcon(id)));
+        toolBar_->addAction(action);
+        toolbarActions_.insert(id, action);
+    }
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+}
+
+void CMainFrame::BuildStatusBar() {
+    messagePane_ = new QLabel("Ready");
+    messagePane_->setObjectName("messagePane");
+    statusBar()->addWidget(messagePane_, 1);
+    // The lock-key indicators; Qt does not report the lock states, so they stay blank.
+    for (const char* name : {"CAP", "NUM", "SCRL"}) {
+        auto* pane = new QLabel;
+        pane->setObjectName(name);
+        pane->setFrameShape(QFrame::Panel);
+        pane->setFrameShadow(QFrame::Sunken);
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(name) + 8);
+        pane->setToolTip(name);
+        statusBar()->addPermanentWidget(pane);
+        indicatorPanes_.append(pane);
+    }
+}
+
+void CMainFrame::BuildAccelerators() {
+    for (const Accelerator& accelerator : AcceleratorTable()) {
+        QAction* action = MakeCommandAction(QString(), accelerator.id, this);
+        action->setShortcut(accelerator.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setStatusTip(QString());
+        addAction(action);
+    }
+}
+
+void CMainFrame::ShowMenu(int menuId) {
+    if (menuId == currentMenu_) return;
+    currentMenu_ = menuId;
+    menuBar()->clear();
+    for (QMenu* menu : menuId == 128 ? noDocumentMenus_ : documentMenus_) {
+        menuBar()->addMenu(menu);
+    }
+    UpdateCommandUi();
+}
+
+QList<QMenu*> CMainFrame::MenuBarMenus() const {
+    return currentMenu_ == 128 ? noDocumentMenus_ : documentMenus_;
+}
+
+QAction* CMainFrame::MenuAction(int commandId) const {
+    return (currentMenu_ == 128 ? noDocumentActions_ : documentActions_).value(commandId);
+}
+
+QAction* CMainFrame::ToolbarAction(int commandId) const {
+    return toolbarActions_.value(commandId);
+}
+
+CDocumentFrame* CMainFrame::ActiveDocumentFrame() const {
+    QMdiSubWindow* window = mdiArea_->activeSubWindow();
+    if (window == nullptr) window = mdiArea_->currentSubWindow();
+    return dynamic_cast<CDocumentFrame*>(window);
+}
+
+QList<CDocumentFrame*> CMainFrame::DocumentFrames() const {
+    QList<CDocumentFrame*> frames;
+    for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+        if (auto* frame = dynamic_cast<CDocumentFrame*>(window)) frames.append(frame);
+    }
+    return frames;
+}
+
+void CMainFrame::AddDocumentFrame(CDocumentFrame* frame) {
+    mdiArea_->addSubWindow(frame);
+    QSize client = mdiArea_->viewport()->size();
+    if (client.width() < 100 || client.height() < 100) client = mdiArea_->size();
+    frame->ApplyPlacement(client);
+    connect(frame, &QObject::destroyed, this, &CMainFrame::OnSubWindowsChanged,
+            Qt::QueuedConnection);
+    frame->show();
+    mdiArea_->setActiveSubWindow(frame);
+    OnSubWindowsChanged();
+}
+
+void CMainFrame::OnSubWindowsChanged() {
+    ShowMenu(mdiArea_->subWindowList().isEmpty() ? 128 : 129);
+    UpdateCommandUi();
+}
+
+std::vector<CommandTarget*> CMainFrame::Route() const {
+    std::vector<CommandTarget*> route;
+    if (CDocumentFrame* frame = ActiveDocumentFrame()) {
+        if (auto* view = dynamic_cast<CommandTarget*>(frame->View())) route.push_back(view);
+        route.push_back(&frame->Session());
+        route.push_back(frame);
+    }
+    route.push_back(const_cast<CMainFrame*>(this));
+    route.push_back(&app_);
+    return route;
+}
+
+bool CMainFrame::IsEnabled(int commandId) const {
+    for (CommandTarget* target : Route()) {
+        if (const auto enabled = target->IsCommandEnabled(commandId)) return *enabled;
+    }
+    return false;
+}
+
+bool CMainFrame::Dispatch(int commandId) {
+    for (CommandTarget* target : Route()) {
+        const auto enabled = target->IsCommandEnabled(commandId);
+        if (!enabled) continue;
+        if (!*enabled) return false;
+        const bool handled = target->HandleCommand(commandId);
+        // The command may have closed the main window's last frame or quit the program.
+        if (!app_.QuitRequested()) QTimer::singleShot(0, this, &CMainFrame::UpdateCommandUi);
+        return handled;
+    }
+    return false;
+}
+
+void CMainFrame::UpdateCommandUi() {
+    const std::vector<CommandTarget*> route = Route();
+    const auto stateOf = [&route](int id, bool& mapped, std::optional<bool>& checked) {
+        mapped = false;
+        checked.reset();
+        for (CommandTarget* target : route) {
+            if (const auto enabled = target->IsCommandEnabled(id)) {
+                mapped = true;
+                checked = target->IsCommandChecked(id);
+                return *enabled;
+            }
+        }
+        return false;
+    };
+    const auto update = [&](QAction* action) {
+        const int id = action->data().toInt();
+        bool mapped = false;
+        std::optional<bool> checked;
+        action->setEnabled(stateOf(id, mapped, checked));
+        if (checked) action->setChecked(*checked);
+        if (hiddenWhenUnmapped_.contains(action)) action->setVisible(mapped);
+    };
+    for (QMenu* menu : MenuBarMenus()) {
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) update(action);
+        }
+    }
+    for (QAction* action : toolbarActions_) update(action);
+}
+
+std::optional<bool> CMainFrame::IsCommandEnabled(int commandId) const {
+    switch (commandId) {
+        case cmd::kViewToolbar:
+        case cmd::kViewStatusBar:
+        case cmd::kWindowCascade:
+        case cmd::kWindowTile:
+        case cmd::kWindowArrange:
+            return true;
+        case cmd::kWindowNew:
+            return ActiveDocumentFrame() != nullptr;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<bool> CMainFrame::IsCommandChecked(int commandId) const {
+    if (commandId == cmd::kViewToolbar) return !toolBar_->isHidden();
+    if (commandId == cmd::kViewStatusBar) return !statusBar()->isHidden();
+    return std::nullopt;
+}
+
+bool CMainFrame::HandleCommand(int commandId) {
+    switch (commandId) {
+        case cmd::kViewToolbar:
+            toolBar_->setVisible(toolBar_->isHidden());
+            return true;
+        case cmd::kViewStatusBar:
+            statusBar()->setVisible(statusBar()->isHidden());
+            return true;
+        case cmd::kWindowCascade:
+            mdiArea_->cascadeSubWindows();
+            return true;
+        case cmd::kWindowTile:
+            mdiArea_->tileSubWindows();
+            return true;
+        case cmd::kWindowArrange:
+            ArrangeIcons();
+            return true;
+        case cmd::kWindowNew:
+            if (CDocumentFrame* frame = ActiveDocumentFrame()) frame->Session().OpenTableFrame();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CMainFrame::ArrangeIcons() {
+    // Minimized frames in a row along the bottom of the client area.
+    int x = 0;
+    const int bottom = mdiArea_->viewport()->height();
+    for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+        if (!window->isMinimized()) continue;
+        window->move(x, bottom - window->height());
+        x += window->width();
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!app_.QuitRequested()) {
+        if (!app_.SaveAllModified()) {
+            event->ignore();
+            return;
+        }
+        app_.CloseAllDocuments();
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile()) app_.OpenDocumentFile(url.toLocalFile());
+    }
+}
+
+}  // namespace larkspur::gui

@@ -1,0 +1,92 @@
+#pragma once
+// The main window: the MDI area with the document frames, the two menus, the toolbar, the
+// status bar and the accelerators. Every command is sent along the route active view,
+// document, child frame, main frame, application.
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <vector>
+
+#include "app/command_target.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+namespace larkspur::gui {
+
+class CDocumentFrame;
+class CLarkspurApp;
+
+class CMainFrame final : public QMainWindow, public CommandTarget {
+    Q_OBJECT
+  public:
+    explicit CMainFrame(CLarkspurApp& app);
+    ~CMainFrame() override;
+
+    QMdiArea* MdiArea() const { return mdiArea_; }
+    QToolBar* ToolBar() const { return toolBar_; }
+    // The frame whose view gets the commands: the active document frame, if any.
+    CDocumentFrame* ActiveDocumentFrame() const;
+    QList<CDocumentFrame*> DocumentFrames() const;
+    // Adds a frame to the MDI area at its placement and shows it.
+    void AddDocumentFrame(CDocumentFrame* frame);
+
+    // The command route, first target first.
+    std::vector<CommandTarget*> Route() const;
+    // Sends a command along the route; false when no target maps it or it is disabled.
+    bool Dispatch(int commandId);
+    // Whether the command is reachable and enabled now.
+    bool IsEnabled(int commandId) const;
+    // Refreshes enabled and check states of menu entries and toolbar buttons.
+    void UpdateCommandUi();
+
+    // 128 while no document window is open, 129 otherwise.
+    int CurrentMenuId() const { return currentMenu_; }
+    // The actions of the menu bar's drop-down menus as they stand (for inspection).
+    QList<QMenu*> MenuBarMenus() const;
+    // The action a menu entry of the current menu sends for a command (null when absent).
+    QAction* MenuAction(int commandId) const;
+    QAction* ToolbarAction(int commandId) const;
+    QLabel* StatusMessagePane() const { return messagePane_; }
+    QList<QLabel*> StatusIndicatorPanes() const { return indicatorPanes_; }
+
+    std::optional<bool> IsCommandEnabled(int commandId) const override;
+    bool HandleCommand(int commandId) override;
+    std::optional<bool> IsCommandChecked(int commandId) const override;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void BuildAccelerators();
+    void ShowMenu(int menuId);
+    void OnSubWindowsChanged();
+    void FillRecentFiles(QMenu* fileMenu);
+    QAction* MakeCommandAction(const QString& text, int commandId, QObject* owner);
+    void ArrangeIcons();
+
+    CLarkspurApp& app_;
+    QMdiArea* mdiArea_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QLabel* messagePane_ = nullptr;
+    QList<QLabel*> indicatorPanes_;
+    int currentMenu_ = 0;
+    QList<QMenu*> noDocumentMenus_;
+    QList<QMenu*> documentMenus_;
+    // Entries per menu (128 / 129) and command.
+    QHash<int, QAction*> noDocumentActions_;
+    QHash<int, QAction*> documentActions_;
+    QHash<int, QAction*> toolbarActions_;
+    QList<QAction*> hiddenWhenUnmapped_;
+};
+
+}  // namespace larkspur::gui

@@ -1,0 +1,44 @@
+#include "app/message_box_interaction.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "app/app_strings.h"
+
+namespace larkspur::gui {
+
+void MessageBoxInteraction::Beep() {
+    QApplication::beep();
+}
+
+void MessageBoxInteraction::Message(const std::string& text) {
+    ShowMessage(parent_, QString::fromStdString(text));
+}
+
+bool MessageBoxInteraction::AskYesNo(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, kAppName, QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No, parent_);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void ShowMessage(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, kAppName, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+SaveAnswer AskToSave(QWidget* parent, const QString& documentTitle) {
+    QMessageBox box(QMessageBox::Warning, kAppName,
+                    QStringLiteral("Save changes to %1?").arg(documentTitle),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return SaveAnswer::Yes;
+        case QMessageBox::No:
+            return SaveAnswer::No;
+        default:
+            return SaveAnswer::Cancel;
+    }
+}
+
+}  // namespace larkspur::gui

@@ -1,0 +1,39 @@
+#pragma once
+// The small window long computations show while they block the interface: a yellow area with
+// the text of the work's kind and a red bar on white that the work advances.
+
+#include <QRect>
+#include <QWidget>
+
+#include "document/progress.h"
+
+namespace larkspur::gui {
+
+class CProgressDialog final : public QWidget, public ProgressSink {
+    Q_OBJECT
+  public:
+    explicit CProgressDialog(QWidget* parent = nullptr, ProgressKind kind = ProgressKind::None);
+
+    // ProgressSink: shows the window centred on its parent and paints it at once; Step repaints
+    // the bar at once (the work runs on this thread without processing events).
+    void Begin(ProgressKind kind) override;
+    void Step(int total, int current) override;
+    void End() override;
+
+    ProgressKind Kind() const { return kind_; }
+    // The bar's rectangle: left + 10, bottom - 25 to right - 10, bottom - 10.
+    QRect BarRect() const;
+    // The width of the red part after the latest Step.
+    int FilledWidth() const { return filled_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void CentreOnParent();
+
+    ProgressKind kind_;
+    int filled_ = 0;
+};
+
+}  // namespace larkspur::gui

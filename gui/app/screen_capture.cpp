@@ -1,0 +1,44 @@
+#include "app/screen_capture.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+#include "app/app_strings.h"
+#include "app/file_dialogs.h"
+#include "app/message_box_interaction.h"
+
+namespace larkspur::gui {
+
+bool WriteScreenBitmap(const QString& path) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return false;
+    const QImage image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB888);
+    if (image.isNull()) return false;
+    return image.save(path, "BMP");
+}
+
+void SaveScreenAsBmp(QWidget* parent) {
+    const QString path = AskFileName(parent, {.title = "Save As bmp",
+                                              .filter = kBitmapFilter,
+                                              .defaultName = "ScreenDump",
+                                              .defaultSuffix = "bmp",
+                                              .save = true});
+    if (path.isEmpty()) return;
+    QPointer<QWidget> owner(parent);
+    QTimer::singleShot(kScreenCaptureDelayMs, [owner, path] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool written = WriteScreenBitmap(path);
+        QApplication::restoreOverrideCursor();
+        if (!written) {
+            QApplication::beep();
+            ShowMessage(owner, kMessageBitmapError);
+        }
+    });
+}
+
+}  // namespace larkspur::gui

@@ -1,0 +1,54 @@
+#include "editor/add_column_dialog.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "editor/integer_field.h"
+
+namespace larkspur::gui {
+
+CAddColumn::CAddColumn(int timeMs, AddPosition position, QWidget* parent)
+    : QDialog(parent),
+      timeField_(new QLineEdit(QString::number(timeMs), this)),
+      positions_(new QButtonGroup(this)),
+      timeMs_(timeMs) {
+    setWindowTitle(tr("Add Column"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    timeField_->setObjectName(QStringLiteral("timeToAdd"));
+    form->addRow(new QLabel(tr("Time to add (ms) = "), this), timeField_);
+    layout->addLayout(form);
+    const char* labels[] = {"At the beginning of the file", "At the selected column",
+                            "At the end of the file"};
+    for (int i = 0; i < 3; ++i) {
+        auto* radio = new QRadioButton(tr(labels[i]), this);
+        positions_->addButton(radio, i);
+        layout->addWidget(radio);
+    }
+    positions_->setExclusive(true);
+    if (QAbstractButton* button = positions_->button(static_cast<int>(position)))
+        button->setChecked(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CAddColumn::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CAddColumn::reject);
+    layout->addWidget(buttons);
+}
+
+AddPosition CAddColumn::Position() const {
+    const int id = positions_->checkedId();
+    return id < 0 ? AddPosition::None : static_cast<AddPosition>(id);
+}
+
+void CAddColumn::accept() {
+    const std::optional<int> time = ReadIntegerField(timeField_);
+    if (!time) return;
+    timeMs_ = *time;
+    QDialog::accept();
+}
+
+}  // namespace larkspur::gui

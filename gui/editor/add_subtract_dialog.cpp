@@ -1,0 +1,33 @@
+#include "editor/add_subtract_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "editor/integer_field.h"
+
+namespace larkspur::gui {
+
+CDialogAddSubtract::CDialogAddSubtract(int amount, QWidget* parent)
+    : QDialog(parent), amountField_(new QLineEdit(QString::number(amount), this)), amount_(amount) {
+    setWindowTitle(tr("Add / Subtract"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(
+        new QLabel(tr("Amount to Add or subtract. (Negative values will subtract)"), this));
+    amountField_->setObjectName(QStringLiteral("amount"));
+    layout->addWidget(amountField_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CDialogAddSubtract::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CDialogAddSubtract::reject);
+    layout->addWidget(buttons);
+}
+
+void CDialogAddSubtract::accept() {
+    const std::optional<int> amount = ReadIntegerField(amountField_);
+    if (!amount) return;
+    amount_ = *amount;
+    QDialog::accept();
+}
+
+}  // namespace larkspur::gui

@@ -1,0 +1,18 @@
+#include "editor/integer_field.h"
+
+#include <QMessageBox>
+
+namespace larkspur::gui {
+
+std::optional<int> ReadIntegerField(QLineEdit* field) {
+    bool ok = false;
+    const int value = field->text().trimmed().toInt(&ok);
+    if (ok) return value;
+    QMessageBox::warning(field->window(), field->window()->windowTitle(),
+                         QString::fromLatin1(kEnterIntegerMessage));
+    field->setFocus();
+    field->selectAll();
+    return std::nullopt;
+}
+
+}  // namespace larkspur::gui

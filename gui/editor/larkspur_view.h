@@ -1,0 +1,72 @@
+#pragma once
+// The parameter table view: hosts the parameter grid of one document, keeps the selection the
+// editing commands read and answers the Edit, Anchors, Interpolation, Options and print
+// commands. Every change of the table goes through the core editing operations.
+
+#include <QWidget>
+#include <optional>
+
+#include "app/command_target.h"
+
+namespace larkspur {
+class CLarkspurDoc;
+struct SelectionState;
+}
+
+namespace larkspur::gui {
+
+class MyCug;
+class ParameterTableModel;
+
+class CLarkspurView : public QWidget, public CommandTarget {
+    Q_OBJECT
+
+  public:
+    explicit CLarkspurView(larkspur::CLarkspurDoc& doc, QWidget* parent = nullptr);
+    ~CLarkspurView() override;
+
+    std::optional<bool> IsCommandEnabled(int commandId) const override;
+    bool HandleCommand(int commandId) override;
+
+    larkspur::CLarkspurDoc& document() { return doc_; }
+    MyCug& grid() { return *grid_; }
+    // The selection the editing commands read.
+    const larkspur::SelectionState& Selection() const;
+
+    // The first display of the document: builds the table from the parameter-file text or the
+    // parameter defaults and records the first undo snapshot. Runs by itself the first time
+    // the view is shown; calling it again does nothing.
+    void InitialUpdate();
+
+    // Shows the document's table again after something outside the view changed it (a loaded
+    // configuration, graphical entry): shape, headings, row heights and cells.
+    void RefreshFromDocument();
+
+    // The column whose cells (rows 0 to 47) form the grid's first selected block, or -1.
+    int SelectedWholeColumn() const;
+    void ScrollToColumn(int column);
+
+  signals:
+    // The table's columns or shown rows changed (length, interval, undo/redo, options).
+    void tableShapeChanged();
+    // Cell values changed (typed edits, commands).
+    void tableEdited();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    struct Impl;
+    larkspur::CLarkspurDoc& doc_;
+    MyCug* grid_ = nullptr;
+    ParameterTableModel* model_ = nullptr;
+    Impl* impl_ = nullptr;
+    bool initialUpdateDone_ = false;
+
+    friend struct Impl;
+};
+
+}  // namespace larkspur::gui
+
+// The class name the application's frames use.
+using larkspur::gui::CLarkspurView;

@@ -1,0 +1,24 @@
+#include "editor/option_commands.h"
+
+#include "document/larkspur_doc.h"
+#include "editing/options.h"
+#include "editor/option_file_dialog.h"
+#include "editor/option_parameters_dialog.h"
+
+namespace larkspur::gui {
+
+bool RunFileOptions(CLarkspurDoc& doc, QWidget* parent) {
+    COptionFile dialog(FillFileOptions(doc), parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    ApplyFileOptions(doc, dialog.Values());
+    return true;
+}
+
+bool RunParametersSelection(CLarkspurDoc& doc, QWidget* parent) {
+    COptionParameters dialog(FillParametersSelection(doc), doc.anchorColour, doc.ui(), parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    ApplyParametersSelection(doc, dialog.Values());
+    return true;
+}
+
+}  // namespace larkspur::gui

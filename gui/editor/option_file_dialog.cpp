@@ -1,0 +1,97 @@
+#include "editor/option_file_dialog.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "editor/integer_field.h"
+
+namespace larkspur::gui {
+
+namespace {
+
+QButtonGroup* AddRadioGroup(QWidget* parent, QVBoxLayout* layout, const QString& title,
+                            const QString& first, const QString& second, int firstId,
+                            int secondId, int checked) {
+    auto* box = new QGroupBox(title, parent);
+    auto* boxLayout = new QVBoxLayout(box);
+    auto* group = new QButtonGroup(box);
+    const QString texts[] = {first, second};
+    const int ids[] = {firstId, secondId};
+    for (int i = 0; i < 2; ++i) {
+        auto* radio = new QRadioButton(texts[i], box);
+        radio->setObjectName(QStringLiteral("radio%1").arg(ids[i]));
+        group->addButton(radio, i);
+        boxLayout->addWidget(radio);
+    }
+    if (QAbstractButton* button = group->button(checked)) button->setChecked(true);
+    layout->addWidget(box);
+    return group;
+}
+
+}  // namespace
+
+COptionFile::COptionFile(const FileOptionsValues& values, QWidget* parent)
+    : QDialog(parent), values_(values) {
+    setWindowTitle(tr("File Option"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+
+    // The sample rate follows the shown parameters; its field stays hidden.
+    sampleRate_ = new QComboBox(this);
+    sampleRate_->addItems({QStringLiteral("11025"), QStringLiteral("22050")});
+    sampleRate_->setCurrentIndex(sampleRate_->findText(QString::fromStdString(values.sampleRateText)));
+    sampleRate_->setVisible(false);
+    auto* rateLabel = new QLabel(tr("Sample Rate (Hz)  = "), this);
+    rateLabel->setVisible(false);
+
+    length_ = new QLineEdit(QString::number(values.fileLengthMs), this);
+    length_->setObjectName(QStringLiteral("fileLength"));
+    length_->setEnabled(values.fileLengthEnabled);
+    interval_ = new QLineEdit(QString::number(values.intervalMs), this);
+    interval_->setObjectName(QStringLiteral("interval"));
+    form->addRow(new QLabel(tr("File Length (ms)     = "), this), length_);
+    form->addRow(new QLabel(tr("Interval (ms)           = "), this), interval_);
+    layout->addLayout(form);
+
+    interpolation_ = AddRadioGroup(
+        this, layout, tr("Automatic Interpolation Methods"),
+        tr("Perform automatic interpolation between anchor cells after editing operation."),
+        tr("Do Not Perform automatic interpolation after editing operation."), 1004, 1005,
+        values.interpolationChoice);
+    anchor_ = AddRadioGroup(this, layout, tr("Editing and Anchor Cell operations"),
+                            tr("Change cell to an Anchor cell after editing operation."),
+                            tr("Do Not Change cell to an Anchor cell after editing operation."),
+                            1057, 1058, values.anchorChoice);
+
+    auto* anchorColour = new QPushButton(tr("Anchor Cell Color"), this);
+    anchorColour->setVisible(false);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &COptionFile::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &COptionFile::reject);
+    layout->addWidget(buttons);
+}
+
+void COptionFile::accept() {
+    std::optional<int> length = values_.fileLengthMs;
+    if (length_->isEnabled()) length = ReadIntegerField(length_);
+    if (!length) return;
+    const std::optional<int> interval = ReadIntegerField(interval_);
+    if (!interval) return;
+    values_.sampleRateText = sampleRate_->currentText().toStdString();
+    values_.fileLengthMs = *length;
+    values_.intervalMs = *interval;
+    values_.interpolationChoice = std::max(0, interpolation_->checkedId());
+    values_.anchorChoice = std::max(0, anchor_->checkedId());
+    QDialog::accept();
+}
+
+}  // namespace larkspur::gui

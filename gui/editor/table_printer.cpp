@@ -1,0 +1,181 @@
+#include "editor/table_printer.h"
+
+#include <QFontMetrics>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+#include <memory>
+
+#include "document/larkspur_doc.h"
+#include "editor/excel_look.h"
+
+namespace larkspur::gui {
+
+namespace {
+
+const QColor kBoxGrey{200, 200, 200};
+
+std::unique_ptr<QPrinter>& PrinterSlot() {
+    static std::unique_ptr<QPrinter> printer;
+    return printer;
+}
+
+// A printer can be made when an installed printer is the default, or else the PDF printer.
+bool PrinterUsable(QPrinter& printer) {
+    return printer.isValid() && printer.pageLayout().isValid();
+}
+
+QFont PrintFont(QPaintDevice* device) {
+    const QFontMetrics defaultMetrics(QFont(), device);
+    QFont font(QStringLiteral("Arial"));
+    font.setWeight(QFont::Normal);
+    font.setPixelSize(std::max(1, (3 * defaultMetrics.height()) / 4));
+    return font;
+}
+
+void DrawBox(QPainter& painter, const QRect& box, const QColor* fill) {
+    if (fill) painter.fillRect(box, *fill);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(box);
+}
+
+}  // namespace
+
+QPrinter& SharedPrinter() {
+    std::unique_ptr<QPrinter>& slot = PrinterSlot();
+    if (!slot) {
+        slot = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (QPrinterInfo::defaultPrinter().isNull()) slot->setOutputFormat(QPrinter::PdfFormat);
+    }
+    return *slot;
+}
+
+TablePageLayout LayoutFor(int dotsPerInchX, int dotsPerInchY, int drawingWidth) {
+    TablePageLayout layout;
+    layout.unit = static_cast<int>(dotsPerInchX / 360.0 * 3.0);
+    if (layout.unit == 0) layout.unit = 3;
+    layout.dotsPerInchY = dotsPerInchY;
+    // The heading column takes one box column of the page.
+    layout.columnsPerPage = std::max(1, drawingWidth / (40 * layout.unit) - 1);
+    return layout;
+}
+
+int TablePageCount(const CLarkspurDoc& doc, const TablePageLayout& layout) {
+    return doc.table.ColumnCount() / layout.columnsPerPage + 1;
+}
+
+void DrawTablePage(const CLarkspurDoc& doc, QPainter& painter, const QRect& drawingRect,
+                   const TablePageLayout& layout, int page) {
+    const int u = layout.unit;
+    const int rowHeight = 20 * u;
+    const int columnWidth = 40 * u;
+    painter.save();
+    painter.setFont(PrintFont(painter.device()));
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(Qt::white);
+    painter.setPen(Qt::black);
+
+    QRect r = drawingRect;
+    const QFontMetrics metrics(painter.font(), painter.device());
+    painter.drawText(QRect(r.left(), r.top(), r.width(), metrics.height()),
+                     Qt::AlignHCenter | Qt::AlignTop, QString::fromStdString(doc.title));
+    r.setTop(r.top() + layout.dotsPerInchY / 2);
+
+    const CellTable& table = doc.table;
+    for (int k = 0; k <= kParameterCount; ++k) {
+        const QRect box(r.left(), r.top() + k * rowHeight, columnWidth, rowHeight);
+        DrawBox(painter, box, &kBoxGrey);
+        if (k >= 1)
+            painter.drawText(QRect(box.left() + 5 * u, box.top() + u, columnWidth, rowHeight),
+                             Qt::AlignLeft | Qt::AlignTop,
+                             QString::fromStdString(table.RowHeading(k - 1)));
+    }
+
+    const int c = layout.columnsPerPage;
+    const int first = (page - 1) * c + 1;
+    const int last = std::min(page * c, table.ColumnCount());
+    const QColor anchor = FromColourRef(doc.anchorColour);
+    for (int j = first; j <= last; ++j) {
+        const int x = r.left() + (j - first + 1) * columnWidth;
+        for (int k = 0; k <= kParameterCount; ++k) {
+            const QRect box(x, r.top() + k * rowHeight, columnWidth, rowHeight);
+            if (k == 0) {
+                DrawBox(painter, box, &kBoxGrey);
+                continue;
+            }
+            const bool isAnchor = table.GetAnchor(j - 1, k - 1);
+            DrawBox(painter, box, isAnchor ? &anchor : nullptr);
+            const long value = static_cast<long>(table.GetCellValue(j - 1, k - 1));
+            painter.drawText(QRect(box.left(), box.top() + u, columnWidth, rowHeight - u),
+                             Qt::AlignHCenter | Qt::AlignTop, QString::number(value));
+        }
+    }
+
+    painter.drawText(QRect(r.left(), r.bottom() - layout.dotsPerInchY, r.width(), metrics.height()),
+                     Qt::AlignHCenter | Qt::AlignTop, QString::number(page));
+    painter.restore();
+}
+
+static TablePageLayout LayoutOf(QPrinter& printer, QRect* drawingRect) {
+    const QRect rect = printer.pageRect(QPrinter::DevicePixel).toRect();
+    *drawingRect = QRect(0, 0, rect.width(), rect.height());
+    return LayoutFor(printer.logicalDpiX(), printer.logicalDpiY(), rect.width());
+}
+
+bool PrintTableTo(const CLarkspurDoc& doc, QPrinter& printer) {
+    QRect drawingRect;
+    const TablePageLayout layout = LayoutOf(printer, &drawingRect);
+    const int pages = TablePageCount(doc, layout);
+    int from = printer.fromPage();
+    int to = printer.toPage();
+    if (from <= 0) from = 1;
+    if (to <= 0 || to > pages) to = pages;
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    for (int page = from; page <= to; ++page) {
+        if (page > from) printer.newPage();
+        DrawTablePage(doc, painter, drawingRect, layout, page);
+    }
+    painter.end();
+    return true;
+}
+
+void PrintTable(CLarkspurDoc& doc, QWidget* parent) {
+    QPrinter& printer = SharedPrinter();
+    if (!PrinterUsable(printer)) {
+        doc.ui().Message(kNoDefaultPrinterMessage);
+        return;
+    }
+    QRect drawingRect;
+    const int pages = TablePageCount(doc, LayoutOf(printer, &drawingRect));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setMinMax(1, pages);
+    printer.setFromTo(1, pages);
+    if (dialog.exec() != QDialog::Accepted) return;
+    PrintTableTo(doc, printer);
+}
+
+void PreviewTable(CLarkspurDoc& doc, QWidget* parent) {
+    QPrinter& printer = SharedPrinter();
+    if (!PrinterUsable(printer)) {
+        doc.ui().Message(kNoDefaultPrinterMessage);
+        return;
+    }
+    printer.setFromTo(0, 0);
+    QPrintPreviewDialog preview(&printer, parent);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&doc](QPrinter* target) { PrintTableTo(doc, *target); });
+    preview.exec();
+}
+
+void RunPrintSetup(QWidget* parent) {
+    QPageSetupDialog dialog(&SharedPrinter(), parent);
+    dialog.exec();
+}
+
+}  // namespace larkspur::gui

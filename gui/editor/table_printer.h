@@ -1,0 +1,53 @@
+#pragma once
+// Printing the parameter table as boxed numbers over as many pages as its columns need: the
+// title, a heading column with the parameter symbols, a run of columns per page with anchor
+// cells filled in the anchor colour, and the page number.
+
+#include <QRect>
+
+class QPainter;
+class QPrinter;
+class QWidget;
+
+namespace larkspur {
+class CLarkspurDoc;
+}
+
+namespace larkspur::gui {
+
+inline constexpr const char* kNoDefaultPrinterMessage =
+    "Could not find a default printer. Please select a printer first, then proceed";
+
+// The printer the print commands share for the program's run (Print Setup changes it). Where
+// no printer is installed it prints to PDF.
+QPrinter& SharedPrinter();
+
+// The measures of a printed page: u is a 120th of an inch in device pixels (3 when that is 0);
+// a box row is 20u high and a box column 40u wide.
+struct TablePageLayout {
+    int unit = 3;
+    int dotsPerInchY = 0;
+    int columnsPerPage = 1;  // data columns beside the heading column
+};
+
+TablePageLayout LayoutFor(int dotsPerInchX, int dotsPerInchY, int drawingWidth);
+
+// Pages needed for the table: columnCount / columnsPerPage + 1 (integer division).
+int TablePageCount(const CLarkspurDoc& doc, const TablePageLayout& layout);
+
+// Draws page n (1-based) into the drawing rectangle.
+void DrawTablePage(const CLarkspurDoc& doc, QPainter& painter, const QRect& drawingRect,
+                   const TablePageLayout& layout, int page);
+
+// Prints the printer's page range (all pages when it has none) onto the printer. Returns false
+// when the printer could not be opened.
+bool PrintTableTo(const CLarkspurDoc& doc, QPrinter& printer);
+
+// The commands: "&Print..." (print dialog, then the pages), "Print Pre&view" and
+// "P&rint Setup...". Print and preview refuse with the no-printer message when no printer can
+// be made.
+void PrintTable(CLarkspurDoc& doc, QWidget* parent);
+void PreviewTable(CLarkspurDoc& doc, QWidget* parent);
+void RunPrintSetup(QWidget* parent);
+
+}  // namespace larkspur::gui

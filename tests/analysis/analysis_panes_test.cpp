@@ -1,0 +1,62 @@
+#include "analysis/analysis_panes.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+
+#include "audio/wave_file.h"
+#include "document/larkspur_doc.h"
+#include "synthesis/klatt_engine.h"
+#include "synthesis/synthesis_run.h"
+#include "test_signals.h"
+
+namespace larkspur {
+namespace {
+
+// The factory table synthesized, with a recording of a different voice loaded beside it.
+void MakeDocument(CLarkspurDoc& doc, bool withRecording) {
+    if (withRecording) {
+        const std::vector<std::uint8_t> wave = CWave::WriteWave(
+            testing::ResonantPulses(11025, 0.3, 180, {800, 1800}, {80, 120}), 11025);
+        ASSERT_TRUE(ReadAudioFile(doc, std::span<const std::uint8_t>(wave)));
+    }
+    doc.table.Rebuild(doc.currentChannel.columnCount, doc.currentChannel.parameters, true);
+    CKlattEngine engine;
+    RunSynthesis(doc, engine);
+}
+
+TEST(SpectrogramPane, AnalysesTheChosenSignalForThePaneSize) {
+    CLarkspurDoc doc;
+    MakeDocument(doc, true);
+    const SpectrogramPaneAnalysis pane = AnalyseSpectrogramPane(doc, kRecordedSignal, 250, 700);
+    EXPECT_EQ(pane.rows, 500);
+    EXPECT_EQ(pane.pitchBandHeight, 200);
+    ASSERT_TRUE(pane.spectrogram.ready);
+    EXPECT_EQ(pane.spectrogram.columns, 250);
+    ASSERT_TRUE(pane.pitch.ready);
+    EXPECT_EQ(pane.pitch.f0.size(), 29u);  // trunc(3307 / 110.25)
+    EXPECT_NEAR(pane.pitch.f0[15], 180, 6);
+}
+
+TEST(ComparisonWindow, BothSignalsAtTheSelectedColumnWhenARecordingIsLoaded) {
+    CLarkspurDoc withRecording;
+    MakeDocument(withRecording, true);
+    const ComparisonAnalysis both = AnalyseComparison(withRecording, 10, 400);
+    EXPECT_EQ(both.signalsShown, 2);
+    for (const ComparisonSignal& signal : both.signals) {
+        EXPECT_TRUE(signal.fft.ready);
+        EXPECT_TRUE(signal.lpc.ready);
+        EXPECT_EQ(signal.fft.values.size(), 400u);
+    }
+    EXPECT_NE(both.signals[0].fft.values, both.signals[1].fft.values);
+
+    CLarkspurDoc alone;
+    MakeDocument(alone, false);
+    const ComparisonAnalysis one = AnalyseComparison(alone, 10, 400);
+    EXPECT_EQ(one.signalsShown, 1);
+    EXPECT_TRUE(one.signals[0].fft.ready);
+    EXPECT_FALSE(one.signals[1].fft.ready);
+}
+
+}  // namespace
+}  // namespace larkspur

@@ -1,0 +1,91 @@
+#include "analysis/spline.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace larkspur {
+namespace {
+
+TEST(Spline, NaturalEndsThroughThreePoints) {
+    // Natural spline through (0,0), (1,1), (2,0): y2 = (0, -3, 0); at 0.5 the value is
+    // 0.5 + 0.375 * 3 / 6.
+    const std::vector<double> x = {0, 1, 2}, y = {0, 1, 0};
+    std::vector<double> y2(3, 99.0);
+    Spline(x, y, 3, kNaturalSplineEnd, kNaturalSplineEnd, y2);
+    EXPECT_DOUBLE_EQ(y2[0], 0.0);
+    EXPECT_DOUBLE_EQ(y2[1], -3.0);
+    EXPECT_DOUBLE_EQ(y2[2], 0.0);
+    double v = 0;
+    ASSERT_EQ(SplineValue(x, y, y2, 3, 0.5, v), 0);
+    EXPECT_DOUBLE_EQ(v, 0.6875);
+    ASSERT_EQ(SplineValue(x, y, y2, 3, 1.0, v), 0);
+    EXPECT_DOUBLE_EQ(v, 1.0);
+}
+
+TEST(Spline, ExtrapolatesWithTheCubicOfTheEndInterval) {
+    const std::vector<double> x = {0, 1, 2}, y = {0, 1, 0};
+    std::vector<double> y2(3);
+    Spline(x, y, 3, kNaturalSplineEnd, kNaturalSplineEnd, y2);
+    double v = 0;
+    // Beyond the last knot, the cubic of [1, 2]: a = -0.5, b = 1.5,
+    // v = -0.5 + ((-0.125 + 0.5) * -3) / 6 = -0.6875.
+    ASSERT_EQ(SplineValue(x, y, y2, 3, 2.5, v), 0);
+    EXPECT_DOUBLE_EQ(v, -0.6875);
+    EXPECT_NE(v, y[2]);
+    // Before the first knot, the cubic of [0, 1], symmetric to the above.
+    ASSERT_EQ(SplineValue(x, y, y2, 3, -0.5, v), 0);
+    EXPECT_DOUBLE_EQ(v, -0.6875);
+}
+
+TEST(Spline, ClampedEndsReproduceAQuadratic) {
+    const std::vector<double> x = {0, 0.5, 1.25, 2}, y = {0, 0.25, 1.5625, 4};
+    std::vector<double> y2(4);
+    Spline(x, y, 4, 0.0, 4.0, y2);
+    for (double t : {0.1, 0.7, 1.0, 1.9}) {
+        double v = 0;
+        ASSERT_EQ(SplineValue(x, y, y2, 4, t, v), 0);
+        EXPECT_NEAR(v, t * t, 1e-12) << t;
+    }
+}
+
+TEST(Spline, EqualAbscissaeReturnOneAndLeaveTheResult) {
+    const std::vector<double> x = {0, 1, 1}, y = {0, 1, 2}, y2 = {0, 0, 0};
+    double v = 42.0;
+    EXPECT_EQ(SplineValue(x, y, y2, 3, 1.5, v), 1);
+    EXPECT_EQ(v, 42.0);
+    EXPECT_EQ(SplineValue(x, y, y2, 1, 0.0, v), 1);
+    EXPECT_EQ(v, 42.0);
+}
+
+TEST(Spline, ExternalScratchGivesTheSameTable) {
+    const std::vector<double> x = {0, 1, 3, 4, 7}, y = {2, -1, 5, 0, 3};
+    std::vector<double> a(5), b(5), work(5);
+    Spline(x, y, 5, kNaturalSplineEnd, kNaturalSplineEnd, a);
+    Spline(x, y, 5, kNaturalSplineEnd, kNaturalSplineEnd, b, work);
+    EXPECT_EQ(a, b);
+}
+
+TEST(Spline, ValuesOnBinsMatchTheBisectingEvaluation) {
+    const int n = 40;
+    std::vector<double> x(n), y(n), y2(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = i;
+        y[i] = std::sin(0.7 * i) * 30.0 + 0.1 * i * i;
+    }
+    Spline(x, y, n, kNaturalSplineEnd, kNaturalSplineEnd, y2);
+    // Steps that land on knots, between knots and past both ends of the knots.
+    for (double step : {1.0, 0.37, 0.5, 1.3, -0.25}) {
+        std::vector<double> fast(60);
+        SplineValuesOnBins(y, y2, n, step, fast);
+        for (std::size_t j = 0; j < fast.size(); ++j) {
+            double slow = 0;
+            ASSERT_EQ(SplineValue(x, y, y2, n, static_cast<double>(j) * step, slow), 0);
+            EXPECT_EQ(fast[j], slow) << "step " << step << " j " << j;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace larkspur
