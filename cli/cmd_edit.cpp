@@ -37,7 +37,8 @@ constexpr const char* kUsage =
     "      --add-time MS@begin|end|COL | --length MS | --interval MS | --show SYM,... |\n"
     "      --hide SYM,... | --method cascade-parallel|parallel | --remove-row SYM |\n"
     "      --remove-column COL | --undo | --redo\n"
-    "  SEL: SYM (a row), @COL (a column) or SYM1-SYM2@C1-C2 (a block; 0-based columns)";
+    "  SEL: SYM (a row), @COL (a column) or SYM1-SYM2@C1-C2 (a block; 0-based columns)\n"
+    "  TEXT is read as typed into a cell: \",\" groups digits, \".\" is the decimal point";
 
 // Messages the commands would show in message boxes go to stderr, one per line; questions
 // are answered Yes, as a user going ahead with the command would.

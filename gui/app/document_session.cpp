@@ -221,7 +221,15 @@ void CDocumentSession::RevertConfiguration() {
 void CDocumentSession::PlayChannel(int channel) {
     if (channel == 0 && doc_->currentChannel.tableChanged != 0) {
         doc_->currentChannel.tableChanged = 0;
-        RunSynthesis(*doc_, app_.Engine());
+        try {
+            RunSynthesis(*doc_, app_.Engine());
+        } catch (const std::exception& e) {
+            // A table that cannot be synthesized (or a failed copy of the previous result) is
+            // reported after a beep; nothing is played.
+            ui_->Beep();
+            ui_->Message(e.what());
+            return;
+        }
     }
     if (player_) {
         player_->Pause();

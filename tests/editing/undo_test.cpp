@@ -189,6 +189,15 @@ TEST(SnapshotList, SharesUnchangedLinesOfALargeTable) {
     EXPECT_LT(list.StoredBytes(), one + 40 * first.size() / 20);
     EXPECT_EQ(list.Text(0), first);
     EXPECT_EQ(list.Text(40), WriteParameterText(*doc, true));
+
+    // Columns inserted near the start shift every later line; the pieces after them are
+    // found again all the same.
+    ASSERT_TRUE(AddColumn(*doc, SelectionState{}, 30, AddPosition::Beginning));
+    const std::size_t beforeInsert = list.StoredBytes();
+    const std::string shifted = WriteParameterText(*doc, true);
+    list.Append(shifted);
+    EXPECT_LT(list.StoredBytes() - beforeInsert, shifted.size() / 10);
+    EXPECT_EQ(list.Text(41), shifted);
 }
 
 }  // namespace

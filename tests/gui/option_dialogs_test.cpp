@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QFontDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,6 +125,20 @@ class OptionDialogsTest : public QObject {
             ClickBox(dialog, QDialogButtonBox::Cancel);
         });
         QVERIFY(view_->HandleCommand(cmd::kOptionsFile));
+        QCOMPARE(view_->grid().model()->columnCount(), 20);
+        QCOMPARE(doc_->undoPosition, 0);
+    }
+
+    void fileOptionsRefuseAnIntervalOfZero() {
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<COptionFile*>(w);
+            if (!dialog) return;
+            dialog->IntervalField()->setText("0");
+            ClickBox(dialog, QDialogButtonBox::Ok);
+        });
+        QVERIFY(view_->HandleCommand(cmd::kOptionsFile));
+        QCOMPARE(ui_.messages.size(), std::size_t(1));
+        QCOMPARE(doc_->currentChannel.intervalMs, 10);
         QCOMPARE(view_->grid().model()->columnCount(), 20);
         QCOMPARE(doc_->undoPosition, 0);
     }
@@ -300,6 +315,37 @@ class OptionDialogsTest : public QObject {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, description.center());
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, description.center());
         QVERIFY(!grid->IsEditing());
+
+        // Tab ends an edit and opens the next cell for editing; nothing is checked.
+        const QModelIndex minimum = model->index(kF1, 0);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(minimum).center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
+                           grid->visualRect(minimum).center());
+        auto* editor = grid->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "9999");
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QTRY_COMPARE(model->data(minimum).toString(), QString("9,999"));
+        QTRY_VERIFY(grid->IsEditing());
+        QCOMPARE(grid->currentIndex(), model->index(kF1, 1));
+        if (QWidget* open = QApplication::focusWidget()) QTest::keyClick(open, Qt::Key_Escape);
+        QTRY_VERIFY(!grid->IsEditing());
+
+        // Change Font gives the selected cells the picked font.
+        grid->setCurrentIndex(model->index(kAv, 2));
+        OnNextModal([](QWidget* w) {
+            if (auto* picker = qobject_cast<QFontDialog*>(w)) {
+                QFont font = picker->currentFont();
+                font.setPointSize(17);
+                picker->setCurrentFont(font);
+                picker->accept();
+            }
+        });
+        grid->RunLookCommand(kMenuChangeFont, -1);
+        QVERIFY(grid->LookAt(kAv, 2).font.has_value());
+        QCOMPARE(grid->LookAt(kAv, 2).font->pointSize(), 17);
+        QVERIFY(!grid->LookAt(kAv, 1).font.has_value());
 
         // Hide Col and Un-Hide col from the column heading's menu.
         QStringList entries;

@@ -114,6 +114,15 @@ class ParameterGridTest : public QObject {
         QCOMPARE(doc_->table.GetAnchor(4, kF1), false);
     }
 
+    void typedTextIsReadWithTheLocaleSeparators() {
+        grid().TableModel()->SetLocale(QLocale(QLocale::German, QLocale::Germany));
+        TypeIntoCell(&grid(), kF1, 2, "1.100");
+        QTRY_COMPARE(doc_->table.GetCellValue(2, kF1), 1100.0);
+        TypeIntoCell(&grid(), kF1, 3, "612,5");
+        QTRY_COMPARE(doc_->table.GetCellValue(3, kF1), 612.5);
+        QCOMPARE(grid().model()->data(At(kF1, 2)).toString(), QString("1.100"));
+    }
+
     void doubleClickOpensTheEditorWithTheCellText() {
         QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, CellPoint(kF2, 3));
         QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, CellPoint(kF2, 3));
@@ -131,6 +140,14 @@ class ParameterGridTest : public QObject {
         QTRY_COMPARE(doc_->table.GetCellValue(19, kF1), 300.0);
         QTRY_COMPARE(grid().currentIndex(), At(kF1, 0));  // wrapped to column 0
         QVERIFY(!grid().IsEditing());
+    }
+
+    void anArrowKeyEndsTheEditAndMovesToTheNeighbour() {
+        TypeIntoCell(&grid(), kF1, 4, "700", Qt::Key_Down);
+        QTRY_COMPARE(doc_->table.GetCellValue(4, kF1), 700.0);
+        QTRY_COMPARE(grid().currentIndex(), At(kB5, 4));  // the next shown row
+        QVERIFY(!grid().IsEditing());
+        QCOMPARE(grid().selectionModel()->selectedIndexes(), QModelIndexList{At(kB5, 4)});
     }
 
     void automaticAnchorAndInterpolationFollowATypedEdit() {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -146,6 +147,33 @@ class TablePrintTest : public QObject {
         QCOMPARE(pixelInBox(2, kAv + 1), QColor(Qt::white));
         const QColor heading = pixelInBox(0, kAv + 1);
         QCOMPARE(heading, QColor(200, 200, 200));
+    }
+
+    void printCommandPrintsThroughThePrintDialog() {
+        CLarkspurDoc doc;
+        SilentInteraction ui;
+        doc.SetUserInteraction(&ui);
+        CLarkspurView view(doc);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        doc.title = "printed";
+        const QString path = dir_.filePath("command.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        SetUp600Dpi(printer, path);
+        UseSharedPrinter(&printer);
+        int maxPage = -1;
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QPrintDialog*>(w);
+            if (!dialog) return;
+            maxPage = dialog->maxPage();
+            dialog->accept();
+        });
+        QVERIFY(view.HandleCommand(cmd::kFilePrint));
+        UseSharedPrinter(nullptr);
+        QVERIFY(ui.messages.empty());
+        QCOMPARE(maxPage, 1);
+        QCOMPARE(PdfPages(path), 1);
+        QVERIFY(PageText(path, 1).contains("printed"));
     }
 
     void previewUsesThePdfPrinterWhenNoneIsInstalled() {
