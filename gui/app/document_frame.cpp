@@ -11,8 +11,8 @@
 
 namespace larkspur::gui {
 
-CDocumentFrame::CDocumentFrame(CDocumentSession& session, FrameKind kind,
-                               FramePlacement* placement, QWidget* parent)
+CDocumentFrame::CDocumentFrame(CDocumentSession& session, FrameKind kind, FramePlacement* placement,
+                               QWidget* parent)
     : QMdiSubWindow(parent), session_(session), kind_(kind), placement_(placement) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(QIcon(":/icons/larkspur.svg"));

@@ -17,10 +17,10 @@
 #include "app/table_view_factory.h"
 #include "app/wave_saving.h"
 #include "audio/sound_out.h"
-#include "editing/configuration_commands.h"
-#include "editor/larkspur_view.h"
 #include "document/file_utils.h"
 #include "document/parameter_file.h"
+#include "editing/configuration_commands.h"
+#include "editor/larkspur_view.h"
 #include "synthesis/synthesis_run.h"
 
 namespace larkspur::gui {
@@ -246,7 +246,8 @@ void CDocumentSession::PlayChannel(int channel) {
     // is the recording's until the next synthesis.
     double count = source.sampleCount;
     if (!(count > 0)) count = 0;
-    const int playable = static_cast<int>(std::min<double>(count, static_cast<double>(samples.size())));
+    const int playable =
+        static_cast<int>(std::min<double>(count, static_cast<double>(samples.size())));
     player_->SetSignal(samples.data(), 0, playable, static_cast<int>(source.sampleRate), true);
     player_->Start();
     player_->Restart();

@@ -119,8 +119,9 @@ CDocumentSession* CLarkspurApp::OpenDocumentFile(const QString& path) {
         ShowMessage(mainFrame_.get(), QStringLiteral("Failed to open document.\n%1: %2")
                                           .arg(canonical, QString::fromStdString(e.reason())));
     } catch (const std::exception& e) {
-        ShowMessage(mainFrame_.get(),
-                    QStringLiteral("Failed to open document.\n%1").arg(QString::fromUtf8(e.what())));
+        ShowMessage(
+            mainFrame_.get(),
+            QStringLiteral("Failed to open document.\n%1").arg(QString::fromUtf8(e.what())));
     }
     doc->SetUserInteraction(nullptr);
     if (!Opened(outcome)) {
@@ -262,16 +263,17 @@ bool CLarkspurApp::HandleCommand(int commandId) {
 }
 
 void CLarkspurApp::OnFileOpen() {
-    const QString path = AskFileName(mainFrame_.get(), {.title = "Open", .filter = kOpenFilter, .defaultName = {}, .defaultSuffix = {}});
+    const QString path = AskFileName(
+        mainFrame_.get(),
+        {.title = "Open", .filter = kOpenFilter, .defaultName = {}, .defaultSuffix = {}});
     if (!path.isEmpty()) OpenDocumentFile(path);
 }
 
 void CLarkspurApp::OnFileOpenAudio() {
-    const QString path =
-        AskFileName(mainFrame_.get(), {.title = "Open an Audio file",
-                                         .filter = kAudioOpenFilter,
-                                         .defaultName = {},
-                                         .defaultSuffix = {}});
+    const QString path = AskFileName(mainFrame_.get(), {.title = "Open an Audio file",
+                                                        .filter = kAudioOpenFilter,
+                                                        .defaultName = {},
+                                                        .defaultSuffix = {}});
     if (!path.isEmpty()) OpenDocumentFile(path);
 }
 

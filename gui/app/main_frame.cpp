@@ -59,9 +59,8 @@ QAction* CMainFrame::MakeCommandAction(const QString& text, int commandId, QObje
     if (commandId == cmd::kViewToolbar || commandId == cmd::kViewStatusBar) {
         action->setCheckable(true);
     }
-    connect(action, &QAction::triggered, this, [this, action] {
-        Dispatch(action->data().toInt());
-    });
+    connect(action, &QAction::triggered, this,
+            [this, action] { Dispatch(action->data().toInt()); });
     return action;
 }
 
@@ -71,7 +70,8 @@ void CMainFrame::BuildMenus() {
         for (const MenuSpec& spec : specs) {
             auto* menu = new QMenu(QString::fromLatin1(spec.title), this);
             for (const MenuEntry& entry : spec.entries) {
-                QAction* action = MakeCommandAction(QString::fromLatin1(entry.text), entry.id, menu);
+                QAction* action =
+                    MakeCommandAction(QString::fromLatin1(entry.text), entry.id, menu);
                 menu->addAction(action);
                 actions.insert(entry.id, action);
                 if (entry.hiddenWhenUnmapped) hiddenWhenUnmapped_.append(action);

@@ -16,7 +16,7 @@ namespace larkspur::gui {
 namespace {
 constexpr int kExtraSamples = 10;
 constexpr int kFeedIntervalMs = 10;
-}
+}  // namespace
 
 CSoundOut::CSoundOut(UserInteraction& ui) : ui_(ui) {}
 
@@ -66,7 +66,8 @@ int CSoundOut::Start() {
     // The signal, then silence so that the output does not stop before the last samples
     // have been heard.
     QByteArray bytes = playBuffer_.left(static_cast<qsizetype>(sampleCount_) * 2);
-    const qsizetype silenceSamples = static_cast<qsizetype>(sampleRate_) * kTrailingSilenceMs / 1000;
+    const qsizetype silenceSamples =
+        static_cast<qsizetype>(sampleRate_) * kTrailingSilenceMs / 1000;
     bytes.append(QByteArray(silenceSamples * 2, '\0'));
 
     pending_ = std::move(bytes);

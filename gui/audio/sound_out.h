@@ -26,8 +26,7 @@ class CSoundOut {
 
     // Copies count samples starting at first (count + 10 samples are kept, the extra ones 0).
     // Returns false after "error in memory" when the copy cannot be had.
-    bool SetSignal(const std::int16_t* samples, int first, int count, int sampleRate,
-                   bool oneShot);
+    bool SetSignal(const std::int16_t* samples, int first, int count, int sampleRate, bool oneShot);
 
     // Opens the first output and starts playing. 0 on success (also when there is no output
     // at all, after "No Sound Output Device"), otherwise the output's error code after a

@@ -55,8 +55,8 @@ class CloseFrameTest : public QObject {
         QVERIFY(script.Done());
         QCOMPARE(question, QString("Save changes to Larkspur1?"));
         QTest::qWait(20);
-        QCOMPARE(OpenKinds(),
-                 (QList<FrameKind>{FrameKind::Table, FrameKind::Graphical, FrameKind::Spectrogram}));
+        QCOMPARE(OpenKinds(), (QList<FrameKind>{FrameKind::Table, FrameKind::Graphical,
+                                                FrameKind::Spectrogram}));
     }
 
     void noClosesTableGraphicalAndSpectrogramButNotFftLpc() {

@@ -257,8 +257,9 @@ class FileCommandsTest : public QObject {
         script.AnswerMessage(QMessageBox::Yes);
         script.AnswerMessage(QMessageBox::Ok, &message);
         QVERIFY(Main()->Dispatch(cmd::kRevertConfiguration));
-        QVERIFY(message.startsWith("Unable to delete the LarkspurConf.cfg file.\nEither the file "
-                                   "wasnot found"));
+        QVERIFY(
+            message.startsWith("Unable to delete the LarkspurConf.cfg file.\nEither the file "
+                               "wasnot found"));
         QVERIFY(!app_->QuitRequested());
     }
 };

@@ -28,8 +28,7 @@ class InstallTest : public QObject {
         }
         for (const char* file :
              {"share/larkspur/Manual/HelpIndex.html", "share/larkspur/Manual/infojpg.jpg",
-              "share/larkspur/Manual/images/main_window.png",
-              "share/applications/larkspur.desktop",
+              "share/larkspur/Manual/images/main_window.png", "share/applications/larkspur.desktop",
               "share/icons/hicolor/scalable/apps/larkspur.svg",
               "share/mime/packages/larkspur.xml"}) {
             QVERIFY2(QFileInfo(prefix_.filePath(file)).size() > 0, file);

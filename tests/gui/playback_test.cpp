@@ -1,10 +1,11 @@
 // Playback against a real sound server: what comes out of the sink is the played signal at its
 // own rate, the player keeps its own copy, and each signal plays at its rate.
 
+#include <fcntl.h>
+
 #include <QSettings>
 #include <algorithm>
 #include <cmath>
-#include <fcntl.h>
 
 #include "app/command_ids.h"
 #include "app/document_frame.h"
@@ -34,7 +35,8 @@ double BestCorrelation(const std::vector<std::int16_t>& played,
     // A stretch from the middle of the played signal, looked for in the capture.
     const std::size_t start = played.size() / 2 - window / 2;
     double energy = 0;
-    for (std::size_t i = 0; i < window; ++i) energy += double(played[start + i]) * played[start + i];
+    for (std::size_t i = 0; i < window; ++i)
+        energy += double(played[start + i]) * played[start + i];
     for (std::size_t lag = 0; lag + window <= captured.size(); ++lag) {
         double cross = 0, other = 0;
         for (std::size_t i = 0; i < window; ++i) {

@@ -1,8 +1,9 @@
 // The progress window: yellow area, the kind's text, the white bar that Step fills with red.
 
+#include "app/progress_dialog.h"
+
 #include <QImage>
 
-#include "app/progress_dialog.h"
 #include "gui_test_support.h"
 
 using namespace larkspur;
@@ -32,8 +33,10 @@ class ProgressDialogTest : public QObject {
         QCOMPARE(dialog.FilledWidth(), 50);
         const QImage image = dialog.grab().toImage();
         const int y = dialog.BarRect().center().y();
-        for (int x = 10; x < 60; ++x) QVERIFY2(IsColour(image, x, y, Qt::red), qPrintable(QString::number(x)));
-        for (int x = 60; x < 210; ++x) QVERIFY2(IsColour(image, x, y, Qt::white), qPrintable(QString::number(x)));
+        for (int x = 10; x < 60; ++x)
+            QVERIFY2(IsColour(image, x, y, Qt::red), qPrintable(QString::number(x)));
+        for (int x = 60; x < 210; ++x)
+            QVERIFY2(IsColour(image, x, y, Qt::white), qPrintable(QString::number(x)));
         QVERIFY(IsColour(image, 5, y, QColor(255, 255, 0)));
         QVERIFY(IsColour(image, 215, y, QColor(255, 255, 0)));
         // Widths are cut toward zero: 1 of 3 on 200 pixels is 66.
@@ -44,9 +47,9 @@ class ProgressDialogTest : public QObject {
     }
 
     void theKindDecidesTheText() {
-        for (const auto kind : {ProgressKind::None, ProgressKind::BuildingTable,
-                                ProgressKind::Spectrogram, ProgressKind::Pitch,
-                                ProgressKind::Synthesizing}) {
+        for (const auto kind :
+             {ProgressKind::None, ProgressKind::BuildingTable, ProgressKind::Spectrogram,
+              ProgressKind::Pitch, ProgressKind::Synthesizing}) {
             CProgressDialog dialog(nullptr, kind);
             dialog.resize(220, 62);
             const QImage image = dialog.grab().toImage();

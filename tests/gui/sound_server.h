@@ -3,17 +3,18 @@
 // Multimedia call (Qt connects once per process), stopped by its process id, and a recorder of
 // what the sink plays, read from its monitor.
 
+#include <fcntl.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <csignal>
-#include <cstring>
-#include <fcntl.h>
 #include <cstdlib>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <cstring>
 #include <vector>
 
 namespace larkspur::gui::test {
@@ -35,8 +36,8 @@ class SoundServer {
                 dup2(null, 1);
                 dup2(null, 2);
             }
-            execlp("pulseaudio", "pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1",
-                   "-L", native.c_str(), "-L", "module-null-sink sink_name=testsink",
+            execlp("pulseaudio", "pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "-L",
+                   native.c_str(), "-L", "module-null-sink sink_name=testsink",
                    static_cast<char*>(nullptr));
             _exit(127);
         }

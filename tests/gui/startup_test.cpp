@@ -79,8 +79,9 @@ class StartupTest : public QObject {
         CLarkspurApp app;
         QVERIFY(app.InitInstance({}));
         QVERIFY(script.Done());
-        QVERIFY(message.startsWith("Application was not able to access the default temperorily "
-                                   "folder to read and write files."));
+        QVERIFY(
+            message.startsWith("Application was not able to access the default temperorily "
+                               "folder to read and write files."));
         QCOMPARE(chooserTitle, QString("Please select a temp folder."));
         QCOMPARE(app.tempDirectory, chosen);
         QCOMPARE(StoredTempEntry(), chosen);
@@ -115,7 +116,8 @@ class StartupTest : public QObject {
         QCOMPARE(document->Title(), QString("vowel_a.kpf"));
         QCOMPARE(app.MainFrame()->DocumentFrames().size(), 1);
         QCOMPARE(app.MainFrame()->DocumentFrames().front()->windowTitle(), QString("vowel_a.kpf"));
-        QCOMPARE(app.RecentFiles().value(0), QFileInfo(LARKSPUR_EXAMPLES "/vowel_a.kpf").absoluteFilePath());
+        QCOMPARE(app.RecentFiles().value(0),
+                 QFileInfo(LARKSPUR_EXAMPLES "/vowel_a.kpf").absoluteFilePath());
     }
 
     void theTableFrameTakesItsRememberedPlacementFromTheConfigurationFile() {
