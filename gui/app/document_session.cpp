@@ -50,7 +50,7 @@ void CDocumentSession::SetPathAndTitle(const QString& path) {
 }
 
 bool CDocumentSession::CarriesRecordingPath() const {
-    return !recordingPath_.isEmpty() && QString::fromStdString(doc_->pathName) == recordingPath_;
+    return !recordingPath_.isEmpty();
 }
 
 void CDocumentSession::AddFrame(CDocumentFrame* frame) {
@@ -131,7 +131,7 @@ bool CDocumentSession::DoSave(bool askForName) {
         // A recording's path is never offered: the parameter text would replace the recording.
         QString name = path.isEmpty() ? Title() : path;
         if (CarriesRecordingPath()) {
-            const QFileInfo info(path);
+            const QFileInfo info(recordingPath_);
             name = info.dir().filePath(info.completeBaseName() + ".kpf");
         }
         path = AskFileName(DialogParent(), {.title = "Save As",

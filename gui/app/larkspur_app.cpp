@@ -25,6 +25,7 @@
 #include "document/document_open.h"
 #include "document/file_utils.h"
 #include "document/larkspur_doc.h"
+#include "editor/table_printer.h"
 
 #ifndef LARKSPUR_INSTALL_DATADIR
 #define LARKSPUR_INSTALL_DATADIR ""
@@ -193,8 +194,8 @@ void CLarkspurApp::AddToRecentFiles(const QString& path) {
 }
 
 QPrinter& CLarkspurApp::Printer() {
-    if (!printer_) printer_ = std::make_unique<QPrinter>();
-    return *printer_;
+    // Print Setup works on the printer the print commands use.
+    return SharedPrinter();
 }
 
 QString CLarkspurApp::HelpFilePath() const {

@@ -132,14 +132,20 @@ class FileCommandsTest : public QObject {
         QCOMPARE(doc.audioLoaded, 1);
         QCOMPARE(doc.currentChannel.columnCount, 40);
 
-        // Save asks for a parameter-file name (or already carries one) beside the recording.
+        // Save asks for a parameter-file name, offering the recording's name with ".kpf".
         QString offered;
         script.AnswerFile(Path("tone.kpf"), nullptr, &offered);
         QVERIFY(Main()->Dispatch(cmd::kFileSave));
-        QVERIFY(offered.isEmpty() || offered == "tone.kpf");
+        QVERIFY(script.Done());
+        QCOMPARE(offered, QString("tone.kpf"));
         QCOMPARE(ReadAll(wave), before);
         QVERIFY(IsParameterText(ReadAll(Path("tone.kpf")).toStdString()));
         QCOMPARE(QString::fromStdString(doc.pathName), Path("tone.kpf"));
+        // Saved once, the document saves to its parameter file without asking.
+        doc.modified = true;
+        QVERIFY(Main()->Dispatch(cmd::kFileSave));
+        QVERIFY(!doc.modified);
+        QCOMPARE(ReadAll(wave), before);
     }
 
     void anUnknownFileIsRefusedWithItsMessage() {
