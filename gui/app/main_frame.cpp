@@ -202,6 +202,7 @@ QList<CDocumentFrame*> CMainFrame::DocumentFrames() const {
 
 void CMainFrame::AddDocumentFrame(CDocumentFrame* frame) {
     mdiArea_->addSubWindow(frame);
+    frame->Session().UpdateCaptions();
     QSize client = mdiArea_->viewport()->size();
     if (client.width() < 100 || client.height() < 100) client = mdiArea_->size();
     frame->ApplyPlacement(client);

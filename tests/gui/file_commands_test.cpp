@@ -1,7 +1,10 @@
 // The File commands driven through their dialogs: opening, the save forms, audio, bitmaps and
 // the configuration commands, with the files they write read back.
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QSettings>
+#include <QUrl>
 
 #include "app/command_ids.h"
 #include "app/document_frame.h"
@@ -146,6 +149,36 @@ class FileCommandsTest : public QObject {
         QVERIFY(Main()->Dispatch(cmd::kFileSave));
         QVERIFY(!doc.modified);
         QCOMPARE(ReadAll(wave), before);
+    }
+
+    void droppedFilesAndRecentFilesOpenAsOpenDoes() {
+        const QString wave = test::WriteToneWave(Path("dropped.wav"), 11025, 200, 500);
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(LARKSPUR_EXAMPLES "/diphthong_ai.kpf"),
+                      QUrl::fromLocalFile(wave)});
+        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(Main(), &enter);
+        QVERIFY(enter.isAccepted());
+        QApplication::sendEvent(Main(), &drop);
+        QCOMPARE(app_->Documents().size(), std::size_t{3});
+        QCOMPARE(app_->Documents()[1]->Title(), QString("diphthong_ai.kpf"));
+        QCOMPARE(app_->Documents()[2]->Doc().audioLoaded, 1);
+
+        // The newest first; choosing an entry opens that file again once it is closed.
+        QCOMPARE(app_->RecentFiles().value(0), wave);
+        QCOMPARE(app_->RecentFiles().value(1),
+                 QFileInfo(LARKSPUR_EXAMPLES "/diphthong_ai.kpf").absoluteFilePath());
+        app_->Documents()[1]->CloseAllFrames();
+        QTRY_COMPARE(app_->Documents().size(), std::size_t{2});
+        Main()->UpdateCommandUi();
+        QVERIFY(Main()->MenuAction(cmd::kFileMruFirst)->isEnabled());
+        QVERIFY(Main()->Dispatch(cmd::kFileMruFirst + 1));
+        QCOMPARE(app_->Documents().size(), std::size_t{3});
+        QCOMPARE(app_->Documents().back()->Title(), QString("diphthong_ai.kpf"));
+        // An entry beyond the list is not reachable.
+        QVERIFY(!Main()->IsEnabled(cmd::kFileMruFirst + 4));
     }
 
     void anUnknownFileIsRefusedWithItsMessage() {
