@@ -9,6 +9,8 @@
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
+#include "app/message_box_interaction.h"
+#include "app/progress_dialog.h"
 #include "document/configuration_file.h"
 #include "gui_test_support.h"
 
@@ -106,6 +108,36 @@ class StartupTest : public QObject {
         QVERIFY(script.Done());
         QCOMPARE(last, QString("Operation cannot continue without a temp folder."));
         QVERIFY(app.MainFrame() == nullptr);
+    }
+
+    void aProfileThatCannotBeWrittenEndsStartUp() {
+        QTemporaryDir scratch;
+        QFile blocker(scratch.filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           scratch.filePath("blocker/config"));
+        ModalScript script;
+        QString message;
+        script.AnswerMessage(QMessageBox::Ok, &message);
+        CLarkspurApp app;
+        const bool started = app.InitInstance({});
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configHome);
+        QVERIFY(!started);
+        QCOMPARE(message, QString("Unable to update the system registry.\nPlease contact your "
+                                  "system administrator and/or the vender."));
+        QVERIFY(app.MainFrame() == nullptr);
+    }
+
+    void documentsReportThroughTheProgramsWindows() {
+        CLarkspurApp app;
+        QVERIFY(app.InitInstance({}));
+        CDocumentSession& document = *app.Documents().front();
+        QCOMPARE(&document.Doc().progress(), static_cast<ProgressSink*>(&document.Progress()));
+        QVERIFY(dynamic_cast<MessageBoxInteraction*>(&document.Doc().ui()) != nullptr);
+        QCOMPARE(document.Doc().framePlacements, &app.Placements());
+        QCOMPARE(QString::fromStdString(document.Doc().configurationPath), app.ConfigurationPath());
     }
 
     void aFileOnTheCommandLineOpensInsteadOfABlankTable() {
