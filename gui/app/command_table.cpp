@@ -6,8 +6,8 @@
 
 namespace larkspur::gui {
 
-const std::vector<MenuSpec>& NoDocumentMenu() {
-    static const std::vector<MenuSpec> menu = {
+const std::vector<DropDownMenu>& NoDocumentMenu() {
+    static const std::vector<DropDownMenu> menu = {
         {"&File",
          {{"&New\tCtrl+N", cmd::kFileNew},
           {"&Open...\tCtrl+O", cmd::kFileOpen},
@@ -21,8 +21,8 @@ const std::vector<MenuSpec>& NoDocumentMenu() {
     return menu;
 }
 
-const std::vector<MenuSpec>& DocumentMenu() {
-    static const std::vector<MenuSpec> menu = {
+const std::vector<DropDownMenu>& DocumentMenu() {
+    static const std::vector<DropDownMenu> menu = {
         {"&File",
          {{"&New Blank\tCtrl+N", cmd::kFileNew, true},
           {"&Open...\tCtrl+O", cmd::kFileOpen},

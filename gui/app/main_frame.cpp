@@ -65,11 +65,11 @@ QAction* CMainFrame::MakeCommandAction(const QString& text, int commandId, QObje
 }
 
 void CMainFrame::BuildMenus() {
-    const auto build = [this](const std::vector<MenuSpec>& specs, QList<QMenu*>& menus,
+    const auto build = [this](const std::vector<DropDownMenu>& dropDowns, QList<QMenu*>& menus,
                               QHash<int, QAction*>& actions) {
-        for (const MenuSpec& spec : specs) {
-            auto* menu = new QMenu(QString::fromLatin1(spec.title), this);
-            for (const MenuEntry& entry : spec.entries) {
+        for (const DropDownMenu& dropDown : dropDowns) {
+            auto* menu = new QMenu(QString::fromLatin1(dropDown.title), this);
+            for (const MenuEntry& entry : dropDown.entries) {
                 QAction* action =
                     MakeCommandAction(QString::fromLatin1(entry.text), entry.id, menu);
                 menu->addAction(action);
