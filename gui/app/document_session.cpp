@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <algorithm>
 
 #include "app/app_strings.h"
 #include "app/command_ids.h"
@@ -59,8 +60,12 @@ void CDocumentSession::AddFrame(CDocumentFrame* frame) {
 
 void CDocumentSession::RemoveFrame(CDocumentFrame* frame) {
     frames_.removeAll(frame);
+    // The sound belongs to the table windows: it stops when the last of them goes.
+    const bool tableLeft = std::any_of(frames_.begin(), frames_.end(), [](CDocumentFrame* f) {
+        return f->Kind() == FrameKind::Table;
+    });
+    if (!tableLeft) player_.reset();
     if (frames_.isEmpty()) {
-        player_.reset();
         app_.ReleaseDocument(this);
     } else {
         UpdateCaptions();

@@ -123,6 +123,18 @@ class PlaybackTest : public QObject {
         QVERIFY2(correlation > 0.95, qPrintable(QString::number(correlation)));
     }
 
+    void closingTheTableWindowStopsTheSound() {
+        CDocumentSession& session = *app_->Documents().front();
+        auto* fft = new CDocumentFrame(session, FrameKind::FftLpc, nullptr);
+        app_->MainFrame()->AddDocumentFrame(fft);
+        QVERIFY(app_->MainFrame()->Dispatch(cmd::kPlayCurrent));
+        QVERIFY(session.Player() != nullptr && session.Player()->IsPlaying());
+        session.Doc().modified = false;
+        QVERIFY(app_->MainFrame()->DocumentFrames().front()->close());
+        QTRY_COMPARE(app_->MainFrame()->DocumentFrames().size(), 1);
+        QTRY_VERIFY(session.Player() == nullptr);
+    }
+
     void aNewRequestReplacesThePlayer() {
         CDocumentSession& session = *app_->Documents().front();
         QVERIFY(app_->MainFrame()->Dispatch(cmd::kPlayCurrent));
