@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QSettings>
 #include <QUrl>
 
@@ -73,6 +74,11 @@ bool CLarkspurApp::InitInstance(const QStringList& fileArguments) {
     }
 
     mainFrame_ = std::make_unique<CMainFrame>(*this);
+    // Sized to the screen first, so that the window fills it also where no window manager
+    // carries out the maximize request.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        mainFrame_->setGeometry(screen->availableGeometry());
+    }
     mainFrame_->showMaximized();
     mainFrame_->repaint();
 
