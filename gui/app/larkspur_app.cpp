@@ -105,10 +105,14 @@ CDocumentSession* CLarkspurApp::NewDocument() {
 }
 
 CDocumentSession* CLarkspurApp::OpenDocumentFile(const QString& path) {
-    const QString canonical = QFileInfo(path).absoluteFilePath();
+    const auto normalised = [](const QString& name) {
+        const QFileInfo info(name);
+        const QString canonicalPath = info.canonicalFilePath();
+        return canonicalPath.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonicalPath;
+    };
+    const QString canonical = normalised(path);
     for (CDocumentSession* document : documents_) {
-        if (QFileInfo(QString::fromStdString(document->Doc().pathName)).absoluteFilePath() ==
-                canonical &&
+        if (normalised(QString::fromStdString(document->Doc().pathName)) == canonical &&
             !document->Frames().isEmpty()) {
             mainFrame_->MdiArea()->setActiveSubWindow(document->Frames().first());
             return document;

@@ -2,6 +2,7 @@
 // the configuration commands, with the files they write read back.
 
 #include <QDropEvent>
+#include <QMdiArea>
 #include <QMimeData>
 #include <QSettings>
 #include <QUrl>
@@ -179,6 +180,31 @@ class FileCommandsTest : public QObject {
         QCOMPARE(app_->Documents().back()->Title(), QString("diphthong_ai.kpf"));
         // An entry beyond the list is not reachable.
         QVERIFY(!Main()->IsEnabled(cmd::kFileMruFirst + 4));
+    }
+
+    void aFailedSaveIsReportedAndChangesNothing() {
+        CDocumentSession& session = Active();
+        session.Doc().modified = true;
+        const std::string pathBefore = session.Doc().pathName;
+        ModalScript script;
+        QString message;
+        script.AnswerMessage(QMessageBox::Ok, &message);
+        QVERIFY(!session.SaveParameters(Path("no_such_folder/table.kpf"), true));
+        QVERIFY(script.Done());
+        QVERIFY(message.contains("no_such_folder/table.kpf"));
+        QVERIFY(session.Doc().modified);
+        QCOMPARE(session.Doc().pathName, pathBefore);
+        QCOMPARE(session.Title(), QString("Larkspur1"));
+        QVERIFY(app_->RecentFiles().isEmpty());
+    }
+
+    void openingAnOpenFileBringsItsWindowForward() {
+        CDocumentSession* first = app_->OpenDocumentFile(LARKSPUR_EXAMPLES "/vowel_a.kpf");
+        QVERIFY(first != nullptr);
+        Main()->MdiArea()->setActiveSubWindow(Main()->DocumentFrames().front());
+        QCOMPARE(app_->OpenDocumentFile(LARKSPUR_EXAMPLES "/../examples/vowel_a.kpf"), first);
+        QCOMPARE(app_->Documents().size(), std::size_t{2});
+        QCOMPARE(&Active(), first);
     }
 
     void anUnknownFileIsRefusedWithItsMessage() {
