@@ -16,7 +16,14 @@ class UsageError : public std::runtime_error {
 class InputError : public std::runtime_error {
   public:
     InputError(const std::string& file, const std::string& reason)
-        : std::runtime_error(file + ": " + reason) {}
+        : std::runtime_error(file + ": " + WithoutPathPrefix(file, reason)) {}
+
+  private:
+    // File errors from the core already start with the path; say it only once.
+    static std::string WithoutPathPrefix(const std::string& file, const std::string& reason) {
+        const std::string prefix = file + ": ";
+        return reason.rfind(prefix, 0) == 0 ? reason.substr(prefix.size()) : reason;
+    }
 };
 
 }  // namespace larkspur::cli

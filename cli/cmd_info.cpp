@@ -1,4 +1,6 @@
 // larkspur-cli info FILE: what a parameter file or WAVE file holds, as key: value lines.
+#include <cmath>
+#include <cstdio>
 #include <iostream>
 
 #include "arg_reader.h"
@@ -21,14 +23,24 @@ int ParameterFileVersion(const std::string& text) {
     return values.size() >= 10 ? ReadIntPrefix(values[9]) : 0;
 }
 
+// Numbers in full: whole values without a fraction, others with every digit they need.
+std::string Number(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    if (value == static_cast<double>(static_cast<long long>(value)) && std::abs(value) < 1e18) {
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+    }
+    return text;
+}
+
 void PrintParameterFileInfo(const CLarkspurDoc& doc, int version) {
     const CChannels& ch = doc.currentChannel;
     std::cout << "format: kpf\n"
               << "version: " << version << "\n"
-              << "length_ms: " << ch.fileLengthMs << "\n"
+              << "length_ms: " << Number(ch.fileLengthMs) << "\n"
               << "interval_ms: " << ch.intervalMs << "\n"
               << "columns: " << ch.columnCount << "\n"
-              << "sample_rate: " << ch.sampleRate << "\n"
+              << "sample_rate: " << Number(ch.sampleRate) << "\n"
               << "method: " << (ch.cascadeParallel != 0 ? "cascade-parallel" : "parallel") << "\n"
               << "shown: " << ch.rowCount << "\n"
               << "anchors: " << doc.table.CountAnchors() << "\n"

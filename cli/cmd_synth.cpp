@@ -3,7 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <iostream>
-#include <mutex>
+#include <set>
 #include <thread>
 
 #include "arg_reader.h"
@@ -23,6 +23,11 @@ struct Job {
     std::string output;
 };
 
+// The file a job's messages name: its input, or its output for a new table.
+const std::string& JobName(const Job& job) {
+    return job.input.empty() ? job.output : job.input;
+}
+
 // Synthesizes one document as "Play Current" does and writes it as "Save As Audio..." does.
 // Each job has its own engine, so jobs can run side by side.
 std::string RunJob(const Job& job, const std::optional<std::string>& config) {
@@ -30,9 +35,10 @@ std::string RunJob(const Job& job, const std::optional<std::string>& config) {
     CLarkspurDoc& doc = *batch.doc;
     CKlattEngine engine;
     doc.currentChannel.tableChanged = 0;
-    if (!RunSynthesis(doc, engine)) {
-        throw InputError(job.input.empty() ? job.output : job.input,
-                         "not enough memory to synthesize the table");
+    try {
+        RunSynthesis(doc, engine);
+    } catch (const SynthesisError& e) {
+        throw InputError(JobName(job), e.what());
     }
     SaveCurrentAsWave(doc, job.output);
     const CChannels& ch = doc.currentChannel;
@@ -42,6 +48,27 @@ std::string RunJob(const Job& job, const std::optional<std::string>& config) {
            std::to_string(static_cast<long long>(1000.0 * samples / ch.sampleRate)) + " ms";
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
+// Two inputs with the same name would write one output twice, and an input in the output
+// folder could be overwritten while another job reads it: refuse such plans before writing.
+void RejectCollidingOutputs(const std::vector<Job>& jobs) {
+    std::set<std::string> outputs;
+    for (const Job& job : jobs) {
+        if (!outputs.insert(job.output).second) {
+            throw UsageError("two inputs would both write " + job.output);
+        }
+        for (const Job& other : jobs) {
+            if (SameFile(other.input, job.output)) {
+                throw UsageError(job.output + " would overwrite the input " + other.input);
+            }
+        }
+    }
+}
+
 std::vector<Job> PlanJobs(const Args& inputs, bool newTable, const std::string& output) {
     namespace fs = std::filesystem;
     if (newTable) {
@@ -49,7 +76,10 @@ std::vector<Job> PlanJobs(const Args& inputs, bool newTable, const std::string& 
         return {{"", output}};
     }
     if (inputs.empty()) throw UsageError("no input file (or --new)");
-    if (inputs.size() == 1 && !fs::is_directory(output)) return {{inputs[0], output}};
+    if (inputs.size() == 1 && !fs::is_directory(output)) {
+        if (SameFile(inputs[0], output)) throw UsageError(output + " would overwrite the input");
+        return {{inputs[0], output}};
+    }
     if (!fs::is_directory(output)) {
         throw UsageError("with several inputs, -o must name an existing folder");
     }
@@ -57,6 +87,7 @@ std::vector<Job> PlanJobs(const Args& inputs, bool newTable, const std::string& 
     for (const std::string& input : inputs) {
         jobs.push_back({input, (fs::path(output) / fs::path(input).stem()).string() + ".wav"});
     }
+    RejectCollidingOutputs(jobs);
     return jobs;
 }
 
@@ -71,7 +102,7 @@ int RunJobs(const std::vector<Job>& jobs, const std::optional<std::string>& conf
             } catch (const InputError& e) {
                 errors[i] = e.what();
             } catch (const std::exception& e) {
-                errors[i] = jobs[i].input + ": " + e.what();
+                errors[i] = JobName(jobs[i]) + ": " + e.what();
             }
         }
     };

@@ -14,7 +14,7 @@ const std::vector<Command>& AllCommands() {
         {"analyze", "analyze IN [--pitch|--formants|--spectrogram OUT.tsv] [--spectrum MS OUT.tsv]   analyse a signal", RunAnalyze},
         {"trace", "trace IN.wav -o OUT.kpf [--width W --height H]   trace a recording into a table", RunTrace},
         {"convert", "convert IN.kpf -o OUT.kpf [--all | --selected]   rewrite a parameter file", RunConvert},
-        {"edit", "edit IN -o OUT.kpf [--wav OUT.wav] OP...   apply editing commands to a table (see edit --help)", RunEdit},
+        {"edit", "edit IN -o OUT.kpf [--wav OUT.wav] OP...   apply editing commands to a table (see edit --help)", RunEdit, true},
         {"config", "config init FILE [--force] | config show FILE   write or list a configuration file", RunConfig},
     };
     // clang-format on

@@ -13,6 +13,7 @@ struct Command {
     const char* name;
     const char* synopsis;  // one line for --help
     int (*run)(const Args& args);
+    bool hasOwnHelp = false;  // the command prints its own "--help"; otherwise its synopsis
 };
 
 // Every command the tool knows, in the order --help lists them.

@@ -14,7 +14,9 @@ void PrintHelp(std::ostream& out) {
     out << "Usage: larkspur-cli COMMAND [ARGS...]\n\n"
            "Batch tool of the Larkspur Klatt synthesis workbench.\n\nCommands:\n";
     for (const Command& command : AllCommands()) out << "  " << command.synopsis << "\n";
-    out << "\nExit codes: 0 success, 1 bad input, 2 bad usage.\n";
+    out << "\nEvery command also takes --config FILE: documents start from that configuration\n"
+           "file instead of the factory settings (the file is only read).\n"
+           "\nExit codes: 0 success, 1 bad input, 2 bad usage.\n";
 }
 
 }  // namespace
@@ -30,6 +32,12 @@ int RunCli(const Args& args) {
     }
     for (const Command& command : AllCommands()) {
         if (args[0] != command.name) continue;
+        const bool wantsHelp = args.size() == 2 && (args[1] == "--help" || args[1] == "-h");
+        if (wantsHelp && !command.hasOwnHelp) {
+            std::cout << "Usage: larkspur-cli " << command.synopsis
+                      << "\n  [--config FILE] start from that configuration file\n";
+            return 0;
+        }
         try {
             return command.run(Args(args.begin() + 1, args.end()));
         } catch (const UsageError& e) {

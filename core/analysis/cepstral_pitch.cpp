@@ -55,6 +55,7 @@ double CepstralPitch(std::span<const std::int16_t> samples, double start, double
     const int log2n = Log2OfCepstralSize(fftSize);
     if (log2n < 0) return -1.0;
     if (!(fs > 0.0) || !(minF0 > 0.0) || !(maxF0 >= minF0)) return 0.0;
+    if (!std::isfinite(start) || !std::isfinite(total) || !std::isfinite(fs)) return 0.0;
     const auto size = static_cast<std::size_t>(fftSize);
     const std::size_t half = size / 2;
 

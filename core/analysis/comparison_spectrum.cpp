@@ -12,9 +12,9 @@ namespace {
 
 // A working block big enough for the frame with its spare values and for every plot point.
 std::vector<double> WorkingBlock(int frameValues, int points) {
-    return std::vector<double>(
-        static_cast<std::size_t>(std::max({frameValues + 10, points, kComparisonFrameLength})),
-        0.0);
+    const long long size = std::max<long long>(
+        {static_cast<long long>(frameValues) + 10, points, kComparisonFrameLength});
+    return std::vector<double>(static_cast<std::size_t>(size), 0.0);
 }
 
 }  // namespace
@@ -41,7 +41,8 @@ SpectrumCurve ComputeFftCurve(CMathFunc& math, const std::vector<double>& frame,
                               const ComparisonOptions& options, int points) {
     SpectrumCurve curve;
     const int n = options.fftWindowPoints;
-    if (points <= 0 || n <= 0 || sampleRate <= 0) return curve;
+    // The transform takes frames of up to 8192 points (the largest the options offer).
+    if (points <= 0 || n <= 0 || n > kComparisonFrameLength || sampleRate <= 0) return curve;
     std::vector<double> block = WorkingBlock(n, points);
     const double counted = std::trunc(n * 1000.0 / sampleRate * sampleRate / 1000.0 + 0.5);
     const auto count = static_cast<std::size_t>(

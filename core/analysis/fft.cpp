@@ -5,13 +5,43 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace larkspur {
 
 namespace {
 
-// Twiddle factors generated ahead of the butterflies that use them.
-constexpr std::size_t kTwiddleRun = 64;
+// The twiddle factors of every stage, generated once by the recurrence of the transform:
+// for the stage with half-span h, w_0 = 1 and w_(k+1) = w_k (cos theta - i sin theta) with
+// theta = pi / h. They depend on h only, so one table serves every transform size; the stage
+// of half-span h starts at index h - 1. The table is immutable once built.
+struct Twiddles {
+    std::vector<double> re;
+    std::vector<double> im;
+
+    Twiddles() : re(kMaxFftSize), im(kMaxFftSize) {
+        for (std::size_t half = 1; half <= kMaxFftSize / 2; half *= 2) {
+            const double theta = kAnalysisPi / static_cast<double>(half);
+            const double c = std::cos(theta);
+            const double s = std::sin(theta);
+            double wr = 1.0;
+            double wi = 0.0;
+            for (std::size_t k = 0; k < half; ++k) {
+                re[half - 1 + k] = wr;
+                im[half - 1 + k] = wi;
+                // w <- w (cos theta - i sin theta)
+                const double nr = wr * c + wi * s;
+                wi = wi * c - wr * s;
+                wr = nr;
+            }
+        }
+    }
+};
+
+const Twiddles& StageTwiddles() {
+    static const Twiddles table;
+    return table;
+}
 
 constexpr std::array<std::uint8_t, 256> MakeByteReversal() {
     std::array<std::uint8_t, 256> table{};
@@ -89,32 +119,13 @@ void Fft(std::span<double> real, std::span<double> imag, int log2n) {
     BitReverse(re, im, n, log2n);
     FirstStage(re, im, n);
 
+    const Twiddles& twiddles = StageTwiddles();
     for (std::size_t span = 4; span <= n; span *= 2) {
         const std::size_t half = span / 2;
-        const double theta = kAnalysisPi / static_cast<double>(half);
-        const double c = std::cos(theta);
-        const double s = std::sin(theta);
-        double wr = 1.0;
-        double wi = 0.0;
-        // The twiddles of a run of k come from the recurrence first, then the butterflies of
-        // that run are done block by block. The butterflies of a stage are independent, so
-        // this order gives the same values as taking each k across all blocks in turn.
-        for (std::size_t k0 = 0; k0 < half; k0 += kTwiddleRun) {
-            const std::size_t run = std::min(kTwiddleRun, half - k0);
-            double twr[kTwiddleRun];
-            double twi[kTwiddleRun];
-            for (std::size_t t = 0; t < run; ++t) {
-                twr[t] = wr;
-                twi[t] = wi;
-                // w <- w (cos theta - i sin theta)
-                const double nr = wr * c + wi * s;
-                wi = wi * c - wr * s;
-                wr = nr;
-            }
-            for (std::size_t base = k0; base < n; base += span) {
-                Butterflies(re + base, im + base, re + base + half, im + base + half, twr, twi,
-                            run);
-            }
+        const double* wr = twiddles.re.data() + (half - 1);
+        const double* wi = twiddles.im.data() + (half - 1);
+        for (std::size_t base = 0; base < n; base += span) {
+            Butterflies(re + base, im + base, re + base + half, im + base + half, wr, wi, half);
         }
     }
 }

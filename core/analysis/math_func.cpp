@@ -12,6 +12,15 @@ constexpr int kLpcCurveLog2 = 8;
 constexpr int kLpcCurveSize = 1 << kLpcCurveLog2;
 constexpr int kLpcCurveBins = kLpcCurveSize / 2;
 
+// Bins per output point when outputCount points up to maxFrequency are read from a spectrum
+// of the given number of bins; not finite when the arguments make no sense.
+double ResampleStep(int maxFrequency, double sampleRate, std::size_t bins, int outputCount) {
+    if (!(sampleRate > 0) || outputCount < 0) return std::nan("");
+    if (outputCount == 0) return 0.0;
+    return (maxFrequency / (0.5 * sampleRate)) * static_cast<double>(bins) /
+           static_cast<double>(outputCount);
+}
+
 bool IsPowerOfTwo(int n) {
     return n > 0 && (n & (n - 1)) == 0;
 }
@@ -100,8 +109,9 @@ int CMathFunc::FftSpectrum(std::span<double> frame, int n, double preEmphasis, i
     const std::size_t bins = size / 2;
     const std::size_t input = preEmphasis > 0 ? size + 1 : size;
     if (frame.size() < input) return 1;
+    const double step = ResampleStep(maxFrequency, sampleRate, bins, outputCount);
     if (resample != 0) {
-        if (bins < 2 || !(sampleRate > 0) || outputCount < 0) return 1;
+        if (bins < 2 || !std::isfinite(step)) return 1;
         if (frame.size() < static_cast<std::size_t>(outputCount)) return 1;
     }
 
@@ -115,8 +125,6 @@ int CMathFunc::FftSpectrum(std::span<double> frame, int n, double preEmphasis, i
         std::copy(levels.begin(), levels.end(), frame.begin());
         return 0;
     }
-    const double step = (maxFrequency / (0.5 * sampleRate)) * static_cast<double>(bins) /
-                        static_cast<double>(outputCount);
     ResampleLevels(levels, frame, outputCount, step);
     return 0;
 }
@@ -141,8 +149,9 @@ int CMathFunc::LpcSpectrum(std::span<double> frame, int order, int n, double pre
     const auto size = static_cast<std::size_t>(n);
     const std::size_t input = preEmphasis > 0 ? size + 1 : size;
     std::size_t output = 0;
+    const double step = ResampleStep(maxFrequency, sampleRate, kLpcCurveBins, outputCount);
     if (skipSpectrum == 0) {
-        if (resample != 0 && (!(sampleRate > 0) || outputCount < 0)) return 1;
+        if (resample != 0 && !std::isfinite(step)) return 1;
         output = resample != 0 ? static_cast<std::size_t>(outputCount) : kLpcCurveBins;
     }
     if (frame.size() < std::max(input, output)) {
@@ -172,8 +181,6 @@ int CMathFunc::LpcSpectrum(std::span<double> frame, int order, int n, double pre
         std::copy(levels.begin(), levels.end(), frame.begin());
         return 0;
     }
-    const double step =
-        (maxFrequency / (0.5 * sampleRate)) * kLpcCurveBins / static_cast<double>(outputCount);
     ResampleLevels(levels, frame, outputCount, step);
     return 0;
 }

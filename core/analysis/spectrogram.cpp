@@ -13,6 +13,8 @@ namespace larkspur {
 
 namespace {
 
+constexpr int kLargestSpectrogramFrame = 8192;
+
 // Per-thread working storage: the analysis object and the two frame arrays.
 struct ColumnWorker {
     CMathFunc math;
@@ -80,11 +82,13 @@ bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& opti
     out.levels.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0.0);
     out.formants.assign(static_cast<std::size_t>(columns), FormantColumn{});
     if (signal.sampleCount < kMinimumSpectrogramSamples) return false;
+    // The transform refuses other lengths; refusing them here keeps the frame sizes sane.
+    const int n = options.windowPoints;
+    if (n < 2 || n > kLargestSpectrogramFrame) return false;
 
     NullProgress silent;
     ProgressScope scope(progress ? *progress : silent, ProgressKind::Spectrogram);
 
-    const int n = options.windowPoints;
     const int lpcLength = LpcFrameLength(signal.sampleRate, options.lpcOrder);
     const bool formants = options.showFormants && lpcLength > 0 && options.lpcOrder > 0;
     const double step = signal.sampleCount / columns;

@@ -79,7 +79,9 @@ void SplineValuesOnBins(std::span<const double> y, std::span<const double> y2, i
     const double lastInterval = n - 2;
     for (std::size_t j = 0; j < out.size(); ++j) {
         const double position = static_cast<double>(j) * step;
-        const double k = std::clamp(std::floor(position), 0.0, lastInterval);
+        double k = std::floor(position);
+        if (!(k >= 0.0)) k = 0.0;  // also catches a position that is not a number
+        if (k > lastInterval) k = lastInterval;
         const auto klo = static_cast<std::size_t>(k);
         const std::size_t khi = klo + 1;
         const double h = 1.0;

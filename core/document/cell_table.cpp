@@ -99,7 +99,7 @@ std::string CellTable::RowHeading(int row) const {
 }
 
 std::string CellTable::ColumnHeading(int column, int intervalMs) {
-    return std::to_string(intervalMs * (column + 1));
+    return std::to_string(static_cast<long long>(intervalMs) * (column + 1));
 }
 
 int CellTable::FindParameterRow(const std::string& symbol) {

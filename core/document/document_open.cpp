@@ -1,5 +1,7 @@
 #include "document/document_open.h"
 
+#include <filesystem>
+
 #include "audio/wave_file.h"
 #include "document/file_utils.h"
 #include "document/larkspur_doc.h"
@@ -7,15 +9,25 @@
 
 namespace larkspur {
 
+namespace {
+
+// The document takes the file's path, and its file name as the title.
+void SetDocumentPath(CLarkspurDoc& doc, const std::string& path) {
+    doc.pathName = path;
+    doc.title = std::filesystem::path(path).filename().string();
+}
+
+}  // namespace
+
 OpenOutcome OpenDocumentFile(CLarkspurDoc& doc, const std::string& path) {
     std::string bytes = ReadWholeFile(path);
     if (ReadAudioFile(doc, FileBytes(bytes))) {
-        doc.pathName = path;
+        SetDocumentPath(doc, path);
         return OpenOutcome::Recording;
     }
     switch (AcceptParameterFile(doc, std::move(bytes))) {
         case ParameterFileCheck::Accepted:
-            doc.pathName = path;
+            SetDocumentPath(doc, path);
             return OpenOutcome::ParameterFile;
         case ParameterFileCheck::TooShort:
             return OpenOutcome::Abandoned;

@@ -55,6 +55,8 @@ int OpenForReading(const std::string& path) {
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) throw FileError(path + ": " + ErrnoText());
     if (S_ISDIR(info.st_mode)) throw FileOpenError(path, "is a folder");
+    // Devices and pipes can be endless; only regular files are read whole.
+    if (!S_ISREG(info.st_mode)) throw FileOpenError(path, "is not a regular file");
     return fd.release();
 }
 

@@ -45,6 +45,8 @@ double ReadDoublePrefix(std::string_view text) {
         negative = text[0] == '-';
         text.remove_prefix(1);
     }
+    // One sign only, as the C library reads numbers: "--200" is not a number.
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) return 0;
     double value = 0;
     const auto result =
         std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);

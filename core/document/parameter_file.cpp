@@ -17,7 +17,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kTab = '\t';
 constexpr std::size_t kMinimumFileBytes = 101;
 constexpr int kFirstAnchorLine = 8;  // 0-based: after the geometry, flags, colours and shown lines
-constexpr int kMaxColumns = std::numeric_limits<int>::max() / kParameterCount;
+// The longest table a file may ask for: 1,000,000 columns (almost three hours at 10 ms) already
+// needs about 1.5 GB of cells, so a longer one is refused rather than exhausting memory.
+constexpr int kMaxColumns = 1000000;
 
 // Splits like SplitString, but into views of the original text (no copies): the parts before
 // each delimiter, and the rest when it is not empty.
@@ -232,7 +234,9 @@ class ParameterTextReader {
             const auto values = SplitValues(Line(line));
             if (static_cast<int>(values.size()) < wanted) return false;
             for (int k = 0; k < wanted; ++k) {
-                channel_.parameters[index++].shown = ReadIntPrefix(values[k]);
+                // Any non-zero flag counts as shown and is kept as 1, so that every reader of the
+                // flag (the writer, the rate choice, the row heights) agrees on it.
+                channel_.parameters[index++].shown = ReadIntPrefix(values[k]) != 0 ? 1 : 0;
             }
         }
         int shown = 0;
@@ -275,8 +279,9 @@ class ParameterTextReader {
         if (version_ == kParameterFileVersion) {
             const auto parts = SplitViews(entry, ",");
             if (parts.empty()) return;
+            if (parts.size() < 2) return;  // no column: not an anchor entry
             row = CellTable::FindParameterRow(std::string(parts[0]));
-            column = parts.size() > 1 ? ReadIntPrefix(parts[1]) : 0;
+            column = ReadIntPrefix(parts[1]);
         } else {
             // Older files number anchors over the shown rows: n = column * rowCount + row.
             if (channel_.rowCount <= 0) return;

@@ -24,19 +24,12 @@ inline constexpr const char* kMessageNoTempFolder =
     "Operation cannot continue without a temp folder.";
 inline constexpr const char* kMessageNotImplemented = "This function is not implemented yet";
 inline constexpr const char* kMessageBitmapError = "Error in saving the bitmap file.";
-inline constexpr const char* kQuestionRevertConfiguration =
-    "Larkspur will close. Save your file first. Continue?";
-inline constexpr const char* kMessageCannotDeleteConfiguration =
-    "Unable to delete the LarkspurConf.cfg file.\nEither the file wasnot found or there is not "
-    "proper access.\nYou may delete manually by navigating to the installed or temp directory "
-    "and delete this files.";
 
 // Dialog titles, default names and filters of the File commands.
 inline constexpr const char* kDocumentFilter = "Larkspur Files (*.kpf)|*.kpf|";
 inline constexpr const char* kParameterFilter = "Larkspur files (*.kpf)|*.kpf|";
 inline constexpr const char* kAudioOpenFilter = "Wave files (*.wav)|*.wav|All files |*.*|";
 inline constexpr const char* kAudioSaveFilter = "wave files (*.wav)|*.wav|";
-inline constexpr const char* kConfigurationFilter = "Configuration files (*.cfg)|*.cfg|";
 inline constexpr const char* kBitmapFilter = "Bitmap files (*.bmp)|*.bmp||";
 
 }  // namespace larkspur::gui

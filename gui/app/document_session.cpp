@@ -17,8 +17,8 @@
 #include "app/table_view_factory.h"
 #include "app/wave_saving.h"
 #include "audio/sound_out.h"
-#include "document/configuration_file.h"
-#include "document/document_configuration.h"
+#include "editing/configuration_commands.h"
+#include "editor/larkspur_view.h"
 #include "document/file_utils.h"
 #include "document/parameter_file.h"
 #include "synthesis/synthesis_run.h"
@@ -193,63 +193,43 @@ void CDocumentSession::SaveAsAudio() {
 }
 
 void CDocumentSession::SaveConfiguration() {
-    const QString path = AskFileName(DialogParent(), {.title = "Save Configuration As",
+    const QString path = AskFileName(DialogParent(), {.title = kSaveConfigurationTitle,
                                                       .filter = kConfigurationFilter,
-                                                      .defaultName = "User_Configuration",
-                                                      .defaultSuffix = "cfg",
+                                                      .defaultName = kSaveConfigurationFileName,
+                                                      .defaultSuffix = kConfigurationExtension,
                                                       .save = true});
-    if (path.isEmpty()) return;
-    try {
-        WriteConfigurationFile(*doc_, path.toStdString());
-    } catch (const std::exception& e) {
-        ShowMessage(DialogParent(), QStringLiteral("Failed to save the configuration.\n%1")
-                                        .arg(QString::fromStdString(e.what())));
-    }
+    if (!path.isEmpty()) larkspur::SaveConfiguration(*doc_, path.toStdString());
 }
 
 void CDocumentSession::LoadConfiguration() {
-    const QString path = AskFileName(DialogParent(), {.title = "Load configuration file",
+    const QString path = AskFileName(DialogParent(), {.title = kLoadConfigurationTitle,
                                                       .filter = kConfigurationFilter,
                                                       .defaultName = {},
-                                                      .defaultSuffix = "cfg"});
+                                                      .defaultSuffix = kConfigurationExtension});
     if (path.isEmpty()) return;
-    const ConfigurationFileRead read = ReadConfigurationFile(path.toStdString());
-    if (read.status != ConfigurationStatus::Ok) return;
-    ApplyAllFields(*doc_, DecodeConfiguration(read.image));
-    try {
-        WriteConfigurationImage(app_.ConfigurationPath().toStdString(), read.image);
-    } catch (const std::exception&) {
-        // The loaded settings stay in the document; it writes them again when it closes.
-    }
-    // Every table view rebuilds its grid for the new geometry and records.
-    bool rebuilt = false;
+    if (larkspur::LoadConfiguration(*doc_, path.toStdString()) != LoadOutcome::Loaded) return;
+    // Every table view shows the rebuilt table.
     for (CDocumentFrame* frame : frames_) {
-        if (frame->Kind() != FrameKind::Table || frame->View() == nullptr) continue;
-        rebuilt |= QMetaObject::invokeMethod(frame->View(), "RebuildTable");
-    }
-    if (!rebuilt) {
-        doc_->table.Rebuild(doc_->currentChannel.columnCount, doc_->currentChannel.parameters,
-                            true);
-        doc_->table.ApplyRowHeights(doc_->currentChannel.parameters);
-        doc_->currentChannel.tableChanged = 1;
+        if (auto* view = qobject_cast<CLarkspurView*>(frame->View())) view->RefreshFromDocument();
     }
 }
 
 void CDocumentSession::RevertConfiguration() {
-    ui_->Beep();
-    if (!ui_->AskYesNo(kQuestionRevertConfiguration)) return;
-    const QString path = app_.ConfigurationPath();
-    if (!QFile::remove(path)) {
-        ShowMessage(DialogParent(), kMessageCannotDeleteConfiguration);
-        return;
-    }
-    app_.QuitWithoutSaving();
+    if (RevertToDefaultConfiguration(*doc_) == RevertOutcome::Deleted) app_.QuitWithoutSaving();
 }
 
 void CDocumentSession::PlayChannel(int channel) {
     if (channel == 0 && doc_->currentChannel.tableChanged != 0) {
         doc_->currentChannel.tableChanged = 0;
-        RunSynthesis(*doc_, app_.Engine());
+        try {
+            RunSynthesis(*doc_, app_.Engine());
+        } catch (const std::exception& e) {
+            // A table that cannot be synthesized (or a failed copy of the previous result) is
+            // reported after a beep; nothing is played.
+            ui_->Beep();
+            ui_->Message(e.what());
+            return;
+        }
     }
     if (player_) {
         player_->Pause();

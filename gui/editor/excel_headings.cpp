@@ -49,8 +49,8 @@ void CExcelHeading::paintSection(QPainter* painter, const QRect& rect, int logic
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     painter->setPen(Qt::black);
     painter->setFont(HeadingFont());
-    const QString text = model() ? model()->headerData(logicalIndex, orientation()).toString()
-                                 : QString();
+    const QString text =
+        model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
     const Qt::Alignment align = orientation() == Qt::Horizontal
                                     ? Qt::AlignCenter
                                     : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);

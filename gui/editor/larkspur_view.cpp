@@ -92,6 +92,9 @@ CLarkspurView::CLarkspurView(CLarkspurDoc& doc, QWidget* parent)
 }
 
 CLarkspurView::~CLarkspurView() {
+    // The grid and the model go after this body; nothing they signal may reach the view then.
+    grid_->disconnect(this);
+    model_->disconnect(this);
     delete impl_;
 }
 
@@ -119,6 +122,15 @@ void CLarkspurView::RefreshFromDocument() {
     grid_->ApplyRowHeights(doc_);
     impl_->shape = now;
     if (shapeChanged) emit tableShapeChanged();
+}
+
+void CLarkspurView::RebuildTable() {
+    BuildDefaultTable(doc_);
+    FinishTable(doc_);
+    doc_.currentChannel.tableChanged = 1;
+    if (doc_.refreshGraphicalEntry) doc_.refreshGraphicalEntry();
+    RefreshFromDocument();
+    emit tableEdited();
 }
 
 int CLarkspurView::SelectedWholeColumn() const {
@@ -165,7 +177,6 @@ std::optional<bool> CLarkspurView::IsCommandEnabled(int id) const {
         case cmd::kOptionsParameters:
         case cmd::kFilePrint:
         case cmd::kFilePrintPreview:
-        case cmd::kFilePrintSetup:
             return true;
         default:
             return std::nullopt;
@@ -253,9 +264,6 @@ bool CLarkspurView::HandleCommand(int id) {
             return true;
         case cmd::kFilePrintPreview:
             PreviewTable(doc_, this);
-            return true;
-        case cmd::kFilePrintSetup:
-            RunPrintSetup(this);
             return true;
         default:
             return false;

@@ -11,7 +11,7 @@
 namespace larkspur {
 class CLarkspurDoc;
 struct SelectionState;
-}
+}  // namespace larkspur
 
 namespace larkspur::gui {
 
@@ -40,7 +40,11 @@ class CLarkspurView : public QWidget, public CommandTarget {
 
     // Shows the document's table again after something outside the view changed it (a loaded
     // configuration, graphical entry): shape, headings, row heights and cells.
-    void RefreshFromDocument();
+    Q_INVOKABLE void RefreshFromDocument();
+
+    // After a configuration was loaded: the table is built again from the parameter records
+    // and finished (row heights, colours, an undo snapshot); graphical entry is refreshed.
+    Q_INVOKABLE void RebuildTable();
 
     // The column whose cells (rows 0 to 47) form the grid's first selected block, or -1.
     int SelectedWholeColumn() const;

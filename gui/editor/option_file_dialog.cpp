@@ -18,8 +18,8 @@ namespace larkspur::gui {
 namespace {
 
 QButtonGroup* AddRadioGroup(QWidget* parent, QVBoxLayout* layout, const QString& title,
-                            const QString& first, const QString& second, int firstId,
-                            int secondId, int checked) {
+                            const QString& first, const QString& second, int firstId, int secondId,
+                            int checked) {
     auto* box = new QGroupBox(title, parent);
     auto* boxLayout = new QVBoxLayout(box);
     auto* group = new QButtonGroup(box);
@@ -47,7 +47,8 @@ COptionFile::COptionFile(const FileOptionsValues& values, QWidget* parent)
     // The sample rate follows the shown parameters; its field stays hidden.
     sampleRate_ = new QComboBox(this);
     sampleRate_->addItems({QStringLiteral("11025"), QStringLiteral("22050")});
-    sampleRate_->setCurrentIndex(sampleRate_->findText(QString::fromStdString(values.sampleRateText)));
+    sampleRate_->setCurrentIndex(
+        sampleRate_->findText(QString::fromStdString(values.sampleRateText)));
     sampleRate_->setVisible(false);
     auto* rateLabel = new QLabel(tr("Sample Rate (Hz)  = "), this);
     rateLabel->setVisible(false);

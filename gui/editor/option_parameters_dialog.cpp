@@ -34,33 +34,68 @@ struct GroupSpec {
 
 const std::vector<GroupSpec>& Groups() {
     static const std::vector<GroupSpec> groups = {
-        {"Source ", {"Parameters"}, {{1002, kAv, nullptr}, {1003, kAh, nullptr},
-                                     {1004, kAf, nullptr}, {1005, kTl, nullptr}}, 1, 1019},
+        {"Source ",
+         {"Parameters"},
+         {{1002, kAv, nullptr}, {1003, kAh, nullptr}, {1004, kAf, nullptr}, {1005, kTl, nullptr}},
+         1,
+         1019},
         {"Formant Frequencies",
          {"Both for Cascade ", "and Parallel branches"},
-         {{1011, kF1, nullptr}, {1010, kF2, nullptr}, {1009, kF3, nullptr}, {1008, kF4, nullptr},
-          {1007, kF5, nullptr}, {1049, kF6, nullptr}, {1050, kF7, nullptr}, {1051, kF8, nullptr}},
-         2, 1020},
+         {{1011, kF1, nullptr},
+          {1010, kF2, nullptr},
+          {1009, kF3, nullptr},
+          {1008, kF4, nullptr},
+          {1007, kF5, nullptr},
+          {1049, kF6, nullptr},
+          {1050, kF7, nullptr},
+          {1051, kF8, nullptr}},
+         2,
+         1020},
         {"Bandwidths",
          {"for Cascade branch"},
-         {{1016, kB1, nullptr}, {1015, kB2, nullptr}, {1014, kB3, nullptr}, {1013, kB4, nullptr},
-          {1012, kB5, nullptr}, {1052, kB6, nullptr}, {1053, kB7, nullptr}, {1054, kB8, nullptr}},
-         3, 1042},
+         {{1016, kB1, nullptr},
+          {1015, kB2, nullptr},
+          {1014, kB3, nullptr},
+          {1013, kB4, nullptr},
+          {1012, kB5, nullptr},
+          {1052, kB6, nullptr},
+          {1053, kB7, nullptr},
+          {1054, kB8, nullptr}},
+         3,
+         1042},
         {"By pass ", {"For all the ", "amplitude ", "controls"}, {{1017, kAb, nullptr}}, 4, 1043},
         {"Amplitudes",
          {"for Parallel branch"},
-         {{1026, kA1f, nullptr}, {1025, kA2f, nullptr}, {1024, kA3f, nullptr},
-          {1023, kA4f, nullptr}, {1022, kA5f, nullptr}, {1055, kA6f, nullptr},
-          {1056, kA7f, nullptr}, {1057, kA8f, nullptr}},
-         5, 1044},
+         {{1026, kA1f, nullptr},
+          {1025, kA2f, nullptr},
+          {1024, kA3f, nullptr},
+          {1023, kA4f, nullptr},
+          {1022, kA5f, nullptr},
+          {1055, kA6f, nullptr},
+          {1056, kA7f, nullptr},
+          {1057, kA8f, nullptr}},
+         5,
+         1044},
         {"Bandwidths",
          {"for Parallel branch"},
-         {{1031, kB1f, nullptr}, {1030, kB2f, nullptr}, {1029, kB3f, nullptr},
-          {1028, kB4f, nullptr}, {1027, kB5f, nullptr}, {1058, kB6f, nullptr},
-          {1059, kB7f, nullptr}, {1060, kB8f, nullptr}},
-         6, 1045},
-        {"Nasal ", {"Parameters"}, {{1033, kFnz, nullptr}, {1034, kBnz, nullptr},
-                                    {1035, kFnp, nullptr}, {1036, kBnp, nullptr}}, 7, 1046},
+         {{1031, kB1f, nullptr},
+          {1030, kB2f, nullptr},
+          {1029, kB3f, nullptr},
+          {1028, kB4f, nullptr},
+          {1027, kB5f, nullptr},
+          {1058, kB6f, nullptr},
+          {1059, kB7f, nullptr},
+          {1060, kB8f, nullptr}},
+         6,
+         1045},
+        {"Nasal ",
+         {"Parameters"},
+         {{1033, kFnz, nullptr},
+          {1034, kBnz, nullptr},
+          {1035, kFnp, nullptr},
+          {1036, kBnp, nullptr}},
+         7,
+         1046},
         {"The remaining parameters",
          {},
          {{1021, kOq, "oq (# of samples in open perid)"},
@@ -69,7 +104,8 @@ const std::vector<GroupSpec>& Groups() {
           {1070, kApv, "apv (amplitue of voicing for parallel branch)"},
           {1040, kAtu, "atu (amplitude of breathiness)"},
           {1037, kGain, "gain (overall gain)"}},
-         8, 1071},
+         8,
+         1071},
     };
     return groups;
 }
@@ -101,11 +137,12 @@ COptionParameters::COptionParameters(const ParametersSelectionValues& values, Co
     for (const GroupSpec& spec : Groups()) {
         auto* box = new QGroupBox(QString::fromLatin1(spec.caption), this);
         auto* boxLayout = new QVBoxLayout(box);
-        for (const char* line : spec.lines) boxLayout->addWidget(new QLabel(QString::fromLatin1(line), box));
+        for (const char* line : spec.lines)
+            boxLayout->addWidget(new QLabel(QString::fromLatin1(line), box));
         for (const CheckSpec& check : spec.checks) {
-            const QString label = check.label
-                                      ? QString::fromLatin1(check.label)
-                                      : QString::fromStdString(FactoryParameters()[check.parameter].symbol);
+            const QString label =
+                check.label ? QString::fromLatin1(check.label)
+                            : QString::fromStdString(FactoryParameters()[check.parameter].symbol);
             auto* checkBox = new QCheckBox(label, box);
             checkBox->setObjectName(QStringLiteral("check%1").arg(check.id));
             checks_[check.parameter] = checkBox;
@@ -169,8 +206,8 @@ void COptionParameters::ReadCheckBoxes() {
 }
 
 void COptionParameters::PickColour(int entry) {
-    const QColor picked = QColorDialog::getColor(Qt::black, this, QString(),
-                                                 QColorDialog::DontUseNativeDialog);
+    const QColor picked =
+        QColorDialog::getColor(Qt::black, this, QString(), QColorDialog::DontUseNativeDialog);
     if (!picked.isValid()) return;
     if (PickGroupColour(values_, entry, ToColourRef(picked), anchorColour_, ui_))
         PaintSwatch(colourButtons_[entry], values_.groupColours[entry]);

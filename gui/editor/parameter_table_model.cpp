@@ -56,8 +56,7 @@ QVariant ParameterTableModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant ParameterTableModel::headerData(int section, Qt::Orientation orientation,
-                                         int role) const {
+QVariant ParameterTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role == Qt::TextAlignmentRole)
         return orientation == Qt::Horizontal ? int(Qt::AlignCenter)
                                              : int(Qt::AlignLeft | Qt::AlignVCenter);
@@ -92,8 +91,7 @@ void ParameterTableModel::ShapeChanged() {
     endResetModel();
 }
 
-void ParameterTableModel::CellsChanged(int firstRow, int firstColumn, int lastRow,
-                                       int lastColumn) {
+void ParameterTableModel::CellsChanged(int firstRow, int firstColumn, int lastRow, int lastColumn) {
     if (shownColumns_ == 0) return;
     emit dataChanged(index(std::max(0, firstRow), std::max(0, firstColumn)),
                      index(std::min(CellTable::RowCount() - 1, lastRow),

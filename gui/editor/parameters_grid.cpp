@@ -56,7 +56,7 @@ QVariant LimitsTableModel::headerData(int section, Qt::Orientation orientation, 
         return section >= 0 && section < 4 ? QString::fromLatin1(kLimitsColumnHeadings[section])
                                            : QVariant();
     return section >= 0 && section < kParameterCount ? QString::fromStdString(rows_[section].symbol)
-                                                      : QVariant();
+                                                     : QVariant();
 }
 
 Qt::ItemFlags LimitsTableModel::flags(const QModelIndex& index) const {
@@ -72,8 +72,7 @@ bool LimitsTableModel::setData(const QModelIndex& index, const QVariant& value, 
         SetNumber(index.row(), index.column(), 0);
         return true;
     }
-    SetNumber(index.row(), index.column(),
-              ReadCellText(value.toString().toStdString(), format_));
+    SetNumber(index.row(), index.column(), ReadCellText(value.toString().toStdString(), format_));
     return true;
 }
 

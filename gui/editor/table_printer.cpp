@@ -1,7 +1,6 @@
 #include "editor/table_printer.h"
 
 #include <QFontMetrics>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -24,8 +23,15 @@ std::unique_ptr<QPrinter>& PrinterSlot() {
     return printer;
 }
 
+QPrinter*& HandedPrinter() {
+    static QPrinter* printer = nullptr;
+    return printer;
+}
+
 // A printer can be made when an installed printer is the default, or else the PDF printer.
 bool PrinterUsable(QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::NativeFormat && QPrinterInfo::defaultPrinter().isNull())
+        printer.setOutputFormat(QPrinter::PdfFormat);
     return printer.isValid() && printer.pageLayout().isValid();
 }
 
@@ -46,7 +52,12 @@ void DrawBox(QPainter& painter, const QRect& box, const QColor* fill) {
 
 }  // namespace
 
+void UseSharedPrinter(QPrinter* printer) {
+    HandedPrinter() = printer;
+}
+
 QPrinter& SharedPrinter() {
+    if (QPrinter* handed = HandedPrinter()) return *handed;
     std::unique_ptr<QPrinter>& slot = PrinterSlot();
     if (!slot) {
         slot = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -171,11 +182,6 @@ void PreviewTable(CLarkspurDoc& doc, QWidget* parent) {
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&doc](QPrinter* target) { PrintTableTo(doc, *target); });
     preview.exec();
-}
-
-void RunPrintSetup(QWidget* parent) {
-    QPageSetupDialog dialog(&SharedPrinter(), parent);
-    dialog.exec();
 }
 
 }  // namespace larkspur::gui

@@ -19,8 +19,10 @@ inline constexpr const char* kNoDefaultPrinterMessage =
     "Could not find a default printer. Please select a printer first, then proceed";
 
 // The printer the print commands share for the program's run (Print Setup changes it). Where
-// no printer is installed it prints to PDF.
+// no printer is installed it prints to PDF. The application may hand over the printer its
+// Print Setup works on; null goes back to the printer made here.
 QPrinter& SharedPrinter();
+void UseSharedPrinter(QPrinter* printer);
 
 // The measures of a printed page: u is a 120th of an inch in device pixels (3 when that is 0);
 // a box row is 20u high and a box column 40u wide.
@@ -43,11 +45,9 @@ void DrawTablePage(const CLarkspurDoc& doc, QPainter& painter, const QRect& draw
 // when the printer could not be opened.
 bool PrintTableTo(const CLarkspurDoc& doc, QPrinter& printer);
 
-// The commands: "&Print..." (print dialog, then the pages), "Print Pre&view" and
-// "P&rint Setup...". Print and preview refuse with the no-printer message when no printer can
-// be made.
+// The commands "&Print..." (print dialog, then the pages) and "Print Pre&view". Print and preview
+// refuse with the no-printer message when no printer can be made.
 void PrintTable(CLarkspurDoc& doc, QWidget* parent);
 void PreviewTable(CLarkspurDoc& doc, QWidget* parent);
-void RunPrintSetup(QWidget* parent);
 
 }  // namespace larkspur::gui

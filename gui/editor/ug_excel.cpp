@@ -84,8 +84,7 @@ class ExcelDelegate : public QStyledItemDelegate {
         if (!selectedAt(row + 1, column))
             painter->drawLine(inner.bottomLeft(), inner.bottomRight());
         if (!selectedAt(row, column - 1)) painter->drawLine(inner.topLeft(), inner.bottomLeft());
-        if (!selectedAt(row, column + 1))
-            painter->drawLine(inner.topRight(), inner.bottomRight());
+        if (!selectedAt(row, column + 1)) painter->drawLine(inner.topRight(), inner.bottomRight());
     }
 
     CUGExcel* grid_;
@@ -109,14 +108,12 @@ CUGExcel::CUGExcel(QWidget* parent)
     setPalette(pal);
     connect(top_, &CExcelHeading::headingClicked, this, &CUGExcel::columnHeadingClicked);
     connect(side_, &CExcelHeading::headingClicked, this, &CUGExcel::rowHeadingClicked);
-    connect(top_, &CExcelHeading::headingMenuRequested, this,
-            [this](int section, const QPoint& pos) {
-                ShowHeadingMenu(Qt::Horizontal, section, pos);
-            });
-    connect(side_, &CExcelHeading::headingMenuRequested, this,
-            [this](int section, const QPoint& pos) {
-                ShowHeadingMenu(Qt::Vertical, section, pos);
-            });
+    connect(
+        top_, &CExcelHeading::headingMenuRequested, this,
+        [this](int section, const QPoint& pos) { ShowHeadingMenu(Qt::Horizontal, section, pos); });
+    connect(
+        side_, &CExcelHeading::headingMenuRequested, this,
+        [this](int section, const QPoint& pos) { ShowHeadingMenu(Qt::Vertical, section, pos); });
 }
 
 bool CUGExcel::RowHoldsSelection(int row) const {
@@ -141,8 +138,7 @@ void CUGExcel::RecomputeTint() {
     }
 }
 
-void CUGExcel::selectionChanged(const QItemSelection& selected,
-                                const QItemSelection& deselected) {
+void CUGExcel::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
     QTableView::selectionChanged(selected, deselected);
     RecomputeTint();
     viewport()->update();
@@ -274,7 +270,7 @@ void CUGExcel::keyPressEvent(QKeyEvent* event) {
 }
 
 void CUGExcel::contextMenuEvent(QContextMenuEvent* event) {
-    const QModelIndex index = indexAt(viewport()->mapFrom(this, event->pos()));
+    const QModelIndex index = indexAt(event->pos());
     if (index.isValid()) ShowCellMenu(index, event->globalPos());
     event->accept();
 }
@@ -287,8 +283,7 @@ void CUGExcel::ShowCellMenu(const QModelIndex&, const QPoint& globalPos) {
     if (QAction* chosen = menu.exec(globalPos)) RunLookCommand(chosen->data().toInt(), -1);
 }
 
-void CUGExcel::ShowHeadingMenu(Qt::Orientation orientation, int section,
-                               const QPoint& globalPos) {
+void CUGExcel::ShowHeadingMenu(Qt::Orientation orientation, int section, const QPoint& globalPos) {
     if (orientation != Qt::Horizontal) return;
     QMenu menu(this);
     menu.addAction(tr("Reset cells"))->setData(kMenuResetCells);
@@ -302,8 +297,8 @@ void CUGExcel::ShowHeadingMenu(Qt::Orientation orientation, int section,
 }
 
 void CUGExcel::RunLookCommand(int id, int column) {
-    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedIndexes()
-                                                      : QModelIndexList();
+    const QModelIndexList selected =
+        selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
     const QModelIndex current = currentIndex();
     const int lookRow = current.isValid() ? current.row() : 0;
     const int lookColumn = current.isValid() ? current.column() : 0;
@@ -312,8 +307,7 @@ void CUGExcel::RunLookCommand(int id, int column) {
             const CellLook look = LookAt(lookRow, lookColumn);
             bool ok = false;
             const QFont font = QFontDialog::getFont(&ok, look.font.value_or(CellFont()), this,
-                                                    tr("Font"),
-                                                    QFontDialog::DontUseNativeDialog);
+                                                    tr("Font"), QFontDialog::DontUseNativeDialog);
             if (!ok) return;
             for (const QModelIndex& index : selected)
                 cellLooks_[Key(index.row(), index.column())].font = font;
@@ -321,9 +315,8 @@ void CUGExcel::RunLookCommand(int id, int column) {
         }
         case kMenuChangeBackColour: {
             const CellLook look = LookAt(lookRow, lookColumn);
-            const QColor colour = QColorDialog::getColor(look.back.value_or(Qt::white), this,
-                                                         QString(),
-                                                         QColorDialog::DontUseNativeDialog);
+            const QColor colour = QColorDialog::getColor(
+                look.back.value_or(Qt::white), this, QString(), QColorDialog::DontUseNativeDialog);
             if (!colour.isValid()) return;
             for (const QModelIndex& index : selected)
                 cellLooks_[Key(index.row(), index.column())].back = colour;
@@ -331,17 +324,17 @@ void CUGExcel::RunLookCommand(int id, int column) {
         }
         case kMenuChangeColumnFont: {
             bool ok = false;
-            const QFont font = QFontDialog::getFont(
-                &ok, columnLooks_.value(column).font.value_or(CellFont()), this, tr("Font"),
-                QFontDialog::DontUseNativeDialog);
+            const QFont font =
+                QFontDialog::getFont(&ok, columnLooks_.value(column).font.value_or(CellFont()),
+                                     this, tr("Font"), QFontDialog::DontUseNativeDialog);
             if (!ok) return;
             columnLooks_[column].font = font;
             break;
         }
         case kMenuChangeColumnBackColour: {
-            const QColor colour = QColorDialog::getColor(
-                columnLooks_.value(column).back.value_or(Qt::white), this, QString(),
-                QColorDialog::DontUseNativeDialog);
+            const QColor colour =
+                QColorDialog::getColor(columnLooks_.value(column).back.value_or(Qt::white), this,
+                                       QString(), QColorDialog::DontUseNativeDialog);
             if (!colour.isValid()) return;
             columnLooks_[column].back = colour;
             break;

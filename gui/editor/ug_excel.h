@@ -59,6 +59,9 @@ class CUGExcel : public QTableView {
     // scrolls to it.
     void MoveCurrentTo(int row, int column);
 
+    // An in-cell edit is open.
+    bool IsEditing() const { return state() == EditingState; }
+
   signals:
     void columnHeadingClicked(int column);
     void rowHeadingClicked(int row);
@@ -74,8 +77,7 @@ class CUGExcel : public QTableView {
 
     // Hooks for the grids built on the look.
     virtual void ShowCellMenu(const QModelIndex& index, const QPoint& globalPos);
-    virtual void ShowHeadingMenu(Qt::Orientation orientation, int section,
-                                 const QPoint& globalPos);
+    virtual void ShowHeadingMenu(Qt::Orientation orientation, int section, const QPoint& globalPos);
     // Delete: empties the cell.
     virtual void DeleteCell(const QModelIndex& index);
     // Reset cells: the look drops its overrides; grids with kept values restore them.

@@ -79,6 +79,21 @@ TEST(CepstralPitch, FrameReachingPastTheEndReadsZeros) {
               math.CepstralPitch(padded, 1200, 3000, 11025, 60, 400, 1024, 385));
 }
 
+TEST(CepstralPitch, MeaninglessArgumentsGiveNoPitch) {
+    const std::vector<std::int16_t> s = Voiced(3000, 100, 11025);
+    CMathFunc math;
+    const double nan = std::nan("");
+    EXPECT_EQ(math.CepstralPitch(s, nan, 3000, 11025, 60, 400, 1024, 385), 0.0);
+    EXPECT_EQ(math.CepstralPitch(s, 0, nan, 11025, 60, 400, 1024, 385), 0.0);
+    EXPECT_EQ(math.CepstralPitch(s, 0, 3000, 11025, 0, 400, 1024, 385), 0.0);
+    EXPECT_EQ(math.CepstralPitch(s, 0, 3000, 11025, 400, 60, 1024, 385), 0.0);
+    EXPECT_EQ(math.CepstralPitch(s, 0, 3000, 0, 60, 400, 1024, 385), 0.0);
+    EXPECT_EQ(math.CepstralPitch(s, 0, 3000, 11025, 60, 400, 1024, 0), 0.0);
+    // A total beyond the buffer reads only the buffer.
+    const double f0 = math.CepstralPitch(s, 2500, 1e9, 11025, 60, 400, 1024, 385);
+    EXPECT_TRUE(f0 == 0.0 || (f0 >= 60 && f0 <= 400));
+}
+
 TEST(CepstralPitch, LagRangeBeyondTheCepstrumIsLimited) {
     // 30 Hz at 22050 Hz asks for lags up to 735, past the 512 cepstrum values of a
     // 1024-point transform; the search stays within them and still finds 150 Hz.

@@ -105,6 +105,12 @@ TEST(FftSpectrum, RejectsLengthsItCannotServe) {
     // More outputs than the frame holds.
     std::vector<double> small(300, 1.0);
     EXPECT_NE(math.FftSpectrum(small, 256, 0.0, 1, 1, 400, 5000, 10000), 0);
+    // Sample rates that give no usable frequency step.
+    for (double fs : {0.0, -8000.0, 1e-320, std::nan("")}) {
+        std::vector<double> frame2(300, 1.0);
+        EXPECT_NE(math.FftSpectrum(frame2, 256, 0.0, 1, 1, 100, 5000, fs), 0) << fs;
+        EXPECT_EQ(frame2, std::vector<double>(300, 1.0)) << fs;
+    }
 }
 
 }  // namespace

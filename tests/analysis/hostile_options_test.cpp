@@ -20,7 +20,7 @@ using testing::ViewOf;
 TEST(HostileOptions, SpectrogramRefusesFrameLengthsThatAreNotPowersOfTwo) {
     const std::vector<std::int16_t> voice =
         testing::ResonantPulses(11025, 0.2, 150, {700, 1200}, {80, 100});
-    for (int points : {0, -64, 100, 1 << 20}) {
+    for (int points : {INT_MIN, 0, -64, 100, 1 << 20, INT_MAX}) {
         SpectrogramOptions options;
         options.windowPoints = points;
         Spectrogram picture;

@@ -92,6 +92,18 @@ TEST(PitchTrack, OneThreadAndManyThreadsGiveTheSameTrack) {
     }
 }
 
+TEST(PitchTrack, ProgressAdvancesPerFrame) {
+    const std::vector<std::int16_t> voice = Voice(11025, 0.5, 150);
+    testing::RecordedProgress progress;
+    PitchTrack track;
+    ASSERT_TRUE(ComputePitchTrack(ViewOf(voice, 11025), 10, PitchOptions{}, PitchRules::Tracing,
+                                  track, &progress));
+    EXPECT_EQ(progress.kind, ProgressKind::Pitch);
+    EXPECT_EQ(progress.ended, 1);
+    EXPECT_EQ(progress.total, 48);  // trunc(5512 / 110.25) - 1
+    EXPECT_EQ(progress.steps.back(), 48);
+}
+
 TEST(PitchTrack, ReadsOnlyTheSamplesTheChannelHolds) {
     CChannels channel = testing::ChannelOf(Voice(11025, 0.3, 150), 11025);
     channel.sampleCount = 40000;

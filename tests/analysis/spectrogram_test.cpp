@@ -120,6 +120,30 @@ TEST(Spectrogram, OneThreadAndManyThreadsGiveTheSamePicture) {
     EXPECT_EQ(a.formants, b.formants);
 }
 
+TEST(Spectrogram, ProgressAdvancesPerColumnOnTheCallingThread) {
+    const std::vector<std::int16_t> vowel = ResonantPulses(11025, 0.5, 110, {500, 1500}, {80, 100});
+    for (int threads : {1, 4}) {
+        testing::RecordedProgress progress;
+        SpectrogramOptions options;
+        options.threads = threads;
+        Spectrogram picture;
+        ASSERT_TRUE(ComputeSpectrogram(ViewOf(vowel, 11025), options, 120, 50, picture, &progress));
+        EXPECT_EQ(progress.kind, ProgressKind::Spectrogram);
+        EXPECT_EQ(progress.begun, 1);
+        EXPECT_EQ(progress.ended, 1);
+        EXPECT_EQ(progress.total, 120);
+        ASSERT_FALSE(progress.steps.empty());
+        EXPECT_TRUE(std::is_sorted(progress.steps.begin(), progress.steps.end()));
+        EXPECT_EQ(progress.steps.back(), 120);
+    }
+    // Too short: no progress window at all.
+    testing::RecordedProgress none;
+    Spectrogram picture;
+    ComputeSpectrogram(ViewOf(std::vector<std::int16_t>(99), 11025), SpectrogramOptions{}, 10, 10,
+                       picture, &none);
+    EXPECT_EQ(none.begun, 0);
+}
+
 TEST(Spectrogram, ReadsOnlyTheSamplesTheChannelHolds) {
     // The synthesis channel can claim the recording's count before it was synthesized.
     CChannels channel = testing::ChannelOf(Sine(11025, 500, 800), 11025);

@@ -8,6 +8,7 @@
 
 #include "analysis/signal_view.h"
 #include "document/channels.h"
+#include "document/progress.h"
 
 namespace larkspur::testing {
 
@@ -84,5 +85,22 @@ inline SignalView ViewOf(const std::vector<std::int16_t>& samples, double rate) 
     view.sampleRate = rate;
     return view;
 }
+
+// Keeps what a progress window would have shown.
+struct RecordedProgress final : ProgressSink {
+    void Begin(ProgressKind k) override {
+        kind = k;
+        ++begun;
+    }
+    void Step(int t, int current) override {
+        total = t;
+        steps.push_back(current);
+    }
+    void End() override { ++ended; }
+
+    ProgressKind kind = ProgressKind::None;
+    int begun = 0, ended = 0, total = 0;
+    std::vector<int> steps;
+};
 
 }  // namespace larkspur::testing

@@ -69,6 +69,40 @@ TEST(CliSynth, OneBadInputAmongSeveralFailsOnlyThatJob) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("missing.wav")));
 }
 
+TEST(CliSynth, RefusesPlansThatWouldLoseOrOverwriteFiles) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir.File("a"));
+    std::filesystem::create_directories(dir.File("b"));
+    std::filesystem::create_directories(dir.File("out"));
+    std::filesystem::copy_file(kExamples + "/vowel_a.kpf", dir.File("a/x.kpf"));
+    std::filesystem::copy_file(kExamples + "/syllable_ba.kpf", dir.File("b/x.kpf"));
+    // Both inputs would write out/x.wav.
+    CliResult result =
+        RunCli({"synth", dir.File("a/x.kpf"), dir.File("b/x.kpf"), "-o", dir.File("out")});
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out/x.wav")));
+    // A recording in the output folder would be replaced by its own synthesis.
+    ASSERT_EQ(RunCli({"synth", kExamples + "/vowel_a.kpf", "-o", dir.File("out/x.wav")}).exitCode,
+              0);
+    const std::string recording = ReadWholeFile(dir.File("out/x.wav"));
+    result = RunCli({"synth", dir.File("out/x.wav"), dir.File("a/x.kpf"), "-o", dir.File("out")});
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_EQ(ReadWholeFile(dir.File("out/x.wav")), recording);
+    result = RunCli({"synth", dir.File("out/x.wav"), "-o", dir.File("out/x.wav")});
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+}
+
+TEST(CliInfo, PrintsLargeLengthsInFull) {
+    TempFolder dir;
+    std::string text = ReadWholeFile(kExamples + "/vowel_a.kpf");
+    text.replace(0, 3, "1234567");
+    WriteBufferToFile(dir.File("long.kpf"), text);
+    const CliResult info = RunCli({"info", dir.File("long.kpf")});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_EQ(InfoValue(info.out, "length_ms"), "1234567");
+    EXPECT_EQ(InfoValue(info.out, "columns"), "123456");
+}
+
 TEST(CliSynth, UsageErrors) {
     TempFolder dir;
     const std::vector<std::vector<std::string>> runs = {

@@ -156,6 +156,29 @@ TEST(ParameterFileReader, Version30AcceptsAtvAsAKnownName) {
     EXPECT_EQ(other.saveAllParameters, 0);  // only 47 known names in a version-50 file
 }
 
+TEST(ParameterFileReader, AnyNonZeroShownFlagIsReadAsShownSoValuesStayInTheirRows) {
+    // f1 flagged 2 is shown; writing the table back must keep every value in its parameter.
+    CLarkspurDoc doc;
+    MakeSmallTable(doc);
+    std::string text = WriteParameterText(doc, false);
+    text.replace(text.find("1\t1\t0\t0\t0\t0\t0\t0\t0\t0\t\r\n"), 2, "2\t");  // f0's flag
+    CLarkspurDoc back;
+    ASSERT_TRUE(ReadParameterText(back, text));
+    EXPECT_EQ(back.currentChannel.parameters[kF0].shown, 1);
+    CLarkspurDoc again;
+    ASSERT_TRUE(ReadParameterText(again, WriteParameterText(back, false)));
+    EXPECT_EQ(again.table.GetCellValue(1, kF0), 1100);
+    EXPECT_EQ(again.table.GetCellValue(1, kAv), 60);
+}
+
+TEST(ParameterFileReader, AnchorEntriesWithoutAColumnAreSkipped) {
+    std::string text = Tabbed(kSelectedExample);
+    text.replace(text.find("f0,2"), 4, "f0");
+    CLarkspurDoc doc;
+    ASSERT_TRUE(ReadParameterText(doc, text));
+    EXPECT_EQ(doc.table.CountAnchors(), 0);
+}
+
 struct ReadFailure {
     const char* what;
     std::string (*mutate)(std::string);
@@ -176,6 +199,8 @@ const ReadFailure kFailures[] = {
     {"zero interval", [](std::string t) { return t.replace(t.find("\t10\t"), 4, "\t0\t"); },
      "The file's time interval must be at least 1 ms."},
     {"negative length", [](std::string t) { return t.replace(0, 2, "-30"); },
+     "The file's table length is out of range."},
+    {"a table too long to hold", [](std::string t) { return t.replace(0, 2, "10000010"); },
      "The file's table length is out of range."},
 };
 

@@ -90,7 +90,13 @@ class ModalScript : public QObject {
                 static_cast<QDialog*>(dialog)->reject();
                 return;
             }
-            dialog->selectFile(path);
+            // Typed as a user types it: the folder, then the name in the name field.
+            dialog->setDirectory(QFileInfo(path).absolutePath());
+            if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) {
+                edit->setText(QFileInfo(path).fileName());
+            } else {
+                dialog->selectFile(path);
+            }
             static_cast<QDialog*>(dialog)->accept();
         });
     }

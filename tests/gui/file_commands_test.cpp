@@ -1,0 +1,267 @@
+// The File commands driven through their dialogs: opening, the save forms, audio, bitmaps and
+// the configuration commands, with the files they write read back.
+
+#include <QSettings>
+
+#include "app/command_ids.h"
+#include "app/document_frame.h"
+#include "app/document_session.h"
+#include "app/larkspur_app.h"
+#include "app/main_frame.h"
+#include "document/configuration_file.h"
+#include "document/file_utils.h"
+#include "document/larkspur_doc.h"
+#include "document/parameter_file.h"
+#include "gui_test_support.h"
+#include "synthesis/synthesis_run.h"
+
+using namespace larkspur;
+using namespace larkspur::gui;
+using larkspur::gui::test::ModalScript;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The names line of a parameter file: the first line that starts with a letter.
+QStringList NamesLine(const QByteArray& text) {
+    for (const QByteArray& line : text.split('\n')) {
+        if (!line.isEmpty() && std::isalpha(static_cast<unsigned char>(line[0])) &&
+            !line.contains(',')) {
+            return QString::fromLatin1(line.trimmed()).split('\t', Qt::SkipEmptyParts);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CLarkspurApp> app_;
+    QTemporaryDir dir_;
+
+    CMainFrame* Main() { return app_->MainFrame(); }
+    CDocumentSession& Active() { return Main()->ActiveDocumentFrame()->Session(); }
+    QString Path(const QString& name) { return dir_.filePath(name); }
+
+  private slots:
+    void init() {
+        QSettings().clear();
+        app_ = std::make_unique<CLarkspurApp>();
+        QVERIFY(app_->InitInstance({}));
+    }
+    void cleanup() { app_.reset(); }
+
+    void openThenSaveAsWritesTheTableBack() {
+        ModalScript script;
+        QString openTitle, saveTitle;
+        script.AnswerFile(LARKSPUR_EXAMPLES "/syllable_ba.kpf", &openTitle);
+        QVERIFY(Main()->Dispatch(cmd::kFileOpen));
+        QCOMPARE(openTitle, QString("Open"));
+        QCOMPARE(Active().Title(), QString("syllable_ba.kpf"));
+        QCoreApplication::processEvents();
+
+        CLarkspurDoc& doc = Active().Doc();
+        const int columns = doc.table.ColumnCount();
+        QVERIFY(columns > 0);
+        doc.table.SetCellValue(columns - 1, kF0, 1234);
+        doc.modified = true;
+        const QString copy = Path("copy.kpf");
+        script.AnswerFile(copy, &saveTitle);
+        QVERIFY(Main()->Dispatch(cmd::kFileSaveAs));
+        QCOMPARE(saveTitle, QString("Save As"));
+        QVERIFY(!doc.modified);
+        QCOMPARE(Active().Title(), QString("copy.kpf"));
+        QCOMPARE(QString::fromStdString(doc.pathName), copy);
+        QCOMPARE(ReadAll(copy).toStdString(), WriteParameterText(doc, true));
+        QCOMPARE(app_->RecentFiles().value(0), copy);
+
+        // Reopened, the file gives the same table.
+        QVERIFY(Main()->Dispatch(cmd::kFileClose));
+        QTRY_COMPARE(app_->Documents().size(), std::size_t{1});
+        CDocumentSession* again = app_->OpenDocumentFile(copy);
+        QVERIFY(again != nullptr);
+        QCoreApplication::processEvents();
+        QCOMPARE(again->Doc().table.ColumnCount(), columns);
+        QCOMPARE(again->Doc().table.GetCellValue(columns - 1, kF0), 1234.0);
+    }
+
+    void saveSelectedAndSaveAllOfferTheirNamesAndForms() {
+        CLarkspurDoc& doc = Active().Doc();
+        ModalScript script;
+        QString title, offered;
+        const QString selected = Path("selected.kpf");
+        script.AnswerFile(selected, &title, &offered);
+        QVERIFY(Main()->Dispatch(cmd::kSaveSelectedParameters));
+        QCOMPARE(title, QString("Save Selected Parameters As"));
+        QCOMPARE(offered, QString("Sel_Parameters"));
+        QCOMPARE(doc.saveAllParameters, 0);
+        QCOMPARE(NamesLine(ReadAll(selected)).size(), doc.currentChannel.rowCount);
+        QCOMPARE(Active().Title(), QString("selected.kpf"));
+
+        // Save now writes the selected form to that path without asking.
+        doc.table.SetCellValue(0, kAv, 33);
+        doc.modified = true;
+        QVERIFY(Main()->Dispatch(cmd::kFileSave));
+        QVERIFY(script.Done());
+        QCOMPARE(ReadAll(selected).toStdString(), WriteParameterText(doc, false));
+
+        const QString all = Path("all.kpf");
+        script.AnswerFile(all, &title, &offered);
+        QVERIFY(Main()->Dispatch(cmd::kSaveAllParameters));
+        QCOMPARE(title, QString("Save All Parameters As"));
+        QCOMPARE(offered, QString("All_Parameters"));
+        QCOMPARE(doc.saveAllParameters, 1);
+        QCOMPARE(NamesLine(ReadAll(all)).size(), 48);
+    }
+
+    void aRecordingIsNeverOverwrittenByParameterText() {
+        const QString wave = test::WriteToneWave(Path("tone.wav"), 11025, 400, 300);
+        const QByteArray before = ReadAll(wave);
+        ModalScript script;
+        QString title;
+        script.AnswerFile(wave, &title);
+        QVERIFY(Main()->Dispatch(cmd::kOpenAudioFile));
+        QCOMPARE(title, QString("Open an Audio file"));
+        QCoreApplication::processEvents();
+        CLarkspurDoc& doc = Active().Doc();
+        QCOMPARE(doc.audioLoaded, 1);
+        QCOMPARE(doc.currentChannel.columnCount, 40);
+
+        // Save asks for a parameter-file name (or already carries one) beside the recording.
+        QString offered;
+        script.AnswerFile(Path("tone.kpf"), nullptr, &offered);
+        QVERIFY(Main()->Dispatch(cmd::kFileSave));
+        QVERIFY(offered.isEmpty() || offered == "tone.kpf");
+        QCOMPARE(ReadAll(wave), before);
+        QVERIFY(IsParameterText(ReadAll(Path("tone.kpf")).toStdString()));
+        QCOMPARE(QString::fromStdString(doc.pathName), Path("tone.kpf"));
+    }
+
+    void anUnknownFileIsRefusedWithItsMessage() {
+        QFile junk(Path("junk.txt"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(300, 'x'));
+        junk.close();
+        ModalScript script;
+        QString message;
+        script.AnswerMessage(QMessageBox::Ok, &message);
+        QVERIFY(app_->OpenDocumentFile(Path("junk.txt")) == nullptr);
+        QCOMPARE(message, QString("File type not recorgnized."));
+        QCOMPARE(app_->Documents().size(), std::size_t{1});
+    }
+
+    void saveAsAudioWritesTheLatestSynthesis() {
+        CLarkspurDoc& doc = Active().Doc();
+        QVERIFY(RunSynthesis(doc, app_->Engine()));
+        ModalScript script;
+        QString title, offered;
+        script.AnswerFile(Path("out.wav"), &title, &offered);
+        QVERIFY(Main()->Dispatch(cmd::kSaveAsAudio));
+        QCOMPARE(title, QString("Save file As Audio"));
+        QCOMPARE(offered, QString("Untitled"));
+        const QByteArray bytes = ReadAll(Path("out.wav"));
+        QCOMPARE(bytes.size(), 44 + 2 * static_cast<int>(doc.currentChannel.sampleCount));
+        QCOMPARE(bytes.left(4), QByteArray("RIFF"));
+        QCOMPARE(std::memcmp(bytes.constData() + 44, doc.currentChannel.samples.data(),
+                             static_cast<std::size_t>(bytes.size() - 44)),
+                 0);
+    }
+
+    void bitmapCommandsOfTheTable() {
+        ModalScript script;
+        QString message;
+        script.AnswerMessage(QMessageBox::Ok, &message);
+        QVERIFY(Main()->Dispatch(cmd::kSaveAsBmp));
+        QCOMPARE(message, QString("This function is not implemented yet"));
+
+        QString title, offered;
+        const QString shot = Path("screen.bmp");
+        script.AnswerFile(shot, &title, &offered);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(Main()->Dispatch(cmd::kSaveScreenAsBmp));
+        QCOMPARE(title, QString("Save As bmp"));
+        QCOMPARE(offered, QString("ScreenDump"));
+        QVERIFY(!QFileInfo::exists(shot));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(shot), 5000);
+        QVERIFY(clock.elapsed() >= 1000);
+        const QByteArray bytes = ReadAll(shot);
+        QCOMPARE(bytes.left(2), QByteArray("BM"));
+        QCOMPARE(static_cast<unsigned char>(bytes[10]), 54);  // no colour table
+        const QImage picture(shot);
+        QCOMPARE(picture.size(), QGuiApplication::primaryScreen()->geometry().size());
+    }
+
+    void configurationSaveLoadAndRevert() {
+        CLarkspurDoc& doc = Active().Doc();
+        doc.currentChannel.autoAnchor = 1;
+        doc.currentChannel.cascadeParallel = 0;
+        ModalScript script;
+        QString title, offered;
+        const QString saved = Path("mine.cfg");
+        script.AnswerFile(saved, &title, &offered);
+        QVERIFY(Main()->Dispatch(cmd::kSaveConfiguration));
+        QCOMPARE(title, QString("Save Configuration As"));
+        QCOMPARE(offered, QString("User_Configuration"));
+        QCOMPARE(QFileInfo(saved).size(), 27760);
+
+        doc.currentChannel.autoAnchor = 0;
+        doc.currentChannel.cascadeParallel = 1;
+        script.AnswerFile(saved, &title);
+        QVERIFY(Main()->Dispatch(cmd::kLoadConfiguration));
+        QCOMPARE(title, QString("Load configuration file"));
+        QCOMPARE(doc.currentChannel.autoAnchor, 1);
+        QCOMPARE(doc.currentChannel.cascadeParallel, 0);
+        QCOMPARE(ReadAll(app_->ConfigurationPath()), ReadAll(saved));
+        QCOMPARE(doc.table.ColumnCount(), doc.currentChannel.columnCount);
+
+        // A file of another version is ignored without a message.
+        QByteArray other = ReadAll(saved);
+        other.replace(0, 4, "1808");
+        QFile wrong(Path("old.cfg"));
+        QVERIFY(wrong.open(QIODevice::WriteOnly));
+        wrong.write(other);
+        wrong.close();
+        doc.currentChannel.autoAnchor = 0;
+        script.AnswerFile(Path("old.cfg"));
+        QVERIFY(Main()->Dispatch(cmd::kLoadConfiguration));
+        QTest::qWait(50);
+        QVERIFY(script.Done());
+        QCOMPARE(doc.currentChannel.autoAnchor, 0);
+
+        // Revert: No keeps the file, Yes deletes it and ends the program without saving.
+        QString question;
+        script.AnswerMessage(QMessageBox::No, &question);
+        QVERIFY(Main()->Dispatch(cmd::kRevertConfiguration));
+        QCOMPARE(question, QString("Larkspur will close. Save your file first. Continue?"));
+        QVERIFY(QFileInfo::exists(app_->ConfigurationPath()));
+        QVERIFY(!app_->QuitRequested());
+        script.AnswerMessage(QMessageBox::Yes);
+        QVERIFY(Main()->Dispatch(cmd::kRevertConfiguration));
+        QVERIFY(!QFileInfo::exists(app_->ConfigurationPath()));
+        QVERIFY(app_->QuitRequested());
+        const QString configuration = app_->ConfigurationPath();
+        app_.reset();
+        QVERIFY(!QFileInfo::exists(configuration));
+    }
+
+    void revertReportsAFileThatCannotBeDeleted() {
+        QFile::remove(app_->ConfigurationPath());
+        ModalScript script;
+        QString message;
+        script.AnswerMessage(QMessageBox::Yes);
+        script.AnswerMessage(QMessageBox::Ok, &message);
+        QVERIFY(Main()->Dispatch(cmd::kRevertConfiguration));
+        QVERIFY(message.startsWith("Unable to delete the LarkspurConf.cfg file.\nEither the file "
+                                   "wasnot found"));
+        QVERIFY(!app_->QuitRequested());
+    }
+};
+
+LARKSPUR_GUI_TEST_MAIN(FileCommandsTest)
+#include "file_commands_test.moc"

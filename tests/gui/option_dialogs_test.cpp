@@ -1,0 +1,390 @@
+// The File Option, Parameters Selection and Parameter Settings dialogs run from the view:
+// their OK and Cancel paths, the colour buttons, the default buttons, and the limits grid with
+// its context menu.
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/command_ids.h"
+#include "document/larkspur_doc.h"
+#include "editor/larkspur_view.h"
+#include "editor/my_cug.h"
+#include "editor/option_file_dialog.h"
+#include "editor/option_parameters_dialog.h"
+#include "editor/parameter_settings_dialog.h"
+#include "editor/parameters_grid.h"
+#include "grid_test_support.h"
+
+using namespace larkspur;
+using namespace larkspur::gui;
+using namespace larkspur::gui::testing;
+
+namespace {
+
+void Click(QWidget* dialog, const char* name) {
+    if (auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(name))) button->click();
+}
+
+void ClickBox(QWidget* dialog, QDialogButtonBox::StandardButton which) {
+    auto* box = dialog->findChild<QDialogButtonBox*>();
+    if (box && box->button(which)) box->button(which)->click();
+}
+
+// Answers the next colour picker with the colour.
+void PickNextColour(const QColor& colour) {
+    OnNextModal([colour](QWidget* w) {
+        if (auto* picker = qobject_cast<QColorDialog*>(w)) {
+            picker->setCurrentColor(colour);
+            picker->accept();
+        }
+    });
+}
+
+}  // namespace
+
+class OptionDialogsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CLarkspurDoc> doc_;
+    std::unique_ptr<CLarkspurView> view_;
+    SilentInteraction ui_;
+
+  private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void init() {
+        ui_ = SilentInteraction();
+        doc_ = std::make_unique<CLarkspurDoc>();
+        doc_->SetUserInteraction(&ui_);
+        view_ = std::make_unique<CLarkspurView>(*doc_);
+        view_->resize(900, 600);
+        view_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+    }
+
+    void cleanup() {
+        view_.reset();
+        doc_.reset();
+    }
+
+    void fileOptionsOkRegridsTheTable_data() {
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("lastHeading");
+        QTest::newRow("length rounded down") << "155"
+                                             << "10" << 15 << "150";
+        QTest::newRow("interval then length") << "400"
+                                              << "20" << 20 << "400";
+    }
+
+    void fileOptionsOkRegridsTheTable() {
+        QFETCH(QString, length);
+        QFETCH(QString, interval);
+        QFETCH(int, columns);
+        QFETCH(QString, lastHeading);
+        QSignalSpy shape(view_.get(), &CLarkspurView::tableShapeChanged);
+        QString shownLength, shownInterval;
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<COptionFile*>(w);
+            if (!dialog) return;
+            shownLength = dialog->LengthField()->text();
+            shownInterval = dialog->IntervalField()->text();
+            dialog->LengthField()->setText(length);
+            dialog->IntervalField()->setText(interval);
+            dialog->InterpolationGroup()->button(0)->setChecked(true);
+            dialog->AnchorGroup()->button(0)->setChecked(true);
+            ClickBox(dialog, QDialogButtonBox::Ok);
+        });
+        QVERIFY(view_->HandleCommand(cmd::kOptionsFile));
+        QCOMPARE(shownLength, QString("200"));
+        QCOMPARE(shownInterval, QString("10"));
+        QCOMPARE(view_->grid().model()->columnCount(), columns);
+        QCOMPARE(view_->grid().model()->headerData(columns - 1, Qt::Horizontal).toString(),
+                 lastHeading);
+        QCOMPARE(doc_->currentChannel.autoInterpolate, 1);
+        QCOMPARE(doc_->currentChannel.autoAnchor, 1);
+        QCOMPARE(doc_->undoPosition, 1);
+        QCOMPARE(shape.count(), 1);
+    }
+
+    void fileOptionsCancelKeepsEverything() {
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<COptionFile*>(w);
+            if (!dialog) return;
+            dialog->LengthField()->setText("500");
+            ClickBox(dialog, QDialogButtonBox::Cancel);
+        });
+        QVERIFY(view_->HandleCommand(cmd::kOptionsFile));
+        QCOMPARE(view_->grid().model()->columnCount(), 20);
+        QCOMPARE(doc_->undoPosition, 0);
+    }
+
+    void fileOptionsRefuseAnIntervalOfZero() {
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<COptionFile*>(w);
+            if (!dialog) return;
+            dialog->IntervalField()->setText("0");
+            ClickBox(dialog, QDialogButtonBox::Ok);
+        });
+        QVERIFY(view_->HandleCommand(cmd::kOptionsFile));
+        QCOMPARE(ui_.messages.size(), std::size_t(1));
+        QCOMPARE(doc_->currentChannel.intervalMs, 10);
+        QCOMPARE(view_->grid().model()->columnCount(), 20);
+        QCOMPARE(doc_->undoPosition, 0);
+    }
+
+    void fileLengthIsLockedWhileARecordingIsOpen() {
+        doc_->audioLoaded = 1;
+        bool lengthEnabled = true;
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<COptionFile*>(w);
+            if (!dialog) return;
+            lengthEnabled = dialog->LengthField()->isEnabled();
+            dialog->IntervalField()->setText("5");
+            ClickBox(dialog, QDialogButtonBox::Ok);
+        });
+        QVERIFY(view_->HandleCommand(cmd::kOptionsFile));
+        QVERIFY(!lengthEnabled);
+        QCOMPARE(view_->grid().model()->columnCount(), 40);
+    }
+
+    void parametersSelectionShowsCheckedRowsAndSetsTheRate() {
+        bool f6Checked = true;
+        QString remainingLabel;
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<COptionParameters*>(w);
+            if (!dialog) return;
+            f6Checked = dialog->CheckBoxOf(kF6)->isChecked();
+            remainingLabel = dialog->findChild<QCheckBox*>("check1069")->text();
+            dialog->CheckBoxOf(kF6)->setChecked(true);
+            dialog->CheckBoxOf(kF1)->setChecked(false);
+            Click(dialog, "ok");
+        });
+        QVERIFY(view_->HandleCommand(cmd::kOptionsParameters));
+        QVERIFY(!f6Checked);
+        QCOMPARE(remainingLabel, QString("anv (amplitue of parrallel nasal)"));
+        QVERIFY(!view_->grid().isRowHidden(kF6));
+        QVERIFY(view_->grid().isRowHidden(kF1));
+        QCOMPARE(doc_->currentChannel.sampleRate, 22050.0);
+        QCOMPARE(doc_->currentChannel.rowCount, 31);
+        QCOMPARE(doc_->undoPosition, 1);
+    }
+
+    void parametersSelectionCancelAppliesNothing() {
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<COptionParameters*>(w);
+            if (!dialog) return;
+            dialog->CheckBoxOf(kF6)->setChecked(true);
+            Click(dialog, "cancel");
+        });
+        QVERIFY(view_->HandleCommand(cmd::kOptionsParameters));
+        QVERIFY(view_->grid().isRowHidden(kF6));
+        QCOMPARE(doc_->undoPosition, 0);
+        // Add Row runs the same dialog and marks the document modified even on Cancel.
+        OnNextModal([&](QWidget* w) { Click(w, "cancel"); });
+        QVERIFY(view_->HandleCommand(cmd::kAddRow));
+        QVERIFY(doc_->modified);
+        QCOMPARE(doc_->undoPosition, 0);
+    }
+
+    void colourButtonsRefuseTheAnchorColour() {
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<COptionParameters*>(w);
+            if (!dialog) return;
+            PickNextColour(QColor(255, 0, 0));
+            Click(dialog, "button1042");  // "Color set3"
+            PickNextColour(QColor(10, 20, 30));
+            Click(dialog, "button1020");  // "Color set2"
+            Click(dialog, "ok");
+        });
+        const Colour before = doc_->settings.groupColours[3];
+        QVERIFY(view_->HandleCommand(cmd::kOptionsParameters));
+        QCOMPARE(ui_.messages.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(ui_.messages[0]),
+                 QString("This color is the same as anchor color.\nPlease select another color."));
+        QCOMPARE(ui_.beeps, 1);
+        QCOMPARE(doc_->settings.groupColours[3], before);
+        QCOMPARE(doc_->settings.groupColours[2], MakeColour(10, 20, 30));
+        QCOMPARE(view_->grid()
+                     .model()
+                     ->data(view_->grid().model()->index(kF1, 0), Qt::BackgroundRole)
+                     .value<QColor>(),
+                 QColor(10, 20, 30));
+    }
+
+    void defaultSettingsChecksTheFactoryChoice() {
+        std::array<bool, kParameterCount> checked{};
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<COptionParameters*>(w);
+            if (!dialog) return;
+            dialog->CheckBoxOf(kF7)->setChecked(true);
+            dialog->CheckBoxOf(kF1)->setChecked(false);
+            dialog->CheckBoxOf(kGain)->setChecked(true);
+            dialog->MethodGroup()->button(0)->setChecked(true);
+            Click(dialog, "button1018");
+            for (int p = 0; p < kParameterCount; ++p)
+                checked[p] = dialog->CheckBoxOf(p)->isChecked();
+            Click(dialog, "ok");
+        });
+        QVERIFY(view_->HandleCommand(cmd::kOptionsParameters));
+        QVERIFY(!checked[kF7]);
+        QVERIFY(checked[kF1]);
+        QVERIFY(checked[kGain]);  // left as it was
+        QCOMPARE(doc_->currentChannel.cascadeParallel, 1);
+        QCOMPARE(doc_->currentChannel.rowCount, 32);
+    }
+
+    void limitsDialogOkStoresTruncatedLimits() {
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<COptionParameters*>(w);
+            if (!dialog) return;
+            OnNextModal([&](QWidget* inner) {
+                auto* limits = qobject_cast<CDialogParameterSettings*>(inner);
+                if (!limits) return;
+                CParametersGrid* grid = limits->Grid();
+                const QModelIndex cell = grid->model()->index(kF1, 0);
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                  grid->visualRect(cell).center());
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
+                                   grid->visualRect(cell).center());
+                if (auto* editor = grid->findChild<QLineEdit*>()) {
+                    editor->selectAll();
+                    QTest::keyClicks(editor, "12.7");
+                    QTest::keyClick(editor, Qt::Key_Return);
+                }
+                QTest::qWait(20);
+                Click(limits, "ok");
+            });
+            Click(dialog, "button1038");
+            Click(dialog, "ok");
+        });
+        QVERIFY(view_->HandleCommand(cmd::kOptionsParameters));
+        QCOMPARE(doc_->currentChannel.parameters[kF1].minimum, 12);
+        // Cells keep the limits they were made with.
+        QCOMPARE(doc_->table.At(0, kF1).minimum, 200);
+    }
+
+    void limitsDialogResetThenCancelChangesNothing() {
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<COptionParameters*>(w);
+            if (!dialog) return;
+            OnNextModal([&](QWidget* inner) {
+                auto* limits = qobject_cast<CDialogParameterSettings*>(inner);
+                if (!limits) return;
+                Click(limits, "button1044");
+                Click(limits, "cancel");
+            });
+            Click(dialog, "button1038");
+            Click(dialog, "ok");
+        });
+        doc_->currentChannel.parameters[kOq].defaultValue = 40;
+        QVERIFY(view_->HandleCommand(cmd::kOptionsParameters));
+        QCOMPARE(doc_->currentChannel.parameters[kOq].defaultValue, 40);
+    }
+
+    void limitsGridShowsAndEditsOnlyWhatItShould() {
+        ParameterSet records = FactoryParameters();
+        records[kF1].defaultValue = 5000;  // outside its limits: shown forced into them
+        CDialogParameterSettings dialog(records);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        CParametersGrid* grid = dialog.Grid();
+        QAbstractItemModel* model = grid->model();
+        QCOMPARE(model->columnCount(), 4);
+        QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), QString("Definition"));
+        QCOMPARE(model->data(model->index(kF1, 2)).toString(), QString("1,300"));
+        QCOMPARE(grid->columnWidth(3), 400);
+        QCOMPARE(grid->verticalHeader()->width(), 50);
+        QCOMPARE(grid->geometry().topLeft(), QPoint(5, 50));
+        // Typing does not start an edit, nor does a double click on the description.
+        grid->setCurrentIndex(model->index(kF1, 0));
+        grid->setFocus();
+        QTest::keyClick(grid, '7');
+        QVERIFY(!grid->IsEditing());
+        const QRect description = grid->visualRect(model->index(kF1, 3));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, description.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, description.center());
+        QVERIFY(!grid->IsEditing());
+
+        // Tab ends an edit and opens the next cell for editing; nothing is checked.
+        const QModelIndex minimum = model->index(kF1, 0);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(minimum).center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
+                           grid->visualRect(minimum).center());
+        auto* editor = grid->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "9999");
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QTRY_COMPARE(model->data(minimum).toString(), QString("9,999"));
+        QTRY_VERIFY(grid->IsEditing());
+        QCOMPARE(grid->currentIndex(), model->index(kF1, 1));
+        if (QWidget* open = QApplication::focusWidget()) QTest::keyClick(open, Qt::Key_Escape);
+        QTRY_VERIFY(!grid->IsEditing());
+
+        // Change Font gives the selected cells the picked font.
+        grid->setCurrentIndex(model->index(kAv, 2));
+        OnNextModal([](QWidget* w) {
+            if (auto* picker = qobject_cast<QFontDialog*>(w)) {
+                QFont font = picker->currentFont();
+                font.setPointSize(17);
+                picker->setCurrentFont(font);
+                picker->accept();
+            }
+        });
+        grid->RunLookCommand(kMenuChangeFont, -1);
+        QVERIFY(grid->LookAt(kAv, 2).font.has_value());
+        QCOMPARE(grid->LookAt(kAv, 2).font->pointSize(), 17);
+        QVERIFY(!grid->LookAt(kAv, 1).font.has_value());
+
+        // Hide Col and Un-Hide col from the column heading's menu.
+        QStringList entries;
+        OnNextMenu("Hide Col", &entries);
+        QHeaderView* top = grid->horizontalHeader();
+        const QPoint at(top->sectionViewportPosition(1) + 20, 5);
+        QContextMenuEvent hide(QContextMenuEvent::Mouse, at, top->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(top->viewport(), &hide);
+        QCOMPARE(entries, QStringList({"Reset cells", "Hide Col", "Change Column Font",
+                                       "Change Column Back Color"}));
+        QVERIFY(grid->isColumnHidden(1));
+        QCOMPARE(grid->HiddenColumns(), std::vector<int>{1});
+        entries.clear();
+        OnNextMenu("Un-Hide col 1", &entries);
+        const QPoint again(top->sectionViewportPosition(0) + 20, 5);
+        QContextMenuEvent unhide(QContextMenuEvent::Mouse, again,
+                                 top->viewport()->mapToGlobal(again));
+        QApplication::sendEvent(top->viewport(), &unhide);
+        QVERIFY(entries.contains("Un-Hide col 1"));
+        QVERIFY(!grid->isColumnHidden(1));
+        QCOMPARE(grid->columnWidth(1), 60);
+
+        // Change Back Color on the selected cells, then Reset cells restores the value and look.
+        const QModelIndex cell = model->index(kF2, 1);
+        grid->setCurrentIndex(cell);
+        model->setData(cell, "2,500");
+        QCOMPARE(model->data(cell).toString(), QString("2,500"));
+        PickNextColour(QColor(0, 128, 0));
+        grid->RunLookCommand(kMenuChangeBackColour, -1);
+        QCOMPARE(*grid->LookAt(kF2, 1).back, QColor(0, 128, 0));
+        OnNextMenu("Reset cells");
+        const QPoint cellPoint = grid->visualRect(cell).center();
+        QContextMenuEvent reset(QContextMenuEvent::Mouse, cellPoint,
+                                grid->viewport()->mapToGlobal(cellPoint));
+        QApplication::sendEvent(grid->viewport(), &reset);
+        QVERIFY(!grid->LookAt(kF2, 1).back.has_value());
+        QCOMPARE(model->data(cell).toString(), QString("3,000"));
+    }
+};
+
+QTEST_MAIN(OptionDialogsTest)
+#include "option_dialogs_test.moc"

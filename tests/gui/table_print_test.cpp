@@ -1,0 +1,203 @@
+// Printing the table to PDF: the number of pages, what each page holds (title, all 48 symbols,
+// values cut toward zero, page numbers), the anchor fill, and the print preview with the PDF
+// printer standing in for a missing default printer.
+
+#include <QDir>
+#include <QImage>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/command_ids.h"
+#include "document/larkspur_doc.h"
+#include "editing/cell_ops.h"
+#include "editing/table_build.h"
+#include "editor/larkspur_view.h"
+#include "editor/table_printer.h"
+#include "grid_test_support.h"
+
+using namespace larkspur;
+using namespace larkspur::gui;
+using namespace larkspur::gui::testing;
+
+namespace {
+
+QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+int PdfPages(const QString& path) {
+    const QString info = Run("pdfinfo", {path});
+    for (const QString& line : info.split('\n'))
+        if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+QString PageText(const QString& path, int page) {
+    return Run("pdftotext",
+               {"-layout", "-f", QString::number(page), "-l", QString::number(page), path, "-"});
+}
+
+void MakeTable(CLarkspurDoc& doc, int columns) {
+    doc.currentChannel.columnCount = columns;
+    doc.currentChannel.fileLengthMs = columns * doc.currentChannel.intervalMs;
+    doc.title = "vowel table";
+    BuildDefaultTable(doc);
+    FinishTable(doc);
+}
+
+void SetUp600Dpi(QPrinter& printer, const QString& path) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setResolution(600);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
+}
+
+int ColumnsPerPage(QPrinter& printer) {
+    const int width = printer.pageRect(QPrinter::DevicePixel).toRect().width();
+    return LayoutFor(printer.logicalDpiX(), printer.logicalDpiY(), width).columnsPerPage;
+}
+
+}  // namespace
+
+class TablePrintTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+  private slots:
+    void unitsFollowTheResolution() {
+        const TablePageLayout at600 = LayoutFor(600, 600, 4800);
+        QCOMPARE(at600.unit, 5);  // rows 100 and columns 200 pixels
+        QCOMPARE(at600.columnsPerPage, 4800 / 200 - 1);
+        QCOMPARE(LayoutFor(96, 96, 800).unit, 3);  // 96 / 120 truncates to 0
+        QCOMPARE(LayoutFor(1200, 1200, 9600).unit, 10);
+        CLarkspurDoc doc;
+        MakeTable(doc, 46);
+        QCOMPARE(TablePageCount(doc, LayoutFor(600, 600, 4800)), 3);  // 46 = 2 * 23
+    }
+
+    void aShortTablePrintsOnOnePage() {
+        CLarkspurDoc doc;
+        MakeTable(doc, 20);
+        doc.table.SetCellValue(0, kF1, 133.6);
+        doc.table.SetCellValue(1, kF1, 777);
+        QPrinter printer(QPrinter::HighResolution);
+        const QString path = dir_.filePath("short.pdf");
+        SetUp600Dpi(printer, path);
+        QVERIFY(ColumnsPerPage(printer) > 21);
+        QVERIFY(PrintTableTo(doc, printer));
+        QCOMPARE(PdfPages(path), 1);
+        const QString text = PageText(path, 1);
+        QVERIFY(text.contains("vowel table"));
+        // All 48 symbols, hidden parameters included.
+        for (const char* symbol : {"f0", "f8", "oq", "gain", "b1f", "skew"})
+            QVERIFY2(text.contains(QRegularExpression(QString("\\b%1\\b").arg(symbol))), symbol);
+        QVERIFY(text.contains(QRegularExpression("\\b133\\b")));
+        QVERIFY(!text.contains("134"));
+        QVERIFY(text.contains("777"));
+        // The page number is the last text of the page.
+        QCOMPARE(text.trimmed().split(QRegularExpression("\\s+")).last(), QString("1"));
+    }
+
+    void wideTablesSpreadOverPagesAndAnchorsAreFilled() {
+        CLarkspurDoc doc;
+        QPrinter printer(QPrinter::HighResolution);
+        const QString path = dir_.filePath("wide.pdf");
+        SetUp600Dpi(printer, path);
+        const int perPage = ColumnsPerPage(printer);
+        // An exact multiple: the last page has headings, symbols and its number only.
+        MakeTable(doc, 2 * perPage);
+        doc.table.SetCellValue(perPage, kAv, 42);  // first data column of page 2
+        SetAnchor(doc, perPage, kAv, true);
+        QVERIFY(PrintTableTo(doc, printer));
+        QCOMPARE(PdfPages(path), 3);
+        QVERIFY(PageText(path, 2).contains("42"));
+        const QString last = PageText(path, 3);
+        QVERIFY(last.contains("gain"));
+        QVERIFY(!last.contains(QRegularExpression("\\b500\\b")));  // no f1 values
+        QCOMPARE(last.trimmed().split(QRegularExpression("\\s+")).last(), QString("3"));
+        QCOMPARE(PageText(path, 2).trimmed().split(QRegularExpression("\\s+")).last(),
+                 QString("2"));
+
+        // The anchor box on page 2 is filled red; its neighbour in the row is not.
+        Run("pdftoppm", {"-r", "120", "-f", "2", "-l", "2", "-png", path, dir_.filePath("page")});
+        QImage image(dir_.filePath("page-2.png"));
+        QVERIFY(!image.isNull());
+        const double scale = 120.0 / 600.0;
+        const QPointF origin = printer.pageRect(QPrinter::DevicePixel).topLeft();
+        const int u = 5;
+        auto pixelInBox = [&](int boxColumn, int boxRow) {
+            // Near the box's right and bottom edges, clear of its text and frame.
+            const double x = origin.x() + boxColumn * 40 * u + 36 * u;
+            const double y = origin.y() + 600 / 2 + boxRow * 20 * u + 18 * u;
+            return image.pixelColor(int(x * scale), int(y * scale));
+        };
+        const QColor anchorBox = pixelInBox(1, kAv + 1);
+        QVERIFY2(anchorBox.red() > 200 && anchorBox.green() < 60 && anchorBox.blue() < 60,
+                 qPrintable(anchorBox.name()));
+        QCOMPARE(pixelInBox(2, kAv + 1), QColor(Qt::white));
+        const QColor heading = pixelInBox(0, kAv + 1);
+        QCOMPARE(heading, QColor(200, 200, 200));
+    }
+
+    void printCommandPrintsThroughThePrintDialog() {
+        CLarkspurDoc doc;
+        SilentInteraction ui;
+        doc.SetUserInteraction(&ui);
+        CLarkspurView view(doc);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        doc.title = "printed";
+        const QString path = dir_.filePath("command.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        SetUp600Dpi(printer, path);
+        UseSharedPrinter(&printer);
+        int maxPage = -1;
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QPrintDialog*>(w);
+            if (!dialog) return;
+            maxPage = dialog->maxPage();
+            dialog->accept();
+        });
+        QVERIFY(view.HandleCommand(cmd::kFilePrint));
+        UseSharedPrinter(nullptr);
+        QVERIFY(ui.messages.empty());
+        QCOMPARE(maxPage, 1);
+        QCOMPARE(PdfPages(path), 1);
+        QVERIFY(PageText(path, 1).contains("printed"));
+    }
+
+    void previewUsesThePdfPrinterWhenNoneIsInstalled() {
+        CLarkspurDoc doc;
+        SilentInteraction ui;
+        doc.SetUserInteraction(&ui);
+        CLarkspurView view(doc);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        int pages = -1;
+        OnNextModal([&](QWidget* w) {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(w);
+            if (!preview) return;
+            if (auto* widget = preview->findChild<QPrintPreviewWidget*>()) {
+                widget->updatePreview();
+                pages = widget->pageCount();
+            }
+            preview->reject();
+        });
+        QVERIFY(view.HandleCommand(cmd::kFilePrintPreview));
+        QVERIFY(ui.messages.empty());
+        QCOMPARE(pages, 1);
+    }
+};
+
+QTEST_MAIN(TablePrintTest)
+#include "table_print_test.moc"
