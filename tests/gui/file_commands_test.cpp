@@ -198,6 +198,18 @@ class FileCommandsTest : public QObject {
         QVERIFY(app_->RecentFiles().isEmpty());
     }
 
+    void aNewWindowShowsTheSameTableAsTheFirst() {
+        CDocumentSession* session = app_->OpenDocumentFile(LARKSPUR_EXAMPLES "/vowel_a.kpf");
+        QVERIFY(session != nullptr);
+        QCoreApplication::processEvents();
+        session->Doc().table.SetCellValue(3, kF1, 777);
+        QVERIFY(Main()->Dispatch(cmd::kWindowNew));
+        QCoreApplication::processEvents();
+        QCOMPARE(session->Frames().size(), 2);
+        QCOMPARE(session->Doc().table.GetCellValue(3, kF1), 777.0);
+        QCOMPARE(Main()->ActiveDocumentFrame()->windowTitle(), QString("vowel_a.kpf:2"));
+    }
+
     void openingAnOpenFileBringsItsWindowForward() {
         CDocumentSession* first = app_->OpenDocumentFile(LARKSPUR_EXAMPLES "/vowel_a.kpf");
         QVERIFY(first != nullptr);
