@@ -278,7 +278,8 @@ class MenusTest : public QObject {
         for (QLabel* pane : main->StatusIndicatorPanes()) panes << pane->objectName();
         QCOMPARE(panes, (QStringList{"CAP", "NUM", "SCRL"}));
         // A highlighted entry's prompt shows while it is highlighted, then "Ready" comes back.
-        main->statusBar()->showMessage("Play current synthesized file");
+        main->MenuAction(cmd::kPlayCurrent)->showStatusText(main);
+        QCOMPARE(main->statusBar()->currentMessage(), QString("Play current synthesized file"));
         QVERIFY(main->StatusMessagePane()->isHidden());
         main->statusBar()->clearMessage();
         QVERIFY(!main->StatusMessagePane()->isHidden());

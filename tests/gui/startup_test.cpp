@@ -152,6 +152,26 @@ class StartupTest : public QObject {
                  QFileInfo(LARKSPUR_EXAMPLES "/vowel_a.kpf").absoluteFilePath());
     }
 
+    void aRecordingOnTheCommandLineOpensToo() {
+        QTemporaryDir dir;
+        const QString wave = test::WriteToneWave(dir.filePath("speech.wav"), 22050, 250, 200);
+        CLarkspurApp app;
+        QVERIFY(app.InitInstance({wave}));
+        QCOMPARE(app.Documents().size(), std::size_t{1});
+        QCOMPARE(app.Documents().front()->Doc().audioLoaded, 1);
+        QCOMPARE(app.Documents().front()->Doc().recordingChannel.sampleRate, 22050.0);
+    }
+
+    void anUnreadableFileOnTheCommandLineEndsStartUp() {
+        ModalScript script;
+        QString message;
+        script.AnswerMessage(QMessageBox::Ok, &message);
+        CLarkspurApp app;
+        QVERIFY(!app.InitInstance({LARKSPUR_SOURCE_DIR "/CMakeLists.txt"}));
+        QCOMPARE(message, QString("File type not recorgnized."));
+        QVERIFY(app.Documents().empty());
+    }
+
     void theTableFrameTakesItsRememberedPlacementFromTheConfigurationFile() {
         QTemporaryDir temp;
         QSettings().setValue("General Strings Section/Temp Directory", temp.path());
