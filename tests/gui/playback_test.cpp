@@ -89,6 +89,7 @@ class PlaybackTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!session.Player()->IsPlaying(), 5000);
         const std::vector<std::int16_t> captured = recorder.Stop();
         const double correlation = BestCorrelation(played, captured);
+        qInfo("correlation of the captured sound with the played signal: %.4f", correlation);
         QVERIFY2(correlation > 0.95, qPrintable(QString::number(correlation)));
     }
 
@@ -120,6 +121,7 @@ class PlaybackTest : public QObject {
             recording.samples.data(),
             recording.samples.data() + static_cast<int>(recording.sampleCount));
         const double correlation = BestCorrelation(played, captured);
+        qInfo("correlation of the captured sound with the played signal: %.4f", correlation);
         QVERIFY2(correlation > 0.95, qPrintable(QString::number(correlation)));
     }
 
