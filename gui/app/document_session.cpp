@@ -230,7 +230,9 @@ void CDocumentSession::PlayChannel(int channel) {
             RunSynthesis(*doc_, app_.Engine());
         } catch (const std::exception& e) {
             // A table that cannot be synthesized (or a failed copy of the previous result) is
-            // reported after a beep; nothing is played.
+            // reported after a beep; nothing is played, and the table still differs from its
+            // latest synthesis, so the next request tries again.
+            doc_->currentChannel.tableChanged = 1;
             ui_->Beep();
             ui_->Message(e.what());
             return;

@@ -44,6 +44,24 @@ class PlaybackNoDeviceTest : public QObject {
         QVERIFY(doc.currentChannel.sampleCount > 0);
         QVERIFY(!app.Documents().front()->Player()->IsPlaying());
     }
+
+    void aTableThatCannotBeSynthesizedIsReportedAndNothingPlays() {
+        QSettings().clear();
+        CLarkspurApp app;
+        QVERIFY(app.InitInstance({}));
+        CDocumentSession& session = *app.Documents().front();
+        session.Doc().currentChannel.intervalMs = 0;
+        session.Doc().currentChannel.tableChanged = 1;
+        ModalScript script;
+        QString message;
+        script.AnswerMessage(QMessageBox::Ok, &message);
+        QVERIFY(app.MainFrame()->Dispatch(cmd::kPlayCurrent));
+        QVERIFY(script.Done());
+        QVERIFY(!message.isEmpty());
+        QVERIFY2(message != "No Sound Output Device", qPrintable(message));
+        QCOMPARE(session.Doc().currentChannel.tableChanged, 1);
+        QVERIFY(session.Player() == nullptr);
+    }
 };
 
 int main(int argc, char** argv) {
