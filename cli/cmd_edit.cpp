@@ -13,6 +13,7 @@
 #include "arg_reader.h"
 #include "batch_document.h"
 #include "cli_errors.h"
+#include "document/file_utils.h"
 #include "document_factory.h"
 #include "editing/cell_ops.h"
 #include "editing/interpolation.h"
