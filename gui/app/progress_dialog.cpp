@@ -1,8 +1,10 @@
 #include "app/progress_dialog.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 namespace larkspur::gui {
@@ -11,6 +13,19 @@ namespace {
 // 124 x 38 dialog units in the 8-point dialog font.
 constexpr int kWidth = 186;
 constexpr int kHeight = 62;
+// The text sits 5 pixels in from the left and top; the bar takes the bottom 25 pixels.
+constexpr int kTextMargin = 5;
+constexpr int kBarArea = 25;
+// Step lets the window repaint at most this often while the work blocks the interface.
+constexpr int kStepRepaintMs = 30;
+// How many rounds of event processing Begin spends at most waiting for the window to map.
+constexpr int kShowRounds = 10;
+
+// Lets the window system map and paint the window without handling the user's input, which
+// must wait until the work has finished.
+void ProcessPendingNonInputEvents() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 }  // namespace
 
 CProgressDialog::CProgressDialog(QWidget* parent, ProgressKind kind)
@@ -26,13 +41,31 @@ QRect CProgressDialog::BarRect() const {
                  QPoint(client.width() - 10 - 1, client.height() - 10 - 1));
 }
 
+QSize CProgressDialog::FittingSize() const {
+    const QFontMetrics metrics(font());
+    const int textWidth = metrics.horizontalAdvance(QString::fromLatin1(ProgressText(kind_)));
+    const int neededWidth = kTextMargin + textWidth + kTextMargin;
+    const int neededHeight = kTextMargin + metrics.height() + kTextMargin + kBarArea;
+    // Never shrink: a window once wide enough for a longer text stays so.
+    return QSize(std::max({kWidth, width(), neededWidth}),
+                 std::max({kHeight, height(), neededHeight}));
+}
+
 void CProgressDialog::Begin(ProgressKind kind) {
     kind_ = kind;
     filled_ = 0;
+    resize(FittingSize());
     CentreOnParent();
     show();
     raise();
+    // The work that follows runs on this thread: let the window be mapped and painted now.
+    for (int round = 0; round < kShowRounds; ++round) {
+        ProcessPendingNonInputEvents();
+        const QWindow* window = windowHandle();
+        if (window != nullptr && window->isExposed()) break;
+    }
     repaint();
+    sinceRepaint_.start();
 }
 
 void CProgressDialog::Step(int total, int current) {
@@ -40,7 +73,12 @@ void CProgressDialog::Step(int total, int current) {
     const double width = BarRect().width();
     filled_ = static_cast<int>(width * current / total);
     filled_ = std::clamp(filled_, 0, BarRect().width());
-    if (isVisible()) repaint();
+    if (!isVisible()) return;
+    repaint();
+    if (!sinceRepaint_.isValid() || sinceRepaint_.elapsed() >= kStepRepaintMs) {
+        ProcessPendingNonInputEvents();
+        sinceRepaint_.restart();
+    }
 }
 
 void CProgressDialog::End() {

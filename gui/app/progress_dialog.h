@@ -2,7 +2,9 @@
 // The small window long computations show while they block the interface: a yellow area with
 // the text of the work's kind and a red bar on white that the work advances.
 
+#include <QElapsedTimer>
 #include <QRect>
+#include <QSize>
 #include <QWidget>
 
 #include "document/progress.h"
@@ -14,8 +16,10 @@ class CProgressDialog final : public QWidget, public ProgressSink {
   public:
     explicit CProgressDialog(QWidget* parent = nullptr, ProgressKind kind = ProgressKind::None);
 
-    // ProgressSink: shows the window centred on its parent and paints it at once; Step repaints
-    // the bar at once (the work runs on this thread without processing events).
+    // ProgressSink: sizes the window to the kind's text, shows it centred on its parent and lets
+    // it be mapped and painted at once; Step repaints the bar and, every few tens of
+    // milliseconds, lets pending events other than user input through (the work runs on this
+    // thread).
     void Begin(ProgressKind kind) override;
     void Step(int total, int current) override;
     void End() override;
@@ -31,9 +35,12 @@ class CProgressDialog final : public QWidget, public ProgressSink {
 
   private:
     void CentreOnParent();
+    // The current size grown so that the kind's text and the bar fit.
+    QSize FittingSize() const;
 
     ProgressKind kind_;
     int filled_ = 0;
+    QElapsedTimer sinceRepaint_;
 };
 
 }  // namespace larkspur::gui

@@ -2,7 +2,11 @@
 
 #include "app/progress_dialog.h"
 
+#include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QImage>
+#include <QThread>
+#include <QWindow>
 
 #include "gui_test_support.h"
 
@@ -79,6 +83,53 @@ class ProgressDialogTest : public QObject {
             QCOMPARE(dialog.FilledWidth(), dialog.BarRect().width());
         }
         QVERIFY(!dialog.isVisible());
+    }
+
+    void theWindowIsWideEnoughForEachText() {
+        for (const auto kind : {ProgressKind::BuildingTable, ProgressKind::Spectrogram,
+                                ProgressKind::Pitch, ProgressKind::Synthesizing}) {
+            CProgressDialog dialog;
+            dialog.Begin(kind);
+            const QFontMetrics metrics(dialog.font());
+            const QString text = QString::fromLatin1(ProgressText(kind));
+            QVERIFY2(dialog.width() >= 5 + metrics.horizontalAdvance(text) + 5,
+                     qPrintable(text + " in " + QString::number(dialog.width())));
+            QVERIFY(dialog.BarRect().top() >= 5 + metrics.height());
+            // The bar keeps its place relative to the grown window.
+            QCOMPARE(dialog.BarRect().left(), 10);
+            QCOMPARE(dialog.BarRect().right(), dialog.width() - 11);
+            QCOMPARE(dialog.BarRect().bottom(), dialog.height() - 11);
+            dialog.Step(4, 2);
+            const QImage image = dialog.grab().toImage();
+            const int y = dialog.BarRect().center().y();
+            const int half = dialog.BarRect().width() / 2;
+            QVERIFY(IsColour(image, 10, y, Qt::red));
+            QVERIFY(IsColour(image, 10 + half - 1, y, Qt::red));
+            QVERIFY(IsColour(image, 10 + half, y, Qt::white));
+            QVERIFY(IsColour(image, dialog.width() - 11, y, Qt::white));
+            QVERIFY(IsColour(image, dialog.width() - 10, y, QColor(255, 255, 0)));
+            dialog.End();
+        }
+    }
+
+    // The work runs on the interface thread: Begin and Step must let the window system's
+    // pending events through (a timer stands for them here) so the window is mapped and
+    // painted, while the work blocks everything else.
+    void beginAndStepLetPendingEventsThrough() {
+        CProgressDialog dialog;
+        bool handled = false;
+        QTimer::singleShot(0, &dialog, [&handled] { handled = true; });
+        dialog.Begin(ProgressKind::Synthesizing);
+        QVERIFY(handled);
+        QVERIFY(dialog.windowHandle() != nullptr);
+        QVERIFY(dialog.windowHandle()->isExposed());
+
+        handled = false;
+        QTimer::singleShot(0, &dialog, [&handled] { handled = true; });
+        QThread::msleep(40);
+        dialog.Step(10, 5);
+        QVERIFY(handled);
+        dialog.End();
     }
 };
 
