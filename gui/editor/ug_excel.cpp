@@ -153,6 +153,16 @@ void CUGExcel::selectionChanged(const QItemSelection& selected, const QItemSelec
     emit blockSelected(last.top(), last.left(), last.bottom(), last.right());
 }
 
+void CUGExcel::reset() {
+    QTableView::reset();
+    // The selection model forgets its ranges after this slot; the tints must not outlive them.
+    rowTint_.assign(rowTint_.size(), 0);
+    columnTint_.assign(columnTint_.size(), 0);
+    top_->viewport()->update();
+    side_->viewport()->update();
+    emit selectionCleared();
+}
+
 CellLook CUGExcel::LookAt(int row, int column) const {
     CellLook look = columnLooks_.value(column);
     const auto it = cellLooks_.constFind(Key(row, column));

@@ -62,6 +62,10 @@ class CUGExcel : public QTableView {
     // An in-cell edit is open.
     bool IsEditing() const { return state() == EditingState; }
 
+    // A model reset drops the selection without a selectionChanged: the tints go and the
+    // grid reports the selection cleared.
+    void reset() override;
+
   signals:
     void columnHeadingClicked(int column);
     void rowHeadingClicked(int row);

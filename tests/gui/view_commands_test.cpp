@@ -255,6 +255,45 @@ class ViewCommandsTest : public QObject {
         QCOMPARE(doc_->table.GetCellValue(4, kF1), 777.0);
     }
 
+    // A change of the table's length resets the grid, which drops its selection: the tint and
+    // the commands that need a selection must go with it.
+    void aChangeOfLengthClearsTheSelection() {
+        const int column = 19;
+        QCOMPARE(grid().model()->headerData(column, Qt::Horizontal).toString(), QString("200"));
+        view_->ScrollToColumn(column);
+        ClickColumnHeading(column);
+        QVERIFY(view_->Selection().columnSelected);
+        QVERIFY(grid().ColumnHoldsSelection(column));
+        QCOMPARE(view_->IsCommandEnabled(cmd::kRemoveColumn), std::optional<bool>(true));
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<CAddColumn*>(w);
+            if (!dialog) return;
+            dialog->TimeField()->setText("20");
+            dialog->PositionGroup()->button(2)->setChecked(true);
+            ClickButton(dialog, QDialogButtonBox::Ok);
+        });
+        QVERIFY(view_->HandleCommand(cmd::kAddColumn));
+        QCOMPARE(grid().model()->columnCount(), 22);
+        QVERIFY(grid().selectionModel()->selection().isEmpty());
+        for (int c = 0; c < 22; ++c)
+            QVERIFY2(!grid().ColumnHoldsSelection(c), qPrintable(QString::number(c)));
+        for (int r = 0; r < 48; ++r) QVERIFY(!grid().RowHoldsSelection(r));
+        QVERIFY(!view_->Selection().AnyKind());
+        QCOMPARE(view_->IsCommandEnabled(cmd::kRemoveColumn), std::optional<bool>(false));
+        QVERIFY(view_->HandleCommand(cmd::kRemoveColumn));
+        QCOMPARE(doc_->table.ColumnCount(), 22);
+
+        // Undo back to the shorter table resets the grid as well.
+        ClickRowHeading(kF1);
+        QVERIFY(grid().RowHoldsSelection(kF1));
+        QCOMPARE(view_->IsCommandEnabled(cmd::kRemoveRow), std::optional<bool>(true));
+        QVERIFY(view_->HandleCommand(cmd::kEditUndo));
+        QCOMPARE(grid().model()->columnCount(), 20);
+        QVERIFY(!grid().RowHoldsSelection(kF1));
+        QVERIFY(!view_->Selection().AnyKind());
+        QCOMPARE(view_->IsCommandEnabled(cmd::kRemoveRow), std::optional<bool>(false));
+    }
+
     void addColumnIsRefusedWhileARecordingIsOpen() {
         doc_->audioLoaded = 1;
         bool dialogOpened = false;
