@@ -89,7 +89,10 @@ void CDocumentSession::UpdateCaptions() {
 CDocumentFrame* CDocumentSession::OpenTableFrame() {
     CMainFrame* main = app_.MainFrame();
     auto* frame = new CChildFrame(*this, &app_.Placements().mainFrame);
-    frame->setWidget(CreateTableView(*doc_, frame));
+    QWidget* view = CreateTableView(*doc_, frame);
+    if (auto* table = qobject_cast<CLarkspurView*>(view))
+        connect(table, &CLarkspurView::titleChanged, this, &CDocumentSession::UpdateCaptions);
+    frame->setWidget(view);
     UpdateCaptions();
     main->AddDocumentFrame(frame);
     return frame;

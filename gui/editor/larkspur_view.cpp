@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <string>
 
 #include "app/command_ids.h"
 #include "document/larkspur_doc.h"
@@ -51,6 +52,7 @@ TableShape ShapeOf(const CLarkspurDoc& doc) {
 struct CLarkspurView::Impl {
     SelectionState selection;
     TableShape shape;
+    std::string title;
 };
 
 CLarkspurView::CLarkspurView(CLarkspurDoc& doc, QWidget* parent)
@@ -62,6 +64,7 @@ CLarkspurView::CLarkspurView(CLarkspurDoc& doc, QWidget* parent)
     grid_->SetTableModel(model_);
     layout->addWidget(grid_);
     impl_->shape = ShapeOf(doc_);
+    impl_->title = doc_.title;
 
     connect(grid_, &CUGExcel::columnHeadingClicked, this,
             [this](int column) { OnColumnSelected(impl_->selection, column); });
@@ -122,6 +125,10 @@ void CLarkspurView::RefreshFromDocument() {
     grid_->ApplyRowHeights(doc_);
     impl_->shape = now;
     if (shapeChanged) emit tableShapeChanged();
+    if (doc_.title != impl_->title) {
+        impl_->title = doc_.title;
+        emit titleChanged();
+    }
 }
 
 void CLarkspurView::RebuildTable() {

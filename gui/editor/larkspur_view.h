@@ -55,6 +55,8 @@ class CLarkspurView : public QWidget, public CommandTarget {
     void tableShapeChanged();
     // Cell values changed (typed edits, commands).
     void tableEdited();
+    // The document's title changed (the first display of a recording names it ".kpf").
+    void titleChanged();
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -152,6 +152,21 @@ class FileCommandsTest : public QObject {
         QCOMPARE(ReadAll(wave), before);
     }
 
+    void aRecordingsWindowIsCaptionedWithItsParameterFileName() {
+        const QString wave = test::WriteToneWave(Path("tone.wav"), 11025, 300, 300);
+        CDocumentSession* session = app_->OpenDocumentFile(wave);
+        QVERIFY(session != nullptr);
+        QCoreApplication::processEvents();
+        QCOMPARE(session->Title(), QString("tone.kpf"));
+        QCOMPARE(session->Frames().size(), 1);
+        QCOMPARE(session->Frames().front()->windowTitle(), QString("tone.kpf"));
+        QVERIFY(Main()->Dispatch(cmd::kWindowNew));
+        QCoreApplication::processEvents();
+        QCOMPARE(session->Frames().size(), 2);
+        QCOMPARE(session->Frames().front()->windowTitle(), QString("tone.kpf:1"));
+        QCOMPARE(session->Frames().back()->windowTitle(), QString("tone.kpf:2"));
+    }
+
     void droppedFilesAndRecentFilesOpenAsOpenDoes() {
         const QString wave = test::WriteToneWave(Path("dropped.wav"), 11025, 200, 500);
         QMimeData mime;
