@@ -45,6 +45,7 @@ CDocumentSession::~CDocumentSession() {
 }
 
 void CDocumentSession::SetPathAndTitle(const QString& path) {
+    filePath_ = path;
     doc_->pathName = path.toStdString();
     doc_->title = QFileInfo(path).fileName().toStdString();
     UpdateCaptions();

@@ -31,6 +31,9 @@ class CDocumentSession final : public QObject, public CommandTarget {
     const CLarkspurDoc& Doc() const { return *doc_; }
     QString Title() const { return QString::fromStdString(doc_->title); }
     void SetPathAndTitle(const QString& path);
+    // The file the document was opened from or last saved to (the recording for a document made
+    // from a WAVE file, whose own path names a parameter file that is not written yet).
+    QString FilePath() const { return filePath_; }
     CProgressDialog& Progress() { return *progress_; }
 
     // The document was made from a WAVE file and has not been saved yet: saving asks for a
@@ -85,6 +88,7 @@ class CDocumentSession final : public QObject, public CommandTarget {
     std::unique_ptr<CSoundOut> player_;
     QList<CDocumentFrame*> frames_;
     QString recordingPath_;
+    QString filePath_;
     bool closingAll_ = false;
 };
 

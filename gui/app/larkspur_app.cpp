@@ -112,7 +112,9 @@ CDocumentSession* CLarkspurApp::OpenDocumentFile(const QString& path) {
     };
     const QString canonical = normalised(path);
     for (CDocumentSession* document : documents_) {
-        if (normalised(QString::fromStdString(document->Doc().pathName)) == canonical &&
+        // Compared with the file on disk: a recording's document already carries the name of
+        // the parameter file it will be saved as, which may be another, real file.
+        if (!document->FilePath().isEmpty() && normalised(document->FilePath()) == canonical &&
             !document->Frames().isEmpty()) {
             mainFrame_->MdiArea()->setActiveSubWindow(document->Frames().first());
             return document;

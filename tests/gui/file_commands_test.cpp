@@ -167,6 +167,30 @@ class FileCommandsTest : public QObject {
         QCOMPARE(session->Frames().back()->windowTitle(), QString("tone.kpf:2"));
     }
 
+    void aRecordingAndAParameterFileOfTheSameNameAreTwoDocuments() {
+        const QString wave = test::WriteToneWave(Path("voice.wav"), 11025, 300, 300);
+        QVERIFY(QFile::copy(LARKSPUR_EXAMPLES "/vowel_a.kpf", Path("voice.kpf")));
+        CDocumentSession* recording = app_->OpenDocumentFile(wave);
+        QVERIFY(recording != nullptr);
+        QCoreApplication::processEvents();
+        QCOMPARE(recording->Doc().audioLoaded, 1);
+
+        // The real parameter file opens as a document of its own.
+        CDocumentSession* table = app_->OpenDocumentFile(Path("voice.kpf"));
+        QVERIFY(table != nullptr);
+        QVERIFY(table != recording);
+        QCoreApplication::processEvents();
+        QCOMPARE(table->Doc().audioLoaded, 0);
+        QCOMPARE(app_->Documents().size(), std::size_t{3});
+
+        // The same recording again (by another spelling of its path) brings its window forward.
+        QCOMPARE(app_->OpenDocumentFile(dir_.path() + "/./voice.wav"), recording);
+        QCOMPARE(app_->Documents().size(), std::size_t{3});
+        QCOMPARE(&Active(), recording);
+        QCOMPARE(app_->OpenDocumentFile(Path("voice.kpf")), table);
+        QCOMPARE(app_->Documents().size(), std::size_t{3});
+    }
+
     void droppedFilesAndRecentFilesOpenAsOpenDoes() {
         const QString wave = test::WriteToneWave(Path("dropped.wav"), 11025, 200, 500);
         QMimeData mime;
