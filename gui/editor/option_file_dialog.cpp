@@ -7,10 +7,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "editing/table_length.h"
 #include "editor/integer_field.h"
 
 namespace larkspur::gui {
@@ -34,6 +36,16 @@ QButtonGroup* AddRadioGroup(QWidget* parent, QVBoxLayout* layout, const QString&
     if (QAbstractButton* button = group->button(checked)) button->setChecked(true);
     layout->addWidget(box);
     return group;
+}
+
+// Refuses an entry the table cannot take, in the words the table commands use, and keeps the
+// dialog open on that field.
+bool Refuse(QLineEdit* field, const char* message) {
+    QMessageBox::warning(field->window(), field->window()->windowTitle(),
+                         QString::fromLatin1(message));
+    field->setFocus();
+    field->selectAll();
+    return false;
 }
 
 }  // namespace
@@ -87,6 +99,14 @@ void COptionFile::accept() {
     if (!length) return;
     const std::optional<int> interval = ReadIntegerField(interval_);
     if (!interval) return;
+    if (*interval <= 0) {
+        Refuse(interval_, kIntervalNotPositiveMessage);
+        return;
+    }
+    if (*length < 0) {
+        Refuse(length_, kNegativeLengthMessage);
+        return;
+    }
     values_.sampleRateText = sampleRate_->currentText().toStdString();
     values_.fileLengthMs = *length;
     values_.intervalMs = *interval;

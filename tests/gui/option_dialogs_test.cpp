@@ -10,6 +10,7 @@
 #include <QFontDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -129,18 +130,65 @@ class OptionDialogsTest : public QObject {
         QCOMPARE(doc_->undoPosition, 0);
     }
 
-    void fileOptionsRefuseAnIntervalOfZero() {
+    void fileOptionsRefuseAnEntryTheTableCannotTake_data() {
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("interval of zero")
+            << "300"
+            << "0"
+            << "The time interval must be a whole number of at least 1 ms.";
+        QTest::newRow("negative interval")
+            << "300"
+            << "-10"
+            << "The time interval must be a whole number of at least 1 ms.";
+        QTest::newRow("negative length") << "-300"
+                                         << "20"
+                                         << "The file length must not be negative.";
+    }
+
+    // The dialog refuses the entry itself and stays open with the user's other entries, so
+    // they are corrected there instead of typed again.
+    void fileOptionsRefuseAnEntryTheTableCannotTake() {
+        QFETCH(QString, length);
+        QFETCH(QString, interval);
+        QFETCH(QString, message);
+        QString shown;
+        bool openDuringMessage = false;
+        bool openAfterMessage = false;
+        QString keptLength, keptInterval;
         OnNextModal([&](QWidget* w) {
             auto* dialog = qobject_cast<COptionFile*>(w);
             if (!dialog) return;
-            dialog->IntervalField()->setText("0");
+            dialog->LengthField()->setText(length);
+            dialog->IntervalField()->setText(interval);
+            dialog->InterpolationGroup()->button(0)->setChecked(true);
+            OnNextModal([&, dialog](QWidget* m) {
+                auto* box = qobject_cast<QMessageBox*>(m);
+                if (!box) return;
+                shown = box->text();
+                openDuringMessage = dialog->isVisible();
+                box->button(QMessageBox::Ok)->click();
+            });
+            ClickBox(dialog, QDialogButtonBox::Ok);
+            openAfterMessage = dialog->isVisible();
+            keptLength = dialog->LengthField()->text();
+            keptInterval = dialog->IntervalField()->text();
+            // Corrected, the entries go through.
+            dialog->LengthField()->setText("300");
+            dialog->IntervalField()->setText("20");
             ClickBox(dialog, QDialogButtonBox::Ok);
         });
         QVERIFY(view_->HandleCommand(cmd::kOptionsFile));
-        QCOMPARE(ui_.messages.size(), std::size_t(1));
-        QCOMPARE(doc_->currentChannel.intervalMs, 10);
-        QCOMPARE(view_->grid().model()->columnCount(), 20);
-        QCOMPARE(doc_->undoPosition, 0);
+        QCOMPARE(shown, message);
+        QVERIFY(openDuringMessage);
+        QVERIFY(openAfterMessage);
+        QCOMPARE(keptLength, length);
+        QCOMPARE(keptInterval, interval);
+        QVERIFY(ui_.messages.empty());
+        QCOMPARE(doc_->currentChannel.intervalMs, 20);
+        QCOMPARE(view_->grid().model()->columnCount(), 15);
+        QCOMPARE(doc_->currentChannel.autoInterpolate, 1);
     }
 
     void fileLengthIsLockedWhileARecordingIsOpen() {
