@@ -46,12 +46,12 @@ bool CSoundOut::SetSignal(const std::int16_t* samples, int first, int count, int
 }
 
 int CSoundOut::Start() {
-    if (QMediaDevices::audioOutputs().isEmpty()) {
+    // The output the user chose as the default, not merely the first one the system lists.
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull()) {
         ui_.Message("No Sound Output Device");
         return 0;
     }
-    const QAudioDevice device = QMediaDevices::audioOutputs().first();
-    if (device.isNull()) ui_.Message("Sound output Cannot determine card capabilities !");
 
     QAudioFormat format;
     format.setSampleRate(sampleRate_);

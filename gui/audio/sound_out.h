@@ -28,7 +28,7 @@ class CSoundOut {
     // Returns false after "error in memory" when the copy cannot be had.
     bool SetSignal(const std::int16_t* samples, int first, int count, int sampleRate, bool oneShot);
 
-    // Opens the first output and starts playing. 0 on success (also when there is no output
+    // Opens the default output and starts playing. 0 on success (also when there is no output
     // at all, after "No Sound Output Device"), otherwise the output's error code after a
     // message.
     int Start();

@@ -68,8 +68,9 @@ class SoundServer {
 // Records the null sink's monitor as 16-bit mono samples at a given rate.
 class MonitorRecorder {
   public:
-    explicit MonitorRecorder(int rate) {
-        process_.start("parec", {"--device=testsink.monitor", "--format=s16le",
+    explicit MonitorRecorder(int rate,
+                             const QString& monitor = QStringLiteral("testsink.monitor")) {
+        process_.start("parec", {"--device=" + monitor, "--format=s16le",
                                  QStringLiteral("--rate=%1").arg(rate), "--channels=1", "--raw",
                                  "--latency-msec=10"});
         process_.waitForStarted();
