@@ -80,6 +80,10 @@ bool CLarkspurApp::InitInstance(const QStringList& fileArguments) {
         mainFrame_->setGeometry(screen->availableGeometry());
     }
     mainFrame_->showMaximized();
+    // The window system's answer (the maximized size) is taken in before the first frame is
+    // placed in the workspace; otherwise the progress window of the first table would let it in
+    // only after that frame had been sized for the workspace as it was before.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     mainFrame_->repaint();
 
     if (fileArguments.isEmpty()) return NewDocument() != nullptr;
