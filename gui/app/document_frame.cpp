@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QStyle>
+#include <algorithm>
 
 #include "app/app_strings.h"
 #include "app/command_ids.h"
@@ -10,6 +12,13 @@
 #include "app/screen_capture.h"
 
 namespace larkspur::gui {
+
+namespace {
+// How far a new frame steps down and right from one it would otherwise cover.
+constexpr int kCascadeStep = 24;
+constexpr int kMaxCascadeSteps = 64;
+constexpr int kMinCascadeWidth = 120;
+}  // namespace
 
 CDocumentFrame::CDocumentFrame(CDocumentSession& session, FrameKind kind, FramePlacement* placement,
                                QWidget* parent)
@@ -67,8 +76,40 @@ void CDocumentFrame::ApplyPlacement(const QSize& client) {
     if (stored.IsDefault()) {
         setGeometry(DefaultGeometry(client));
     } else {
-        setGeometry(stored.x, stored.y, stored.width, stored.height);
+        // The workspace may be smaller than when the placement was stored: a frame whose title
+        // bar lay outside could be neither seen nor moved.
+        setGeometry(
+            WithTitleBarInside(QRect(stored.x, stored.y, stored.width, stored.height), client));
     }
+}
+
+int CDocumentFrame::TitleBarHeight() const {
+    return std::max(1, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+}
+
+QRect CDocumentFrame::WithTitleBarInside(QRect r, const QSize& client) const {
+    if (client.isEmpty()) return r;
+    const int titleHeight = TitleBarHeight();
+    const int x = std::clamp(r.x(), 0, std::max(0, client.width() - r.width()));
+    const int y = std::clamp(r.y(), 0, std::max(0, client.height() - titleHeight));
+    r.moveTopLeft(QPoint(x, y));
+    return r;
+}
+
+void CDocumentFrame::CascadeAwayFrom(const QList<QPoint>& occupied, const QSize& client) {
+    QRect r = geometry();
+    const int titleHeight = TitleBarHeight();
+    for (int step = 0; step < kMaxCascadeSteps && occupied.contains(r.topLeft()); ++step) {
+        QRect next = r.translated(kCascadeStep, kCascadeStep);
+        // Down to the bottom of the workspace; at the right edge the frame gets narrower.
+        if (!client.isEmpty()) {
+            if (next.top() + titleHeight > client.height()) break;
+            if (next.right() >= client.width()) next.setRight(client.width() - 1);
+            if (next.width() < kMinCascadeWidth) break;
+        }
+        r = next;
+    }
+    setGeometry(r);
 }
 
 void CDocumentFrame::CloseWithoutPrompt() {

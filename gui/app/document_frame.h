@@ -2,7 +2,9 @@
 // The child frames inside the main window. Every frame shows one view of one document; the
 // table frame shows the parameter table, the others the analysis and drawing windows.
 
+#include <QList>
 #include <QMdiSubWindow>
+#include <QPoint>
 
 #include "app/command_target.h"
 #include "document/settings.h"
@@ -36,7 +38,12 @@ class CDocumentFrame : public QMdiSubWindow, public CommandTarget {
     // height; a spectrogram frame stays where its command put it.
     virtual QRect DefaultGeometry(const QSize& client) const;
     // Places the frame at its remembered placement or, when that is all zeros, at its default.
+    // A remembered placement is moved so that the title bar lies inside the client area.
     void ApplyPlacement(const QSize& client);
+    // Steps the frame down and right by the cascade offset while it would sit exactly on one
+    // of the occupied top-left corners, as long as its title bar stays inside the client area
+    // (at the right edge the frame is made narrower).
+    void CascadeAwayFrom(const QList<QPoint>& occupied, const QSize& client);
 
     // Closes the frame without asking anything (the document has already been asked).
     void CloseWithoutPrompt();
@@ -51,6 +58,9 @@ class CDocumentFrame : public QMdiSubWindow, public CommandTarget {
 
   private:
     void RememberPlacement();
+    // The rectangle moved so that its title bar lies inside a client area of the given size.
+    QRect WithTitleBarInside(QRect r, const QSize& client) const;
+    int TitleBarHeight() const;
 
     CDocumentSession& session_;
     FrameKind kind_;

@@ -6,9 +6,11 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -27,6 +29,7 @@ namespace larkspur::gui {
 namespace {
 constexpr int kUpdateIntervalMs = 250;
 constexpr const char* kRecentPlaceholder = "Recent File";
+constexpr const char* kWindowMenuTitle = "&Window";
 }  // namespace
 
 CMainFrame::CMainFrame(CLarkspurApp& app) : app_(app) {
@@ -81,6 +84,7 @@ void CMainFrame::BuildMenus() {
                 if (menu == noDocumentMenus_.value(0) || menu == documentMenus_.value(0)) {
                     FillRecentFiles(menu);
                 }
+                if (menu->title() == QLatin1String(kWindowMenuTitle)) FillWindowList(menu);
                 UpdateCommandUi();
             });
             menus.append(menu);
@@ -115,6 +119,31 @@ void CMainFrame::FillRecentFiles(QMenu* fileMenu) {
         QAction* action = MakeCommandAction(QStringLiteral("&%1 %2").arg(i + 1).arg(files[i]),
                                             cmd::kFileMruFirst + static_cast<int>(i), fileMenu);
         fileMenu->insertAction(before, action);
+    }
+}
+
+void CMainFrame::FillWindowList(QMenu* windowMenu) {
+    for (QAction* action : windowListActions_) {
+        windowMenu->removeAction(action);
+        action->deleteLater();
+    }
+    windowListActions_.clear();
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+    if (windows.isEmpty()) return;
+    windowListActions_.append(windowMenu->addSeparator());
+    QMdiSubWindow* active = mdiArea_->activeSubWindow();
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* window = windows[i];
+        // The first nine are chosen with their digit.
+        const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QString::number(i + 1);
+        QAction* action = windowMenu->addAction(number + ' ' + window->windowTitle());
+        action->setCheckable(true);
+        action->setChecked(window == active);
+        const QPointer<QMdiSubWindow> target(window);
+        connect(action, &QAction::triggered, this, [this, target] {
+            if (target) mdiArea_->setActiveSubWindow(target);
+        });
+        windowListActions_.append(action);
     }
 }
 
@@ -206,6 +235,15 @@ void CMainFrame::AddDocumentFrame(CDocumentFrame* frame) {
     QSize client = mdiArea_->viewport()->size();
     if (client.width() < 100 || client.height() < 100) client = mdiArea_->size();
     frame->ApplyPlacement(client);
+    if (frame->Kind() == FrameKind::Table) {
+        // A new table frame does not hide another one that sits at the same place.
+        QList<QPoint> occupied;
+        for (CDocumentFrame* other : DocumentFrames()) {
+            if (other != frame && other->Kind() == FrameKind::Table && other->isVisible())
+                occupied.append(other->geometry().topLeft());
+        }
+        frame->CascadeAwayFrom(occupied, client);
+    }
     connect(frame, &QObject::destroyed, this, &CMainFrame::OnSubWindowsChanged,
             Qt::QueuedConnection);
     frame->show();
@@ -274,7 +312,8 @@ void CMainFrame::UpdateCommandUi() {
     };
     for (QMenu* menu : MenuBarMenus()) {
         for (QAction* action : menu->actions()) {
-            if (!action->isSeparator()) update(action);
+            // The window list's entries are no commands: they stay enabled.
+            if (!action->isSeparator() && !windowListActions_.contains(action)) update(action);
         }
     }
     for (QAction* action : toolbarActions_) update(action);

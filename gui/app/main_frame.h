@@ -71,6 +71,9 @@ class CMainFrame final : public QMainWindow, public CommandTarget {
     void ShowMenu(int menuId);
     void OnSubWindowsChanged();
     void FillRecentFiles(QMenu* fileMenu);
+    // The open windows after a separator at the end of the Window menu, numbered, the active one
+    // checked; choosing one activates it.
+    void FillWindowList(QMenu* windowMenu);
     QAction* MakeCommandAction(const QString& text, int commandId, QObject* owner);
     void ArrangeIcons();
 
@@ -87,6 +90,7 @@ class CMainFrame final : public QMainWindow, public CommandTarget {
     QHash<int, QAction*> documentActions_;
     QHash<int, QAction*> toolbarActions_;
     QList<QAction*> hiddenWhenUnmapped_;
+    QList<QAction*> windowListActions_;
 };
 
 }  // namespace larkspur::gui

@@ -1,0 +1,136 @@
+// Window management of the main window: the Window menu's list of open windows, the cascade of
+// a new table window over one at the same place, and a remembered placement kept reachable.
+
+#include <QMdiArea>
+#include <QMenu>
+#include <QSettings>
+#include <QStyle>
+
+#include "app/command_ids.h"
+#include "app/document_frame.h"
+#include "app/document_session.h"
+#include "app/larkspur_app.h"
+#include "app/main_frame.h"
+#include "gui_test_support.h"
+
+using namespace larkspur;
+using namespace larkspur::gui;
+
+class WindowMenuTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CLarkspurApp> app_;
+
+    CMainFrame* Main() { return app_->MainFrame(); }
+    QMenu* WindowMenu() {
+        for (QMenu* menu : Main()->MenuBarMenus()) {
+            if (menu->title() == "&Window") return menu;
+        }
+        return nullptr;
+    }
+    // The entries after the menu's last separator, as the menu shows them on opening.
+    QList<QAction*> WindowEntries() {
+        QMenu* menu = WindowMenu();
+        if (menu == nullptr) return {};
+        emit menu->aboutToShow();
+        QList<QAction*> entries;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) {
+                entries.clear();
+            } else {
+                entries.append(action);
+            }
+        }
+        return entries;
+    }
+    QSize Client() { return Main()->MdiArea()->viewport()->size(); }
+    CDocumentFrame* FrameOf(CDocumentSession* session) { return session->Frames().front(); }
+
+  private slots:
+    void init() {
+        QSettings().clear();
+        app_ = std::make_unique<CLarkspurApp>();
+        QVERIFY(app_->InitInstance({}));
+        Main()->resize(900, 700);
+        QCoreApplication::processEvents();
+    }
+    void cleanup() { app_.reset(); }
+
+    void theWindowMenuListsTheOpenWindows() {
+        CDocumentSession* untitled = app_->Documents().front();
+        CDocumentSession* vowel = app_->OpenDocumentFile(LARKSPUR_EXAMPLES "/vowel_a.kpf");
+        QVERIFY(vowel != nullptr);
+        QVERIFY(Main()->Dispatch(cmd::kWindowNew));
+        QCoreApplication::processEvents();
+
+        QList<QAction*> entries = WindowEntries();
+        QStringList texts;
+        for (QAction* action : entries) texts << action->text();
+        QCOMPARE(texts, (QStringList{"&1 Larkspur1", "&2 vowel_a.kpf:1", "&3 vowel_a.kpf:2"}));
+        QVERIFY(!entries[0]->isChecked());
+        QVERIFY(!entries[1]->isChecked());
+        QVERIFY(entries[2]->isChecked());
+        // The list stays after the menu's own entries.
+        QCOMPARE(WindowMenu()->actions().first()->data().toInt(), cmd::kWindowNew);
+
+        entries[0]->trigger();
+        QCOMPARE(Main()->ActiveDocumentFrame(), FrameOf(untitled));
+        entries = WindowEntries();
+        QCOMPARE(entries.size(), 3);  // built afresh, not added again
+        QVERIFY(entries[0]->isChecked());
+        QVERIFY(!entries[2]->isChecked());
+
+        // A closed window leaves the list.
+        vowel->Frames().back()->CloseWithoutPrompt();
+        const auto shown = [this] {
+            QStringList now;
+            for (QAction* action : WindowEntries()) now << action->text();
+            return now;
+        };
+        QTRY_COMPARE(shown(), (QStringList{"&1 Larkspur1", "&2 vowel_a.kpf"}));
+    }
+
+    void aNewTableWindowSteppedAwayFromOneAtTheSamePlace() {
+        CDocumentFrame* first = FrameOf(app_->Documents().front());
+        QCOMPARE(first->geometry().topLeft(), QPoint(0, 0));
+        CDocumentFrame* second = FrameOf(app_->NewDocument());
+        QCOMPARE(second->geometry().topLeft(), QPoint(24, 24));
+        QCOMPARE(second->height(), second->DefaultGeometry(Client()).height());
+        // The default frame spans the workspace: the stepped one ends at its right edge.
+        QCOMPARE(second->geometry().right(), Client().width() - 1);
+        CDocumentFrame* third = FrameOf(app_->NewDocument());
+        QCOMPARE(third->geometry().topLeft(), QPoint(48, 48));
+
+        // At a remembered placement the same holds.
+        app_->Placements().mainFrame = FramePlacement{30, 40, 300, 200};
+        CDocumentFrame* placed = FrameOf(app_->NewDocument());
+        QCOMPARE(placed->geometry(), QRect(30, 40, 300, 200));
+        CDocumentFrame* over = FrameOf(app_->NewDocument());
+        QCOMPARE(over->geometry(), QRect(54, 64, 300, 200));
+    }
+
+    void aRememberedPlacementKeepsTheTitleBarInsideTheWorkspace_data() {
+        QTest::addColumn<QRect>("stored");
+        QTest::newRow("beyond the right and bottom") << QRect(5000, 4000, 300, 200);
+        QTest::newRow("above and left of the workspace") << QRect(-500, -300, 300, 200);
+        QTest::newRow("half out at the bottom") << QRect(100, 650, 300, 200);
+    }
+
+    void aRememberedPlacementKeepsTheTitleBarInsideTheWorkspace() {
+        QFETCH(QRect, stored);
+        app_->Placements().mainFrame =
+            FramePlacement{stored.x(), stored.y(), stored.width(), stored.height()};
+        CDocumentFrame* frame = FrameOf(app_->NewDocument());
+        const QRect r = frame->geometry();
+        const QSize client = Client();
+        const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+        QCOMPARE(r.size(), stored.size());
+        QVERIFY2(r.left() >= 0 && r.right() < client.width(),
+                 qPrintable(QString("%1,%2 in %3").arg(r.x()).arg(r.y()).arg(client.width())));
+        QVERIFY2(r.top() >= 0 && r.top() + title <= client.height(),
+                 qPrintable(QString("%1,%2 in %3").arg(r.x()).arg(r.y()).arg(client.height())));
+        if (stored.x() >= 0 && stored.right() < client.width()) QCOMPARE(r.x(), stored.x());
+    }
+};
+
+LARKSPUR_GUI_TEST_MAIN(WindowMenuTest)
+#include "window_menu_test.moc"
