@@ -31,20 +31,42 @@ int Log2OfCepstralSize(int fftSize) {
     }
 }
 
-// Copies windowLength + 5 samples from trunc(start), or what is left of the buffer followed by
-// zeros.
-void CopyFrame(std::span<const std::int16_t> samples, double start, double total, int windowLength,
-               std::span<double> frame) {
-    std::fill(frame.begin(), frame.end(), 0.0);
-    const double available = std::min(total, static_cast<double>(samples.size()));
+// The number of samples the frame takes from trunc(start): windowLength + 5, or what is left of
+// the buffer (the rest of the frame is silence), at most frameSize.
+std::size_t FrameSamples(std::size_t bufferSize, double start, double total, int windowLength,
+                         std::size_t frameSize) {
+    const double available = std::min(total, static_cast<double>(bufferSize));
     const double first = std::trunc(start);
     double end = available;
     if (total >= start + windowLength + 5) end = std::trunc(start + windowLength + 5);
-    end = std::min({end, available, first + static_cast<double>(frame.size())});
-    if (end <= first) return;
-    const auto begin = static_cast<std::size_t>(first);
-    const auto count = static_cast<std::size_t>(end - first);
-    for (std::size_t i = 0; i < count; ++i) frame[i] = samples[begin + i];
+    end = std::min({end, available, first + static_cast<double>(frameSize)});
+    if (end <= first) return 0;
+    return static_cast<std::size_t>(end - first);
+}
+
+// The Hamming window of windowLength samples, as far as the largest transform reaches. It is
+// recomputed only when the length changes.
+const double* HammingWindow(int windowLength, CepstralWorkspace& work) {
+    if (work.windowOf != windowLength) {
+        const int count = std::clamp(windowLength, 0, kMaxCepstralFftSize);
+        const double scale = kAnalysisTwoPi / windowLength;
+        for (int i = 0; i < count; ++i) {
+            work.window[static_cast<std::size_t>(i)] =
+                0.54 - 0.46 * std::cos(scale * static_cast<double>(i));
+        }
+        work.windowOf = windowLength;
+    }
+    return work.window.data();
+}
+
+// Windows the frame of `copied` samples from `first` into re (zeros past the window and past
+// the samples) and clears im.
+void WindowFrame(const std::int16_t* first, std::size_t copied, const double* window,
+                 std::size_t windowed, std::size_t size, double* re, double* im) {
+    const std::size_t filled = std::min(copied, windowed);
+    for (std::size_t i = 0; i < filled; ++i) re[i] = window[i] * static_cast<double>(first[i]);
+    for (std::size_t i = filled; i < size; ++i) re[i] = 0.0;
+    for (std::size_t i = 0; i < size; ++i) im[i] = 0.0;
 }
 
 }  // namespace
@@ -59,17 +81,16 @@ double CepstralPitch(std::span<const std::int16_t> samples, double start, double
     const auto size = static_cast<std::size_t>(fftSize);
     const std::size_t half = size / 2;
 
-    CopyFrame(samples, std::max(start, 0.0), total, windowLength, work.frame);
+    // The frame holds the samples from trunc(start) on (the part past the buffer is 0).
+    const double from = std::max(start, 0.0);
+    const std::size_t copied =
+        FrameSamples(samples.size(), from, total, windowLength, work.frame.size());
+    const std::int16_t* frameStart =
+        copied > 0 ? samples.data() + static_cast<std::size_t>(std::trunc(from)) : samples.data();
     double* re = work.real.data();
     double* im = work.imag.data();
     const auto windowed = static_cast<std::size_t>(std::clamp(windowLength, 0, fftSize));
-    const double scale = kAnalysisTwoPi / windowLength;
-    for (std::size_t i = 0; i < size; ++i) {
-        re[i] = i < windowed
-                    ? (0.54 - 0.46 * std::cos(scale * static_cast<double>(i))) * work.frame[i]
-                    : 0.0;
-        im[i] = 0.0;
-    }
+    WindowFrame(frameStart, copied, HammingWindow(windowLength, work), windowed, size, re, im);
 
     Fft(work.real, work.imag, log2n);
     for (std::size_t k = 0; k < size; ++k) {
@@ -101,13 +122,11 @@ double CepstralPitch(std::span<const std::int16_t> samples, double start, double
     const std::size_t fineCount = 10 * static_cast<std::size_t>(count);
     const std::size_t fineEnd = std::min({static_cast<std::size_t>(std::trunc(10.0 * fs / minF0)),
                                           fineStart + fineCount, work.fine.size()});
-    double* fine = work.fine.data();
-    for (std::size_t m = 0; fineStart + m < fineEnd; ++m) {
-        double value = 0.0;
-        SplineValue(work.knotX, work.knotY, work.knotY2, count, 0.1 * static_cast<double>(m),
-                    value);
-        fine[fineStart + m] = value;
+    if (fineEnd > fineStart) {
+        SplineValuesOnBins(work.knotY, work.knotY2, count, 0.1,
+                           std::span<double>(work.fine.data() + fineStart, fineEnd - fineStart));
     }
+    const double* fine = work.fine.data();
 
     double best = 0.0;
     std::size_t bestIndex = 0;

@@ -20,6 +20,11 @@ struct CepstralWorkspace {
     std::array<double, kSize> knotY2{};
     std::array<double, kSize> splineWork{};
     std::array<double, 10 * kSize> fine{};  // the cepstrum refined to tenths of a sample
+    // The Hamming window of the last estimate, kept because every frame of a track has the
+    // same length: the coefficients of a window of windowOf samples, as far as a transform
+    // reaches.
+    std::array<double, kSize> window{};
+    int windowOf = -1;
 };
 
 // F0 in Hz of the frame that starts at sample trunc(start) of samples (total samples in the

@@ -74,8 +74,20 @@ int SplineValue(std::span<const double> x, std::span<const double> y, std::span<
     return 0;
 }
 
-void SplineValuesOnBins(std::span<const double> y, std::span<const double> y2, int n, double step,
-                        std::span<double> out) {
+namespace {
+
+// The cubic of the interval [k, k + 1] at position (knots one apart, so h = 1).
+inline double UnitIntervalCubic(double xlo, double xhi, double ylo, double yhi, double dlo,
+                                double dhi, double position) {
+    const double h = 1.0;
+    const double a = (xhi - position) / h;
+    const double b = (position - xlo) / h;
+    return a * ylo + b * yhi + ((a * a * a - a) * dlo + (b * b * b - b) * dhi) * (h * h) / 6.0;
+}
+
+// Positions j * step with j < count for interval klo = clamp(floor(position), 0, n - 2).
+void ValuesByFloor(std::span<const double> y, std::span<const double> y2, int n, double step,
+                   std::span<double> out) {
     const double lastInterval = n - 2;
     for (std::size_t j = 0; j < out.size(); ++j) {
         const double position = static_cast<double>(j) * step;
@@ -83,12 +95,43 @@ void SplineValuesOnBins(std::span<const double> y, std::span<const double> y2, i
         if (!(k >= 0.0)) k = 0.0;  // also catches a position that is not a number
         if (k > lastInterval) k = lastInterval;
         const auto klo = static_cast<std::size_t>(k);
-        const std::size_t khi = klo + 1;
-        const double h = 1.0;
-        const double a = (static_cast<double>(khi) - position) / h;
-        const double b = (position - k) / h;
-        out[j] = a * y[klo] + b * y[khi] +
-                 ((a * a * a - a) * y2[klo] + (b * b * b - b) * y2[khi]) * (h * h) / 6.0;
+        out[j] = UnitIntervalCubic(k, k + 1.0, y[klo], y[klo + 1], y2[klo], y2[klo + 1], position);
+    }
+}
+
+}  // namespace
+
+void SplineValuesOnBins(std::span<const double> y, std::span<const double> y2, int n, double step,
+                        std::span<double> out) {
+    constexpr std::size_t kLargestWalk = 1u << 30;
+    if (!(step > 0.0) || !std::isfinite(step) || out.size() > kLargestWalk) {
+        ValuesByFloor(y, y2, n, step, out);
+        return;
+    }
+    // The positions grow with j, so their intervals follow one another: walk the intervals
+    // forward and evaluate each interval's run of positions with its coefficients. A position
+    // p goes to the interval k with k <= p < k + 1 (the last interval takes every position
+    // beyond it), the interval floor(p) of the other path.
+    const int count = static_cast<int>(out.size());
+    double* values = out.data();
+    int j = 0;
+    for (int k = 0; j < count; ++k) {
+        int end = count;
+        if (k < n - 2) {
+            const double next = k + 1;
+            end = j;
+            while (end < count && static_cast<double>(end) * step < next) ++end;
+        }
+        const double xlo = k;
+        const double xhi = k + 1;
+        const double ylo = y[static_cast<std::size_t>(k)];
+        const double yhi = y[static_cast<std::size_t>(k) + 1];
+        const double dlo = y2[static_cast<std::size_t>(k)];
+        const double dhi = y2[static_cast<std::size_t>(k) + 1];
+        for (; j < end; ++j) {
+            values[j] =
+                UnitIntervalCubic(xlo, xhi, ylo, yhi, dlo, dhi, static_cast<double>(j) * step);
+        }
     }
 }
 
