@@ -5,8 +5,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
+
+#include "analysis/vector_lanes.h"
 
 namespace larkspur {
 
@@ -85,15 +86,6 @@ void BitReverse(double* re, double* im, int log2n) {
     }
 }
 
-// Compiles a kernel a second time for processors with 256-bit vectors and picks the version
-// when the program loads. Only the vector width differs: every butterfly keeps its multiplies
-// and adds (no fused multiply-add), so both versions give the same bits.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
-#define LARKSPUR_WIDE_VECTORS __attribute__((noinline, target_clones("avx2", "default")))
-#else
-#define LARKSPUR_WIDE_VECTORS
-#endif
-
 // The butterfly b = a - t, a = a + t with t = b w, on doubles or on lanes of doubles.
 template <class T>
 [[gnu::always_inline]] inline void Butterfly(T& ar, T& ai, T& br, T& bi, const T& wr, const T& wi) {
@@ -103,47 +95,6 @@ template <class T>
     bi = ai - ti;
     ar += tr;
     ai += ti;
-}
-
-// Four doubles handled as one value; the element-wise multiplies and adds round exactly as
-// the scalar ones do.
-typedef double Lanes __attribute__((vector_size(32)));
-constexpr std::size_t kLanes = 4;
-
-[[gnu::always_inline]] inline void Load(Lanes& v, const double* p) {
-    std::memcpy(&v, p, sizeof v);
-}
-[[gnu::always_inline]] inline void Store(double* p, const Lanes& v) {
-    std::memcpy(p, &v, sizeof v);
-}
-
-// Two stages in one pass: the stage of half-span h (twiddles w) and the next one of half-span
-// 2h (twiddles v), over blocks of 4h points. Point t of a block meets t + h in the first stage
-// and t + 2h in the second, exactly as when the stages run one after the other. h is a
-// multiple of four.
-LARKSPUR_WIDE_VECTORS
-void StagePair(double* re, double* im, std::size_t n, std::size_t h, const double* wr,
-               const double* wi, const double* vr, const double* vi) {
-    for (std::size_t base = 0; base < n; base += 4 * h) {
-        double* r = re + base;
-        double* i = im + base;
-        for (std::size_t t = 0; t < h; t += kLanes) {
-            Lanes a0, a1, a2, a3, b0, b1, b2, b3, w1r, w1i, w2r, w2i, w3r, w3i;
-            Load(a0, r + t), Load(a1, r + h + t), Load(a2, r + 2 * h + t), Load(a3, r + 3 * h + t);
-            Load(b0, i + t), Load(b1, i + h + t), Load(b2, i + 2 * h + t), Load(b3, i + 3 * h + t);
-            Load(w1r, wr + t), Load(w1i, wi + t);
-            Load(w2r, vr + t), Load(w2i, vi + t);
-            Load(w3r, vr + h + t), Load(w3i, vi + h + t);
-            Butterfly(a0, b0, a1, b1, w1r, w1i);
-            Butterfly(a2, b2, a3, b3, w1r, w1i);
-            Butterfly(a0, b0, a2, b2, w2r, w2i);
-            Butterfly(a1, b1, a3, b3, w3r, w3i);
-            Store(r + t, a0), Store(r + h + t, a1), Store(r + 2 * h + t, a2),
-                Store(r + 3 * h + t, a3);
-            Store(i + t, b0), Store(i + h + t, b1), Store(i + 2 * h + t, b2),
-                Store(i + 3 * h + t, b3);
-        }
-    }
 }
 
 // The stages of span 2 and 4, run before the bit-reversal permutation on the points where
@@ -177,10 +128,9 @@ void FirstTwoStages(double* re, double* im, std::size_t n, const double* w2r, co
     std::size_t r = 0;
     if (q % kLanes == 0) {
         Lanes oneR, oneI, w0r, w0i, w1r, w1i;
-        for (std::size_t k = 0; k < kLanes; ++k) {
-            oneR[k] = 1.0, oneI[k] = 0.0;
-            w0r[k] = w2r[0], w0i[k] = w2i[0], w1r[k] = w2r[1], w1i[k] = w2i[1];
-        }
+        Broadcast(oneR, 1.0), Broadcast(oneI, 0.0);
+        Broadcast(w0r, w2r[0]), Broadcast(w0i, w2i[0]), Broadcast(w1r, w2r[1]),
+            Broadcast(w1i, w2i[1]);
         for (; r < q; r += kLanes) {
             Lanes r0, i0, r1, i1, r2, i2, r3, i3;
             Load(r0, a + r), Load(i0, ai + r), Load(r1, b + r), Load(i1, bi + r);
@@ -194,6 +144,35 @@ void FirstTwoStages(double* re, double* im, std::size_t n, const double* w2r, co
     for (; r < q; ++r) {
         FirstTwoButterflies(a[r], ai[r], b[r], bi[r], c[r], ci[r], d[r], di[r], oneR, oneI, w2r[0],
                             w2i[0], w2r[1], w2i[1]);
+    }
+}
+
+// Two stages in one pass: the stage of half-span h (twiddles w) and the next one of half-span
+// 2h (twiddles v), over blocks of 4h points. Point t of a block meets t + h in the first stage
+// and t + 2h in the second, exactly as when the stages run one after the other. h is a
+// multiple of four.
+LARKSPUR_WIDE_VECTORS
+void StagePair(double* re, double* im, std::size_t n, std::size_t h, const double* wr,
+               const double* wi, const double* vr, const double* vi) {
+    for (std::size_t base = 0; base < n; base += 4 * h) {
+        double* r = re + base;
+        double* i = im + base;
+        for (std::size_t t = 0; t < h; t += kLanes) {
+            Lanes a0, a1, a2, a3, b0, b1, b2, b3, w1r, w1i, w2r, w2i, w3r, w3i;
+            Load(a0, r + t), Load(a1, r + h + t), Load(a2, r + 2 * h + t), Load(a3, r + 3 * h + t);
+            Load(b0, i + t), Load(b1, i + h + t), Load(b2, i + 2 * h + t), Load(b3, i + 3 * h + t);
+            Load(w1r, wr + t), Load(w1i, wi + t);
+            Load(w2r, vr + t), Load(w2i, vi + t);
+            Load(w3r, vr + h + t), Load(w3i, vi + h + t);
+            Butterfly(a0, b0, a1, b1, w1r, w1i);
+            Butterfly(a2, b2, a3, b3, w1r, w1i);
+            Butterfly(a0, b0, a2, b2, w2r, w2i);
+            Butterfly(a1, b1, a3, b3, w3r, w3i);
+            Store(r + t, a0), Store(r + h + t, a1), Store(r + 2 * h + t, a2),
+                Store(r + 3 * h + t, a3);
+            Store(i + t, b0), Store(i + h + t, b1), Store(i + 2 * h + t, b2),
+                Store(i + 3 * h + t, b3);
+        }
     }
 }
 

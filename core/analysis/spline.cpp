@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "analysis/vector_lanes.h"
+
 namespace larkspur {
 
 namespace {
@@ -76,13 +78,16 @@ int SplineValue(std::span<const double> x, std::span<const double> y, std::span<
 
 namespace {
 
-// The cubic of the interval [k, k + 1] at position (knots one apart, so h = 1).
-inline double UnitIntervalCubic(double xlo, double xhi, double ylo, double yhi, double dlo,
-                                double dhi, double position) {
+// The cubic of the interval [xlo, xhi] at position (knots one apart, so h = 1), on doubles or
+// on lanes of doubles.
+template <class T>
+[[gnu::always_inline]] inline void UnitIntervalCubic(const T& xlo, const T& xhi, const T& ylo,
+                                                     const T& yhi, const T& dlo, const T& dhi,
+                                                     const T& position, T& value) {
     const double h = 1.0;
-    const double a = (xhi - position) / h;
-    const double b = (position - xlo) / h;
-    return a * ylo + b * yhi + ((a * a * a - a) * dlo + (b * b * b - b) * dhi) * (h * h) / 6.0;
+    const T a = (xhi - position) / h;
+    const T b = (position - xlo) / h;
+    value = a * ylo + b * yhi + ((a * a * a - a) * dlo + (b * b * b - b) * dhi) * (h * h) / 6.0;
 }
 
 // Positions j * step with j < count for interval klo = clamp(floor(position), 0, n - 2).
@@ -95,8 +100,57 @@ void ValuesByFloor(std::span<const double> y, std::span<const double> y2, int n,
         if (!(k >= 0.0)) k = 0.0;  // also catches a position that is not a number
         if (k > lastInterval) k = lastInterval;
         const auto klo = static_cast<std::size_t>(k);
-        out[j] = UnitIntervalCubic(k, k + 1.0, y[klo], y[klo + 1], y2[klo], y2[klo + 1], position);
+        const double khi = k + 1.0;
+        UnitIntervalCubic(k, khi, y[klo], y[klo + 1], y2[klo], y2[klo + 1], position, out[j]);
     }
+}
+
+// Steps below a quarter of a bin: the four positions of a group lie less than one bin apart,
+// so each of them is in the interval k of the group's first position or in the next one, and
+// from one group to the next k grows by at most one. Lanes evaluate a group with the
+// coefficients of the interval each position is in. Returns the number of positions done (a
+// multiple of four); the interval of the first position left over is in k.
+LARKSPUR_WIDE_VECTORS
+int FineStepGroups(const double* y, const double* y2, int n, double step, double* values, int count,
+                   int& interval) {
+    const int last = n - 2;
+    int k = 0;
+    Lanes j, stepLanes, four;
+    for (std::size_t l = 0; l < kLanes; ++l) j[l] = static_cast<double>(l);
+    Broadcast(stepLanes, step);
+    Broadcast(four, static_cast<double>(kLanes));
+    int done = 0;
+    for (; done + static_cast<int>(kLanes) <= count; done += static_cast<int>(kLanes)) {
+        const double first = static_cast<double>(done) * step;
+        if (k < last && k + 1 <= first) ++k;
+        const Lanes position = j * stepLanes;
+        j += four;
+        const auto lo = static_cast<std::size_t>(k);
+        Lanes xlo, xhi, ylo, yhi, dlo, dhi;
+        Broadcast(xlo, k), Broadcast(xhi, k + 1);
+        Broadcast(ylo, y[lo]), Broadcast(yhi, y[lo + 1]);
+        Broadcast(dlo, y2[lo]), Broadcast(dhi, y2[lo + 1]);
+        if (k < last) {
+            Lanes xnext, ynext, dnext;
+            Broadcast(xnext, k + 2), Broadcast(ynext, y[lo + 2]), Broadcast(dnext, y2[lo + 2]);
+            const auto next = position >= xhi;  // these positions are in interval k + 1
+            xlo = next ? xhi : xlo;
+            ylo = next ? yhi : ylo;
+            dlo = next ? dhi : dlo;
+            xhi = next ? xnext : xhi;
+            yhi = next ? ynext : yhi;
+            dhi = next ? dnext : dhi;
+        }
+        Lanes value;
+        UnitIntervalCubic(xlo, xhi, ylo, yhi, dlo, dhi, position, value);
+        Store(values + done, value);
+    }
+    if (done < count) {
+        const double first = static_cast<double>(done) * step;
+        if (k < last && k + 1 <= first) ++k;
+    }
+    interval = k;
+    return done;
 }
 
 }  // namespace
@@ -115,7 +169,9 @@ void SplineValuesOnBins(std::span<const double> y, std::span<const double> y2, i
     const int count = static_cast<int>(out.size());
     double* values = out.data();
     int j = 0;
-    for (int k = 0; j < count; ++k) {
+    int k = 0;
+    if (step < 0.25) j = FineStepGroups(y.data(), y2.data(), n, step, values, count, k);
+    for (; j < count; ++k) {
         int end = count;
         if (k < n - 2) {
             const double next = k + 1;
@@ -129,8 +185,8 @@ void SplineValuesOnBins(std::span<const double> y, std::span<const double> y2, i
         const double dlo = y2[static_cast<std::size_t>(k)];
         const double dhi = y2[static_cast<std::size_t>(k) + 1];
         for (; j < end; ++j) {
-            values[j] =
-                UnitIntervalCubic(xlo, xhi, ylo, yhi, dlo, dhi, static_cast<double>(j) * step);
+            const double position = static_cast<double>(j) * step;
+            UnitIntervalCubic(xlo, xhi, ylo, yhi, dlo, dhi, position, values[j]);
         }
     }
 }

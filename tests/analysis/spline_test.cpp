@@ -89,3 +89,34 @@ TEST(Spline, ValuesOnBinsMatchTheBisectingEvaluation) {
 
 }  // namespace
 }  // namespace larkspur
+
+namespace larkspur {
+namespace {
+
+TEST(Spline, FineStepValuesOnBinsMatchTheBisectingEvaluation) {
+    // Steps below a quarter of a bin are evaluated four positions at a time; counts that are
+    // not multiples of four, positions past the last knot and two- and three-knot splines.
+    for (int n : {2, 3, 40}) {
+        std::vector<double> x(n), y(n), y2(n);
+        for (int i = 0; i < n; ++i) {
+            x[i] = i;
+            y[i] = std::cos(1.3 * i) * 20.0 - 0.05 * i * i;
+        }
+        Spline(x, y, n, kNaturalSplineEnd, kNaturalSplineEnd, y2);
+        for (double step : {0.1, 0.03, 0.2, 0.2499, 0.25}) {
+            for (std::size_t count : {1u, 3u, 4u, 5u, 39u, 401u}) {
+                std::vector<double> fast(count);
+                SplineValuesOnBins(y, y2, n, step, fast);
+                for (std::size_t j = 0; j < count; ++j) {
+                    double slow = 0;
+                    ASSERT_EQ(SplineValue(x, y, y2, n, static_cast<double>(j) * step, slow), 0);
+                    ASSERT_EQ(fast[j], slow)
+                        << "n " << n << " step " << step << " count " << count << " j " << j;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace larkspur
