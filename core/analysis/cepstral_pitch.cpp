@@ -93,10 +93,13 @@ double CepstralPitch(std::span<const std::int16_t> samples, double start, double
     WindowFrame(frameStart, copied, HammingWindow(windowLength, work), windowed, size, re, im);
 
     Fft(work.real, work.imag, log2n);
+    // The level of every bin in dB (Decibels, written out so the powers are computed in one
+    // pass and only the logarithms remain per bin).
     for (std::size_t k = 0; k < size; ++k) {
-        re[k] = Decibels(re[k], im[k]);
+        re[k] = re[k] * re[k] + im[k] * im[k];
         im[k] = 0.0;
     }
+    for (std::size_t k = 0; k < size; ++k) re[k] = re[k] > 0 ? 10.0 * std::log10(re[k]) : 0.0;
     Fft(work.real, work.imag, log2n);
     // The frame is no longer needed and holds the cepstrum.
     double* cepstrum = work.frame.data();
@@ -109,13 +112,9 @@ double CepstralPitch(std::span<const std::int16_t> samples, double start, double
     const int first = static_cast<int>(lo);
     const int count = static_cast<int>(hi - lo);
 
-    // The spline knots (j, c[lo + j]), j = 0 .. count-1.
-    for (int j = 0; j < count; ++j) {
-        work.knotX[j] = j;
-        work.knotY[j] = cepstrum[first + j];
-    }
-    Spline(work.knotX, work.knotY, count, kNaturalSplineEnd, kNaturalSplineEnd, work.knotY2,
-           work.splineWork);
+    // The natural spline through the knots (j, c[lo + j]), j = 0 .. count-1.
+    std::copy(cepstrum + first, cepstrum + first + count, work.knotY.begin());
+    NaturalSplineOnBins(work.knotY, count, work.knotY2, work.splineWork);
 
     // Values refined to tenths of a sample from fine index trunc(10 fs / maxF0) on.
     const auto fineStart = static_cast<std::size_t>(std::trunc(10.0 * fs / maxF0));

@@ -15,7 +15,6 @@ struct CepstralWorkspace {
     std::array<double, kSize> frame{};
     std::array<double, kSize> real{};
     std::array<double, kSize> imag{};
-    std::array<double, kSize> knotX{};
     std::array<double, kSize> knotY{};
     std::array<double, kSize> knotY2{};
     std::array<double, kSize> splineWork{};

@@ -48,6 +48,30 @@ void Spline(std::span<const double> x, std::span<const double> y, int n, double 
     for (int k = n - 2; k >= 0; --k) y2[k] = y2[k] * y2[k + 1] + u[k];
 }
 
+void NaturalSplineOnBins(std::span<const double> y, int n, std::span<double> y2,
+                         std::span<double> work) {
+    if (n < 1) return;
+    if (n < 2) {
+        y2[0] = 0.0;
+        return;
+    }
+    // Spline's recurrence with x[i] = i: sig = 1 / 2, the spacings 1 and 2 divide exactly.
+    double* u = work.data();
+    y2[0] = 0.0;
+    u[0] = 0.0;
+    const double sig = 0.5;
+    for (int i = 1; i < n - 1; ++i) {
+        const double p = sig * y2[i - 1] + 2.0;
+        y2[i] = (sig - 1.0) / p;
+        const double slopes = (y[i + 1] - y[i]) - (y[i] - y[i - 1]);
+        u[i] = (6.0 * slopes / 2.0 - sig * u[i - 1]) / p;
+    }
+    const double qn = 0.0;
+    const double un = 0.0;
+    y2[n - 1] = (un - qn * u[n - 2]) / (qn * y2[n - 2] + 1.0);
+    for (int k = n - 2; k >= 0; --k) y2[k] = y2[k] * y2[k + 1] + u[k];
+}
+
 void Spline(std::span<const double> x, std::span<const double> y, int n, double startDerivative,
             double endDerivative, std::span<double> y2) {
     std::vector<double> work(n > 0 ? static_cast<std::size_t>(n) : 1);

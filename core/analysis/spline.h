@@ -21,6 +21,12 @@ void Spline(std::span<const double> x, std::span<const double> y, int n, double 
 void Spline(std::span<const double> x, std::span<const double> y, int n, double startDerivative,
             double endDerivative, std::span<double> y2);
 
+// The natural spline (both ends natural) through knots at the abscissae 0, 1, ..., n-1: the
+// table Spline computes for those knots, without reading or dividing by the knot spacing.
+// y and y2 hold at least n elements, work at least n doubles of scratch space.
+void NaturalSplineOnBins(std::span<const double> y, int n, std::span<double> y2,
+                         std::span<double> work);
+
 // Evaluates the spline at position: finds the bracketing interval by bisection and applies the
 // cubic of that interval (positions outside the knots are extrapolated with the cubic of the
 // first or last interval). Returns 0 with the value in result, or 1 without touching result

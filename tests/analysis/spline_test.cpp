@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace larkspur {
@@ -115,6 +116,28 @@ TEST(Spline, FineStepValuesOnBinsMatchTheBisectingEvaluation) {
                 }
             }
         }
+    }
+}
+
+}  // namespace
+}  // namespace larkspur
+
+namespace larkspur {
+namespace {
+
+TEST(Spline, NaturalSplineOnBinsIsTheSplineThroughTheBinNumbers) {
+    std::uint32_t seed = 99;
+    for (int n : {1, 2, 3, 5, 200}) {
+        std::vector<double> x(n), y(n);
+        for (int i = 0; i < n; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            x[i] = i;
+            y[i] = (static_cast<double>(seed >> 8) / (1 << 24) - 0.5) * std::pow(10.0, i % 7);
+        }
+        std::vector<double> general(n, -1.0), onBins(n, -2.0), work(n);
+        Spline(x, y, n, kNaturalSplineEnd, kNaturalSplineEnd, general);
+        NaturalSplineOnBins(y, n, onBins, work);
+        EXPECT_EQ(onBins, general) << "n " << n;
     }
 }
 
