@@ -7,6 +7,7 @@
 #include "analysis/fft.h"
 #include "analysis/frame_prep.h"
 #include "analysis/spline.h"
+#include "analysis/vector_lanes.h"
 
 namespace larkspur {
 
@@ -69,6 +70,37 @@ void WindowFrame(const std::int16_t* first, std::size_t copied, const double* wi
     for (std::size_t i = 0; i < size; ++i) im[i] = 0.0;
 }
 
+// The largest value of values[0 .. count-1] that is greater than 0 (0 when there is none);
+// values that are not numbers never count.
+LARKSPUR_WIDE_VECTORS
+double LargestPositive(const double* values, std::size_t count) {
+    Lanes best;
+    Broadcast(best, 0.0);
+    std::size_t k = 0;
+    for (; k + kLanes <= count; k += kLanes) {
+        Lanes v;
+        Load(v, values + k);
+        best = v > best ? v : best;
+    }
+    double largest = 0.0;
+    for (std::size_t l = 0; l < kLanes; ++l) largest = best[l] > largest ? best[l] : largest;
+    for (; k < count; ++k) largest = values[k] > largest ? values[k] : largest;
+    return largest;
+}
+
+// The index k in [from, to) of the first value greater than every value before it and than
+// 0, kept only when no later value is greater still: the first index of the largest positive
+// value, or 0 when no value is positive. The same as keeping the index of every value
+// greater than the best so far.
+std::size_t FirstLargestPositive(const double* fine, std::size_t from, std::size_t to) {
+    if (to <= from) return 0;
+    const double largest = LargestPositive(fine + from, to - from);
+    if (!(largest > 0.0)) return 0;
+    std::size_t k = from;
+    while (fine[k] != largest) ++k;
+    return k;
+}
+
 }  // namespace
 
 double CepstralPitch(std::span<const std::int16_t> samples, double start, double total, double fs,
@@ -127,14 +159,7 @@ double CepstralPitch(std::span<const std::int16_t> samples, double start, double
     }
     const double* fine = work.fine.data();
 
-    double best = 0.0;
-    std::size_t bestIndex = 0;
-    for (std::size_t k = fineStart; k < fineEnd; ++k) {
-        if (fine[k] > best) {
-            best = fine[k];
-            bestIndex = k;
-        }
-    }
+    std::size_t bestIndex = FirstLargestPositive(fine, fineStart, fineEnd);
     if (bestIndex == 0) bestIndex = 1;
     const double f0 = fs / (static_cast<double>(bestIndex) / 10.0);
     if (f0 > maxF0 || f0 < minF0) return 0.0;
