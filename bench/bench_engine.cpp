@@ -57,11 +57,13 @@ void EngineThroughput(benchmark::State& bench, int sampleRate, int cascadeForman
     }
     bench.SetItemsProcessed(samples);
     // Seconds of audio made per second of computing.
-    bench.counters["realtime_x"] = benchmark::Counter(
-        static_cast<double>(samples) / sampleRate, benchmark::Counter::kIsRate);
+    bench.counters["realtime_x"] =
+        benchmark::Counter(static_cast<double>(samples) / sampleRate, benchmark::Counter::kIsRate);
 }
 
-void BM_EngineLowRateFiveFormants(benchmark::State& bench) { EngineThroughput(bench, 11025, 5); }
+void BM_EngineLowRateFiveFormants(benchmark::State& bench) {
+    EngineThroughput(bench, 11025, 5);
+}
 void BM_EngineHighRateEightFormants(benchmark::State& bench) {
     EngineThroughput(bench, 22050, 8);
 }
@@ -87,9 +89,8 @@ void BM_RunSynthesisSixtySeconds(benchmark::State& bench) {
         RunSynthesis(doc, engine);
         benchmark::DoNotOptimize(current.samples.data());
     }
-    bench.counters["realtime_x"] =
-        benchmark::Counter(60.0 * static_cast<double>(bench.iterations()),
-                           benchmark::Counter::kIsRate);
+    bench.counters["realtime_x"] = benchmark::Counter(
+        60.0 * static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RunSynthesisSixtySeconds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

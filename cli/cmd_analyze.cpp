@@ -3,6 +3,7 @@
 // synthesis of a parameter file, as the spectrogram and FFT/LPC windows do.
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "analysis/analysis_settings.h"
 #include "analysis/comparison_spectrum.h"
@@ -84,18 +85,28 @@ AnalyzeRequest ReadRequest(Args& args) {
     return request;
 }
 
+// Every output is computed before any is written, so a failure leaves no file behind.
+struct PendingOutput {
+    std::string path;
+    TsvText text;
+};
+using PendingOutputs = std::vector<PendingOutput>;
+
 // The analysed channel: the recording of a WAVE file, or the synthesis of a parameter file.
-const CChannels& AnalysedChannel(CLarkspurDoc& doc) {
+const CChannels& AnalysedChannel(CLarkspurDoc& doc, const std::string& input) {
     if (doc.audioLoaded != 0) return doc.recordingChannel;
     doc.currentChannel.tableChanged = 0;
     CKlattEngine engine;
-    if (!RunSynthesis(doc, engine))
-        throw InputError(doc.pathName, "the synthesis ran out of memory");
+    try {
+        RunSynthesis(doc, engine);
+    } catch (const std::exception& e) {
+        throw InputError(input, e.what());
+    }
     return doc.currentChannel;
 }
 
-void WriteSpectrogramFiles(const AnalyzeRequest& request, const CLarkspurDoc& doc,
-                           const SignalView& signal) {
+void AddSpectrogramOutputs(const AnalyzeRequest& request, const CLarkspurDoc& doc,
+                           const SignalView& signal, PendingOutputs& outputs) {
     SpectrogramOptions options = SpectrogramOptionsFrom(doc.settings);
     // A formant file is only meaningful with formant tracking on.
     if (!request.formantsPath.empty()) options.showFormants = true;
@@ -103,7 +114,9 @@ void WriteSpectrogramFiles(const AnalyzeRequest& request, const CLarkspurDoc& do
     if (rows <= 0) throw UsageError("--height leaves no spectrogram rows");
     Spectrogram picture;
     if (!ComputeSpectrogram(signal, options, request.width, rows, picture, nullptr)) {
-        throw InputError(request.input, "too short for a spectrogram (fewer than 100 samples)");
+        throw InputError(request.input, signal.sampleCount < 100
+                                            ? "too short for a spectrogram (fewer than 100 samples)"
+                                            : "the spectrogram options do not give a spectrogram");
     }
     if (!request.formantsPath.empty()) {
         TsvText text("time_ms\tf1\tf2\tf3\tf4\tf5");
@@ -113,7 +126,7 @@ void WriteSpectrogramFiles(const AnalyzeRequest& request, const CLarkspurDoc& do
             for (std::int16_t f : picture.formants[static_cast<std::size_t>(c)]) text.Add(f);
             text.EndLine();
         }
-        text.Save(request.formantsPath);
+        outputs.push_back({request.formantsPath, std::move(text)});
     }
     if (!request.spectrogramPath.empty()) {
         TsvText text("");
@@ -122,30 +135,33 @@ void WriteSpectrogramFiles(const AnalyzeRequest& request, const CLarkspurDoc& do
             for (int r = 0; r < picture.rows; ++r) text.AddFixed(levels[r], 3);
             text.EndLine();
         }
-        text.Save(request.spectrogramPath);
+        outputs.push_back({request.spectrogramPath, std::move(text)});
     }
 }
 
-void WritePitchFile(const AnalyzeRequest& request, const CLarkspurDoc& doc,
-                    const CChannels& channel, const SignalView& signal) {
+void AddPitchOutput(const AnalyzeRequest& request, const CLarkspurDoc& doc,
+                    const CChannels& channel, const SignalView& signal, PendingOutputs& outputs) {
     PitchTrack track;
     if (!ComputePitchTrack(signal, channel.intervalMs, PitchOptionsFrom(doc.settings),
                            PitchRules::SpectrogramPane, track, nullptr)) {
-        throw InputError(request.input, "too short for a pitch track (fewer than 1100 samples)");
+        throw InputError(request.input,
+                         signal.sampleCount < 1100
+                             ? "too short for a pitch track (fewer than 1100 samples)"
+                             : "the pitch options or the interval do not give a pitch track");
     }
     TsvText text("time_ms\tf0_hz");
     for (std::size_t i = 0; i < track.f0.size(); ++i) {
         text.Add(static_cast<double>(i) * channel.intervalMs).Add(track.f0[i]);
         text.EndLine();
     }
-    text.Save(request.pitchPath);
+    outputs.push_back({request.pitchPath, std::move(text)});
 }
 
-void WriteSpectrumFile(const AnalyzeRequest& request, const CLarkspurDoc& doc,
-                       const SignalView& signal) {
+void AddSpectrumOutput(const AnalyzeRequest& request, const CLarkspurDoc& doc,
+                       const SignalView& signal, PendingOutputs& outputs) {
     const double lengthMs = signal.sampleCount / signal.sampleRate * 1000;
     if (request.spectrumMs > lengthMs) {
-        throw UsageError("--spectrum time is past the end of the signal");
+        throw InputError(request.input, "the --spectrum time is past the end of the signal");
     }
     const ComparisonOptions options = ComparisonOptionsFrom(doc.settings);
     const double start = request.spectrumMs * signal.sampleRate / 1000;
@@ -165,7 +181,7 @@ void WriteSpectrumFile(const AnalyzeRequest& request, const CLarkspurDoc& doc,
         text.AddFixed(fft.values[i], 3).AddFixed(lpc.values[i], 3);
         text.EndLine();
     }
-    text.Save(request.spectrumPath);
+    outputs.push_back({request.spectrumPath, std::move(text)});
 }
 
 }  // namespace
@@ -177,15 +193,17 @@ int RunAnalyze(const Args& arguments) {
 
     BatchDocument batch = OpenDocument(request.input, config);
     CLarkspurDoc& doc = *batch.doc;
-    const CChannels& channel = AnalysedChannel(doc);
+    const CChannels& channel = AnalysedChannel(doc, request.input);
     const SignalView signal = SignalView::Of(channel);
     if (signal.sampleRate <= 0) throw InputError(request.input, "the sample rate is 0");
 
+    PendingOutputs outputs;
     if (!request.formantsPath.empty() || !request.spectrogramPath.empty()) {
-        WriteSpectrogramFiles(request, doc, signal);
+        AddSpectrogramOutputs(request, doc, signal, outputs);
     }
-    if (!request.pitchPath.empty()) WritePitchFile(request, doc, channel, signal);
-    if (!request.spectrumPath.empty()) WriteSpectrumFile(request, doc, signal);
+    if (!request.pitchPath.empty()) AddPitchOutput(request, doc, channel, signal, outputs);
+    if (!request.spectrumPath.empty()) AddSpectrumOutput(request, doc, signal, outputs);
+    for (const PendingOutput& output : outputs) output.text.Save(output.path);
     return 0;
 }
 

@@ -34,10 +34,17 @@ int RunTrace(const Args& arguments) {
     BatchDocument batch = OpenDocument(input, config);
     CLarkspurDoc& doc = *batch.doc;
     if (doc.audioLoaded == 0) throw InputError(input, "is not a WAVE recording");
+    if (doc.table.ColumnCount() == 0) {
+        throw InputError(input, "is too short to trace (a table needs at least 10 ms)");
+    }
 
     TracingAnalysis analysis;
     if (!SetUpTracing(doc, width, height, analysis)) {
         throw UsageError("--height " + std::to_string(height) + " leaves no room for the bands");
+    }
+    // Without a spectrogram every formant would be traced as its lowest value: refuse instead.
+    if (!analysis.spectrogram.ready) {
+        throw InputError(input, "no spectrogram can be computed with these options");
     }
     TrackSlots slots;
     slots.Reset(doc.table.ColumnCount());

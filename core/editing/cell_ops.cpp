@@ -10,14 +10,17 @@ void SetAnchor(CLarkspurDoc& doc, int column, int row, bool anchor) {
     doc.table.SetAnchor(column, row, anchor, doc.anchorColour);
 }
 
+double ForceIntoLimits(double value, double minimum, double maximum) {
+    return std::max(minimum, std::min(maximum, value));
+}
+
 void ClampAllCells(CLarkspurDoc& doc) {
     CellTable& table = doc.table;
     for (int c = 0; c < table.ColumnCount(); ++c) {
         for (int r = 0; r < kParameterCount; ++r) {
             Cell& cell = table.At(c, r);
             if (!cell.hasValue) continue;
-            if (cell.value < cell.minimum) cell.value = cell.minimum;
-            if (cell.value > cell.maximum) cell.value = cell.maximum;
+            cell.value = ForceIntoLimits(cell.value, cell.minimum, cell.maximum);
         }
     }
 }

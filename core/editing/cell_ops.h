@@ -13,6 +13,12 @@ class CLarkspurDoc;
 // cell's plain colour.
 void SetAnchor(CLarkspurDoc& doc, int column, int row, bool anchor);
 
+// Forces a value into [minimum, maximum] the way a cell made from a parameter record holds its
+// default: first not above the upper limit, then not below the lower one. Limits the user set
+// the wrong way round (lower above upper) thus give the lower limit everywhere, so a forced
+// value never moves again when the cells are forced once more.
+double ForceIntoLimits(double value, double minimum, double maximum);
+
 // Forces every cell's value into its own [minimum, maximum]. Cells emptied by Delete hold no
 // value and are left empty.
 void ClampAllCells(CLarkspurDoc& doc);

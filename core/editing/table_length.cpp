@@ -123,7 +123,6 @@ bool AddTime(CLarkspurDoc& doc, const SelectionState& selection, ProgressScope& 
 bool SetLength(CLarkspurDoc& doc, double requested, ProgressScope& progress) {
     CChannels& channel = doc.currentChannel;
     const double length = channel.fileLengthMs;
-    if (requested == length) return false;
     if (requested < 0) {
         doc.ui().Message(kNegativeLengthMessage);
         return false;
@@ -245,6 +244,10 @@ bool ChangeTableLength(CLarkspurDoc& doc, TableLengthMode mode, double requested
                        const SelectionState& selection) {
     if (doc.currentChannel.intervalMs <= 0) {
         doc.ui().Message(kIntervalNotPositiveMessage);
+        return false;
+    }
+    // The same length leaves everything alone, the progress window included.
+    if (mode == TableLengthMode::SetLength && requestedMs == doc.currentChannel.fileLengthMs) {
         return false;
     }
     ProgressScope progress(doc.progress(), ProgressKind::BuildingTable);

@@ -11,10 +11,7 @@ bool StoreTypedValue(CLarkspurDoc& doc, int column, int row, std::string_view te
                      const NumberFormat& format) {
     if (!doc.table.Contains(column, row)) return false;
     Cell& cell = doc.table.At(column, row);
-    double value = ReadCellText(text, format);
-    if (value < cell.minimum) value = cell.minimum;
-    if (value > cell.maximum) value = cell.maximum;
-    cell.value = value;
+    cell.value = ForceIntoLimits(ReadCellText(text, format), cell.minimum, cell.maximum);
     cell.hasValue = true;
     return true;
 }

@@ -76,7 +76,7 @@ void CKlattEngine::Initialize(KlattState& s) const {
 }
 
 void CKlattEngine::SynthesizeFrame(KlattState& s, std::int32_t* frame, std::int32_t* output) {
-    SetUpFrame(s, frame);
+    SetUpFrame(s, frame, memo_);
     switch (s.cascadeFormantCount) {
         case 5:
             SynthesizeSamples<5>(s, carry_, frame, output);

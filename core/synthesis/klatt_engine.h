@@ -4,33 +4,11 @@
 
 #include <cstdint>
 
+#include "synthesis/klatt_coefficient_memo.h"
 #include "synthesis/klatt_random.h"
 #include "synthesis/klatt_resonator.h"
 
 namespace larkspur {
-
-enum KlattResonatorIndex : int {
-    kNasalPoleParallel = 0,
-    kParallel1,
-    kParallel2,
-    kParallel3,
-    kParallel4,
-    kParallel5,
-    kParallel6,
-    kCascade1,
-    kCascade2,
-    kCascade3,
-    kCascade4,
-    kCascade5,
-    kCascade6,
-    kCascade7,
-    kCascade8,
-    kNasalPoleCascade,
-    kNasalZero,  // an antiresonator
-    kGlottalLowPass,
-    kOutputLowPass,
-    kResonatorCount
-};
 
 inline constexpr std::uint8_t kCascadeParallelModel = 1;
 inline constexpr std::uint8_t kParallelOnlyModel = 2;
@@ -93,6 +71,7 @@ class CKlattEngine {
 
   private:
     KlattCarry carry_;
+    KlattCoefficientMemo memo_;
 };
 
 }  // namespace larkspur

@@ -12,6 +12,8 @@
 namespace larkspur::klatt {
 
 // The final clip to the 16-bit range; the sample is the clipped value truncated toward zero.
+// A value that is not a number (only filter settings far outside their limits make one)
+// gives 0.
 inline std::int32_t ClipToSample(double value) {
     if (std::isnan(value)) return 0;
     if (value < -32768.0) value = -32768.0;
@@ -19,8 +21,8 @@ inline std::int32_t ClipToSample(double value) {
     return static_cast<std::int32_t>(value);
 }
 
-// The cascade branch: nasal antiresonator and resonator, then the formants from the highest
-// down to the first. The count is a constant in the sample loops the engine uses most.
+// The cascade branch for one sample: nasal antiresonator and resonator, then the formants
+// from the highest down to the first. Serves formant counts other than 5 and 8.
 [[gnu::always_inline]] inline double CascadeBranch(KlattResonator* r, int count, double glottal) {
     double x = Antiresonate(r[kNasalZero], glottal);
     x = Resonate(r[kNasalPoleCascade], x);

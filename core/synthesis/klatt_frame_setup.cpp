@@ -7,24 +7,35 @@ namespace larkspur::klatt {
 
 namespace {
 
-void SetCascadeCoefficients(KlattState& s, const std::int32_t* frame) {
-    KlattResonator* r = s.resonators;
+// A parallel section: resonator coefficients with the input coefficient scaled by its gain.
+void SetScaled(KlattCoefficientMemo& memo, int section, KlattResonator* r, int frequency,
+               int bandwidth, double gain, const KlattState& s) {
+    memo.SetResonator(section, r[section], frequency, bandwidth, s.minusPiT, s.twoPiT);
+    r[section].a = r[section].a * gain;
+}
+
+void SetCascadeCoefficients(KlattState& s, const std::int32_t* frame, KlattCoefficientMemo& memo) {
+    const auto set = [&](int section, int frequency, int bandwidth) {
+        memo.SetResonator(section, s.resonators[section], frame[frequency], frame[bandwidth],
+                          s.minusPiT, s.twoPiT);
+    };
     const int count = s.cascadeFormantCount;
-    if (count >= 8) SetResonator(r[kCascade8], frame[kF8], frame[kB8], s.minusPiT, s.twoPiT);
-    if (count >= 7) SetResonator(r[kCascade7], frame[kF7], frame[kB7], s.minusPiT, s.twoPiT);
-    if (count >= 6) SetResonator(r[kCascade6], frame[kF6], frame[kB6], s.minusPiT, s.twoPiT);
-    if (count >= 5) SetResonator(r[kCascade5], frame[kF5], frame[kB5], s.minusPiT, s.twoPiT);
-    SetResonator(r[kCascade4], frame[kF4], frame[kB4], s.minusPiT, s.twoPiT);
-    SetResonator(r[kCascade3], frame[kF3], frame[kB3], s.minusPiT, s.twoPiT);
-    SetResonator(r[kCascade2], frame[kF2], frame[kB2], s.minusPiT, s.twoPiT);
-    SetResonator(r[kCascade1], frame[kF1], frame[kB1], s.minusPiT, s.twoPiT);
-    SetResonator(r[kNasalPoleCascade], frame[kFnp], frame[kBnp], s.minusPiT, s.twoPiT);
-    SetAntiresonator(r[kNasalZero], frame[kFnz], frame[kBnz], s.minusPiT, s.twoPiT);
+    if (count >= 8) set(kCascade8, kF8, kB8);
+    if (count >= 7) set(kCascade7, kF7, kB7);
+    if (count >= 6) set(kCascade6, kF6, kB6);
+    if (count >= 5) set(kCascade5, kF5, kB5);
+    set(kCascade4, kF4, kB4);
+    set(kCascade3, kF3, kB3);
+    set(kCascade2, kF2, kB2);
+    set(kCascade1, kF1, kB1);
+    set(kNasalPoleCascade, kFnp, kBnp);
+    memo.SetAntiresonator(kNasalZero, s.resonators[kNasalZero], frame[kFnz], frame[kBnz],
+                          s.minusPiT, s.twoPiT);
 }
 
 // The six parallel formants and the parallel nasal pole. There are no seventh and eighth
 // parallel formants: a7f, a8f, b7f and b8f are not read.
-void SetParallelCoefficients(KlattState& s, const std::int32_t* frame) {
+void SetParallelCoefficients(KlattState& s, const std::int32_t* frame, KlattCoefficientMemo& memo) {
     KlattResonator* r = s.resonators;
     const double g1 = DecibelToLinear(frame[kA1f]) * 0.4;
     const double g2 = DecibelToLinear(frame[kA2f]) * 0.15;
@@ -33,18 +44,18 @@ void SetParallelCoefficients(KlattState& s, const std::int32_t* frame) {
     const double g5 = DecibelToLinear(frame[kA5f]) * 0.022;
     const double g6 = DecibelToLinear(frame[kA6f]) * 0.03;
     const double gN = DecibelToLinear(frame[kAnv]) * 0.6;
-    SetScaledResonator(r[kParallel1], frame[kF1], frame[kB1f], g1, s.minusPiT, s.twoPiT);
-    SetScaledResonator(r[kNasalPoleParallel], frame[kFnp], frame[kBnp], gN, s.minusPiT, s.twoPiT);
-    SetScaledResonator(r[kParallel2], frame[kF2], frame[kB2f], g2, s.minusPiT, s.twoPiT);
-    SetScaledResonator(r[kParallel3], frame[kF3], frame[kB3f], g3, s.minusPiT, s.twoPiT);
-    SetScaledResonator(r[kParallel4], frame[kF4], frame[kB4f], g4, s.minusPiT, s.twoPiT);
-    SetScaledResonator(r[kParallel5], frame[kF5], frame[kB5f], g5, s.minusPiT, s.twoPiT);
-    SetScaledResonator(r[kParallel6], frame[kF6], frame[kB6f], g6, s.minusPiT, s.twoPiT);
+    SetScaled(memo, kParallel1, r, frame[kF1], frame[kB1f], g1, s);
+    SetScaled(memo, kNasalPoleParallel, r, frame[kFnp], frame[kBnp], gN, s);
+    SetScaled(memo, kParallel2, r, frame[kF2], frame[kB2f], g2, s);
+    SetScaled(memo, kParallel3, r, frame[kF3], frame[kB3f], g3, s);
+    SetScaled(memo, kParallel4, r, frame[kF4], frame[kB4f], g4, s);
+    SetScaled(memo, kParallel5, r, frame[kF5], frame[kB5f], g5, s);
+    SetScaled(memo, kParallel6, r, frame[kF6], frame[kB6f], g6, s);
 }
 
 }  // namespace
 
-void SetUpFrame(KlattState& s, std::int32_t* frame) {
+void SetUpFrame(KlattState& s, std::int32_t* frame, KlattCoefficientMemo& memo) {
     const std::int64_t av = static_cast<std::int64_t>(frame[kAv]) - 7;
     frame[kAv] = av < 0 ? 0 : static_cast<std::int32_t>(av);
 
@@ -57,9 +68,10 @@ void SetUpFrame(KlattState& s, std::int32_t* frame) {
     frame[kGain] = gain <= 0 ? 57 : static_cast<std::int32_t>(gain);
     s.outputGain = DecibelToLinear(frame[kGain]);
 
-    SetCascadeCoefficients(s, frame);
-    SetParallelCoefficients(s, frame);
-    SetResonator(s.resonators[kOutputLowPass], 0, s.sampleRate / 2, s.minusPiT, s.twoPiT);
+    SetCascadeCoefficients(s, frame, memo);
+    SetParallelCoefficients(s, frame, memo);
+    memo.SetResonator(kOutputLowPass, s.resonators[kOutputLowPass], 0, s.sampleRate / 2, s.minusPiT,
+                      s.twoPiT);
     s.sampleIndex = 0;
 }
 

@@ -9,7 +9,7 @@ namespace larkspur::klatt {
 
 // Reduces the frame's av by 7 (not below 0) and its gain by 3 (0 or below becomes 57), both
 // kept in the frame, sets the frame's gains and the coefficients of every filter section but
-// the glottal low-pass, and starts the frame at its first sample.
-void SetUpFrame(KlattState& s, std::int32_t* frame);
+// the glottal low-pass (through the memo), and starts the frame at its first sample.
+void SetUpFrame(KlattState& s, std::int32_t* frame, KlattCoefficientMemo& memo);
 
 }  // namespace larkspur::klatt

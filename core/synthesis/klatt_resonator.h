@@ -6,6 +6,30 @@
 
 namespace larkspur {
 
+// The engine's filter sections, in the order the state keeps them.
+enum KlattResonatorIndex : int {
+    kNasalPoleParallel = 0,
+    kParallel1,
+    kParallel2,
+    kParallel3,
+    kParallel4,
+    kParallel5,
+    kParallel6,
+    kCascade1,
+    kCascade2,
+    kCascade3,
+    kCascade4,
+    kCascade5,
+    kCascade6,
+    kCascade7,
+    kCascade8,
+    kNasalPoleCascade,
+    kNasalZero,  // an antiresonator
+    kGlottalLowPass,
+    kOutputLowPass,
+    kResonatorCount
+};
+
 struct KlattResonator {
     double a = 0, b = 0, c = 0;
     double m1 = 0, m2 = 0;

@@ -12,6 +12,8 @@
 
 namespace larkspur::klatt {
 
+// Limits a value to the 32-bit range: frame values far outside their suggested limits must
+// not overflow the period arithmetic.
 inline std::int32_t Saturate(std::int64_t value) {
     if (value > std::numeric_limits<std::int32_t>::max()) {
         return std::numeric_limits<std::int32_t>::max();

@@ -10,9 +10,9 @@ namespace larkspur {
 class CLarkspurDoc;
 class CKlattEngine;
 
-// Raised when a table cannot be synthesized: an interval of 0 ms or less, a negative length,
-// or a length or interval that needs more samples than a block can hold or memory allows. The
-// document is left as it was.
+// Raised when a table cannot be synthesized: an interval of 0 ms or less, a negative or
+// unusable length, a length or interval that needs more samples than a block can hold, or
+// too little memory. The message says which, for the user.
 class SynthesisError : public std::runtime_error {
   public:
     explicit SynthesisError(const std::string& reason) : std::runtime_error(reason) {}
@@ -25,9 +25,10 @@ inline constexpr std::size_t kMaxSynthesisBytes = 0x7FFFFFFF;
 // the previous result in previousChannel; sets sampleRate, sampleCount and highRate of the
 // current channel and clears tableChanged. The engine carries its noise and pulse memories
 // over from the caller's earlier runs. Returns true once the table is synthesized.
-// Throws SynthesisError (with a message for the user) when the table cannot be synthesized,
-// before anything in the document changes, and ChannelCopyError when keeping the previous
-// result fails.
+// Throws SynthesisError when the table cannot be synthesized: the table's shape is checked
+// before anything in the document changes; when memory runs out, the current channel and
+// tableChanged are as they were and previousChannel may already hold a copy of the current
+// channel. Throws ChannelCopyError when keeping the previous result fails.
 bool RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine);
 
 // Samples per table column: (rate * interval) / 1000 in integer arithmetic.

@@ -6,8 +6,8 @@
 
 namespace larkspur::gui {
 
-const std::vector<MenuSpec>& NoDocumentMenu() {
-    static const std::vector<MenuSpec> menu = {
+const std::vector<DropDownMenu>& NoDocumentMenu() {
+    static const std::vector<DropDownMenu> menu = {
         {"&File",
          {{"&New\tCtrl+N", cmd::kFileNew},
           {"&Open...\tCtrl+O", cmd::kFileOpen},
@@ -21,8 +21,8 @@ const std::vector<MenuSpec>& NoDocumentMenu() {
     return menu;
 }
 
-const std::vector<MenuSpec>& DocumentMenu() {
-    static const std::vector<MenuSpec> menu = {
+const std::vector<DropDownMenu>& DocumentMenu() {
+    static const std::vector<DropDownMenu> menu = {
         {"&File",
          {{"&New Blank\tCtrl+N", cmd::kFileNew, true},
           {"&Open...\tCtrl+O", cmd::kFileOpen},
@@ -103,11 +103,27 @@ const std::vector<Accelerator>& AcceleratorTable() {
 
 const std::vector<int>& ToolbarButtons() {
     static const std::vector<int> buttons = {
-        cmd::kFileNew,      cmd::kFileOpen,        cmd::kOpenAudioFile, cmd::kFileSave,     cmd::kFilePrint,
-        0,             cmd::kEditUndo,        cmd::kEditCut,       cmd::kEditCopy,     cmd::kEditPaste,
-        cmd::kAddRow,   cmd::kRemoveRow,   cmd::kAddColumn, cmd::kRemoveColumn,
-        0,             cmd::kPlayCurrent,     cmd::kPlayPrevious,  cmd::kPlayAudio,
-        0,             cmd::kAppAbout,        cmd::kHelp,
+        cmd::kFileNew,
+        cmd::kFileOpen,
+        cmd::kOpenAudioFile,
+        cmd::kFileSave,
+        cmd::kFilePrint,
+        0,
+        cmd::kEditUndo,
+        cmd::kEditCut,
+        cmd::kEditCopy,
+        cmd::kEditPaste,
+        cmd::kAddRow,
+        cmd::kRemoveRow,
+        cmd::kAddColumn,
+        cmd::kRemoveColumn,
+        0,
+        cmd::kPlayCurrent,
+        cmd::kPlayPrevious,
+        cmd::kPlayAudio,
+        0,
+        cmd::kAppAbout,
+        cmd::kHelp,
     };
     return buttons;
 }
@@ -155,13 +171,15 @@ std::optional<CommandPrompt> PromptFor(int id) {
         {cmd::kSpectrogramAudio,
          {"Perform spectrogram-pict of the audio file", "Spectrogram-Pitch of audio"}},
         {cmd::kPlayCurrent, {"Play current synthesized file", "Play current synthesized file"}},
-        {cmd::kPlayPrevious, {"Play previously synthesized file", "Play previously synthesized file"}},
+        {cmd::kPlayPrevious,
+         {"Play previously synthesized file", "Play previously synthesized file"}},
         {cmd::kPlayAudio, {"Play audio file", "Play audio file"}},
         {cmd::kRemoveRow, {"Remove a row", "Romove a row"}},
         {cmd::kAnchorsAddToSelection, {"Add anchor points to all the cells in the selection", ""}},
         {cmd::kAnchorsRemoveFromSelection,
          {"Remove all the anchors from the cells in the selection.", ""}},
-        {cmd::kInterpolateSelection, {"Interpolate the data between anchor cells in the selection.", ""}},
+        {cmd::kInterpolateSelection,
+         {"Interpolate the data between anchor cells in the selection.", ""}},
         {cmd::kInterpolateAll,
          {"Interpolate all the data between the anchor cells in the table.", ""}},
         {cmd::kAnchorsRemoveAll, {"Remove all the anchor cells from the table.", ""}},
@@ -193,7 +211,8 @@ std::optional<CommandPrompt> PromptFor(int id) {
         {cmd::kAppAbout, {"Display program information, version number and copyright", "About"}},
         {cmd::kHelp, {"List Help topics", "Help Topics"}},
     };
-    if (id >= cmd::kFileMruFirst && id <= kFileMruLast) return CommandPrompt{"Open this document", ""};
+    if (id >= cmd::kFileMruFirst && id <= kFileMruLast)
+        return CommandPrompt{"Open this document", ""};
     const auto it = prompts.find(id);
     if (it == prompts.end()) return std::nullopt;
     return CommandPrompt{QString::fromLatin1(it->second.first),

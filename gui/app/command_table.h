@@ -23,14 +23,14 @@ struct MenuEntry {
     bool hiddenWhenUnmapped = false;
 };
 
-struct MenuSpec {
+struct DropDownMenu {
     const char* title;
     std::vector<MenuEntry> entries;
 };
 
 // Menu 128: no document open. Menu 129: a document window is active.
-const std::vector<MenuSpec>& NoDocumentMenu();
-const std::vector<MenuSpec>& DocumentMenu();
+const std::vector<DropDownMenu>& NoDocumentMenu();
+const std::vector<DropDownMenu>& DocumentMenu();
 
 struct Accelerator {
     QKeySequence keys;

@@ -1,6 +1,7 @@
 #include "app/document_frame.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 
 #include "app/app_strings.h"
 #include "app/command_ids.h"
@@ -10,10 +11,11 @@
 
 namespace larkspur::gui {
 
-CDocumentFrame::CDocumentFrame(CDocumentSession& session, FrameKind kind,
-                               FramePlacement* placement, QWidget* parent)
+CDocumentFrame::CDocumentFrame(CDocumentSession& session, FrameKind kind, FramePlacement* placement,
+                               QWidget* parent)
     : QMdiSubWindow(parent), session_(session), kind_(kind), placement_(placement) {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(QIcon(":/icons/larkspur.svg"));
     session_.AddFrame(this);
 }
 
@@ -28,11 +30,36 @@ CDocumentFrame::~CDocumentFrame() {
 }
 
 void CDocumentFrame::UpdateCaption() {
-    setWindowTitle(session_.FrameCaption(this));
+    switch (kind_) {
+        case FrameKind::Table:
+            setWindowTitle(session_.FrameCaption(this));
+            break;
+        case FrameKind::Graphical:
+            setWindowTitle(session_.Title() + "::Graphical Data Entry");
+            break;
+        case FrameKind::FftLpc:
+            setWindowTitle(session_.Title() + "::FFT/LPC");
+            break;
+        case FrameKind::Spectrogram:
+            setWindowTitle(session_.Title() + "::Spectrogram ");
+            break;
+    }
 }
 
 QRect CDocumentFrame::DefaultGeometry(const QSize& client) const {
-    return QRect(0, 0, client.width() - 5, client.height() / 3);
+    const int threeFifths = static_cast<int>(client.height() * 3.0 / 5.0);
+    switch (kind_) {
+        case FrameKind::Table:
+            return QRect(0, 0, client.width() - 5, client.height() / 3);
+        case FrameKind::Graphical:
+            return QRect(0, 0, client.width() - 5, threeFifths);
+        case FrameKind::FftLpc:
+            return QRect(0, 0, client.width() / 2, threeFifths);
+        case FrameKind::Spectrogram:
+            break;
+    }
+    // The spectrogram window is placed by the command that opens it.
+    return geometry();
 }
 
 void CDocumentFrame::ApplyPlacement(const QSize& client) {

@@ -26,10 +26,14 @@ class CDocumentFrame : public QMdiSubWindow, public CommandTarget {
     CDocumentSession& Session() const { return session_; }
     QWidget* View() const { return widget(); }
 
-    // Sets the caption from the document title.
+    // Sets the caption from the document title: the title itself for a table frame (":1", ":2"
+    // ... when the document has several), the title with "::Graphical Data Entry", "::FFT/LPC"
+    // or "::Spectrogram " for the other kinds.
     virtual void UpdateCaption();
     // Where the frame goes when its remembered placement is all zeros, in a client area of the
-    // given size.
+    // given size: the table across the width and a third of the height, graphical entry across
+    // the width and three fifths of the height, FFT/LPC half the width and three fifths of the
+    // height; a spectrogram frame stays where its command put it.
     virtual QRect DefaultGeometry(const QSize& client) const;
     // Places the frame at its remembered placement or, when that is all zeros, at its default.
     void ApplyPlacement(const QSize& client);

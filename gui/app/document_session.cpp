@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <algorithm>
 
 #include "app/app_strings.h"
 #include "app/command_ids.h"
@@ -17,10 +18,10 @@
 #include "app/table_view_factory.h"
 #include "app/wave_saving.h"
 #include "audio/sound_out.h"
-#include "editing/configuration_commands.h"
-#include "editor/larkspur_view.h"
 #include "document/file_utils.h"
 #include "document/parameter_file.h"
+#include "editing/configuration_commands.h"
+#include "editor/larkspur_view.h"
 #include "synthesis/synthesis_run.h"
 
 namespace larkspur::gui {
@@ -50,7 +51,7 @@ void CDocumentSession::SetPathAndTitle(const QString& path) {
 }
 
 bool CDocumentSession::CarriesRecordingPath() const {
-    return !recordingPath_.isEmpty() && QString::fromStdString(doc_->pathName) == recordingPath_;
+    return !recordingPath_.isEmpty();
 }
 
 void CDocumentSession::AddFrame(CDocumentFrame* frame) {
@@ -59,8 +60,12 @@ void CDocumentSession::AddFrame(CDocumentFrame* frame) {
 
 void CDocumentSession::RemoveFrame(CDocumentFrame* frame) {
     frames_.removeAll(frame);
+    // The sound belongs to the table windows: it stops when the last of them goes.
+    const bool tableLeft = std::any_of(frames_.begin(), frames_.end(), [](CDocumentFrame* f) {
+        return f->Kind() == FrameKind::Table;
+    });
+    if (!tableLeft) player_.reset();
     if (frames_.isEmpty()) {
-        player_.reset();
         app_.ReleaseDocument(this);
     } else {
         UpdateCaptions();
@@ -131,7 +136,7 @@ bool CDocumentSession::DoSave(bool askForName) {
         // A recording's path is never offered: the parameter text would replace the recording.
         QString name = path.isEmpty() ? Title() : path;
         if (CarriesRecordingPath()) {
-            const QFileInfo info(path);
+            const QFileInfo info(recordingPath_);
             name = info.dir().filePath(info.completeBaseName() + ".kpf");
         }
         path = AskFileName(DialogParent(), {.title = "Save As",
@@ -221,7 +226,17 @@ void CDocumentSession::RevertConfiguration() {
 void CDocumentSession::PlayChannel(int channel) {
     if (channel == 0 && doc_->currentChannel.tableChanged != 0) {
         doc_->currentChannel.tableChanged = 0;
-        RunSynthesis(*doc_, app_.Engine());
+        try {
+            RunSynthesis(*doc_, app_.Engine());
+        } catch (const std::exception& e) {
+            // A table that cannot be synthesized (or a failed copy of the previous result) is
+            // reported after a beep; nothing is played, and the table still differs from its
+            // latest synthesis, so the next request tries again.
+            doc_->currentChannel.tableChanged = 1;
+            ui_->Beep();
+            ui_->Message(e.what());
+            return;
+        }
     }
     if (player_) {
         player_->Pause();
@@ -238,7 +253,8 @@ void CDocumentSession::PlayChannel(int channel) {
     // is the recording's until the next synthesis.
     double count = source.sampleCount;
     if (!(count > 0)) count = 0;
-    const int playable = static_cast<int>(std::min<double>(count, static_cast<double>(samples.size())));
+    const int playable =
+        static_cast<int>(std::min<double>(count, static_cast<double>(samples.size())));
     player_->SetSignal(samples.data(), 0, playable, static_cast<int>(source.sampleRate), true);
     player_->Start();
     player_->Restart();

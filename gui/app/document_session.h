@@ -33,8 +33,9 @@ class CDocumentSession final : public QObject, public CommandTarget {
     void SetPathAndTitle(const QString& path);
     CProgressDialog& Progress() { return *progress_; }
 
-    // The document was opened from a WAVE file whose path it still carries: saving must ask
-    // for a parameter-file name instead of writing over the recording.
+    // The document was made from a WAVE file and has not been saved yet: saving asks for a
+    // parameter-file name (offering the recording's name with ".kpf") instead of writing over
+    // the recording or over a parameter file that happens to carry that name.
     void SetRecordingPath(const QString& path) { recordingPath_ = path; }
     bool CarriesRecordingPath() const;
 

@@ -6,7 +6,8 @@
 
 namespace larkspur::gui {
 
-CLabel::CLabel(QWidget* parent) : QLabel(parent), textColour_(palette().color(QPalette::WindowText)) {}
+CLabel::CLabel(QWidget* parent)
+    : QLabel(parent), textColour_(palette().color(QPalette::WindowText)) {}
 
 CLabel& CLabel::SetText(const QString& text) {
     setText(text);

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QSettings>
 #include <QUrl>
 
@@ -25,6 +26,7 @@
 #include "document/document_open.h"
 #include "document/file_utils.h"
 #include "document/larkspur_doc.h"
+#include "editor/table_printer.h"
 
 #ifndef LARKSPUR_INSTALL_DATADIR
 #define LARKSPUR_INSTALL_DATADIR ""
@@ -72,6 +74,11 @@ bool CLarkspurApp::InitInstance(const QStringList& fileArguments) {
     }
 
     mainFrame_ = std::make_unique<CMainFrame>(*this);
+    // Sized to the screen first, so that the window fills it also where no window manager
+    // carries out the maximize request.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        mainFrame_->setGeometry(screen->availableGeometry());
+    }
     mainFrame_->showMaximized();
     mainFrame_->repaint();
 
@@ -98,10 +105,14 @@ CDocumentSession* CLarkspurApp::NewDocument() {
 }
 
 CDocumentSession* CLarkspurApp::OpenDocumentFile(const QString& path) {
-    const QString canonical = QFileInfo(path).absoluteFilePath();
+    const auto normalised = [](const QString& name) {
+        const QFileInfo info(name);
+        const QString canonicalPath = info.canonicalFilePath();
+        return canonicalPath.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonicalPath;
+    };
+    const QString canonical = normalised(path);
     for (CDocumentSession* document : documents_) {
-        if (QFileInfo(QString::fromStdString(document->Doc().pathName)).absoluteFilePath() ==
-                canonical &&
+        if (normalised(QString::fromStdString(document->Doc().pathName)) == canonical &&
             !document->Frames().isEmpty()) {
             mainFrame_->MdiArea()->setActiveSubWindow(document->Frames().first());
             return document;
@@ -119,8 +130,9 @@ CDocumentSession* CLarkspurApp::OpenDocumentFile(const QString& path) {
         ShowMessage(mainFrame_.get(), QStringLiteral("Failed to open document.\n%1: %2")
                                           .arg(canonical, QString::fromStdString(e.reason())));
     } catch (const std::exception& e) {
-        ShowMessage(mainFrame_.get(),
-                    QStringLiteral("Failed to open document.\n%1").arg(QString::fromUtf8(e.what())));
+        ShowMessage(
+            mainFrame_.get(),
+            QStringLiteral("Failed to open document.\n%1").arg(QString::fromUtf8(e.what())));
     }
     doc->SetUserInteraction(nullptr);
     if (!Opened(outcome)) {
@@ -192,8 +204,8 @@ void CLarkspurApp::AddToRecentFiles(const QString& path) {
 }
 
 QPrinter& CLarkspurApp::Printer() {
-    if (!printer_) printer_ = std::make_unique<QPrinter>();
-    return *printer_;
+    // Print Setup works on the printer the print commands use.
+    return SharedPrinter();
 }
 
 QString CLarkspurApp::HelpFilePath() const {
@@ -262,16 +274,17 @@ bool CLarkspurApp::HandleCommand(int commandId) {
 }
 
 void CLarkspurApp::OnFileOpen() {
-    const QString path = AskFileName(mainFrame_.get(), {.title = "Open", .filter = kOpenFilter, .defaultName = {}, .defaultSuffix = {}});
+    const QString path = AskFileName(
+        mainFrame_.get(),
+        {.title = "Open", .filter = kOpenFilter, .defaultName = {}, .defaultSuffix = {}});
     if (!path.isEmpty()) OpenDocumentFile(path);
 }
 
 void CLarkspurApp::OnFileOpenAudio() {
-    const QString path =
-        AskFileName(mainFrame_.get(), {.title = "Open an Audio file",
-                                         .filter = kAudioOpenFilter,
-                                         .defaultName = {},
-                                         .defaultSuffix = {}});
+    const QString path = AskFileName(mainFrame_.get(), {.title = "Open an Audio file",
+                                                        .filter = kAudioOpenFilter,
+                                                        .defaultName = {},
+                                                        .defaultSuffix = {}});
     if (!path.isEmpty()) OpenDocumentFile(path);
 }
 

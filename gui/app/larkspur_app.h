@@ -56,6 +56,7 @@ class CLarkspurApp final : public QObject, public CommandTarget {
     QStringList RecentFiles() const;
     void AddToRecentFiles(const QString& path);
 
+    // The printer that Print Setup changes and the print commands use.
     QPrinter& Printer();
 
     std::optional<bool> IsCommandEnabled(int commandId) const override;
@@ -76,7 +77,6 @@ class CLarkspurApp final : public QObject, public CommandTarget {
     FramePlacements placements_;
     std::unique_ptr<CMainFrame> mainFrame_;
     std::vector<CDocumentSession*> documents_;
-    std::unique_ptr<QPrinter> printer_;
     int untitledCount_ = 0;
     bool quitRequested_ = false;
 };

@@ -59,19 +59,19 @@ QAction* CMainFrame::MakeCommandAction(const QString& text, int commandId, QObje
     if (commandId == cmd::kViewToolbar || commandId == cmd::kViewStatusBar) {
         action->setCheckable(true);
     }
-    connect(action, &QAction::triggered, this, [this, action] {
-        Dispatch(action->data().toInt());
-    });
+    connect(action, &QAction::triggered, this,
+            [this, action] { Dispatch(action->data().toInt()); });
     return action;
 }
 
 void CMainFrame::BuildMenus() {
-    const auto build = [this](const std::vector<MenuSpec>& specs, QList<QMenu*>& menus,
+    const auto build = [this](const std::vector<DropDownMenu>& dropDowns, QList<QMenu*>& menus,
                               QHash<int, QAction*>& actions) {
-        for (const MenuSpec& spec : specs) {
-            auto* menu = new QMenu(QString::fromLatin1(spec.title), this);
-            for (const MenuEntry& entry : spec.entries) {
-                QAction* action = MakeCommandAction(QString::fromLatin1(entry.text), entry.id, menu);
+        for (const DropDownMenu& dropDown : dropDowns) {
+            auto* menu = new QMenu(QString::fromLatin1(dropDown.title), this);
+            for (const MenuEntry& entry : dropDown.entries) {
+                QAction* action =
+                    MakeCommandAction(QString::fromLatin1(entry.text), entry.id, menu);
                 menu->addAction(action);
                 actions.insert(entry.id, action);
                 if (entry.hiddenWhenUnmapped) hiddenWhenUnmapped_.append(action);
@@ -202,6 +202,7 @@ QList<CDocumentFrame*> CMainFrame::DocumentFrames() const {
 
 void CMainFrame::AddDocumentFrame(CDocumentFrame* frame) {
     mdiArea_->addSubWindow(frame);
+    frame->Session().UpdateCaptions();
     QSize client = mdiArea_->viewport()->size();
     if (client.width() < 100 || client.height() < 100) client = mdiArea_->size();
     frame->ApplyPlacement(client);

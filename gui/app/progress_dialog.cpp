@@ -1,9 +1,9 @@
 #include "app/progress_dialog.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 
 namespace larkspur::gui {
 

@@ -4,17 +4,19 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QMediaDevices>
+#include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "audio/pcm_source.h"
 #include "document/user_interaction.h"
 
 namespace larkspur::gui {
 
 namespace {
 constexpr int kExtraSamples = 10;
-}
+constexpr int kFeedIntervalMs = 10;
+}  // namespace
 
 CSoundOut::CSoundOut(UserInteraction& ui) : ui_(ui) {}
 
@@ -55,44 +57,65 @@ int CSoundOut::Start() {
     format.setSampleRate(sampleRate_);
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Int16);
+    if (sampleRate_ <= 0 || !format.isValid()) {
+        ui_.Message(" Sound Output Cannot Prepare Header !");
+        return 1;
+    }
 
     Stop();
     // The signal, then silence so that the output does not stop before the last samples
     // have been heard.
     QByteArray bytes = playBuffer_.left(static_cast<qsizetype>(sampleCount_) * 2);
-    const qsizetype silenceSamples = static_cast<qsizetype>(sampleRate_) * kTrailingSilenceMs / 1000;
+    const qsizetype silenceSamples =
+        static_cast<qsizetype>(sampleRate_) * kTrailingSilenceMs / 1000;
     bytes.append(QByteArray(silenceSamples * 2, '\0'));
 
-    source_ = std::make_unique<PcmSource>(std::move(bytes));
-    if (!source_->open(QIODevice::ReadOnly)) {
-        ui_.Message(" Sound Output Cannot Prepare Header !");
-        source_.reset();
-        return 1;
-    }
+    pending_ = std::move(bytes);
+    written_ = 0;
     sink_ = std::make_unique<QAudioSink>(device, format);
-    sink_->start(source_.get());
+    output_ = sink_->start();
     const QAudio::Error error = sink_->error();
-    if (error == QAudio::OpenError) {
+    if (output_ == nullptr || error == QAudio::OpenError) {
         ui_.Message("Sound output Cannot Open Device!");
         sink_.reset();
-        source_.reset();
-        return static_cast<int>(error);
+        output_ = nullptr;
+        return static_cast<int>(error == QAudio::NoError ? QAudio::OpenError : error);
     }
-    if (error != QAudio::NoError) {
+    if (!Feed()) {
         ui_.Message(" Sound Output Cannot Write Buffer !");
-        sink_.reset();
-        source_.reset();
-        return static_cast<int>(error);
+        const QAudio::Error writeError = sink_->error();
+        Stop();
+        return static_cast<int>(writeError == QAudio::NoError ? QAudio::IOError : writeError);
     }
+    // The output takes the rest as it drains.
+    feeder_ = std::make_unique<QTimer>();
+    feeder_->setInterval(kFeedIntervalMs);
+    QObject::connect(feeder_.get(), &QTimer::timeout, [this] {
+        if (!Feed() || written_ >= pending_.size()) feeder_->stop();
+    });
+    feeder_->start();
     return 0;
 }
 
+bool CSoundOut::Feed() {
+    if (!sink_ || output_ == nullptr) return false;
+    qint64 count = std::min<qint64>(sink_->bytesFree(), pending_.size() - written_);
+    // Whole samples only: the sound server refuses a write that ends inside a sample.
+    count -= count % 2;
+    if (count <= 0) return true;
+    const qint64 done = output_->write(pending_.constData() + written_, count);
+    if (done < 0) return false;
+    written_ += done - done % 2;
+    return true;
+}
+
 void CSoundOut::Stop() {
+    feeder_.reset();
     if (sink_) {
         sink_->stop();
         sink_.reset();
     }
-    source_.reset();
+    output_ = nullptr;
 }
 
 void CSoundOut::Pause() {
@@ -104,8 +127,9 @@ void CSoundOut::Restart() {
 }
 
 bool CSoundOut::IsPlaying() const {
-    return sink_ && (sink_->state() == QAudio::ActiveState ||
-                     sink_->state() == QAudio::SuspendedState);
+    if (!sink_) return false;
+    if (written_ < pending_.size()) return true;
+    return sink_->state() == QAudio::ActiveState || sink_->state() == QAudio::SuspendedState;
 }
 
 }  // namespace larkspur::gui

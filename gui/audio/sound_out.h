@@ -7,14 +7,14 @@
 #include <memory>
 
 class QAudioSink;
+class QIODevice;
+class QTimer;
 
 namespace larkspur {
 class UserInteraction;
 }
 
 namespace larkspur::gui {
-
-class PcmSource;
 
 class CSoundOut {
   public:
@@ -26,8 +26,7 @@ class CSoundOut {
 
     // Copies count samples starting at first (count + 10 samples are kept, the extra ones 0).
     // Returns false after "error in memory" when the copy cannot be had.
-    bool SetSignal(const std::int16_t* samples, int first, int count, int sampleRate,
-                   bool oneShot);
+    bool SetSignal(const std::int16_t* samples, int first, int count, int sampleRate, bool oneShot);
 
     // Opens the first output and starts playing. 0 on success (also when there is no output
     // at all, after "No Sound Output Device"), otherwise the output's error code after a
@@ -49,8 +48,14 @@ class CSoundOut {
     int sampleCount_ = 0;
     bool oneShot_ = true;
     QByteArray playBuffer_;  // count + 10 samples
+    // Hands the output as much of the rest as it takes; false when the write fails.
+    bool Feed();
+
     std::unique_ptr<QAudioSink> sink_;
-    std::unique_ptr<PcmSource> source_;
+    QIODevice* output_ = nullptr;  // the sink's device, written whole samples at a time
+    QByteArray pending_;           // the signal and the trailing silence
+    qsizetype written_ = 0;
+    std::unique_ptr<QTimer> feeder_;
 };
 
 // Silence appended after the signal so that the end of the sound is not cut when the output

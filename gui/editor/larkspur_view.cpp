@@ -92,6 +92,9 @@ CLarkspurView::CLarkspurView(CLarkspurDoc& doc, QWidget* parent)
 }
 
 CLarkspurView::~CLarkspurView() {
+    // The grid and the model go after this body; nothing they signal may reach the view then.
+    grid_->disconnect(this);
+    model_->disconnect(this);
     delete impl_;
 }
 

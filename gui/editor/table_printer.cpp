@@ -1,7 +1,6 @@
 #include "editor/table_printer.h"
 
 #include <QFontMetrics>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -183,11 +182,6 @@ void PreviewTable(CLarkspurDoc& doc, QWidget* parent) {
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&doc](QPrinter* target) { PrintTableTo(doc, *target); });
     preview.exec();
-}
-
-void RunPrintSetup(QWidget* parent) {
-    QPageSetupDialog dialog(&SharedPrinter(), parent);
-    dialog.exec();
 }
 
 }  // namespace larkspur::gui

@@ -45,11 +45,9 @@ void DrawTablePage(const CLarkspurDoc& doc, QPainter& painter, const QRect& draw
 // when the printer could not be opened.
 bool PrintTableTo(const CLarkspurDoc& doc, QPrinter& printer);
 
-// The commands: "&Print..." (print dialog, then the pages), "Print Pre&view" and
-// "P&rint Setup..." (the page setup of the shared printer). Print and preview refuse with the
-// no-printer message when no printer can be made.
+// The commands "&Print..." (print dialog, then the pages) and "Print Pre&view". Print and preview
+// refuse with the no-printer message when no printer can be made.
 void PrintTable(CLarkspurDoc& doc, QWidget* parent);
 void PreviewTable(CLarkspurDoc& doc, QWidget* parent);
-void RunPrintSetup(QWidget* parent);
 
 }  // namespace larkspur::gui

@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <sstream>
 
+#include "audio/wave_file.h"
 #include "batch_document.h"
 #include "cli_runner.h"
 #include "document/file_utils.h"
+#include "document/larkspur_doc.h"
+#include "document/parameter_file.h"
 
 namespace larkspur::testing {
 namespace {
@@ -110,7 +113,7 @@ TEST(CliAnalyze, BadUsageAndBadInput) {
                   .exitCode,
               2);
     EXPECT_EQ(RunCli({"analyze", kVowel, "--spectrum", "-3", dir.File("s")}).exitCode, 2);
-    EXPECT_EQ(RunCli({"analyze", kVowel, "--spectrum", "900", dir.File("s")}).exitCode, 2);
+    EXPECT_EQ(RunCli({"analyze", kVowel, "--spectrum", "900", dir.File("s")}).exitCode, 1);
     EXPECT_EQ(RunCli({"analyze", kVowel, "--bogus", "--pitch", dir.File("p")}).exitCode, 2);
 
     const CliResult missing = RunCli({"analyze", dir.File("none.kpf"), "--pitch", dir.File("p")});
@@ -122,6 +125,47 @@ TEST(CliAnalyze, BadUsageAndBadInput) {
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.err.find("p.tsv"), std::string::npos) << unwritable.err;
     EXPECT_FALSE(std::filesystem::exists(dir.File("p")));
+}
+
+TEST(CliAnalyze, AFailingAnalysisLeavesNoneOfTheOutputs) {
+    // 50 ms at 11025 Hz: enough samples for a spectrogram, too few for a pitch track.
+    TempFolder dir;
+    CLarkspurDoc doc;
+    doc.currentChannel.fileLengthMs = 50;
+    doc.currentChannel.columnCount = 5;
+    doc.table.Rebuild(5, doc.currentChannel.parameters, true);
+    SaveParameterFile(doc, dir.File("short.kpf"), true);
+    const CliResult result = RunCli({"analyze", dir.File("short.kpf"), "--spectrogram",
+                                     dir.File("s.tsv"), "--pitch", dir.File("p.tsv")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("pitch"), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("s.tsv")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("p.tsv")));
+}
+
+TEST(CliTrace, RefusesRecordingsItCannotTrace) {
+    TempFolder dir;
+    // Under 10 ms gives a table of no columns, which no parameter file can hold.
+    CChannels tiny;
+    tiny.samples.Resize(2 * 50);
+    tiny.sampleCount = 50;
+    WriteWave(tiny, dir.File("tiny.wav"));
+    const CliResult shortRun = RunCli({"trace", dir.File("tiny.wav"), "-o", dir.File("t.kpf")});
+    EXPECT_EQ(shortRun.exitCode, 1);
+    EXPECT_NE(shortRun.err.find("too short"), std::string::npos) << shortRun.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("t.kpf")));
+
+    // Spectrogram options that give no spectrogram would trace every formant at its minimum.
+    ASSERT_EQ(RunCli({"synth", kVowel, "-o", dir.File("vowel.wav")}).exitCode, 0);
+    ASSERT_EQ(RunCli({"config", "init", dir.File("odd.cfg")}).exitCode, 0);
+    std::string config = ReadWholeFile(dir.File("odd.cfg"));
+    const std::int32_t points = 100;  // not a power of two
+    config.replace(27616, 4, reinterpret_cast<const char*>(&points), 4);
+    WriteBufferToFile(dir.File("odd.cfg"), config);
+    const CliResult oddRun = RunCli(
+        {"trace", dir.File("vowel.wav"), "-o", dir.File("t.kpf"), "--config", dir.File("odd.cfg")});
+    EXPECT_EQ(oddRun.exitCode, 1) << oddRun.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("t.kpf")));
 }
 
 TEST(CliTrace, TracesARecordingIntoATableOfItsLength) {

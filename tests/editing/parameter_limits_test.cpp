@@ -4,6 +4,12 @@
 
 #include <cmath>
 
+#include "editing/options.h"
+#include "editing/table_commands.h"
+#include "editing/table_length.h"
+#include "editing/typed_edit.h"
+#include "editing_fixture.h"
+
 namespace larkspur {
 namespace {
 
@@ -81,6 +87,34 @@ TEST(ParameterLimitsDialog, ResetUsesTheDialogsOwnTable) {
         EXPECT_EQ(dialog.records[i], FactoryParameters()[i]) << i;
     }
     EXPECT_EQ(dialog.Accept()[kOq].defaultValue, 10);
+}
+
+// Limits accepted the wrong way round (lower above upper) reach the cells made afterwards. Every
+// way a value is forced into them (building a cell, typing, forcing all cells) must agree, or an
+// unrelated command moves values it never touched.
+TEST(ParameterLimitsDialog, InvertedLimitsForceEveryValueTheSameWay) {
+    testing::ShownDocument doc;
+    ParametersSelectionValues selection = FillParametersSelection(*doc);
+    ParameterLimitsDialog dialog(selection.records);
+    dialog.rows[kF1].minimum = 1000;
+    dialog.rows[kF1].maximum = 300;
+    AcceptLimitsDialog(selection, dialog.Accept());
+    ApplyParametersSelection(*doc, selection);
+    ASSERT_TRUE(ChangeTableLength(*doc, TableLengthMode::SetLength, 220));
+    ASSERT_EQ(doc->table.ColumnCount(), 22);
+    EXPECT_EQ(doc->table.GetCellValue(20, kF1), 1000);  // the new cells hold the lower limit
+
+    ASSERT_TRUE(ApplyTypedEdit(*doc, 21, kF1, "600", NumberFormat{}));
+    EXPECT_EQ(doc->table.GetCellValue(21, kF1), 1000);
+
+    // Add/Subtract on another row forces every cell into its limits.
+    SelectionState av;
+    OnRowSelected(av, kAv);
+    AddSubtract(*doc, av, 1);
+    EXPECT_EQ(doc->table.GetCellValue(20, kF1), 1000);
+    EXPECT_EQ(doc->table.GetCellValue(21, kF1), 1000);
+    // Cells made before the limits changed keep their own limits and value.
+    EXPECT_EQ(doc->table.GetCellValue(0, kF1), FactoryParameters()[kF1].defaultValue);
 }
 
 }  // namespace

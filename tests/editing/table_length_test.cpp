@@ -106,6 +106,35 @@ INSTANTIATE_TEST_SUITE_P(
         AddTimeCase{
             "beginning of a one-column table", 1, 10, AddPosition::Beginning, -1, {}, {1, 1}}));
 
+// Counts the progress windows an operation opens.
+class CountingProgress final : public ProgressSink {
+  public:
+    void Begin(ProgressKind kind) override {
+        ++begun;
+        lastKind = kind;
+    }
+    void Step(int, int) override {}
+    void End() override { ++ended; }
+    int begun = 0;
+    int ended = 0;
+    ProgressKind lastKind = ProgressKind::None;
+};
+
+TEST(SetLength, SameLengthOpensNoProgressWindowOtherLengthsOpenOne) {
+    ShownDocument doc;
+    CountingProgress progress;
+    doc->SetProgressSink(&progress);
+    EXPECT_FALSE(ChangeTableLength(*doc, TableLengthMode::SetLength, 200));
+    EXPECT_EQ(progress.begun, 0);
+    EXPECT_TRUE(doc.ui.messages.empty());
+
+    EXPECT_TRUE(ChangeTableLength(*doc, TableLengthMode::SetLength, 150));
+    EXPECT_EQ(progress.begun, 1);
+    EXPECT_EQ(progress.ended, 1);
+    EXPECT_EQ(progress.lastKind, ProgressKind::BuildingTable);
+    doc->SetProgressSink(nullptr);
+}
+
 TEST(AddColumn, CopiesWholeCellsAndKeepsAnchorsAndTimeWithAudioIsRefused) {
     ShownDocument doc;
     SetAnchor(*doc, 19, kF1, true);

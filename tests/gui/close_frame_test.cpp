@@ -22,8 +22,8 @@ class CloseFrameTest : public QObject {
     std::unique_ptr<CLarkspurApp> app_;
 
     CDocumentSession& Document() { return *app_->Documents().front(); }
-    CDocumentFrame* AddFrame(FrameKind kind) {
-        auto* frame = new CDocumentFrame(Document(), kind, nullptr);
+    CDocumentFrame* AddFrame(FrameKind kind, FramePlacement* placement = nullptr) {
+        auto* frame = new CDocumentFrame(Document(), kind, placement);
         frame->setWidget(new QLabel("analysis"));
         app_->MainFrame()->AddDocumentFrame(frame);
         return frame;
@@ -55,8 +55,8 @@ class CloseFrameTest : public QObject {
         QVERIFY(script.Done());
         QCOMPARE(question, QString("Save changes to Larkspur1?"));
         QTest::qWait(20);
-        QCOMPARE(OpenKinds(),
-                 (QList<FrameKind>{FrameKind::Table, FrameKind::Graphical, FrameKind::Spectrogram}));
+        QCOMPARE(OpenKinds(), (QList<FrameKind>{FrameKind::Table, FrameKind::Graphical,
+                                                FrameKind::Spectrogram}));
     }
 
     void noClosesTableGraphicalAndSpectrogramButNotFftLpc() {
@@ -120,6 +120,46 @@ class CloseFrameTest : public QObject {
         QVERIFY(script.Done());
         QCOMPARE(title, QString("Save As"));
         QVERIFY(QFileInfo(path).size() > 101);
+        QTRY_VERIFY(app_->Documents().empty());
+    }
+
+    void analysisFramesTakeTheirCaptionsAndPlacements() {
+        const QSize client = app_->MainFrame()->MdiArea()->viewport()->size();
+        FramePlacements& placements = app_->Placements();
+        CDocumentFrame* graph = AddFrame(FrameKind::Graphical, &placements.graphFrame);
+        CDocumentFrame* fft = AddFrame(FrameKind::FftLpc, &placements.fftFrame);
+        CDocumentFrame* spectrogram = AddFrame(FrameKind::Spectrogram);
+        QCOMPARE(graph->windowTitle(), QString("Larkspur1::Graphical Data Entry"));
+        QCOMPARE(fft->windowTitle(), QString("Larkspur1::FFT/LPC"));
+        QCOMPARE(spectrogram->windowTitle(), QString("Larkspur1::Spectrogram "));
+        QCOMPARE(graph->geometry(),
+                 QRect(0, 0, client.width() - 5, static_cast<int>(client.height() * 3.0 / 5)));
+        QCOMPARE(fft->geometry(),
+                 QRect(0, 0, client.width() / 2, static_cast<int>(client.height() * 3.0 / 5)));
+        // Moved and resized, the FFT/LPC frame is remembered and reopens there.
+        fft->setGeometry(50, 60, 400, 300);
+        QCOMPARE(placements.fftFrame, (FramePlacement{50, 60, 400, 300}));
+        QVERIFY(fft->close());
+        CDocumentFrame* again = AddFrame(FrameKind::FftLpc, &placements.fftFrame);
+        QCOMPARE(again->geometry(), QRect(50, 60, 400, 300));
+        // A maximized frame keeps the placement of its normal rectangle.
+        again->showMaximized();
+        QCOMPARE(placements.fftFrame, (FramePlacement{50, 60, 400, 300}));
+    }
+
+    void exitAsksForEveryModifiedDocumentAndCancelKeepsRunning() {
+        CMainFrame* main = app_->MainFrame();
+        Document().Doc().modified = true;
+        ModalScript script;
+        script.AnswerMessage(QMessageBox::Cancel);
+        QVERIFY(main->Dispatch(cmd::kAppExit));
+        QVERIFY(script.Done());
+        QVERIFY(main->isVisible());
+        QCOMPARE(main->DocumentFrames().size(), 1);
+        script.AnswerMessage(QMessageBox::No);
+        QVERIFY(main->Dispatch(cmd::kAppExit));
+        QVERIFY(script.Done());
+        QVERIFY(!main->isVisible());
         QTRY_VERIFY(app_->Documents().empty());
     }
 

@@ -1,7 +1,11 @@
 // The File commands driven through their dialogs: opening, the save forms, audio, bitmaps and
 // the configuration commands, with the files they write read back.
 
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMimeData>
 #include <QSettings>
+#include <QUrl>
 
 #include "app/command_ids.h"
 #include "app/document_frame.h"
@@ -132,14 +136,87 @@ class FileCommandsTest : public QObject {
         QCOMPARE(doc.audioLoaded, 1);
         QCOMPARE(doc.currentChannel.columnCount, 40);
 
-        // Save asks for a parameter-file name (or already carries one) beside the recording.
+        // Save asks for a parameter-file name, offering the recording's name with ".kpf".
         QString offered;
         script.AnswerFile(Path("tone.kpf"), nullptr, &offered);
         QVERIFY(Main()->Dispatch(cmd::kFileSave));
-        QVERIFY(offered.isEmpty() || offered == "tone.kpf");
+        QVERIFY(script.Done());
+        QCOMPARE(offered, QString("tone.kpf"));
         QCOMPARE(ReadAll(wave), before);
         QVERIFY(IsParameterText(ReadAll(Path("tone.kpf")).toStdString()));
         QCOMPARE(QString::fromStdString(doc.pathName), Path("tone.kpf"));
+        // Saved once, the document saves to its parameter file without asking.
+        doc.modified = true;
+        QVERIFY(Main()->Dispatch(cmd::kFileSave));
+        QVERIFY(!doc.modified);
+        QCOMPARE(ReadAll(wave), before);
+    }
+
+    void droppedFilesAndRecentFilesOpenAsOpenDoes() {
+        const QString wave = test::WriteToneWave(Path("dropped.wav"), 11025, 200, 500);
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(LARKSPUR_EXAMPLES "/diphthong_ai.kpf"),
+                      QUrl::fromLocalFile(wave)});
+        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(Main(), &enter);
+        QVERIFY(enter.isAccepted());
+        QApplication::sendEvent(Main(), &drop);
+        QCOMPARE(app_->Documents().size(), std::size_t{3});
+        QCOMPARE(app_->Documents()[1]->Title(), QString("diphthong_ai.kpf"));
+        QCOMPARE(app_->Documents()[2]->Doc().audioLoaded, 1);
+
+        // The newest first; choosing an entry opens that file again once it is closed.
+        QCOMPARE(app_->RecentFiles().value(0), wave);
+        QCOMPARE(app_->RecentFiles().value(1),
+                 QFileInfo(LARKSPUR_EXAMPLES "/diphthong_ai.kpf").absoluteFilePath());
+        app_->Documents()[1]->CloseAllFrames();
+        QTRY_COMPARE(app_->Documents().size(), std::size_t{2});
+        Main()->UpdateCommandUi();
+        QVERIFY(Main()->MenuAction(cmd::kFileMruFirst)->isEnabled());
+        QVERIFY(Main()->Dispatch(cmd::kFileMruFirst + 1));
+        QCOMPARE(app_->Documents().size(), std::size_t{3});
+        QCOMPARE(app_->Documents().back()->Title(), QString("diphthong_ai.kpf"));
+        // An entry beyond the list is not reachable.
+        QVERIFY(!Main()->IsEnabled(cmd::kFileMruFirst + 4));
+    }
+
+    void aFailedSaveIsReportedAndChangesNothing() {
+        CDocumentSession& session = Active();
+        session.Doc().modified = true;
+        const std::string pathBefore = session.Doc().pathName;
+        ModalScript script;
+        QString message;
+        script.AnswerMessage(QMessageBox::Ok, &message);
+        QVERIFY(!session.SaveParameters(Path("no_such_folder/table.kpf"), true));
+        QVERIFY(script.Done());
+        QVERIFY(message.contains("no_such_folder/table.kpf"));
+        QVERIFY(session.Doc().modified);
+        QCOMPARE(session.Doc().pathName, pathBefore);
+        QCOMPARE(session.Title(), QString("Larkspur1"));
+        QVERIFY(app_->RecentFiles().isEmpty());
+    }
+
+    void aNewWindowShowsTheSameTableAsTheFirst() {
+        CDocumentSession* session = app_->OpenDocumentFile(LARKSPUR_EXAMPLES "/vowel_a.kpf");
+        QVERIFY(session != nullptr);
+        QCoreApplication::processEvents();
+        session->Doc().table.SetCellValue(3, kF1, 777);
+        QVERIFY(Main()->Dispatch(cmd::kWindowNew));
+        QCoreApplication::processEvents();
+        QCOMPARE(session->Frames().size(), 2);
+        QCOMPARE(session->Doc().table.GetCellValue(3, kF1), 777.0);
+        QCOMPARE(Main()->ActiveDocumentFrame()->windowTitle(), QString("vowel_a.kpf:2"));
+    }
+
+    void openingAnOpenFileBringsItsWindowForward() {
+        CDocumentSession* first = app_->OpenDocumentFile(LARKSPUR_EXAMPLES "/vowel_a.kpf");
+        QVERIFY(first != nullptr);
+        Main()->MdiArea()->setActiveSubWindow(Main()->DocumentFrames().front());
+        QCOMPARE(app_->OpenDocumentFile(LARKSPUR_EXAMPLES "/../examples/vowel_a.kpf"), first);
+        QCOMPARE(app_->Documents().size(), std::size_t{2});
+        QCOMPARE(&Active(), first);
     }
 
     void anUnknownFileIsRefusedWithItsMessage() {
@@ -257,8 +334,9 @@ class FileCommandsTest : public QObject {
         script.AnswerMessage(QMessageBox::Yes);
         script.AnswerMessage(QMessageBox::Ok, &message);
         QVERIFY(Main()->Dispatch(cmd::kRevertConfiguration));
-        QVERIFY(message.startsWith("Unable to delete the LarkspurConf.cfg file.\nEither the file "
-                                   "wasnot found"));
+        QVERIFY(
+            message.startsWith("Unable to delete the LarkspurConf.cfg file.\nEither the file "
+                               "wasnot found"));
         QVERIFY(!app_->QuitRequested());
     }
 };

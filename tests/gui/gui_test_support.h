@@ -12,9 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <deque>
 #include <functional>
-#include <cmath>
 #include <vector>
 
 #include "audio/wave_file.h"
@@ -120,13 +120,13 @@ class ModalScript : public QObject {
 
 }  // namespace larkspur::gui::test
 
-#define LARKSPUR_GUI_TEST_MAIN(TestClass)                     \
-    int main(int argc, char** argv) {                         \
-        larkspur::gui::test::SetUpPrivateHome();              \
-        QApplication app(argc, argv);                         \
-        QApplication::setOrganizationName("Quillbank");       \
-        QApplication::setApplicationName("Larkspur");         \
-        QApplication::setAttribute(Qt::AA_Use96Dpi, true);    \
-        TestClass tc;                                         \
-        return QTest::qExec(&tc, argc, argv);                 \
+#define LARKSPUR_GUI_TEST_MAIN(TestClass)                  \
+    int main(int argc, char** argv) {                      \
+        larkspur::gui::test::SetUpPrivateHome();           \
+        QApplication app(argc, argv);                      \
+        QApplication::setOrganizationName("Quillbank");    \
+        QApplication::setApplicationName("Larkspur");      \
+        QApplication::setAttribute(Qt::AA_Use96Dpi, true); \
+        TestClass tc;                                      \
+        return QTest::qExec(&tc, argc, argv);              \
     }

@@ -56,12 +56,22 @@ class MenusTest : public QObject {
         CMainFrame* main = app_->MainFrame();
         main->DocumentFrames().front()->close();
         QTRY_COMPARE(main->CurrentMenuId(), 128);
-        const QStringList expected = {
-            "[&File]", "&New\tCtrl+N|57600", "&Open...\tCtrl+O|57601",
-            "Open an audio file...|32772", "-", "P&rint Setup...|57606", "-",
-            "Recent File|57616", "-", "E&xit|57665",
-            "[&View]", "&Toolbar|59392", "&Status Bar|59393",
-            "[&Help]", "Help...|57667", "&About Larkspur...|57664"};
+        const QStringList expected = {"[&File]",
+                                      "&New\tCtrl+N|57600",
+                                      "&Open...\tCtrl+O|57601",
+                                      "Open an audio file...|32772",
+                                      "-",
+                                      "P&rint Setup...|57606",
+                                      "-",
+                                      "Recent File|57616",
+                                      "-",
+                                      "E&xit|57665",
+                                      "[&View]",
+                                      "&Toolbar|59392",
+                                      "&Status Bar|59393",
+                                      "[&Help]",
+                                      "Help...|57667",
+                                      "&About Larkspur...|57664"};
         QCOMPARE(Describe(main->MenuBarMenus()), expected);
         QCOMPARE(main->menuBar()->actions().size(), 3);
         // The recent-file list is empty: its entry is greyed.
@@ -73,32 +83,79 @@ class MenusTest : public QObject {
     void menu129HasEveryEntryWithItsIdAndSeparators() {
         CMainFrame* main = app_->MainFrame();
         QCOMPARE(main->CurrentMenuId(), 129);
-        const QStringList expected = {
-            "[&File]", "&New Blank\tCtrl+N|57600", "-", "&Open...\tCtrl+O|57601",
-            "Open an audio file...|32772", "-", "&Close|57602", "-", "&Save\tCtrl+S|57603",
-            "Save &As...|57604", "Save Selected Parameters Only As...|32776",
-            "Save All Parameters As...|32804", "Save As Audio...|32773", "-",
-            "Save As bmp...|32793", "Save Screen As bmp...|32816", "-",
-            "Load Configuration...|32790", "Save Configuration...|32792",
-            "Revert to Default Configuration|32803", "-", "&Print...\tCtrl+P|57607",
-            "Print Pre&view|57609", "P&rint Setup...|57606", "-", "Recent File|57616", "-",
-            "E&xit|57665",
-            "[&Edit]", "&Undo\tCtrl+Z|57643", "&Redo\tCtrl+Y|57644", "-",
-            "Add Row...\tCtrl+U|32775", "Remove Row\tCtrl+J|32791", "-",
-            "Add Column...\tCtrl+I|32774", "Remove Column\tCtrl+K|32777", "-",
-            "Add/Subtract ...|32799", "Set to Default Values\tCtrl+L|32778", "-",
-            "Select All\tCtrl+A|32779",
-            "[&Anchors]", "Add to Selection|32794", "-", "Remove from Selection|32795",
-            "Remove All|32798",
-            "[&Interpolation]", "Interpolate Selection|32796", "Interpolate All\tCtrl+B |32797",
-            "[&Play]", "Play Current\tCtrl+1|32784", "Play Previous\tCtrl+2|32785", "-",
-            "Play Audio\tCtrl+3|32786",
-            "[&Options]", "File...|32787", "Parameters...|32788", "-", "FFT/LPC...|32801",
-            "Spectrogram...|32789", "Pitch...|32771",
-            "[&View]", "&Toolbar|59392", "&Status Bar|59393",
-            "[&Window]", "&New Window|57648", "&Cascade|57650", "&Tile|57651",
-            "&Arrange Icons|57649",
-            "[&Help]", "Help...|57667", "&About Larkspur...|57664"};
+        const QStringList expected = {"[&File]",
+                                      "&New Blank\tCtrl+N|57600",
+                                      "-",
+                                      "&Open...\tCtrl+O|57601",
+                                      "Open an audio file...|32772",
+                                      "-",
+                                      "&Close|57602",
+                                      "-",
+                                      "&Save\tCtrl+S|57603",
+                                      "Save &As...|57604",
+                                      "Save Selected Parameters Only As...|32776",
+                                      "Save All Parameters As...|32804",
+                                      "Save As Audio...|32773",
+                                      "-",
+                                      "Save As bmp...|32793",
+                                      "Save Screen As bmp...|32816",
+                                      "-",
+                                      "Load Configuration...|32790",
+                                      "Save Configuration...|32792",
+                                      "Revert to Default Configuration|32803",
+                                      "-",
+                                      "&Print...\tCtrl+P|57607",
+                                      "Print Pre&view|57609",
+                                      "P&rint Setup...|57606",
+                                      "-",
+                                      "Recent File|57616",
+                                      "-",
+                                      "E&xit|57665",
+                                      "[&Edit]",
+                                      "&Undo\tCtrl+Z|57643",
+                                      "&Redo\tCtrl+Y|57644",
+                                      "-",
+                                      "Add Row...\tCtrl+U|32775",
+                                      "Remove Row\tCtrl+J|32791",
+                                      "-",
+                                      "Add Column...\tCtrl+I|32774",
+                                      "Remove Column\tCtrl+K|32777",
+                                      "-",
+                                      "Add/Subtract ...|32799",
+                                      "Set to Default Values\tCtrl+L|32778",
+                                      "-",
+                                      "Select All\tCtrl+A|32779",
+                                      "[&Anchors]",
+                                      "Add to Selection|32794",
+                                      "-",
+                                      "Remove from Selection|32795",
+                                      "Remove All|32798",
+                                      "[&Interpolation]",
+                                      "Interpolate Selection|32796",
+                                      "Interpolate All\tCtrl+B |32797",
+                                      "[&Play]",
+                                      "Play Current\tCtrl+1|32784",
+                                      "Play Previous\tCtrl+2|32785",
+                                      "-",
+                                      "Play Audio\tCtrl+3|32786",
+                                      "[&Options]",
+                                      "File...|32787",
+                                      "Parameters...|32788",
+                                      "-",
+                                      "FFT/LPC...|32801",
+                                      "Spectrogram...|32789",
+                                      "Pitch...|32771",
+                                      "[&View]",
+                                      "&Toolbar|59392",
+                                      "&Status Bar|59393",
+                                      "[&Window]",
+                                      "&New Window|57648",
+                                      "&Cascade|57650",
+                                      "&Tile|57651",
+                                      "&Arrange Icons|57649",
+                                      "[&Help]",
+                                      "Help...|57667",
+                                      "&About Larkspur...|57664"};
         QCOMPARE(Describe(main->MenuBarMenus()), expected);
     }
 
@@ -106,14 +163,31 @@ class MenusTest : public QObject {
         CMainFrame* main = app_->MainFrame();
         main->UpdateCommandUi();
         // Always enabled on the document's route.
-        for (int id : {cmd::kFileNew, cmd::kFileOpen, cmd::kOpenAudioFile, cmd::kFileClose,
-                       cmd::kFileSave, cmd::kFileSaveAs, cmd::kSaveSelectedParameters,
-                       cmd::kSaveAllParameters, cmd::kSaveAsAudio, cmd::kSaveAsBmp,
-                       cmd::kSaveScreenAsBmp, cmd::kLoadConfiguration, cmd::kSaveConfiguration,
-                       cmd::kRevertConfiguration, cmd::kAppExit, cmd::kPlayCurrent,
-                       cmd::kPlayPrevious, cmd::kViewToolbar, cmd::kViewStatusBar,
-                       cmd::kWindowNew, cmd::kWindowCascade, cmd::kWindowTile,
-                       cmd::kWindowArrange, cmd::kHelp, cmd::kAppAbout}) {
+        for (int id : {cmd::kFileNew,
+                       cmd::kFileOpen,
+                       cmd::kOpenAudioFile,
+                       cmd::kFileClose,
+                       cmd::kFileSave,
+                       cmd::kFileSaveAs,
+                       cmd::kSaveSelectedParameters,
+                       cmd::kSaveAllParameters,
+                       cmd::kSaveAsAudio,
+                       cmd::kSaveAsBmp,
+                       cmd::kSaveScreenAsBmp,
+                       cmd::kLoadConfiguration,
+                       cmd::kSaveConfiguration,
+                       cmd::kRevertConfiguration,
+                       cmd::kAppExit,
+                       cmd::kPlayCurrent,
+                       cmd::kPlayPrevious,
+                       cmd::kViewToolbar,
+                       cmd::kViewStatusBar,
+                       cmd::kWindowNew,
+                       cmd::kWindowCascade,
+                       cmd::kWindowTile,
+                       cmd::kWindowArrange,
+                       cmd::kHelp,
+                       cmd::kAppAbout}) {
             QVERIFY2(main->MenuAction(id)->isEnabled(), qPrintable(QString::number(id)));
         }
         // No recording loaded, no recent file yet.
@@ -152,11 +226,11 @@ class MenusTest : public QObject {
             }
         }
         const QMap<QString, int> expected = {
-            {"Ctrl+N", 57600},     {"Ctrl+O", 57601},    {"Ctrl+S", 57603},
-            {"Ctrl+P", 57607},     {"Ctrl+Z", 57643},    {"Ctrl+X", 57635},
-            {"Ctrl+C", 57634},     {"Ctrl+V", 57637},    {"Alt+Backspace", 57643},
-            {"Shift+Del", 57635},  {"Ctrl+Ins", 57634},  {"Shift+Ins", 57637},
-            {"F6", 57680},         {"Shift+F6", 57681}};
+            {"Ctrl+N", 57600},    {"Ctrl+O", 57601},   {"Ctrl+S", 57603},
+            {"Ctrl+P", 57607},    {"Ctrl+Z", 57643},   {"Ctrl+X", 57635},
+            {"Ctrl+C", 57634},    {"Ctrl+V", 57637},   {"Alt+Backspace", 57643},
+            {"Shift+Del", 57635}, {"Ctrl+Ins", 57634}, {"Shift+Ins", 57637},
+            {"F6", 57680},        {"Shift+F6", 57681}};
         QCOMPARE(table, expected);
         // Menu entries carry no shortcuts of their own: Ctrl+U is only a hint in a menu text.
         for (QMenu* menu : main->MenuBarMenus()) {
@@ -204,7 +278,8 @@ class MenusTest : public QObject {
         for (QLabel* pane : main->StatusIndicatorPanes()) panes << pane->objectName();
         QCOMPARE(panes, (QStringList{"CAP", "NUM", "SCRL"}));
         // A highlighted entry's prompt shows while it is highlighted, then "Ready" comes back.
-        main->statusBar()->showMessage("Play current synthesized file");
+        main->MenuAction(cmd::kPlayCurrent)->showStatusText(main);
+        QCOMPARE(main->statusBar()->currentMessage(), QString("Play current synthesized file"));
         QVERIFY(main->StatusMessagePane()->isHidden());
         main->statusBar()->clearMessage();
         QVERIFY(!main->StatusMessagePane()->isHidden());

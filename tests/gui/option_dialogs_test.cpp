@@ -129,6 +129,20 @@ class OptionDialogsTest : public QObject {
         QCOMPARE(doc_->undoPosition, 0);
     }
 
+    void fileOptionsRefuseAnIntervalOfZero() {
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<COptionFile*>(w);
+            if (!dialog) return;
+            dialog->IntervalField()->setText("0");
+            ClickBox(dialog, QDialogButtonBox::Ok);
+        });
+        QVERIFY(view_->HandleCommand(cmd::kOptionsFile));
+        QCOMPARE(ui_.messages.size(), std::size_t(1));
+        QCOMPARE(doc_->currentChannel.intervalMs, 10);
+        QCOMPARE(view_->grid().model()->columnCount(), 20);
+        QCOMPARE(doc_->undoPosition, 0);
+    }
+
     void fileLengthIsLockedWhileARecordingIsOpen() {
         doc_->audioLoaded = 1;
         bool lengthEnabled = true;

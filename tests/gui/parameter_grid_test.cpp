@@ -142,6 +142,14 @@ class ParameterGridTest : public QObject {
         QVERIFY(!grid().IsEditing());
     }
 
+    void anArrowKeyEndsTheEditAndMovesToTheNeighbour() {
+        TypeIntoCell(&grid(), kF1, 4, "700", Qt::Key_Down);
+        QTRY_COMPARE(doc_->table.GetCellValue(4, kF1), 700.0);
+        QTRY_COMPARE(grid().currentIndex(), At(kB5, 4));  // the next shown row
+        QVERIFY(!grid().IsEditing());
+        QCOMPARE(grid().selectionModel()->selectedIndexes(), QModelIndexList{At(kB5, 4)});
+    }
+
     void automaticAnchorAndInterpolationFollowATypedEdit() {
         doc_->currentChannel.autoAnchor = 1;
         doc_->currentChannel.autoInterpolate = 1;

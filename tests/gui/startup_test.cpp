@@ -9,6 +9,8 @@
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
+#include "app/message_box_interaction.h"
+#include "app/progress_dialog.h"
 #include "document/configuration_file.h"
 #include "gui_test_support.h"
 
@@ -79,8 +81,9 @@ class StartupTest : public QObject {
         CLarkspurApp app;
         QVERIFY(app.InitInstance({}));
         QVERIFY(script.Done());
-        QVERIFY(message.startsWith("Application was not able to access the default temperorily "
-                                   "folder to read and write files."));
+        QVERIFY(
+            message.startsWith("Application was not able to access the default temperorily "
+                               "folder to read and write files."));
         QCOMPARE(chooserTitle, QString("Please select a temp folder."));
         QCOMPARE(app.tempDirectory, chosen);
         QCOMPARE(StoredTempEntry(), chosen);
@@ -107,6 +110,36 @@ class StartupTest : public QObject {
         QVERIFY(app.MainFrame() == nullptr);
     }
 
+    void aProfileThatCannotBeWrittenEndsStartUp() {
+        QTemporaryDir scratch;
+        QFile blocker(scratch.filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           scratch.filePath("blocker/config"));
+        ModalScript script;
+        QString message;
+        script.AnswerMessage(QMessageBox::Ok, &message);
+        CLarkspurApp app;
+        const bool started = app.InitInstance({});
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configHome);
+        QVERIFY(!started);
+        QCOMPARE(message, QString("Unable to update the system registry.\nPlease contact your "
+                                  "system administrator and/or the vender."));
+        QVERIFY(app.MainFrame() == nullptr);
+    }
+
+    void documentsReportThroughTheProgramsWindows() {
+        CLarkspurApp app;
+        QVERIFY(app.InitInstance({}));
+        CDocumentSession& document = *app.Documents().front();
+        QCOMPARE(&document.Doc().progress(), static_cast<ProgressSink*>(&document.Progress()));
+        QVERIFY(dynamic_cast<MessageBoxInteraction*>(&document.Doc().ui()) != nullptr);
+        QCOMPARE(document.Doc().framePlacements, &app.Placements());
+        QCOMPARE(QString::fromStdString(document.Doc().configurationPath), app.ConfigurationPath());
+    }
+
     void aFileOnTheCommandLineOpensInsteadOfABlankTable() {
         CLarkspurApp app;
         QVERIFY(app.InitInstance({LARKSPUR_EXAMPLES "/vowel_a.kpf"}));
@@ -115,7 +148,28 @@ class StartupTest : public QObject {
         QCOMPARE(document->Title(), QString("vowel_a.kpf"));
         QCOMPARE(app.MainFrame()->DocumentFrames().size(), 1);
         QCOMPARE(app.MainFrame()->DocumentFrames().front()->windowTitle(), QString("vowel_a.kpf"));
-        QCOMPARE(app.RecentFiles().value(0), QFileInfo(LARKSPUR_EXAMPLES "/vowel_a.kpf").absoluteFilePath());
+        QCOMPARE(app.RecentFiles().value(0),
+                 QFileInfo(LARKSPUR_EXAMPLES "/vowel_a.kpf").absoluteFilePath());
+    }
+
+    void aRecordingOnTheCommandLineOpensToo() {
+        QTemporaryDir dir;
+        const QString wave = test::WriteToneWave(dir.filePath("speech.wav"), 22050, 250, 200);
+        CLarkspurApp app;
+        QVERIFY(app.InitInstance({wave}));
+        QCOMPARE(app.Documents().size(), std::size_t{1});
+        QCOMPARE(app.Documents().front()->Doc().audioLoaded, 1);
+        QCOMPARE(app.Documents().front()->Doc().recordingChannel.sampleRate, 22050.0);
+    }
+
+    void anUnreadableFileOnTheCommandLineEndsStartUp() {
+        ModalScript script;
+        QString message;
+        script.AnswerMessage(QMessageBox::Ok, &message);
+        CLarkspurApp app;
+        QVERIFY(!app.InitInstance({LARKSPUR_SOURCE_DIR "/CMakeLists.txt"}));
+        QCOMPARE(message, QString("File type not recorgnized."));
+        QVERIFY(app.Documents().empty());
     }
 
     void theTableFrameTakesItsRememberedPlacementFromTheConfigurationFile() {

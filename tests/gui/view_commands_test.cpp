@@ -228,6 +228,33 @@ class ViewCommandsTest : public QObject {
         QCOMPARE(shape.count(), 1);
     }
 
+    void addColumnAtTheSelectedColumnNeedsAColumn() {
+        SelectBlock(kF1, 2, kF1, 3);
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<CAddColumn*>(w);
+            if (!dialog) return;
+            dialog->TimeField()->setText("30");
+            dialog->PositionGroup()->button(1)->setChecked(true);
+            ClickButton(dialog, QDialogButtonBox::Ok);
+        });
+        QVERIFY(view_->HandleCommand(cmd::kAddColumn));
+        QCOMPARE(ui_.messages, std::vector<std::string>{"Please select a column first"});
+        QCOMPARE(grid().model()->columnCount(), 20);
+
+        ui_.messages.clear();
+        doc_->table.SetCellValue(4, kF1, 777);
+        ClickColumnHeading(4);
+        OnNextModal([&](QWidget* w) {
+            if (auto* dialog = qobject_cast<CAddColumn*>(w))
+                ClickButton(dialog, QDialogButtonBox::Ok);
+        });
+        QVERIFY(view_->HandleCommand(cmd::kAddColumn));
+        QVERIFY(ui_.messages.empty());
+        QCOMPARE(grid().model()->columnCount(), 23);
+        QCOMPARE(doc_->table.GetCellValue(5, kF1), 500.0);  // copies of column 5 go before it
+        QCOMPARE(doc_->table.GetCellValue(4, kF1), 777.0);
+    }
+
     void addColumnIsRefusedWhileARecordingIsOpen() {
         doc_->audioLoaded = 1;
         bool dialogOpened = false;

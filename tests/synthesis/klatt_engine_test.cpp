@@ -309,6 +309,21 @@ TEST(KlattEngine, EngineWideValuesCarryOverBetweenRuns) {
     EXPECT_EQ(SynthesizeFresh({}, Repeat(frame, 5)), first);
 }
 
+TEST(KlattEngine, ARunAtAnotherRateStartsFromItsOwnCoefficients) {
+    // Without noise and skew the samples do not depend on what earlier runs left behind, so
+    // a run on a used engine must equal the same run on a fresh one.
+    Frame frame = FactoryFrame();
+    frame[kAtu] = 0;
+    std::vector<Frame> table = Repeat(frame, 3);
+    table[1][kF1] = 700;
+    table[2][kB2] = 200;
+    CKlattEngine used;
+    Synthesize(used, HighRateConfig(), table);
+    Synthesize(used, {}, Repeat(FactoryFrame(), 2));
+    EXPECT_EQ(Synthesize(used, {}, table), SynthesizeFresh({}, table));
+    EXPECT_EQ(Synthesize(used, HighRateConfig(), table), SynthesizeFresh(HighRateConfig(), table));
+}
+
 TEST(KlattEngine, NoSamplesWhenAFrameHasNone) {
     CKlattEngine engine;
     KlattState state = MakeState({11025, 5, 0, kCascadeParallelModel});

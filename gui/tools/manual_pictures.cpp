@@ -1,0 +1,111 @@
+// Takes the manual's screenshots from the real program, offscreen: the main window with a table,
+// the drop-down menus, the dialogs the menus open, the about box and the progress window.
+// Usage: QT_QPA_PLATFORM=offscreen larkspur-manual_pictures EXAMPLE.kpf OUTPUT_FOLDER
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/about_dlg.h"
+#include "app/command_ids.h"
+#include "app/document_frame.h"
+#include "app/larkspur_app.h"
+#include "app/main_frame.h"
+#include "app/progress_dialog.h"
+
+using namespace larkspur;
+using namespace larkspur::gui;
+
+namespace {
+
+QString outputFolder;
+
+void Save(QWidget* widget, const QString& name) {
+    const QString path = QDir(outputFolder).filePath(name);
+    if (!widget->grab().save(path, "PNG"))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+// Runs the command; the modal dialog it opens is photographed and closed.
+void GrabDialogOf(CMainFrame* main, int commandId, const QString& name) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, name] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) return;
+        timer->stop();
+        QApplication::processEvents();
+        Save(modal, name);
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        timer->deleteLater();
+    });
+    timer->start(20);
+    main->Dispatch(commandId);
+}
+
+void GrabMenu(CMainFrame* main, int index, const QString& name) {
+    QMenu* menu = main->MenuBarMenus().value(index);
+    if (menu == nullptr) return;
+    main->UpdateCommandUi();
+    menu->popup(main->mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    Save(menu, name);
+    menu->hide();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    QApplication application(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s EXAMPLE.kpf OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    outputFolder = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(outputFolder);
+
+    CLarkspurApp app;
+    if (!app.InitInstance({QString::fromLocal8Bit(argv[1])})) return 1;
+    CMainFrame* main = app.MainFrame();
+    main->showNormal();
+    main->resize(1000, 640);
+    QApplication::processEvents();
+    if (CDocumentFrame* frame = main->ActiveDocumentFrame()) frame->setGeometry(0, 0, 980, 470);
+    QApplication::processEvents();
+    Save(main, "main_window.png");
+
+    const QStringList menus = {"menu_file.png",          "menu_edit.png",   "menu_anchors.png",
+                               "menu_interpolation.png", "menu_play.png",   "menu_options.png",
+                               "menu_view.png",          "menu_window.png", "menu_help.png"};
+    for (int i = 0; i < menus.size(); ++i) GrabMenu(main, i, menus[i]);
+
+    GrabDialogOf(main, cmd::kOptionsFile, "dialog_file_options.png");
+    GrabDialogOf(main, cmd::kOptionsParameters, "dialog_parameters.png");
+    GrabDialogOf(main, cmd::kAddColumn, "dialog_add_column.png");
+    GrabDialogOf(main, cmd::kAppAbout, "about_box.png");
+    GrabDialogOf(main, cmd::kSaveSelectedParameters, "dialog_save_selected.png");
+
+    CProgressDialog progress(nullptr);
+    progress.Begin(ProgressKind::Synthesizing);
+    progress.Step(200, 120);
+    Save(&progress, "progress_window.png");
+    progress.End();
+
+    // The main window with no document: the short menu.
+    for (CDocumentFrame* frame : main->DocumentFrames()) frame->CloseWithoutPrompt();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    Save(main, "main_window_empty.png");
+    return 0;
+}

@@ -1,0 +1,71 @@
+// The installed layout: both programs, the manual with its picture, the desktop entry, the icon
+// and the .kpf file type.
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+
+#include "gui_test_support.h"
+
+class InstallTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir prefix_;
+
+  private slots:
+    void initTestCase() {
+        // The build folder is two levels above this test's own folder.
+        const QString build = QDir(QT_TESTCASE_BUILDDIR "/../..").absolutePath();
+        QProcess install;
+        install.start("cmake", {"--install", build, "--prefix", prefix_.path()});
+        QVERIFY(install.waitForFinished(120000));
+        QVERIFY2(install.exitCode() == 0, install.readAllStandardError().constData());
+    }
+
+    void everyPieceIsInItsPlace() {
+        for (const char* file : {"bin/larkspur", "bin/larkspur-cli"}) {
+            QVERIFY2(QFileInfo(prefix_.filePath(file)).isExecutable(), file);
+        }
+        for (const char* file :
+             {"share/larkspur/Manual/HelpIndex.html", "share/larkspur/Manual/infojpg.jpg",
+              "share/larkspur/Manual/images/main_window.png", "share/applications/larkspur.desktop",
+              "share/icons/hicolor/scalable/apps/larkspur.svg",
+              "share/mime/packages/larkspur.xml"}) {
+            QVERIFY2(QFileInfo(prefix_.filePath(file)).size() > 0, file);
+        }
+        QVERIFY(!QFileInfo::exists(prefix_.filePath("bin/larkspur-manual_pictures")));
+        QCOMPARE(QImage(prefix_.filePath("share/larkspur/Manual/infojpg.jpg")).size(),
+                 QSize(256, 256));
+    }
+
+    void theDesktopEntryAndTheFileTypeBelongTogether() {
+        QSettings entry(prefix_.filePath("share/applications/larkspur.desktop"),
+                        QSettings::IniFormat);
+        entry.beginGroup("Desktop Entry");
+        QCOMPARE(entry.value("Exec").toString(), QString("larkspur %f"));
+        QCOMPARE(entry.value("Icon").toString(), QString("larkspur"));
+        const QString mimeType = entry.value("MimeType").toString().remove(';');
+        QFile mime(prefix_.filePath("share/mime/packages/larkspur.xml"));
+        QVERIFY(mime.open(QIODevice::ReadOnly));
+        const QByteArray xml = mime.readAll();
+        QVERIFY(xml.contains(("type=\"" + mimeType + "\"").toUtf8()));
+        QVERIFY(xml.contains("<glob pattern=\"*.kpf\"/>"));
+    }
+
+    void theManualLinksOnlyPicturesThatAreInstalled() {
+        QFile manual(prefix_.filePath("share/larkspur/Manual/HelpIndex.html"));
+        QVERIFY(manual.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(manual.readAll());
+        const QRegularExpression image("src=\"([^\"]+)\"");
+        int pictures = 0;
+        for (auto it = image.globalMatch(html); it.hasNext(); ++pictures) {
+            const QString source = it.next().captured(1);
+            QVERIFY2(QFileInfo::exists(prefix_.filePath("share/larkspur/Manual/" + source)),
+                     qPrintable(source));
+        }
+        QVERIFY(pictures >= 10);
+    }
+};
+
+LARKSPUR_GUI_TEST_MAIN(InstallTest)
+#include "install_test.moc"
