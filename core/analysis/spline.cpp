@@ -114,12 +114,12 @@ template <class T>
     value = a * ylo + b * yhi + ((a * a * a - a) * dlo + (b * b * b - b) * dhi) * (h * h) / 6.0;
 }
 
-// Positions j * step with j < count for interval klo = clamp(floor(position), 0, n - 2).
+// Positions (first + j) * step, j < out.size(), in the interval clamp(floor(position), 0, n-2).
 void ValuesByFloor(std::span<const double> y, std::span<const double> y2, int n, double step,
-                   std::span<double> out) {
+                   std::size_t first, std::span<double> out) {
     const double lastInterval = n - 2;
     for (std::size_t j = 0; j < out.size(); ++j) {
-        const double position = static_cast<double>(j) * step;
+        const double position = static_cast<double>(first + j) * step;
         double k = std::floor(position);
         if (!(k >= 0.0)) k = 0.0;  // also catches a position that is not a number
         if (k > lastInterval) k = lastInterval;
@@ -132,21 +132,23 @@ void ValuesByFloor(std::span<const double> y, std::span<const double> y2, int n,
 // Steps below a quarter of a bin: the four positions of a group lie less than one bin apart,
 // so each of them is in the interval k of the group's first position or in the next one, and
 // from one group to the next k grows by at most one. Lanes evaluate a group with the
-// coefficients of the interval each position is in. Returns the number of positions done (a
-// multiple of four); the interval of the first position left over is in k.
+// coefficients of the interval each position is in. Positions are (first + j) * step and k
+// starts as the interval of the first one. Returns the number of positions done (a multiple
+// of four); the interval of the first position left over is in k.
 LARKSPUR_WIDE_VECTORS
-int FineStepGroups(const double* y, const double* y2, int n, double step, double* values, int count,
-                   int& interval) {
+int FineStepGroups(const double* y, const double* y2, int n, double step, int first, double* values,
+                   int count, int& interval) {
     const int last = n - 2;
-    int k = 0;
+    int k = interval;
     Lanes j, stepLanes, four;
-    for (std::size_t l = 0; l < kLanes; ++l) j[l] = static_cast<double>(l);
+    for (std::size_t l = 0; l < kLanes; ++l)
+        j[l] = static_cast<double>(first + static_cast<int>(l));
     Broadcast(stepLanes, step);
     Broadcast(four, static_cast<double>(kLanes));
     int done = 0;
     for (; done + static_cast<int>(kLanes) <= count; done += static_cast<int>(kLanes)) {
-        const double first = static_cast<double>(done) * step;
-        if (k < last && k + 1 <= first) ++k;
+        const double start = static_cast<double>(first + done) * step;
+        if (k < last && k + 1 <= start) ++k;
         const Lanes position = j * stepLanes;
         j += four;
         const auto lo = static_cast<std::size_t>(k);
@@ -170,8 +172,8 @@ int FineStepGroups(const double* y, const double* y2, int n, double step, double
         Store(values + done, value);
     }
     if (done < count) {
-        const double first = static_cast<double>(done) * step;
-        if (k < last && k + 1 <= first) ++k;
+        const double start = static_cast<double>(first + done) * step;
+        if (k < last && k + 1 <= start) ++k;
     }
     interval = k;
     return done;
@@ -181,26 +183,35 @@ int FineStepGroups(const double* y, const double* y2, int n, double step, double
 
 void SplineValuesOnBins(std::span<const double> y, std::span<const double> y2, int n, double step,
                         std::span<double> out) {
+    SplineValuesOnBins(y, y2, n, step, 0, out);
+}
+
+void SplineValuesOnBins(std::span<const double> y, std::span<const double> y2, int n, double step,
+                        std::size_t first, std::span<double> out) {
     constexpr std::size_t kLargestWalk = 1u << 30;
-    if (!(step > 0.0) || !std::isfinite(step) || out.size() > kLargestWalk) {
-        ValuesByFloor(y, y2, n, step, out);
+    if (!(step > 0.0) || !std::isfinite(step) || first > kLargestWalk ||
+        out.size() > kLargestWalk) {
+        ValuesByFloor(y, y2, n, step, first, out);
         return;
     }
     // The positions grow with j, so their intervals follow one another: walk the intervals
-    // forward and evaluate each interval's run of positions with its coefficients. A position
-    // p goes to the interval k with k <= p < k + 1 (the last interval takes every position
-    // beyond it), the interval floor(p) of the other path.
+    // forward from the interval of the first position and evaluate each interval's run of
+    // positions with its coefficients. A position p goes to the interval k with
+    // k <= p < k + 1 (the last interval takes every position beyond it), the interval
+    // floor(p) of the other path.
     const int count = static_cast<int>(out.size());
+    const int from = static_cast<int>(first);
     double* values = out.data();
+    const double start = std::floor(static_cast<double>(first) * step);
+    int k = start < n - 2 ? static_cast<int>(start) : n - 2;
     int j = 0;
-    int k = 0;
-    if (step < 0.25) j = FineStepGroups(y.data(), y2.data(), n, step, values, count, k);
+    if (step < 0.25) j = FineStepGroups(y.data(), y2.data(), n, step, from, values, count, k);
     for (; j < count; ++k) {
         int end = count;
         if (k < n - 2) {
             const double next = k + 1;
             end = j;
-            while (end < count && static_cast<double>(end) * step < next) ++end;
+            while (end < count && static_cast<double>(from + end) * step < next) ++end;
         }
         const double xlo = k;
         const double xhi = k + 1;
@@ -209,7 +220,7 @@ void SplineValuesOnBins(std::span<const double> y, std::span<const double> y2, i
         const double dlo = y2[static_cast<std::size_t>(k)];
         const double dhi = y2[static_cast<std::size_t>(k) + 1];
         for (; j < end; ++j) {
-            const double position = static_cast<double>(j) * step;
+            const double position = static_cast<double>(from + j) * step;
             UnitIntervalCubic(xlo, xhi, ylo, yhi, dlo, dhi, position, values[j]);
         }
     }

@@ -40,5 +40,8 @@ int SplineValue(std::span<const double> x, std::span<const double> y, std::span<
 // as trunc(p) limited to 0 .. n-2. n must be at least 2.
 void SplineValuesOnBins(std::span<const double> y, std::span<const double> y2, int n, double step,
                         std::span<double> out);
+// The same for the positions (first + j) * step, j < out.size(), written to out[j].
+void SplineValuesOnBins(std::span<const double> y, std::span<const double> y2, int n, double step,
+                        std::size_t first, std::span<double> out);
 
 }  // namespace larkspur

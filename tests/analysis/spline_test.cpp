@@ -143,3 +143,31 @@ TEST(Spline, NaturalSplineOnBinsIsTheSplineThroughTheBinNumbers) {
 
 }  // namespace
 }  // namespace larkspur
+
+namespace larkspur {
+namespace {
+
+TEST(Spline, ValuesOnBinsFromAnOffsetMatchTheBisectingEvaluation) {
+    const int n = 30;
+    std::vector<double> x(n), y(n), y2(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = i;
+        y[i] = std::sin(0.9 * i) * 10.0 + i;
+    }
+    Spline(x, y, n, kNaturalSplineEnd, kNaturalSplineEnd, y2);
+    for (double step : {0.1, 0.37, 1.3}) {
+        for (std::size_t first : {0u, 1u, 7u, 33u, 290u, 400u}) {
+            std::vector<double> fast(23);
+            SplineValuesOnBins(y, y2, n, step, first, fast);
+            for (std::size_t j = 0; j < fast.size(); ++j) {
+                double slow = 0;
+                const double position = static_cast<double>(first + j) * step;
+                ASSERT_EQ(SplineValue(x, y, y2, n, position, slow), 0);
+                ASSERT_EQ(fast[j], slow) << "step " << step << " first " << first << " j " << j;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace larkspur
