@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "analysis/fft.h"
 #include "analysis/frame_prep.h"
@@ -88,17 +89,88 @@ double LargestPositive(const double* values, std::size_t count) {
     return largest;
 }
 
-// The index k in [from, to) of the first value greater than every value before it and than
-// 0, kept only when no later value is greater still: the first index of the largest positive
-// value, or 0 when no value is positive. The same as keeping the index of every value
-// greater than the best so far.
-std::size_t FirstLargestPositive(const double* fine, std::size_t from, std::size_t to) {
-    if (to <= from) return 0;
-    const double largest = LargestPositive(fine + from, to - from);
-    if (!(largest > 0.0)) return 0;
-    std::size_t k = from;
-    while (fine[k] != largest) ++k;
-    return k;
+// Refined positions per block: four knot intervals at a tenth of a sample.
+constexpr std::size_t kRefinedBlock = 40;
+
+// The interval of the refined position m (at 0.1 m): floor(0.1 m), at most last.
+int IntervalOf(std::size_t m, int last) {
+    const double k = std::floor(static_cast<double>(m) * 0.1);
+    return k < last ? static_cast<int>(k) : last;
+}
+
+// Upper bounds of the spline's computed values on the intervals k < count - 2 (not the last
+// one), into bound[k]. On such an interval a = (k + 1) - p and b = p - k lie in [0, 1] with
+// a + b = 1 (to one rounding), so the value a y[k] + b y[k+1] + ((a^3 - a) y2[k] +
+// (b^3 - b) y2[k+1]) / 6 is at most max |y| + 0.0642 (|y2[k]| + |y2[k+1]|); the factor and
+// the tiny term cover the roundings many times over. Returns false (no bounds) when a knot
+// value or a second derivative is not finite.
+bool IntervalBounds(const double* y, const double* y2, int count, double* bound) {
+    double check = 0.0;  // x - x is 0 for finite x and not a number otherwise
+    for (int k = 0; k < count; ++k) check += (y[k] - y[k]) + (y2[k] - y2[k]);
+    if (check != 0.0) return false;
+    for (int k = 0; k + 2 < count; ++k) {
+        const double level = std::max(std::fabs(y[k]), std::fabs(y[k + 1]));
+        const double bend = std::fabs(y2[k]) + std::fabs(y2[k + 1]);
+        bound[k] = (level + 0.07 * bend) * (1.0 + 1e-9) + 1e-300;
+    }
+    return true;
+}
+
+// Refines the spline through the knots (j, knotY[j]) at 0.1 m for m < total into
+// fine[m] and returns the m of the first largest positive value (total when none is positive):
+// the peak the scan "keep every value greater than the best so far, starting from 0" finds.
+// A block of positions whose bound lies below a positive value already found cannot hold the
+// peak and is not evaluated. Blocks reaching the last interval (where positions may lie past
+// the last knot) are always evaluated.
+std::size_t RefinedPeak(CepstralWorkspace& work, int count, std::size_t total, double* fine) {
+    const double* y = work.knotY.data();
+    const double* y2 = work.knotY2.data();
+    const int last = count - 2;
+    const std::size_t blocks = (total + kRefinedBlock - 1) / kRefinedBlock;
+    const double unbounded = std::numeric_limits<double>::infinity();
+    double* intervalBound = work.splineWork.data();  // free once the spline is set up
+    const bool bounded = IntervalBounds(y, y2, count, intervalBound);
+    std::size_t likeliest = 0;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const std::size_t from = b * kRefinedBlock;
+        const std::size_t to = std::min(total, from + kRefinedBlock);
+        const int k1 = IntervalOf(to - 1, last);
+        double bound = unbounded;
+        if (bounded && k1 < last) {
+            bound = 0.0;
+            for (int k = IntervalOf(from, last); k <= k1; ++k) {
+                bound = std::max(bound, intervalBound[k]);
+            }
+        }
+        work.blockBound[b] = bound;
+        work.blockDone[b] = false;
+        if (bound != unbounded && !(work.blockBound[likeliest] >= bound)) likeliest = b;
+    }
+
+    double best = 0.0;
+    auto evaluate = [&](std::size_t b) {
+        const std::size_t from = b * kRefinedBlock;
+        const std::size_t length = std::min(total, from + kRefinedBlock) - from;
+        SplineValuesOnBins(work.knotY, work.knotY2, count, 0.1, from,
+                           std::span<double>(fine + from, length));
+        best = std::max(best, LargestPositive(fine + from, length));
+        work.blockDone[b] = true;
+    };
+    evaluate(likeliest);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        if (!work.blockDone[b] && !(work.blockBound[b] < best)) evaluate(b);
+    }
+    if (!(best > 0.0)) return total;
+    // Values of the skipped blocks lie below best, so the first index holding best is found
+    // among the evaluated ones.
+    for (std::size_t b = 0; b < blocks; ++b) {
+        if (!work.blockDone[b]) continue;
+        const std::size_t to = std::min(total, (b + 1) * kRefinedBlock);
+        for (std::size_t m = b * kRefinedBlock; m < to; ++m) {
+            if (fine[m] == best) return m;
+        }
+    }
+    return total;
 }
 
 }  // namespace
@@ -153,13 +225,12 @@ double CepstralPitch(std::span<const std::int16_t> samples, double start, double
     const std::size_t fineCount = 10 * static_cast<std::size_t>(count);
     const std::size_t fineEnd = std::min({static_cast<std::size_t>(std::trunc(10.0 * fs / minF0)),
                                           fineStart + fineCount, work.fine.size()});
+    std::size_t bestIndex = 0;
     if (fineEnd > fineStart) {
-        SplineValuesOnBins(work.knotY, work.knotY2, count, 0.1,
-                           std::span<double>(work.fine.data() + fineStart, fineEnd - fineStart));
+        const std::size_t total = fineEnd - fineStart;
+        const std::size_t peak = RefinedPeak(work, count, total, work.fine.data() + fineStart);
+        if (peak < total) bestIndex = fineStart + peak;
     }
-    const double* fine = work.fine.data();
-
-    std::size_t bestIndex = FirstLargestPositive(fine, fineStart, fineEnd);
     if (bestIndex == 0) bestIndex = 1;
     const double f0 = fs / (static_cast<double>(bestIndex) / 10.0);
     if (f0 > maxF0 || f0 < minF0) return 0.0;

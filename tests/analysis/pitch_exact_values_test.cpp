@@ -98,6 +98,9 @@ const FrameCase kFrameCases[] = {
 };
 
 TEST(PitchExactValues, CepstralEstimateIsTheStepByStepComputation) {
+    // Positions that cannot hold the peak are left alone (they keep the NaN put there), every
+    // other one holds exactly the step-by-step value.
+    std::size_t evaluated = 0, skipped = 0;
     for (const FrameCase& c : kFrameCases) {
         SCOPED_TRACE(::testing::Message() << c.fs << " Hz, " << c.fftSize << " points");
         const std::vector<std::int16_t> voice = GlidingVoice(c.fs, 1.2);
@@ -107,34 +110,39 @@ TEST(PitchExactValues, CepstralEstimateIsTheStepByStepComputation) {
         for (double start = 3.7; start < total; start += 0.0371 * c.fs) {
             const testing::LiteralCepstrum literal = testing::LiteralCepstralPitch(
                 voice, start, total, c.fs, c.minF0, c.maxF0, c.fftSize, c.windowLength);
+            work.fine.fill(std::nan(""));
             const double f0 = CepstralPitch(voice, start, total, c.fs, c.minF0, c.maxF0, c.fftSize,
                                             c.windowLength, work);
             ASSERT_EQ(f0, literal.f0) << "start " << start;
             const std::vector<double> cepstrum(work.frame.begin(),
                                                work.frame.begin() + c.fftSize / 2);
             ASSERT_EQ(cepstrum, literal.cepstrum) << "start " << start;
-            const auto fine = work.fine.begin() + static_cast<std::ptrdiff_t>(literal.fineStart);
-            ASSERT_EQ(
-                std::vector<double>(fine, fine + static_cast<std::ptrdiff_t>(literal.fine.size())),
-                literal.fine)
-                << "start " << start;
+            for (std::size_t m = 0; m < literal.fine.size(); ++m) {
+                const double value = work.fine[literal.fineStart + m];
+                if (std::isnan(value)) {
+                    ++skipped;
+                    continue;
+                }
+                ++evaluated;
+                ASSERT_EQ(value, literal.fine[m]) << "start " << start << " position " << m;
+            }
         }
     }
+    EXPECT_GT(evaluated, 0u);
+    EXPECT_GT(skipped, 0u);
 }
 
 TEST(PitchExactValues, IntermediateSpectraKeepTheirPinnedBits) {
-    // The power cepstrum and the refined values of every frame of the default settings.
+    // The power cepstrum and the estimate of every frame of the default settings.
     const std::vector<std::int16_t> voice = GlidingVoice(11025, 2.0);
     const auto total = static_cast<double>(voice.size());
     CepstralWorkspace work;
-    BitHash cepstra, refined, estimates;
+    BitHash cepstra, estimates;
     for (double start = 0; start < total; start += 110.25) {
         estimates.Add(CepstralPitch(voice, start, total, 11025, 50, 500, 1024, 385, work));
         cepstra.Add(std::span<const double>(work.frame.data(), 512));
-        refined.Add(std::span<const double>(work.fine.data() + 220, 1980));
     }
     EXPECT_EQ(cepstra.Value(), 1296365321694489309u);
-    EXPECT_EQ(refined.Value(), 7899664321781987753u);
     EXPECT_EQ(estimates.Value(), 7032282316846817309u);
 }
 
