@@ -173,15 +173,20 @@ std::size_t RefinedPeak(CepstralWorkspace& work, int count, std::size_t total, d
     return total;
 }
 
-}  // namespace
-
-double CepstralPitch(std::span<const std::int16_t> samples, double start, double total, double fs,
-                     double minF0, double maxF0, int fftSize, int windowLength,
-                     CepstralWorkspace& work) {
+// The estimate up to the spline knots: the window, the two transforms, the power cepstrum
+// and the knots (j, c[lo + j]) in work.knotY. Returns the number of knots, or 0 with the
+// estimate in result when it is decided before the spline (-1.0 or 0.0).
+int CepstrumKnots(std::span<const std::int16_t> samples, double start, double total, double fs,
+                  double minF0, double maxF0, int fftSize, int windowLength,
+                  CepstralWorkspace& work, double& result) {
+    result = 0.0;
     const int log2n = Log2OfCepstralSize(fftSize);
-    if (log2n < 0) return -1.0;
-    if (!(fs > 0.0) || !(minF0 > 0.0) || !(maxF0 >= minF0)) return 0.0;
-    if (!std::isfinite(start) || !std::isfinite(total) || !std::isfinite(fs)) return 0.0;
+    if (log2n < 0) {
+        result = -1.0;
+        return 0;
+    }
+    if (!(fs > 0.0) || !(minF0 > 0.0) || !(maxF0 >= minF0)) return 0;
+    if (!std::isfinite(start) || !std::isfinite(total) || !std::isfinite(fs)) return 0;
     const auto size = static_cast<std::size_t>(fftSize);
     const std::size_t half = size / 2;
 
@@ -212,15 +217,16 @@ double CepstralPitch(std::span<const std::int16_t> samples, double start, double
     // The lag range, limited to the cepstrum values that exist.
     const double lo = std::trunc(fs / maxF0);
     const double hi = std::min(std::trunc(fs / minF0), static_cast<double>(half));
-    if (hi - lo < 2) return 0.0;
+    if (hi - lo < 2) return 0;
     const int first = static_cast<int>(lo);
     const int count = static_cast<int>(hi - lo);
-
-    // The natural spline through the knots (j, c[lo + j]), j = 0 .. count-1.
     std::copy(cepstrum + first, cepstrum + first + count, work.knotY.begin());
-    NaturalSplineOnBins(work.knotY, count, work.knotY2, work.splineWork);
+    return count;
+}
 
-    // Values refined to tenths of a sample from fine index trunc(10 fs / maxF0) on.
+// The estimate from the spline through the count knots (work.knotY2 set up): the values
+// refined to tenths of a sample from fine index trunc(10 fs / maxF0) on and their peak.
+double PitchFromSpline(double fs, double minF0, double maxF0, int count, CepstralWorkspace& work) {
     const auto fineStart = static_cast<std::size_t>(std::trunc(10.0 * fs / maxF0));
     const std::size_t fineCount = 10 * static_cast<std::size_t>(count);
     const std::size_t fineEnd = std::min({static_cast<std::size_t>(std::trunc(10.0 * fs / minF0)),
@@ -235,6 +241,40 @@ double CepstralPitch(std::span<const std::int16_t> samples, double start, double
     const double f0 = fs / (static_cast<double>(bestIndex) / 10.0);
     if (f0 > maxF0 || f0 < minF0) return 0.0;
     return f0;
+}
+
+}  // namespace
+
+double CepstralPitch(std::span<const std::int16_t> samples, double start, double total, double fs,
+                     double minF0, double maxF0, int fftSize, int windowLength,
+                     CepstralWorkspace& work) {
+    double result = 0.0;
+    const int count =
+        CepstrumKnots(samples, start, total, fs, minF0, maxF0, fftSize, windowLength, work, result);
+    if (count == 0) return result;
+    NaturalSplineOnBins(work.knotY, count, work.knotY2, work.splineWork);
+    return PitchFromSpline(fs, minF0, maxF0, count, work);
+}
+
+void CepstralPitchPair(std::span<const std::int16_t> samples, const std::array<double, 2>& starts,
+                       double total, double fs, double minF0, double maxF0, int fftSize,
+                       int windowLength, CepstralWorkspace& first, CepstralWorkspace& second,
+                       std::array<double, 2>& f0) {
+    const int count = CepstrumKnots(samples, starts[0], total, fs, minF0, maxF0, fftSize,
+                                    windowLength, first, f0[0]);
+    const int count2 = CepstrumKnots(samples, starts[1], total, fs, minF0, maxF0, fftSize,
+                                     windowLength, second, f0[1]);
+    if (count > 0 && count == count2) {
+        NaturalSplinesOnBins(first.knotY, second.knotY, count, first.knotY2, second.knotY2,
+                             first.splineWork, second.splineWork);
+    } else {
+        if (count > 0) NaturalSplineOnBins(first.knotY, count, first.knotY2, first.splineWork);
+        if (count2 > 0) {
+            NaturalSplineOnBins(second.knotY, count2, second.knotY2, second.splineWork);
+        }
+    }
+    if (count > 0) f0[0] = PitchFromSpline(fs, minF0, maxF0, count, first);
+    if (count2 > 0) f0[1] = PitchFromSpline(fs, minF0, maxF0, count2, second);
 }
 
 }  // namespace larkspur

@@ -41,4 +41,12 @@ double CepstralPitch(std::span<const std::int16_t> samples, double start, double
                      double minF0, double maxF0, int fftSize, int windowLength,
                      CepstralWorkspace& work);
 
+// The estimates of the two frames that start at starts[0] and starts[1], into f0: exactly
+// what two CepstralPitch calls give. The spline set-ups of the two frames (chains of
+// dependent divisions that leave the processor mostly waiting) run side by side.
+void CepstralPitchPair(std::span<const std::int16_t> samples, const std::array<double, 2>& starts,
+                       double total, double fs, double minF0, double maxF0, int fftSize,
+                       int windowLength, CepstralWorkspace& first, CepstralWorkspace& second,
+                       std::array<double, 2>& f0);
+
 }  // namespace larkspur

@@ -72,6 +72,42 @@ void NaturalSplineOnBins(std::span<const double> y, int n, std::span<double> y2,
     for (int k = n - 2; k >= 0; --k) y2[k] = y2[k] * y2[k + 1] + u[k];
 }
 
+void NaturalSplinesOnBins(std::span<const double> a, std::span<const double> b, int n,
+                          std::span<double> a2, std::span<double> b2, std::span<double> workA,
+                          std::span<double> workB) {
+    if (n < 2) {
+        NaturalSplineOnBins(a, n, a2, workA);
+        NaturalSplineOnBins(b, n, b2, workB);
+        return;
+    }
+    // NaturalSplineOnBins' steps, for a and b in turn within each step.
+    double* u = workA.data();
+    double* v = workB.data();
+    a2[0] = 0.0;
+    u[0] = 0.0;
+    b2[0] = 0.0;
+    v[0] = 0.0;
+    const double sig = 0.5;
+    for (int i = 1; i < n - 1; ++i) {
+        const double p = sig * a2[i - 1] + 2.0;
+        const double q = sig * b2[i - 1] + 2.0;
+        a2[i] = (sig - 1.0) / p;
+        b2[i] = (sig - 1.0) / q;
+        const double slopesA = (a[i + 1] - a[i]) - (a[i] - a[i - 1]);
+        const double slopesB = (b[i + 1] - b[i]) - (b[i] - b[i - 1]);
+        u[i] = (6.0 * slopesA / 2.0 - sig * u[i - 1]) / p;
+        v[i] = (6.0 * slopesB / 2.0 - sig * v[i - 1]) / q;
+    }
+    const double qn = 0.0;
+    const double un = 0.0;
+    a2[n - 1] = (un - qn * u[n - 2]) / (qn * a2[n - 2] + 1.0);
+    b2[n - 1] = (un - qn * v[n - 2]) / (qn * b2[n - 2] + 1.0);
+    for (int k = n - 2; k >= 0; --k) {
+        a2[k] = a2[k] * a2[k + 1] + u[k];
+        b2[k] = b2[k] * b2[k + 1] + v[k];
+    }
+}
+
 void Spline(std::span<const double> x, std::span<const double> y, int n, double startDerivative,
             double endDerivative, std::span<double> y2) {
     std::vector<double> work(n > 0 ? static_cast<std::size_t>(n) : 1);

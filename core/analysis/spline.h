@@ -27,6 +27,12 @@ void Spline(std::span<const double> x, std::span<const double> y, int n, double 
 void NaturalSplineOnBins(std::span<const double> y, int n, std::span<double> y2,
                          std::span<double> work);
 
+// Two such tables of n knots each at once (a into a2, b into b2), the two recurrences run
+// side by side; the tables are those NaturalSplineOnBins gives.
+void NaturalSplinesOnBins(std::span<const double> a, std::span<const double> b, int n,
+                          std::span<double> a2, std::span<double> b2, std::span<double> workA,
+                          std::span<double> workB);
+
 // Evaluates the spline at position: finds the bracketing interval by bisection and applies the
 // cubic of that interval (positions outside the knots are extrapolated with the cubic of the
 // first or last interval). Returns 0 with the value in result, or 1 without touching result

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -220,6 +221,38 @@ TEST(PitchExactValues, SpectrogramSharingTheKernelsKeepsItsPinnedBits) {
         EXPECT_EQ(levels.Value(), c.levels);
         EXPECT_EQ(formants.Value(), c.formants);
     }
+}
+
+}  // namespace
+}  // namespace larkspur
+
+namespace larkspur {
+namespace {
+
+TEST(PitchExactValues, PairOfEstimatesIsTwoSingleEstimates) {
+    for (const FrameCase& c : kFrameCases) {
+        SCOPED_TRACE(::testing::Message() << c.fs << " Hz, " << c.fftSize << " points");
+        const std::vector<std::int16_t> voice = GlidingVoice(c.fs, 0.6);
+        const auto total = static_cast<double>(voice.size());
+        CepstralWorkspace single, first, second;
+        for (double start = 0.5; start < total; start += 0.0213 * c.fs) {
+            const std::array<double, 2> starts = {start, start + 0.011 * c.fs};
+            std::array<double, 2> pair{};
+            CepstralPitchPair(voice, starts, total, c.fs, c.minF0, c.maxF0, c.fftSize,
+                              c.windowLength, first, second, pair);
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_EQ(pair[k], CepstralPitch(voice, starts[k], total, c.fs, c.minF0, c.maxF0,
+                                                 c.fftSize, c.windowLength, single))
+                    << "start " << starts[k];
+            }
+        }
+    }
+    // An unsupported transform size gives -1 for both.
+    const std::vector<std::int16_t> voice = GlidingVoice(11025, 0.3);
+    CepstralWorkspace first, second;
+    std::array<double, 2> pair{};
+    CepstralPitchPair(voice, {0.0, 100.0}, 3000, 11025, 50, 500, 1000, 385, first, second, pair);
+    EXPECT_EQ(pair, (std::array<double, 2>{-1.0, -1.0}));
 }
 
 }  // namespace

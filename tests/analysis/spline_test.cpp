@@ -171,3 +171,26 @@ TEST(Spline, ValuesOnBinsFromAnOffsetMatchTheBisectingEvaluation) {
 
 }  // namespace
 }  // namespace larkspur
+
+namespace larkspur {
+namespace {
+
+TEST(Spline, TwoSplinesSideBySideGiveTheTablesOfEach) {
+    for (int n : {1, 2, 3, 150}) {
+        std::vector<double> a(n), b(n);
+        for (int i = 0; i < n; ++i) {
+            a[i] = std::sin(0.4 * i) * 1e4;
+            b[i] = 1.0 / (1.0 + i) - std::cos(2.1 * i);
+        }
+        std::vector<double> a2(n, -1.0), b2(n, -1.0), workA(n), workB(n);
+        NaturalSplinesOnBins(a, b, n, a2, b2, workA, workB);
+        std::vector<double> alone(n), work(n);
+        NaturalSplineOnBins(a, n, alone, work);
+        EXPECT_EQ(a2, alone) << "n " << n;
+        NaturalSplineOnBins(b, n, alone, work);
+        EXPECT_EQ(b2, alone) << "n " << n;
+    }
+}
+
+}  // namespace
+}  // namespace larkspur
