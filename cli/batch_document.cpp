@@ -4,8 +4,11 @@
 #include "cli_errors.h"
 #include "document/document_open.h"
 #include "document/file_utils.h"
+#include "document/parameter_file.h"
 #include "document_factory.h"
 #include "editing/table_build.h"
+#include "synthesis/klatt_engine.h"
+#include "synthesis/synthesis_run.h"
 
 namespace larkspur::cli {
 
@@ -55,6 +58,26 @@ BatchDocument OpenDocument(const std::string& path, const std::optional<std::str
         throw InputError(path, reason.empty() ? "not a readable parameter file" : reason);
     }
     return batch;
+}
+
+void SaveTable(CLarkspurDoc& doc, const std::string& path, bool allParameters) {
+    try {
+        SaveParameterFile(doc, path, allParameters);
+    } catch (const FileOpenError& e) {
+        throw InputError(path, "cannot write: " + e.reason());
+    } catch (const FileError& e) {
+        throw InputError(path, e.what());
+    }
+}
+
+void SynthesizeTable(CLarkspurDoc& doc, const std::string& name) {
+    CKlattEngine engine;
+    doc.currentChannel.tableChanged = 0;
+    try {
+        RunSynthesis(doc, engine);
+    } catch (const std::exception& e) {
+        throw InputError(name, e.what());
+    }
 }
 
 void SaveCurrentAsWave(CLarkspurDoc& doc, const std::string& path) {

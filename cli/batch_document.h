@@ -33,6 +33,13 @@ BatchDocument NewDocument(const std::optional<std::string>& configPath);
 // reason when the file can't be opened or read.
 BatchDocument OpenDocument(const std::string& path, const std::optional<std::string>& configPath);
 
+// Writes the table as a parameter file; InputError naming path when it can't be written.
+void SaveTable(CLarkspurDoc& doc, const std::string& path, bool allParameters);
+
+// Synthesizes the table as "Play Current" does, with an engine of the job's own; InputError
+// naming `name` when the table cannot be synthesized.
+void SynthesizeTable(CLarkspurDoc& doc, const std::string& name);
+
 // Writes the current synthesis as a WAVE file; InputError when it can't be written.
 void SaveCurrentAsWave(CLarkspurDoc& doc, const std::string& path);
 

@@ -15,8 +15,6 @@
 #include "batch_document.h"
 #include "cli_errors.h"
 #include "document_factory.h"
-#include "synthesis/klatt_engine.h"
-#include "synthesis/synthesis_run.h"
 #include "tsv_writer.h"
 
 namespace larkspur::cli {
@@ -95,13 +93,7 @@ using PendingOutputs = std::vector<PendingOutput>;
 // The analysed channel: the recording of a WAVE file, or the synthesis of a parameter file.
 const CChannels& AnalysedChannel(CLarkspurDoc& doc, const std::string& input) {
     if (doc.audioLoaded != 0) return doc.recordingChannel;
-    doc.currentChannel.tableChanged = 0;
-    CKlattEngine engine;
-    try {
-        RunSynthesis(doc, engine);
-    } catch (const std::exception& e) {
-        throw InputError(input, e.what());
-    }
+    SynthesizeTable(doc, input);
     return doc.currentChannel;
 }
 

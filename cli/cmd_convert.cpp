@@ -4,8 +4,6 @@
 #include "batch_document.h"
 #include "cli_commands.h"
 #include "cli_errors.h"
-#include "document/file_utils.h"
-#include "document/parameter_file.h"
 #include "document_factory.h"
 
 namespace larkspur::cli {
@@ -26,13 +24,7 @@ int RunConvert(const Args& arguments) {
     CLarkspurDoc& doc = *batch.doc;
     if (doc.audioLoaded != 0) throw InputError(args[0], "is a WAVE file, not a parameter file");
     const bool writeAll = all || (!selected && doc.saveAllParameters == 1);
-    try {
-        SaveParameterFile(doc, output, writeAll);
-    } catch (const FileOpenError& e) {
-        throw InputError(output, "cannot write: " + e.reason());
-    } catch (const FileError& e) {
-        throw InputError(output, e.what());
-    }
+    SaveTable(doc, output, writeAll);
     return 0;
 }
 

@@ -14,7 +14,6 @@
 #include "batch_document.h"
 #include "cli_errors.h"
 #include "document/file_utils.h"
-#include "document/parameter_file.h"
 #include "document_factory.h"
 #include "editing/cell_ops.h"
 #include "editing/interpolation.h"
@@ -22,8 +21,6 @@
 #include "editing/table_commands.h"
 #include "editing/typed_edit.h"
 #include "editing/undo.h"
-#include "synthesis/klatt_engine.h"
-#include "synthesis/synthesis_run.h"
 
 namespace larkspur::cli {
 
@@ -255,19 +252,9 @@ class EditRun {
 };
 
 void WriteOutputs(CLarkspurDoc& doc, const std::string& output, const std::string& wave) {
-    try {
-        SaveParameterFile(doc, output, doc.saveAllParameters == 1);
-    } catch (const FileOpenError& e) {
-        throw InputError(output, "cannot write: " + e.reason());
-    } catch (const FileError& e) {
-        throw InputError(output, e.what());
-    }
+    SaveTable(doc, output, doc.saveAllParameters == 1);
     if (wave.empty()) return;
-    CKlattEngine engine;
-    doc.currentChannel.tableChanged = 0;
-    if (!RunSynthesis(doc, engine)) {
-        throw InputError(wave, "not enough memory to synthesize the table");
-    }
+    SynthesizeTable(doc, wave);
     SaveCurrentAsWave(doc, wave);
 }
 

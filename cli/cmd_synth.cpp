@@ -11,8 +11,6 @@
 #include "cli_commands.h"
 #include "cli_errors.h"
 #include "document_factory.h"
-#include "synthesis/klatt_engine.h"
-#include "synthesis/synthesis_run.h"
 
 namespace larkspur::cli {
 
@@ -33,13 +31,7 @@ const std::string& JobName(const Job& job) {
 std::string RunJob(const Job& job, const std::optional<std::string>& config) {
     BatchDocument batch = job.input.empty() ? NewDocument(config) : OpenDocument(job.input, config);
     CLarkspurDoc& doc = *batch.doc;
-    CKlattEngine engine;
-    doc.currentChannel.tableChanged = 0;
-    try {
-        RunSynthesis(doc, engine);
-    } catch (const SynthesisError& e) {
-        throw InputError(JobName(job), e.what());
-    }
+    SynthesizeTable(doc, JobName(job));
     SaveCurrentAsWave(doc, job.output);
     const CChannels& ch = doc.currentChannel;
     const double samples = static_cast<double>(ch.samples.SampleCapacity());

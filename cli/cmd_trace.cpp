@@ -7,8 +7,6 @@
 #include "arg_reader.h"
 #include "batch_document.h"
 #include "cli_errors.h"
-#include "document/file_utils.h"
-#include "document/parameter_file.h"
 #include "document_factory.h"
 
 namespace larkspur::cli {
@@ -52,13 +50,7 @@ int RunTrace(const Args& arguments) {
     if (EnterAllData(doc, analysis, slots) == EnterAllDataOutcome::FormantTrackingOff) {
         throw InputError(config ? *config : input, kFormantTrackingOffMessage);
     }
-    try {
-        SaveParameterFile(doc, output, doc.saveAllParameters == 1);
-    } catch (const FileOpenError& e) {
-        throw InputError(output, "cannot write: " + e.reason());
-    } catch (const FileError& e) {
-        throw InputError(output, e.what());
-    }
+    SaveTable(doc, output, doc.saveAllParameters == 1);
     return 0;
 }
 

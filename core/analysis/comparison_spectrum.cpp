@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/math_func.h"
+#include "analysis/nyquist_hold.h"
 #include "analysis/whole_numbers.h"
 
 namespace larkspur {
@@ -53,6 +54,7 @@ SpectrumCurve ComputeFftCurve(CMathFunc& math, const std::vector<double>& frame,
         return curve;
     }
     curve.values.assign(block.begin(), block.begin() + points);
+    HoldAboveNyquist(curve.values, options.frequencyRangeHz, sampleRate);
     double low = 1e8;
     double high = -1e8;
     for (double v : curve.values) {
@@ -84,6 +86,7 @@ SpectrumCurve ComputeLpcEnvelope(CMathFunc& math, const std::vector<double>& fra
         return curve;
     }
     curve.values.assign(block.begin(), block.begin() + points);
+    HoldAboveNyquist(curve.values, options.frequencyRangeHz, sampleRate);
 
     // The curve is the level of the inverse filter: turn it upside down, then put its floor
     // at 0.

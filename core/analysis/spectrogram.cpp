@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "analysis/math_func.h"
+#include "analysis/nyquist_hold.h"
 #include "analysis/parallel_range.h"
 #include "analysis/whole_numbers.h"
 #include "document/progress.h"
@@ -117,6 +118,8 @@ bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& opti
                                options.frequencyRangeHz, signal.sampleRate) != 0) {
             return false;
         }
+        HoldAboveNyquist(std::span<double>(w.frame.data(), static_cast<std::size_t>(rows)),
+                         options.frequencyRangeHz, signal.sampleRate);
         std::copy_n(w.frame.begin(), rows,
                     out.levels.begin() + static_cast<std::ptrdiff_t>(column) * rows);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -141,6 +142,36 @@ TEST(CliAnalyze, AFailingAnalysisLeavesNoneOfTheOutputs) {
     EXPECT_NE(result.err.find("pitch"), std::string::npos) << result.err;
     EXPECT_FALSE(std::filesystem::exists(dir.File("s.tsv")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("p.tsv")));
+}
+
+TEST(CliAnalyze, ARecordingBelowTheDrawnRangeKeepsItsLevelsAboveHalfItsRate) {
+    // An 8000 Hz recording drawn to 5000 Hz: nothing exists above 4000 Hz, so those rows must
+    // not run away and swamp the picture's normalisation.
+    TempFolder dir;
+    CChannels tone;
+    tone.sampleRate = 8000;
+    tone.sampleCount = 8000;
+    tone.samples.Resize(2 * 8000);
+    for (int i = 0; i < 8000; ++i) {
+        tone.samples.data()[i] = static_cast<std::int16_t>(
+            8000 * std::sin(2 * M_PI * 700 * i / 8000.0) + 500 * std::sin(1.7 * i * i));
+    }
+    WriteWave(tone, dir.File("tone8k.wav"));
+    ASSERT_EQ(RunCli({"analyze", dir.File("tone8k.wav"), "--spectrum", "500", dir.File("sp.tsv"),
+                      "--spectrogram", dir.File("sg.tsv"), "--height", "300"})
+                  .exitCode,
+              0);
+    const auto spectrum = ReadTsv(dir.File("sp.tsv"));
+    for (std::size_t i = 1; i < spectrum.size(); ++i) {
+        EXPECT_LT(std::stod(spectrum[i][1]), 200) << spectrum[i][0];
+        EXPECT_LT(std::stod(spectrum[i][2]), 200) << spectrum[i][0];
+    }
+    const auto picture = ReadTsv(dir.File("sg.tsv"));
+    ASSERT_FALSE(picture.empty());
+    const auto& column = picture[picture.size() / 2];
+    const std::size_t toneRow = column.size() * 700 / 5000;
+    EXPECT_GT(std::stod(column[toneRow]), 0) << "the tone's row is lit";
+    EXPECT_EQ(column.back(), column[column.size() * 3999 / 5000]);
 }
 
 TEST(CliTrace, RefusesRecordingsItCannotTrace) {
