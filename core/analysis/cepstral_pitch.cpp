@@ -51,10 +51,9 @@ std::size_t FrameSamples(std::size_t bufferSize, double start, double total, int
 const double* HammingWindow(int windowLength, CepstralWorkspace& work) {
     if (work.windowOf != windowLength) {
         const int count = std::clamp(windowLength, 0, kMaxCepstralFftSize);
-        const double scale = kAnalysisTwoPi / windowLength;
         for (int i = 0; i < count; ++i) {
             work.window[static_cast<std::size_t>(i)] =
-                0.54 - 0.46 * std::cos(scale * static_cast<double>(i));
+                0.54 - 0.46 * std::cos(kAnalysisTwoPi * static_cast<double>(i) / windowLength);
         }
         work.windowOf = windowLength;
     }

@@ -83,7 +83,7 @@ inline LiteralCepstrum LiteralCepstralPitch(const std::vector<std::int16_t>& sam
     std::vector<double> re(size, 0.0), im(size, 0.0);
     for (std::size_t i = 0; i < size && i < static_cast<std::size_t>(windowLength); ++i) {
         const double w =
-            0.54 - 0.46 * std::cos(6.2831853071796 / windowLength * static_cast<double>(i));
+            0.54 - 0.46 * std::cos(6.2831853071796 * static_cast<double>(i) / windowLength);
         re[i] = w * frame[i];
     }
     LiteralFft(re, im, log2n);

@@ -143,7 +143,7 @@ TEST(PitchExactValues, IntermediateSpectraKeepTheirPinnedBits) {
         estimates.Add(CepstralPitch(voice, start, total, 11025, 50, 500, 1024, 385, work));
         cepstra.Add(std::span<const double>(work.frame.data(), 512));
     }
-    EXPECT_EQ(cepstra.Value(), 1296365321694489309u);
+    EXPECT_EQ(cepstra.Value(), 14322143474386527907u);
     EXPECT_EQ(estimates.Value(), 7032282316846817309u);
 }
 
