@@ -15,11 +15,18 @@ struct CepstralWorkspace {
     std::array<double, kSize> frame{};
     std::array<double, kSize> real{};
     std::array<double, kSize> imag{};
-    std::array<double, kSize> knotX{};
     std::array<double, kSize> knotY{};
     std::array<double, kSize> knotY2{};
     std::array<double, kSize> splineWork{};
-    std::array<double, 10 * kSize> fine{};  // the cepstrum refined to tenths of a sample
+    // The cepstrum refined to tenths of a sample where its peak may lie (see CepstralPitch).
+    std::array<double, 10 * kSize> fine{};
+    std::array<double, kSize> blockBound{};  // bounds of the refined values, block by block
+    std::array<bool, kSize> blockDone{};
+    // The Hamming window of the last estimate, kept because every frame of a track has the
+    // same length: the coefficients of a window of windowOf samples, as far as a transform
+    // reaches.
+    std::array<double, kSize> window{};
+    int windowOf = -1;
 };
 
 // F0 in Hz of the frame that starts at sample trunc(start) of samples (total samples in the
@@ -28,9 +35,18 @@ struct CepstralWorkspace {
 // a spline refined to tenths of a sample. Returns 0.0 when no peak lies in the range and -1.0
 // when fftSize is not 128, 256, 512, 1024, 2048 or 4096. The part of the frame beyond the end
 // of the buffer is read as 0. The lag range is limited to the fftSize/2 cepstrum values that
-// exist.
+// exist. Afterwards work.frame[0 .. fftSize/2 - 1] holds the power cepstrum and work.fine the
+// refined values of the blocks of positions whose bound did not rule out the peak.
 double CepstralPitch(std::span<const std::int16_t> samples, double start, double total, double fs,
                      double minF0, double maxF0, int fftSize, int windowLength,
                      CepstralWorkspace& work);
+
+// The estimates of the two frames that start at starts[0] and starts[1], into f0: exactly
+// what two CepstralPitch calls give. The spline set-ups of the two frames (chains of
+// dependent divisions that leave the processor mostly waiting) run side by side.
+void CepstralPitchPair(std::span<const std::int16_t> samples, const std::array<double, 2>& starts,
+                       double total, double fs, double minF0, double maxF0, int fftSize,
+                       int windowLength, CepstralWorkspace& first, CepstralWorkspace& second,
+                       std::array<double, 2>& f0);
 
 }  // namespace larkspur

@@ -13,9 +13,11 @@ void FillFrameWindow(std::span<double> window, int windowType) {
         for (double& w : window) w = 1.0;
         return;
     }
-    const double scale = kAnalysisTwoPi / static_cast<double>(n);
+    // 2*pi*i/N in that order: dividing last keeps the window's rounding as the formula has it
+    // for lengths that are not powers of two.
+    const double length = static_cast<double>(n);
     for (std::size_t i = 0; i < n; ++i) {
-        window[i] = 0.54 - 0.46 * std::cos(scale * static_cast<double>(i));
+        window[i] = 0.54 - 0.46 * std::cos(kAnalysisTwoPi * static_cast<double>(i) / length);
     }
 }
 

@@ -42,11 +42,8 @@ CMathFunc::CMathFunc()
     : real_(kMaxFftSize + kSpareEntries),
       imag_(kMaxFftSize + kSpareEntries),
       levels_(kMaxFftSize / 2 + kSpareEntries),
-      knotX_(kMaxFftSize / 2 + kSpareEntries),
       knotY2_(kMaxFftSize / 2 + kSpareEntries),
-      splineWork_(kMaxFftSize / 2 + kSpareEntries) {
-    for (std::size_t k = 0; k < knotX_.size(); ++k) knotX_[k] = static_cast<double>(k);
-}
+      splineWork_(kMaxFftSize / 2 + kSpareEntries) {}
 
 CMathFunc::~CMathFunc() = default;
 
@@ -96,8 +93,7 @@ void CMathFunc::ReserveTransform(std::size_t n) {
 void CMathFunc::ResampleLevels(std::span<const double> levels, std::span<double> out,
                                int outputCount, double step) {
     const int knots = static_cast<int>(levels.size());
-    larkspur::Spline(knotX_, levels, knots, kNaturalSplineEnd, kNaturalSplineEnd, knotY2_,
-                     splineWork_);
+    NaturalSplineOnBins(levels, knots, knotY2_, splineWork_);
     larkspur::SplineValuesOnBins(levels, knotY2_, knots, step,
                                  out.first(static_cast<std::size_t>(outputCount)));
 }

@@ -98,7 +98,6 @@ class CMathFunc {
     std::vector<double> real_;
     std::vector<double> imag_;
     std::vector<double> levels_;
-    std::vector<double> knotX_;  // 0, 1, 2, ...: the bin numbers
     std::vector<double> knotY2_;
     std::vector<double> splineWork_;
     CachedWindow windows_[2];  // the spectrum frame and the LPC frame alternate

@@ -1,11 +1,13 @@
 #include "analysis/pitch_track.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <span>
 
-#include "analysis/math_func.h"
+#include "analysis/cepstral_pitch.h"
 #include "analysis/parallel_range.h"
 #include "analysis/whole_numbers.h"
 #include "document/progress.h"
@@ -123,14 +125,36 @@ bool ComputePitchTrack(const SignalView& signal, int intervalMs, const PitchOpti
 
     const int threads = ChooseThreadCount(frameCount, FrameCost(window, signal.sampleRate, options),
                                           options.threads);
-    std::vector<std::optional<CMathFunc>> maths(static_cast<std::size_t>(threads));
+    // Each thread estimates two frames at a time (their spline set-ups overlap) and keeps the
+    // second estimate for its next call; a pair whose second frame goes to another thread
+    // only costs that one estimate twice. Every frame's estimate is computed on its own, so
+    // the pairing does not change it.
+    struct Worker {
+        std::unique_ptr<CepstralWorkspace> first = std::make_unique<CepstralWorkspace>();
+        std::unique_ptr<CepstralWorkspace> second = std::make_unique<CepstralWorkspace>();
+        int kept = -1;  // the frame whose estimate is kept
+        double keptF0 = 0;
+    };
+    std::vector<std::optional<Worker>> workers(static_cast<std::size_t>(threads));
     auto analyseFrame = [&](int worker, int i) {
-        std::optional<CMathFunc>& math = maths[static_cast<std::size_t>(worker)];
-        if (!math) math.emplace();
+        std::optional<Worker>& w = workers[static_cast<std::size_t>(worker)];
+        if (!w) w.emplace();
         const double start = i * step;
-        const double f0 =
-            math->CepstralPitch(held, start, total, signal.sampleRate, options.rangeLowHz,
-                                options.rangeHighHz, window.fftSize, window.windowLength);
+        double f0 = 0;
+        if (w->kept == i) {
+            f0 = w->keptF0;
+        } else if (i + 1 < frameCount) {
+            std::array<double, 2> pair{};
+            CepstralPitchPair(held, {start, (i + 1) * step}, total, signal.sampleRate,
+                              options.rangeLowHz, options.rangeHighHz, window.fftSize,
+                              window.windowLength, *w->first, *w->second, pair);
+            f0 = pair[0];
+            w->kept = i + 1;
+            w->keptF0 = pair[1];
+        } else {
+            f0 = CepstralPitch(held, start, total, signal.sampleRate, options.rangeLowHz,
+                               options.rangeHighHz, window.fftSize, window.windowLength, *w->first);
+        }
         if (f0 == -1.0) return false;
         raw[static_cast<std::size_t>(i)] = f0;
         energy[static_cast<std::size_t>(i)] = StepEnergy(signal, start, step);

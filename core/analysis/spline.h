@@ -21,6 +21,18 @@ void Spline(std::span<const double> x, std::span<const double> y, int n, double 
 void Spline(std::span<const double> x, std::span<const double> y, int n, double startDerivative,
             double endDerivative, std::span<double> y2);
 
+// The natural spline (both ends natural) through knots at the abscissae 0, 1, ..., n-1: the
+// table Spline computes for those knots, without reading or dividing by the knot spacing.
+// y and y2 hold at least n elements, work at least n doubles of scratch space.
+void NaturalSplineOnBins(std::span<const double> y, int n, std::span<double> y2,
+                         std::span<double> work);
+
+// Two such tables of n knots each at once (a into a2, b into b2), the two recurrences run
+// side by side; the tables are those NaturalSplineOnBins gives.
+void NaturalSplinesOnBins(std::span<const double> a, std::span<const double> b, int n,
+                          std::span<double> a2, std::span<double> b2, std::span<double> workA,
+                          std::span<double> workB);
+
 // Evaluates the spline at position: finds the bracketing interval by bisection and applies the
 // cubic of that interval (positions outside the knots are extrapolated with the cubic of the
 // first or last interval). Returns 0 with the value in result, or 1 without touching result
@@ -34,5 +46,8 @@ int SplineValue(std::span<const double> x, std::span<const double> y, std::span<
 // as trunc(p) limited to 0 .. n-2. n must be at least 2.
 void SplineValuesOnBins(std::span<const double> y, std::span<const double> y2, int n, double step,
                         std::span<double> out);
+// The same for the positions (first + j) * step, j < out.size(), written to out[j].
+void SplineValuesOnBins(std::span<const double> y, std::span<const double> y2, int n, double step,
+                        std::size_t first, std::span<double> out);
 
 }  // namespace larkspur

@@ -36,6 +36,10 @@ class CLarkspurDoc {
     std::string fileText;          // raw parameter-file text until the table is built
     std::int32_t saveAllParameters = 1;
     Colour anchorColour = MakeColour(255, 0, 0);
+    // The rate the current channel's samples were synthesized at (0 before the first run):
+    // the options may change the channel's rate field between runs, but the kept previous
+    // result must play at the rate it was made at.
+    double lastSynthesisRate = 0;
 
     bool modified = false;
     std::string pathName;

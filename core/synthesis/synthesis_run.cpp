@@ -109,7 +109,10 @@ bool RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine) {
 
     // Keep the previous result before the current channel takes the new rate and size.
     const bool copyBefore = current.samples.ByteSize() >= kMinimumSynthesizedBytes;
-    if (copyBefore) doc.previousChannel.CopySignalFrom(current);
+    if (copyBefore) {
+        doc.previousChannel.CopySignalFrom(current);
+        if (doc.lastSynthesisRate > 0) doc.previousChannel.sampleRate = doc.lastSynthesisRate;
+    }
 
     try {
         current.samples.Resize(plan.blockBytes);
@@ -140,6 +143,7 @@ bool RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine) {
     }
 
     if (!copyBefore) doc.previousChannel.CopySignalFrom(current);
+    doc.lastSynthesisRate = plan.sampleRate;
     current.tableChanged = 0;
     return true;
 }

@@ -18,22 +18,22 @@ namespace larkspur::gui {
 
 namespace {
 
-struct CheckSpec {
+struct CheckBoxLayout {
     int id;
     ParameterIndex parameter;
     const char* label;  // null: the parameter symbol
 };
 
-struct GroupSpec {
+struct GroupBoxLayout {
     const char* caption;
     std::vector<const char*> lines;
-    std::vector<CheckSpec> checks;
+    std::vector<CheckBoxLayout> checks;
     int colourEntry;
     int colourId;
 };
 
-const std::vector<GroupSpec>& Groups() {
-    static const std::vector<GroupSpec> groups = {
+const std::vector<GroupBoxLayout>& Groups() {
+    static const std::vector<GroupBoxLayout> groups = {
         {"Source ",
          {"Parameters"},
          {{1002, kAv, nullptr}, {1003, kAh, nullptr}, {1004, kAf, nullptr}, {1005, kTl, nullptr}},
@@ -134,12 +134,12 @@ COptionParameters::COptionParameters(const ParametersSelectionValues& values, Co
     checks_[kF0] = f0;
     boxes->addWidget(f0, 0, 0, Qt::AlignTop);
     int slot = 1;
-    for (const GroupSpec& spec : Groups()) {
-        auto* box = new QGroupBox(QString::fromLatin1(spec.caption), this);
+    for (const GroupBoxLayout& group : Groups()) {
+        auto* box = new QGroupBox(QString::fromLatin1(group.caption), this);
         auto* boxLayout = new QVBoxLayout(box);
-        for (const char* line : spec.lines)
+        for (const char* line : group.lines)
             boxLayout->addWidget(new QLabel(QString::fromLatin1(line), box));
-        for (const CheckSpec& check : spec.checks) {
+        for (const CheckBoxLayout& check : group.checks) {
             const QString label =
                 check.label ? QString::fromLatin1(check.label)
                             : QString::fromStdString(FactoryParameters()[check.parameter].symbol);
@@ -148,10 +148,10 @@ COptionParameters::COptionParameters(const ParametersSelectionValues& values, Co
             checks_[check.parameter] = checkBox;
             boxLayout->addWidget(checkBox);
         }
-        auto* colour = new QPushButton(tr("Color set%1").arg(spec.colourEntry), box);
-        colour->setObjectName(QStringLiteral("button%1").arg(spec.colourId));
-        colourButtons_[spec.colourEntry] = colour;
-        const int entry = spec.colourEntry;
+        auto* colour = new QPushButton(tr("Color set%1").arg(group.colourEntry), box);
+        colour->setObjectName(QStringLiteral("button%1").arg(group.colourId));
+        colourButtons_[group.colourEntry] = colour;
+        const int entry = group.colourEntry;
         connect(colour, &QPushButton::clicked, this, [this, entry] { PickColour(entry); });
         boxLayout->addStretch();
         boxLayout->addWidget(colour);

@@ -154,6 +154,18 @@ TEST(SynthesisRun, PreviousChannelKeepsTheRunBefore) {
     EXPECT_NE(BlockSamples(doc.currentChannel), first);
 }
 
+TEST(SynthesisRun, PreviousChannelKeepsItsRateWhenTheOptionsChangedTheRateField) {
+    // The File options may set 22050 Hz on a low-band table; the samples were still made at
+    // 11025 Hz, and the next run picks 11025 Hz again from the shown parameters.
+    CLarkspurDoc doc;
+    CKlattEngine engine;
+    ASSERT_TRUE(RunSynthesis(doc, engine));
+    doc.currentChannel.sampleRate = 22050;
+    ASSERT_TRUE(RunSynthesis(doc, engine));
+    EXPECT_EQ(doc.previousChannel.sampleRate, 11025.0);
+    EXPECT_EQ(doc.currentChannel.sampleRate, 11025.0);
+}
+
 TEST(SynthesisRun, OneEngineCarriesItsMemoriesFromRunToRun) {
     CLarkspurDoc doc;
     for (int c = 0; c < doc.table.ColumnCount(); ++c) doc.table.SetCellValue(c, kAh, 50);
