@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "literal_analysis.h"
+
 namespace larkspur {
 namespace {
 
@@ -88,50 +90,13 @@ TEST(Fft, MatchesNaiveDftForEveryOfferedFrameSize) {
     }
 }
 
-// The transform taken literally: for each k of a stage, the butterflies of every block, with
-// the twiddle advanced by the recurrence after each k.
-void ReferenceFft(std::vector<double>& re, std::vector<double>& im, int log2n) {
-    const std::size_t n = std::size_t{1} << log2n;
-    std::size_t j = 0;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        if (i < j) {
-            std::swap(re[i], re[j]);
-            std::swap(im[i], im[j]);
-        }
-        std::size_t m = n / 2;
-        while (m > 0 && m <= j) {
-            j -= m;
-            m /= 2;
-        }
-        j += m;
-    }
-    for (std::size_t span = 2; span <= n; span *= 2) {
-        const std::size_t half = span / 2;
-        const double theta = 3.1415926535898 / static_cast<double>(half);
-        double wr = 1.0, wi = 0.0;
-        for (std::size_t k = 0; k < half; ++k) {
-            for (std::size_t b = k; b < n; b += span) {
-                const double tr = re[b + half] * wr - im[b + half] * wi;
-                const double ti = re[b + half] * wi + im[b + half] * wr;
-                re[b + half] = re[b] - tr;
-                im[b + half] = im[b] - ti;
-                re[b] += tr;
-                im[b] += ti;
-            }
-            const double nr = wr * std::cos(theta) + wi * std::sin(theta);
-            wi = wi * std::cos(theta) - wr * std::sin(theta);
-            wr = nr;
-        }
-    }
-}
-
 TEST(Fft, GivesExactlyTheValuesOfTheRecurrenceTransform) {
     for (int log2n = 0; log2n <= 13; ++log2n) {
         const std::size_t n = std::size_t{1} << log2n;
         std::vector<double> re = Noise(n, 3u + log2n), im = Noise(n, 7u + log2n);
         std::vector<double> refRe = re, refIm = im;
         Fft(re, im, log2n);
-        ReferenceFft(refRe, refIm, log2n);
+        testing::LiteralFft(refRe, refIm, log2n);
         EXPECT_EQ(re, refRe) << "n=" << n;
         EXPECT_EQ(im, refIm) << "n=" << n;
     }
