@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "analysis/analysis_settings.h"
-#include "analysis/comparison_spectrum.h"
+#include "analysis/fft_lpc_comparison.h"
 #include "analysis/math_func.h"
 #include "analysis/pitch_track.h"
-#include "analysis/spectrogram.h"
+#include "analysis/sonogram.h"
 #include "analysis_commands.h"
 #include "arg_reader.h"
 #include "batch_document.h"

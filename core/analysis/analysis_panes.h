@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "analysis/comparison_spectrum.h"
+#include "analysis/fft_lpc_comparison.h"
 #include "analysis/pitch_track.h"
-#include "analysis/spectrogram.h"
+#include "analysis/sonogram.h"
 
 namespace larkspur {
 

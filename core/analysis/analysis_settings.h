@@ -1,9 +1,9 @@
 #pragma once
 // The analysis options as a document's settings give them.
 
-#include "analysis/comparison_spectrum.h"
+#include "analysis/fft_lpc_comparison.h"
 #include "analysis/pitch_track.h"
-#include "analysis/spectrogram.h"
+#include "analysis/sonogram.h"
 
 namespace larkspur {
 

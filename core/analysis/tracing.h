@@ -4,7 +4,7 @@
 // pixel size.
 
 #include "analysis/pitch_track.h"
-#include "analysis/spectrogram.h"
+#include "analysis/sonogram.h"
 
 namespace larkspur {
 

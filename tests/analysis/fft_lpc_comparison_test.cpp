@@ -1,4 +1,4 @@
-#include "analysis/comparison_spectrum.h"
+#include "analysis/fft_lpc_comparison.h"
 
 #include <gtest/gtest.h>
 

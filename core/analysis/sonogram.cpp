@@ -1,4 +1,4 @@
-#include "analysis/spectrogram.h"
+#include "analysis/sonogram.h"
 
 #include <algorithm>
 #include <cmath>
