@@ -90,6 +90,17 @@ void CMathFunc::ReserveTransform(std::size_t n) {
     }
 }
 
+void CMathFunc::WriteLevels(std::size_t bins, std::span<double> frame, int resample,
+                            int outputCount, double step) {
+    const std::span<double> levels(levels_.data(), bins);
+    BinLevels(real_, imag_, levels);
+    if (resample == 0) {
+        std::copy(levels.begin(), levels.end(), frame.begin());
+    } else {
+        ResampleLevels(levels, frame, outputCount, step);
+    }
+}
+
 void CMathFunc::ResampleLevels(std::span<const double> levels, std::span<double> out,
                                int outputCount, double step) {
     const int knots = static_cast<int>(levels.size());
@@ -114,14 +125,7 @@ int CMathFunc::FftSpectrum(std::span<double> frame, int n, double preEmphasis, i
     const int log2n = TransformLog2(n);
     PrepareFrame(frame.first(input), preEmphasis, WindowFor(n, windowType), real_, imag_);
     larkspur::Fft(real_, imag_, log2n);
-    const std::span<double> levels(levels_.data(), bins);
-    BinLevels(real_, imag_, levels);
-
-    if (resample == 0) {
-        std::copy(levels.begin(), levels.end(), frame.begin());
-        return 0;
-    }
-    ResampleLevels(levels, frame, outputCount, step);
+    WriteLevels(bins, frame, resample, outputCount, step);
     return 0;
 }
 
@@ -171,13 +175,7 @@ int CMathFunc::LpcSpectrum(std::span<double> frame, int order, int n, double pre
     std::fill(imag_.begin(), imag_.begin() + kLpcCurveSize, 0.0);
     for (std::size_t j = 0; j < predictor.size(); ++j) real_[j % kLpcCurveSize] += predictor[j];
     larkspur::Fft(real_, imag_, kLpcCurveLog2);
-    const std::span<double> levels(levels_.data(), kLpcCurveBins);
-    BinLevels(real_, imag_, levels);
-    if (resample == 0) {
-        std::copy(levels.begin(), levels.end(), frame.begin());
-        return 0;
-    }
-    ResampleLevels(levels, frame, outputCount, step);
+    WriteLevels(kLpcCurveBins, frame, resample, outputCount, step);
     return 0;
 }
 

@@ -90,6 +90,10 @@ class CMathFunc {
     std::span<const double> WindowFor(int n, int windowType);
     // Grows the transform arrays to at least n elements (they never shrink).
     void ReserveTransform(std::size_t n);
+    // The decibel levels of the first `bins` bins of the transform arrays, written to frame
+    // as they are (resample 0) or resampled to outputCount values at j * step.
+    void WriteLevels(std::size_t bins, std::span<double> frame, int resample, int outputCount,
+                     double step);
     // Writes outputCount values of the natural spline through (k, levels[k]) at j * step.
     void ResampleLevels(std::span<const double> levels, std::span<double> out, int outputCount,
                         double step);

@@ -9,19 +9,12 @@
 #include <vector>
 
 #include "literal_analysis.h"
+#include "test_signals.h"
 
 namespace larkspur {
 namespace {
 
-// Deterministic pseudo-random values in [-1, 1).
-std::vector<double> Noise(std::size_t n, std::uint32_t seed) {
-    std::vector<double> v(n);
-    for (double& x : v) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<double>(seed >> 8) / static_cast<double>(1u << 23) - 1.0;
-    }
-    return v;
-}
+using testing::Noise;
 
 TEST(Fft, UnitImpulseGivesOneInEveryBinWithoutScaling) {
     for (int log2n : {0, 1, 3, 10}) {

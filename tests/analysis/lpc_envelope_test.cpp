@@ -7,18 +7,12 @@
 #include <vector>
 
 #include "analysis/math_func.h"
+#include "test_signals.h"
 
 namespace larkspur {
 namespace {
 
-std::vector<double> Noise(std::size_t n, std::uint32_t seed) {
-    std::vector<double> v(n);
-    for (double& x : v) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<double>(seed >> 8) / static_cast<double>(1u << 23) - 1.0;
-    }
-    return v;
-}
+using testing::Noise;
 
 // Noise through an all-pole filter with pole pairs at the given frequencies and bandwidths.
 std::vector<double> Resonances(const std::vector<std::pair<double, double>>& poles, double fs,

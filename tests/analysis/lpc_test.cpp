@@ -8,18 +8,12 @@
 #include <vector>
 
 #include "analysis/frame_prep.h"
+#include "test_signals.h"
 
 namespace larkspur {
 namespace {
 
-std::vector<double> Noise(std::size_t n, std::uint32_t seed) {
-    std::vector<double> v(n);
-    for (double& x : v) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<double>(seed >> 8) / static_cast<double>(1u << 23) - 1.0;
-    }
-    return v;
-}
+using testing::Noise;
 
 // An autoregressive process x[n] = -sum_j a_j x[n-j] + e[n] driven by noise.
 std::vector<double> ArProcess(const std::vector<double>& a, std::size_t n) {
@@ -108,16 +102,16 @@ TEST(Lpc, OrderAbove400IsLimitedWithAMessage) {
     const std::vector<double> y = Noise(1000, 3u);
     LpcResult result;
     LpcWorkspace work;
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     Lpc(y, 401, result, work);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Requested LPC order too large\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Requested LPC order too large\n");
     EXPECT_EQ(result.order, 400);
     EXPECT_TRUE(std::isfinite(result.predictor[400]));
     EXPECT_NE(result.predictor[400], 0.0);
 
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     Lpc(y, 400, result, work);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(result.order, 400);
 }
 

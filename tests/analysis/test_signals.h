@@ -12,6 +12,16 @@
 
 namespace larkspur::testing {
 
+// Deterministic pseudo-random values in [-1, 1).
+inline std::vector<double> Noise(std::size_t n, std::uint32_t seed) {
+    std::vector<double> v(n);
+    for (double& x : v) {
+        seed = seed * 1664525u + 1013904223u;
+        x = static_cast<double>(seed >> 8) / static_cast<double>(1u << 23) - 1.0;
+    }
+    return v;
+}
+
 // A pulse train at f0 through second-order resonators at the given frequencies and
 // bandwidths, scaled to a peak near `peak`, with a little noise as a recording has (without
 // it the spectrum between harmonics falls to nothing).
