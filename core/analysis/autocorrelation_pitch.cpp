@@ -128,9 +128,7 @@ std::vector<PitchCandidate> FrameCandidates(std::span<const double> frame, doubl
 
     std::vector<double> r(static_cast<std::size_t>(work.lagCount()), 0.0);
     work.Autocorrelate(centred, r);
-    // Beyond a third of the window the window's own correlation is too small to divide by
-    // reliably (the strengths of long lags swell and invite subharmonics).
-    const int lastLag = std::min(static_cast<int>(r.size()) - 2, work.windowLength() / 3);
+    const int lastLag = static_cast<int>(r.size()) - 2;  // a peak needs a right neighbour
     const int minLag = std::max(1, static_cast<int>(std::floor(sampleRate / settings.ceilingHz)));
     const int maxLag =
         std::min(lastLag, static_cast<int>(std::ceil(sampleRate / settings.floorHz)));

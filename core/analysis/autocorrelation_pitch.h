@@ -70,8 +70,8 @@ inline constexpr int kMaxAutocorrelationWindow = 5461;
 // globalPeak is the largest absolute deviation from the mean over the whole signal. The
 // first candidate is always the unvoiced one; the voiced ones follow, strongest first, at most
 // maxCandidates - 1 of them. Lags are searched from sampleRate / ceilingHz to
-// min(sampleRate / floorHz, windowLength / 3), as far as the division by the window's own
-// autocorrelation holds well: a window of three periods of the floor reaches the floor.
+// min(sampleRate / floorHz, windowLength / 2 - 1): beyond half the window the window's own
+// autocorrelation is too small to divide by.
 std::vector<PitchCandidate> FrameCandidates(std::span<const double> frame, double sampleRate,
                                             double globalPeak,
                                             const AutocorrelationSettings& settings,

@@ -25,15 +25,14 @@ double GlobalPeak(const SignalView& signal) {
     return peak;
 }
 
-// The window of windowMs, lengthened to three periods of the floor when shorter (the method
-// reads periods up to a third of the window), and cut to what the transforms hold.
-PitchWindow ChooseAutocorrelationWindow(double sampleRate, double windowMs, double floorHz) {
+// The window of windowMs, cut to what the transforms hold.
+PitchWindow ChooseAutocorrelationWindow(double sampleRate, double windowMs) {
     PitchWindow window;
-    window.windowMs = std::max(windowMs, 3000.0 / floorHz);
+    window.windowMs = windowMs;
     const double wanted = std::trunc(window.windowMs * sampleRate / 1000.0);
     window.windowLength =
         static_cast<int>(std::clamp(wanted, 3.0, double{kMaxAutocorrelationWindow}));
-    if (window.windowLength != wanted || window.windowMs != windowMs) {
+    if (window.windowLength != wanted) {
         window.reduced = true;
         window.windowMs = window.windowLength * 1000.0 / sampleRate;
     }
@@ -61,8 +60,7 @@ bool ComputeAutocorrelationPitchTrack(const SignalView& signal, int intervalMs,
     NullProgress silent;
     ProgressScope scope(progress ? *progress : silent, ProgressKind::Pitch);
 
-    PitchWindow window =
-        ChooseAutocorrelationWindow(signal.sampleRate, options.windowMs, options.rangeLowHz);
+    PitchWindow window = ChooseAutocorrelationWindow(signal.sampleRate, options.windowMs);
     const double step = signal.sampleRate / 1000.0 * intervalMs;
     long long frames = static_cast<long long>(signal.sampleCount / step);
     if (rules == PitchRules::Tracing) --frames;

@@ -15,9 +15,10 @@ AutocorrelationSettings AutocorrelationSettingsFrom(const PitchOptions& options)
 
 // Same frames, geometry and failures as the cepstral track of ComputePitchTrack under the same
 // rules (out.window names the autocorrelation transform and the window actually used: the
-// options' window lengthened to three periods of the range's floor when shorter, and cut to
-// kMaxAutocorrelationWindow samples when longer; `reduced` says it differs). Frame i is
-// centred in its step, at (i + 1/2) steps. The progress sink sees kind 3, one
+// options' window, cut to kMaxAutocorrelationWindow samples when longer, which `reduced` then
+// says). Periods up to half the window are found, so the window must span two periods of the
+// lowest F0 wanted (the factory 35 ms reach down to 57 Hz). Frame i is centred in its step, at
+// (i + 1/2) steps. The progress sink sees kind 3, one
 // step per frame.
 bool ComputeAutocorrelationPitchTrack(const SignalView& signal, int intervalMs,
                                       const PitchOptions& options, PitchRules rules,

@@ -51,9 +51,9 @@ struct PitchTrack {
 };
 
 // Computes the track with one step per intervalMs, by options.method (the autocorrelation
-// method: see autocorrelation_track.h; what follows describes the cepstral one). Returns false (no track) for fewer than
-// 1100 samples, a non-positive interval or an unsupported transform size. The progress sink
-// sees kind 3, one step per frame.
+// method: see autocorrelation_track.h; what follows describes the cepstral one). Returns false (no
+// track) for fewer than 1100 samples, a non-positive interval or an unsupported transform size. The
+// progress sink sees kind 3, one step per frame.
 bool ComputePitchTrack(const SignalView& signal, int intervalMs, const PitchOptions& options,
                        PitchRules rules, PitchTrack& out, ProgressSink* progress);
 

@@ -97,7 +97,9 @@ TEST(AutocorrelationCandidates, ASilentFrameHasOnlyTheUnvoicedCandidateAtFullStr
     EXPECT_DOUBLE_EQ(candidates[0].strength, settings.voicingThreshold + 2.0);
 }
 
-TEST(AutocorrelationCandidates, APeriodicFrameHasItsPeriodAsStrongestVoicedCandidate) {
+TEST(AutocorrelationCandidates, APeriodicFrameHasItsPeriodAmongStrongVoicedCandidates) {
+    // Its period and its multiples all correlate well; which of them is strongest in one frame
+    // is left to the path (see the track tests), but the period itself must be a strong one.
     AutocorrelationSettings settings;
     AutocorrelationWorkspace work(385);
     const auto samples = ResonantPulses(kRate, 0.1, 137, {600, 1400}, {80, 120});
@@ -106,14 +108,17 @@ TEST(AutocorrelationCandidates, APeriodicFrameHasItsPeriodAsStrongestVoicedCandi
     ASSERT_GE(candidates.size(), 2u);
     EXPECT_EQ(candidates[0].frequency, 0);
     EXPECT_LE(candidates.size(), static_cast<std::size_t>(settings.maxCandidates));
-    EXPECT_NEAR(candidates[1].frequency, 137, 1.5);
-    EXPECT_GT(candidates[1].strength, settings.voicingThreshold);
+    const auto period =
+        std::find_if(candidates.begin() + 1, candidates.end(),
+                     [](const PitchCandidate& c) { return std::fabs(c.frequency - 137) < 1.5; });
+    ASSERT_NE(period, candidates.end());
+    EXPECT_GT(period->strength, 0.9);
     for (std::size_t i = 2; i < candidates.size(); ++i) {
         EXPECT_LE(candidates[i].strength, candidates[i - 1].strength);
         EXPECT_GE(candidates[i].frequency, settings.floorHz);
         EXPECT_LE(candidates[i].frequency, settings.ceilingHz);
     }
-    // A loud unvoiced candidate is at the voicing threshold: a frame at the signal's peak.
+    // A frame as loud as the signal's peak gives the unvoiced candidate the voicing threshold.
     EXPECT_DOUBLE_EQ(candidates[0].strength, settings.voicingThreshold);
 }
 
