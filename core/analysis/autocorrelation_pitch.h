@@ -16,8 +16,10 @@ struct AutocorrelationSettings {
     int maxCandidates = 15;  // the unvoiced candidate included
     // Frames whose peak is below this fraction of the whole signal's peak lean to unvoiced.
     double silenceThreshold = 0.03;
-    // A candidate needs a normalised autocorrelation above this to beat the unvoiced one.
-    double voicingThreshold = 0.45;
+    // A candidate needs a normalised autocorrelation above this to beat the unvoiced one. The
+    // published 0.45 voices the reverberant tails after a word; 0.55 keeps them unvoiced and
+    // still voices the quiet ends of real vowels.
+    double voicingThreshold = 0.55;
     // Strength taken off a candidate per octave above the floor (favours high candidates a
     // little, against the subharmonics every periodic signal also shows).
     double octaveCost = 0.01;
