@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "app/app_strings.h"
-#include "app/command_ids.h"
 #include "app/document_frame.h"
 #include "app/file_dialogs.h"
 #include "app/larkspur_app.h"
@@ -18,6 +17,8 @@
 #include "app/table_view_factory.h"
 #include "app/wave_saving.h"
 #include "audio/sound_out.h"
+#include "base/command_ids.h"
+#include "base/ui_text.h"
 #include "document/file_utils.h"
 #include "document/parameter_file.h"
 #include "editing/configuration_commands.h"
@@ -143,11 +144,12 @@ bool CDocumentSession::DoSave(bool askForName) {
             const QFileInfo info(recordingPath_);
             name = info.dir().filePath(info.completeBaseName() + ".kpf");
         }
-        path = AskFileName(DialogParent(), {.title = "Save As",
-                                            .filter = kDocumentFilter,
-                                            .defaultName = name,
-                                            .defaultSuffix = "kpf",
-                                            .save = true});
+        path =
+            AskFileName(DialogParent(), {.title = UiText(QT_TRANSLATE_NOOP("Larkspur", "Save As")),
+                                         .filter = UiText(kDocumentFilter),
+                                         .defaultName = name,
+                                         .defaultSuffix = "kpf",
+                                         .save = true});
         if (path.isEmpty()) return false;
     }
     return SaveParameters(path, doc_->saveAllParameters != 0);
@@ -159,10 +161,11 @@ bool CDocumentSession::SaveParameters(const QString& path, bool allParameters) {
     try {
         SaveParameterFile(*doc_, path.toStdString(), allParameters);
     } catch (const FileOpenError& e) {
-        failure = QStringLiteral("Unable to create the file %1.\n%2")
+        failure = UiText(QT_TRANSLATE_NOOP("Larkspur", "Unable to create the file %1.\n%2"))
                       .arg(path, QString::fromStdString(e.reason()));
     } catch (const std::exception& e) {
-        failure = QStringLiteral("Failed to save document.\n%1").arg(e.what());
+        failure =
+            UiText(QT_TRANSLATE_NOOP("Larkspur", "Failed to save document.\n%1")).arg(e.what());
     }
     QApplication::restoreOverrideCursor();
     if (!failure.isEmpty()) {
@@ -178,8 +181,10 @@ bool CDocumentSession::SaveParameters(const QString& path, bool allParameters) {
 void CDocumentSession::SaveSelectedParametersAs(bool allParameters) {
     const QString path = AskFileName(
         DialogParent(),
-        {.title = allParameters ? "Save All Parameters As" : "Save Selected Parameters As",
-         .filter = kParameterFilter,
+        {.title = allParameters
+                      ? UiText(QT_TRANSLATE_NOOP("Larkspur", "Save All Parameters As"))
+                      : UiText(QT_TRANSLATE_NOOP("Larkspur", "Save Selected Parameters As")),
+         .filter = UiText(kParameterFilter),
          .defaultName = allParameters ? "All_Parameters" : "Sel_Parameters",
          .defaultSuffix = "kpf",
          .save = true});
@@ -189,11 +194,12 @@ void CDocumentSession::SaveSelectedParametersAs(bool allParameters) {
 }
 
 void CDocumentSession::SaveAsAudio() {
-    const QString path = AskFileName(DialogParent(), {.title = "Save file As Audio",
-                                                      .filter = kAudioSaveFilter,
-                                                      .defaultName = "Untitled",
-                                                      .defaultSuffix = "wav",
-                                                      .save = true});
+    const QString path = AskFileName(
+        DialogParent(), {.title = UiText(QT_TRANSLATE_NOOP("Larkspur", "Save file As Audio")),
+                         .filter = UiText(kAudioSaveFilter),
+                         .defaultName = "Untitled",
+                         .defaultSuffix = "wav",
+                         .save = true});
     if (path.isEmpty()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString failure = WriteCurrentSynthesisAsWave(*doc_, path);
@@ -202,8 +208,8 @@ void CDocumentSession::SaveAsAudio() {
 }
 
 void CDocumentSession::SaveConfiguration() {
-    const QString path = AskFileName(DialogParent(), {.title = kSaveConfigurationTitle,
-                                                      .filter = kConfigurationFilter,
+    const QString path = AskFileName(DialogParent(), {.title = UiText(kSaveConfigurationTitle),
+                                                      .filter = UiText(kConfigurationFilter),
                                                       .defaultName = kSaveConfigurationFileName,
                                                       .defaultSuffix = kConfigurationExtension,
                                                       .save = true});
@@ -211,8 +217,8 @@ void CDocumentSession::SaveConfiguration() {
 }
 
 void CDocumentSession::LoadConfiguration() {
-    const QString path = AskFileName(DialogParent(), {.title = kLoadConfigurationTitle,
-                                                      .filter = kConfigurationFilter,
+    const QString path = AskFileName(DialogParent(), {.title = UiText(kLoadConfigurationTitle),
+                                                      .filter = UiText(kConfigurationFilter),
                                                       .defaultName = {},
                                                       .defaultSuffix = kConfigurationExtension});
     if (path.isEmpty()) return;

@@ -1,6 +1,7 @@
 #include "app/wave_saving.h"
 
 #include "audio/wave_file.h"
+#include "base/ui_text.h"
 #include "document/larkspur_doc.h"
 
 namespace larkspur::gui {
@@ -9,10 +10,10 @@ QString WriteCurrentSynthesisAsWave(const CLarkspurDoc& doc, const QString& path
     try {
         SaveAsAudio(doc, path.toStdString());
     } catch (const FileOpenError& e) {
-        return QStringLiteral("Unable to create the file %1.\n%2")
+        return UiText(QT_TRANSLATE_NOOP("Larkspur", "Unable to create the file %1.\n%2"))
             .arg(path, QString::fromStdString(e.reason()));
     } catch (const std::exception& e) {
-        return QStringLiteral("Failed to save document.\n%1").arg(e.what());
+        return UiText(QT_TRANSLATE_NOOP("Larkspur", "Failed to save document.\n%1")).arg(e.what());
     }
     return {};
 }

@@ -4,11 +4,11 @@
 #include <QSettings>
 
 #include "app/about_dlg.h"
-#include "app/command_ids.h"
 #include "app/label.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
 #include "app/picture_ctrl.h"
+#include "base/command_ids.h"
 #include "gui_test_support.h"
 
 using namespace larkspur;

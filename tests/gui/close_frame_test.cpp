@@ -6,11 +6,11 @@
 #include <QMdiArea>
 #include <QSettings>
 
-#include "app/command_ids.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
+#include "base/command_ids.h"
 #include "gui_test_support.h"
 
 using namespace larkspur;
@@ -76,7 +76,7 @@ class CloseFrameTest : public QObject {
         QCOMPARE(app_->Documents().size(), std::size_t{1});
         QVERIFY(fft->close());
         QTRY_VERIFY(app_->Documents().empty());
-        QTRY_COMPARE(app_->MainFrame()->CurrentMenuId(), 128);
+        QTRY_COMPARE(app_->MainFrame()->CurrentMenu(), MenuBar::NoDocument);
         QCOMPARE(script.Handled(), 1);
     }
 

@@ -7,11 +7,11 @@
 #include <QSettings>
 #include <QUrl>
 
-#include "app/command_ids.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
+#include "base/command_ids.h"
 #include "document/configuration_file.h"
 #include "document/file_utils.h"
 #include "document/larkspur_doc.h"

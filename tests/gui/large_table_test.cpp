@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "editing/selection.h"
 #include "editor/larkspur_view.h"

@@ -10,11 +10,11 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "app/command_ids.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
+#include "base/command_ids.h"
 #include "gui_test_support.h"
 
 using namespace larkspur;
@@ -55,7 +55,7 @@ class MenusTest : public QObject {
     void menu128IsShownWhileNoDocumentIsOpen() {
         CMainFrame* main = app_->MainFrame();
         main->DocumentFrames().front()->close();
-        QTRY_COMPARE(main->CurrentMenuId(), 128);
+        QTRY_COMPARE(main->CurrentMenu(), MenuBar::NoDocument);
         const QStringList expected = {"[&File]",
                                       "&New\tCtrl+N|57600",
                                       "&Open...\tCtrl+O|57601",
@@ -82,7 +82,7 @@ class MenusTest : public QObject {
 
     void menu129HasEveryEntryWithItsIdAndSeparators() {
         CMainFrame* main = app_->MainFrame();
-        QCOMPARE(main->CurrentMenuId(), 129);
+        QCOMPARE(main->CurrentMenu(), MenuBar::Document);
         const QStringList expected = {"[&File]",
                                       "&New Blank\tCtrl+N|57600",
                                       "-",

@@ -15,7 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "editor/larkspur_view.h"
 #include "editor/my_cug.h"
@@ -213,7 +213,7 @@ class OptionDialogsTest : public QObject {
             auto* dialog = qobject_cast<COptionParameters*>(w);
             if (!dialog) return;
             f6Checked = dialog->CheckBoxOf(kF6)->isChecked();
-            remainingLabel = dialog->findChild<QCheckBox*>("check1069")->text();
+            remainingLabel = dialog->findChild<QCheckBox*>("show_anv")->text();
             dialog->CheckBoxOf(kF6)->setChecked(true);
             dialog->CheckBoxOf(kF1)->setChecked(false);
             Click(dialog, "ok");
@@ -250,9 +250,9 @@ class OptionDialogsTest : public QObject {
             auto* dialog = qobject_cast<COptionParameters*>(w);
             if (!dialog) return;
             PickNextColour(QColor(255, 0, 0));
-            Click(dialog, "button1042");  // "Color set3"
+            Click(dialog, "colourSet3");
             PickNextColour(QColor(10, 20, 30));
-            Click(dialog, "button1020");  // "Color set2"
+            Click(dialog, "colourSet2");
             Click(dialog, "ok");
         });
         const Colour before = doc_->settings.groupColours[3];
@@ -279,7 +279,7 @@ class OptionDialogsTest : public QObject {
             dialog->CheckBoxOf(kF1)->setChecked(false);
             dialog->CheckBoxOf(kGain)->setChecked(true);
             dialog->MethodGroup()->button(0)->setChecked(true);
-            Click(dialog, "button1018");
+            Click(dialog, "defaultSettings");
             for (int p = 0; p < kParameterCount; ++p)
                 checked[p] = dialog->CheckBoxOf(p)->isChecked();
             Click(dialog, "ok");
@@ -313,7 +313,7 @@ class OptionDialogsTest : public QObject {
                 QTest::qWait(20);
                 Click(limits, "ok");
             });
-            Click(dialog, "button1038");
+            Click(dialog, "parameterLimits");
             Click(dialog, "ok");
         });
         QVERIFY(view_->HandleCommand(cmd::kOptionsParameters));
@@ -329,10 +329,10 @@ class OptionDialogsTest : public QObject {
             OnNextModal([&](QWidget* inner) {
                 auto* limits = qobject_cast<CDialogParameterSettings*>(inner);
                 if (!limits) return;
-                Click(limits, "button1044");
+                Click(limits, "resetToDefaultValues");
                 Click(limits, "cancel");
             });
-            Click(dialog, "button1038");
+            Click(dialog, "parameterLimits");
             Click(dialog, "ok");
         });
         doc_->currentChannel.parameters[kOq].defaultValue = 40;

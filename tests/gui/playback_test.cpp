@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/command_ids.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
 #include "audio/sound_out.h"
+#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "gui_test_support.h"
 #include "sound_server.h"

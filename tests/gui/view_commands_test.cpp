@@ -12,7 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "editing/selection.h"
 #include "editor/add_column_dialog.h"

@@ -6,11 +6,11 @@
 #include <QSettings>
 #include <QStyle>
 
-#include "app/command_ids.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
+#include "base/command_ids.h"
 #include "gui_test_support.h"
 
 using namespace larkspur;
