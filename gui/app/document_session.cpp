@@ -9,14 +9,15 @@
 
 #include "app/app_strings.h"
 #include "app/document_frame.h"
+#include "app/failure_report.h"
 #include "app/file_dialogs.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
 #include "app/message_box_interaction.h"
 #include "app/progress_dialog.h"
 #include "app/table_view_factory.h"
-#include "app/wave_saving.h"
 #include "audio/sound_out.h"
+#include "audio/wave_file.h"
 #include "base/command_ids.h"
 #include "base/ui_text.h"
 #include "document/file_utils.h"
@@ -156,22 +157,10 @@ bool CDocumentSession::DoSave(bool askForName) {
 }
 
 bool CDocumentSession::SaveParameters(const QString& path, bool allParameters) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString failure;
-    try {
+    const bool saved = RunReportingFailure(DialogParent(), FileAction::Save, path, [&] {
         SaveParameterFile(*doc_, path.toStdString(), allParameters);
-    } catch (const FileOpenError& e) {
-        failure = UiText(QT_TRANSLATE_NOOP("Larkspur", "Unable to create the file %1.\n%2"))
-                      .arg(path, QString::fromStdString(e.reason()));
-    } catch (const std::exception& e) {
-        failure =
-            UiText(QT_TRANSLATE_NOOP("Larkspur", "Failed to save document.\n%1")).arg(e.what());
-    }
-    QApplication::restoreOverrideCursor();
-    if (!failure.isEmpty()) {
-        ShowMessage(DialogParent(), failure);
-        return false;
-    }
+    });
+    if (!saved) return false;
     recordingPath_.clear();
     SetPathAndTitle(path);
     app_.AddToRecentFiles(path);
@@ -201,10 +190,8 @@ void CDocumentSession::SaveAsAudio() {
                          .defaultSuffix = "wav",
                          .save = true});
     if (path.isEmpty()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString failure = WriteCurrentSynthesisAsWave(*doc_, path);
-    QApplication::restoreOverrideCursor();
-    if (!failure.isEmpty()) ShowMessage(DialogParent(), failure);
+    RunReportingFailure(DialogParent(), FileAction::Save, path,
+                        [&] { larkspur::SaveAsAudio(*doc_, path.toStdString()); });
 }
 
 void CDocumentSession::SaveConfiguration() {
@@ -243,8 +230,7 @@ void CDocumentSession::PlayChannel(int channel) {
             // reported after a beep; nothing is played, and the table still differs from its
             // latest synthesis, so the next request tries again.
             doc_->currentChannel.tableChanged = 1;
-            ui_->Beep();
-            ui_->Message(e.what());
+            ReportFailure(DialogParent(), e);
             return;
         }
     }

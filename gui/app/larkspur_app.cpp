@@ -17,6 +17,7 @@
 #include "app/command_table.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
+#include "app/failure_report.h"
 #include "app/file_dialogs.h"
 #include "app/main_frame.h"
 #include "app/message_box_interaction.h"
@@ -132,17 +133,9 @@ CDocumentSession* CLarkspurApp::OpenDocumentFile(const QString& path) {
     MessageBoxInteraction ui(mainFrame_.get());
     doc->SetUserInteraction(&ui);
     OpenOutcome outcome = OpenOutcome::NotRecognized;
-    try {
+    RunReportingFailure(mainFrame_.get(), FileAction::Open, canonical, [&] {
         outcome = larkspur::OpenDocumentFile(*doc, canonical.toStdString());
-    } catch (const FileOpenError& e) {
-        ShowMessage(mainFrame_.get(),
-                    UiText(QT_TRANSLATE_NOOP("Larkspur", "Failed to open document.\n%1: %2"))
-                        .arg(canonical, QString::fromStdString(e.reason())));
-    } catch (const std::exception& e) {
-        ShowMessage(mainFrame_.get(),
-                    UiText(QT_TRANSLATE_NOOP("Larkspur", "Failed to open document.\n%1"))
-                        .arg(QString::fromUtf8(e.what())));
-    }
+    });
     doc->SetUserInteraction(nullptr);
     if (!Opened(outcome)) {
         // The document never existed: it must not write the configuration file.
