@@ -21,6 +21,7 @@
 #include "editor/larkspur_view.h"
 #include "editor/my_cug.h"
 #include "gui_test_support.h"
+#include "program_fixture.h"
 #include "synthesis/parameter_set.h"
 
 using namespace larkspur;
@@ -257,17 +258,12 @@ void ClickColumnHeading(CLarkspurView* view, int column) {
 
 }  // namespace
 
-class MenusTest : public QObject {
+class MenusTest : public QObject, protected test::ProgramFixture {
     Q_OBJECT
-    std::unique_ptr<CLarkspurApp> app_;
 
   private slots:
-    void init() {
-        QSettings().clear();
-        app_ = std::make_unique<CLarkspurApp>();
-        QVERIFY(app_->InitInstance({}));
-    }
-    void cleanup() { app_.reset(); }
+    void init() { QVERIFY(StartProgram()); }
+    void cleanup() { StopProgram(); }
 
     void withoutADocumentTheShortMenuBarIsShown() {
         CMainFrame* main = app_->MainFrame();

@@ -24,6 +24,7 @@
 #include "editor/parameter_settings_dialog.h"
 #include "editor/parameters_grid.h"
 #include "grid_test_support.h"
+#include "table_view_fixture.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
@@ -52,30 +53,14 @@ void PickNextColour(const QColor& colour) {
 
 }  // namespace
 
-class OptionDialogsTest : public QObject {
+class OptionDialogsTest : public QObject, protected test::TableViewFixture {
     Q_OBJECT
-
-    std::unique_ptr<CLarkspurDoc> doc_;
-    std::unique_ptr<CLarkspurView> view_;
-    SilentInteraction ui_;
 
   private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
-    void init() {
-        ui_ = SilentInteraction();
-        doc_ = std::make_unique<CLarkspurDoc>();
-        doc_->SetUserInteraction(&ui_);
-        view_ = std::make_unique<CLarkspurView>(*doc_);
-        view_->resize(900, 600);
-        view_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
-    }
-
-    void cleanup() {
-        view_.reset();
-        doc_.reset();
-    }
+    void init() { QVERIFY(ShowFreshTable(QSize(900, 600))); }
+    void cleanup() { DropTable(); }
 
     void fileOptionsOkRegridsTheTable_data() {
         QTest::addColumn<QString>("length");
