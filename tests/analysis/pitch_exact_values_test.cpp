@@ -112,6 +112,16 @@ TEST(PitchExactValues, CepstralEstimateIsTheStepByStepComputation) {
     EXPECT_GT(skipped, 0u);
 }
 
+// How the pinned values below were obtained: by running the computations of each test on
+// GlidingVoice() with the kernels as they stood when the values were pinned (the commit "Pin the
+// exact pitch-track, cepstrum and spectrogram values"; the cepstra of the 385-sample window were
+// re-pinned with "Compute the Hamming window as 2*pi*i/N in the formula's order"), at a point
+// where CepstralEstimateIsTheStepByStepComputation above showed the kernels equal to the
+// step-by-step computation. Hashes are BitHash (FNV-1a) over the values' bit patterns. To
+// regenerate after a deliberate change of the arithmetic: first make the step-by-step test pass
+// against the changed literal computation, then run
+// `ctest --test-dir build-rel -R PitchExactValues --output-on-failure` and copy the actual
+// values from the failure report.
 TEST(PitchExactValues, IntermediateSpectraKeepTheirPinnedBits) {
     // The power cepstrum and the estimate of every frame of the default settings.
     const std::vector<std::int16_t> voice = GlidingVoice(11025, 2.0);
