@@ -28,7 +28,11 @@ inline constexpr const char* kMessageBitmapError = "Error in saving the bitmap f
 // Dialog titles, default names and filters of the File commands.
 inline constexpr const char* kDocumentFilter = "Larkspur Files (*.kpf)|*.kpf|";
 inline constexpr const char* kParameterFilter = "Larkspur files (*.kpf)|*.kpf|";
-inline constexpr const char* kAudioOpenFilter = "Wave files (*.wav)|*.wav|All files |*.*|";
+// The first entry lists every sound file the recording readers take beside "*.wav".
+inline constexpr const char* kAudioOpenFilter =
+    "Sound files (*.wav *.flac *.ogg *.oga *.opus *.aif *.aiff *.aifc *.caf *.rf64 *.w64 *.au "
+    "*.snd)|*.wav;*.flac;*.ogg;*.oga;*.opus;*.aif;*.aiff;*.aifc;*.caf;*.rf64;*.w64;*.au;*.snd|"
+    "Wave files (*.wav)|*.wav|All files |*.*|";
 inline constexpr const char* kAudioSaveFilter = "wave files (*.wav)|*.wav|";
 inline constexpr const char* kBitmapFilter = "Bitmap files (*.bmp)|*.bmp||";
 
