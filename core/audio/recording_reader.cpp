@@ -38,12 +38,13 @@ std::string FirstChannelNotice(int channels) {
            " channels; only the first one is used.";
 }
 
-bool ReadRecording(CLarkspurDoc& doc, std::span<const std::uint8_t> file) {
+bool ReadRecording(CLarkspurDoc& doc, std::span<const std::uint8_t> file,
+                   std::size_t maxSamples) {
     if (ReadAudioFile(doc, file)) {
         NoticeChannels(doc, CWave::ReadWaveHeader(file)->format.channels);
         return true;
     }
-    std::optional<DecodedSound> sound = DecodeSoundFile(file);
+    std::optional<DecodedSound> sound = DecodeSoundFile(file, maxSamples);
     if (!sound) return false;
     const RecordingTiming timing = TimeRecording(static_cast<double>(sound->format.frames),
                                                  static_cast<double>(sound->format.sampleRate));

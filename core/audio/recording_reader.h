@@ -3,12 +3,14 @@
 // PCM or µ-law go through the program's own WAVE reader, with all its rules; every other
 // format is decoded by libsndfile and converted to 16-bit samples at the file's own rate.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "audio/sound_file_format.h"
+#include "audio/sound_file_reader.h"
 
 namespace larkspur {
 
@@ -18,8 +20,10 @@ class CLarkspurDoc;
 // ReadAudioFile does. The first channel is taken; when the file has more, the document's user
 // interaction gets a notice saying so. Returns false, leaving the document untouched, when the
 // bytes are no sound file. Throws WaveFileError (SoundFileError for a sound file the library
-// cannot read, saying what the file is and why), also leaving the document untouched.
-bool ReadRecording(CLarkspurDoc& doc, std::span<const std::uint8_t> file);
+// cannot read, saying what the file is and why), also leaving the document untouched. A file
+// the library decodes may hold at most maxSamples samples per channel.
+bool ReadRecording(CLarkspurDoc& doc, std::span<const std::uint8_t> file,
+                   std::size_t maxSamples = kMaxRecordingSamples);
 
 // Reads the file at path as above. Throws FileOpenError when it cannot be opened, FileError
 // when it cannot be read.
