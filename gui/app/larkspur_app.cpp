@@ -22,6 +22,7 @@
 #include "app/main_frame.h"
 #include "app/message_box_interaction.h"
 #include "app/temp_folder.h"
+#include "audio/wave_file.h"
 #include "document/configuration_file.h"
 #include "document/document_open.h"
 #include "document/file_utils.h"
@@ -135,6 +136,11 @@ CDocumentSession* CLarkspurApp::OpenDocumentFile(const QString& path) {
     } catch (const FileOpenError& e) {
         ShowMessage(mainFrame_.get(), QStringLiteral("Failed to open document.\n%1: %2")
                                           .arg(canonical, QString::fromStdString(e.reason())));
+    } catch (const WaveFileError& e) {
+        // A recording that cannot be read or held: the reason (a sound file says what it is)
+        // follows the path, as for a file that cannot be opened.
+        ShowMessage(mainFrame_.get(), QStringLiteral("Failed to open document.\n%1: %2")
+                                          .arg(canonical, QString::fromUtf8(e.what())));
     } catch (const std::exception& e) {
         ShowMessage(
             mainFrame_.get(),

@@ -106,9 +106,12 @@ class SoundFilesTest : public QObject {
         script.AnswerMessage(QMessageBox::Ok, &message);
         QVERIFY(app_->OpenDocumentFile(flac) == nullptr);
         QVERIFY(script.Done());
-        QVERIFY2(
-            message.contains("cannot read this FLAC file (16-bit FLAC, 1 channel, 48000 Hz): "),
-            qPrintable(message));
+        const QString expected = QStringLiteral(
+                                     "Failed to open document.\n%1: cannot read this FLAC file "
+                                     "(16-bit FLAC, 1 channel, 48000 Hz): ")
+                                     .arg(QFileInfo(flac).canonicalFilePath());
+        QVERIFY2(message.startsWith(expected) && message.size() > expected.size(),
+                 qPrintable(message));
         QVERIFY(!message.contains("recorgnized"));
         QCOMPARE(app_->Documents().size(), std::size_t{1});
     }
