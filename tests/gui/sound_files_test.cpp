@@ -4,27 +4,26 @@
 
 #include <QDropEvent>
 #include <QMimeData>
-#include <QSettings>
 #include <QStatusBar>
 #include <QUrl>
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/command_ids.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
+#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "gui_test_support.h"
+#include "program_fixture.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
 using larkspur::gui::test::ModalScript;
 
-class SoundFilesTest : public QObject {
+class SoundFilesTest : public QObject, protected test::ProgramFixture {
     Q_OBJECT
-    std::unique_ptr<CLarkspurApp> app_;
     QTemporaryDir dir_;
 
     CMainFrame* Main() { return app_->MainFrame(); }
@@ -43,12 +42,8 @@ class SoundFilesTest : public QObject {
     }
 
   private slots:
-    void init() {
-        QSettings().clear();
-        app_ = std::make_unique<CLarkspurApp>();
-        QVERIFY(app_->InitInstance({}));
-    }
-    void cleanup() { app_.reset(); }
+    void init() { QVERIFY(StartProgram()); }
+    void cleanup() { StopProgram(); }
 
     void openAnAudioFileListsTheSoundFormatsAndOpensAFlacRecording() {
         const QString flac = MakeTone("take.flac", "-b 24");
@@ -142,9 +137,8 @@ class SoundFilesTest : public QObject {
 
     void aTwentyFourBitRecordingOnTheCommandLineOpens() {
         const QString wave = MakeTone("cmd24.wav", "-b 24");
-        app_.reset();
-        app_ = std::make_unique<CLarkspurApp>();
-        QVERIFY(app_->InitInstance({wave}));
+        StopProgram();
+        QVERIFY(StartProgram({wave}));
         QCOMPARE(app_->Documents().size(), std::size_t{1});
         QCOMPARE(app_->Documents().front()->Doc().recordingChannel.sampleRate, 48000.0);
         QCOMPARE(app_->Documents().front()->Doc().currentChannel.columnCount, 30);
