@@ -32,11 +32,16 @@ struct DropDownMenu {
 const std::vector<DropDownMenu>& NoDocumentMenu();
 const std::vector<DropDownMenu>& DocumentMenu();
 
+// The shortcut a menu entry shows after the tab of its text; empty when it shows none. Every
+// entry's action carries this shortcut, so that a key shown in a menu does what the entry does.
+QKeySequence ShortcutShownIn(const QString& entryText);
+
 struct Accelerator {
     QKeySequence keys;
     int id;
 };
-// Accelerator table 128, shared by both menus.
+// Accelerator table 128, shared by both menus. Keys that a menu entry shows are served by that
+// entry's own action.
 const std::vector<Accelerator>& AcceleratorTable();
 
 // Toolbar 128 in order; 0 marks a separator.

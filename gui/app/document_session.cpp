@@ -143,11 +143,11 @@ bool CDocumentSession::DoSave(bool askForName) {
             const QFileInfo info(recordingPath_);
             name = info.dir().filePath(info.completeBaseName() + ".kpf");
         }
-        path = AskFileName(DialogParent(), {.title = "Save As",
-                                            .filter = kDocumentFilter,
-                                            .defaultName = name,
-                                            .defaultSuffix = "kpf",
-                                            .save = true});
+        path = AskDocumentFileName({.title = "Save As",
+                                    .filter = kDocumentFilter,
+                                    .defaultName = name,
+                                    .defaultSuffix = "kpf",
+                                    .save = true});
         if (path.isEmpty()) return false;
     }
     return SaveParameters(path, doc_->saveAllParameters != 0);
@@ -176,8 +176,7 @@ bool CDocumentSession::SaveParameters(const QString& path, bool allParameters) {
 }
 
 void CDocumentSession::SaveSelectedParametersAs(bool allParameters) {
-    const QString path = AskFileName(
-        DialogParent(),
+    const QString path = AskDocumentFileName(
         {.title = allParameters ? "Save All Parameters As" : "Save Selected Parameters As",
          .filter = kParameterFilter,
          .defaultName = allParameters ? "All_Parameters" : "Sel_Parameters",
@@ -189,11 +188,11 @@ void CDocumentSession::SaveSelectedParametersAs(bool allParameters) {
 }
 
 void CDocumentSession::SaveAsAudio() {
-    const QString path = AskFileName(DialogParent(), {.title = "Save file As Audio",
-                                                      .filter = kAudioSaveFilter,
-                                                      .defaultName = "Untitled",
-                                                      .defaultSuffix = "wav",
-                                                      .save = true});
+    const QString path = AskDocumentFileName({.title = "Save file As Audio",
+                                              .filter = kAudioSaveFilter,
+                                              .defaultName = "Untitled",
+                                              .defaultSuffix = "wav",
+                                              .save = true});
     if (path.isEmpty()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString failure = WriteCurrentSynthesisAsWave(*doc_, path);
@@ -202,19 +201,19 @@ void CDocumentSession::SaveAsAudio() {
 }
 
 void CDocumentSession::SaveConfiguration() {
-    const QString path = AskFileName(DialogParent(), {.title = kSaveConfigurationTitle,
-                                                      .filter = kConfigurationFilter,
-                                                      .defaultName = kSaveConfigurationFileName,
-                                                      .defaultSuffix = kConfigurationExtension,
-                                                      .save = true});
+    const QString path = AskDocumentFileName({.title = kSaveConfigurationTitle,
+                                              .filter = kConfigurationFilter,
+                                              .defaultName = kSaveConfigurationFileName,
+                                              .defaultSuffix = kConfigurationExtension,
+                                              .save = true});
     if (!path.isEmpty()) larkspur::SaveConfiguration(*doc_, path.toStdString());
 }
 
 void CDocumentSession::LoadConfiguration() {
-    const QString path = AskFileName(DialogParent(), {.title = kLoadConfigurationTitle,
-                                                      .filter = kConfigurationFilter,
-                                                      .defaultName = {},
-                                                      .defaultSuffix = kConfigurationExtension});
+    const QString path = AskDocumentFileName({.title = kLoadConfigurationTitle,
+                                              .filter = kConfigurationFilter,
+                                              .defaultName = {},
+                                              .defaultSuffix = kConfigurationExtension});
     if (path.isEmpty()) return;
     if (larkspur::LoadConfiguration(*doc_, path.toStdString()) != LoadOutcome::Loaded) return;
     // Every table view shows the rebuilt table.
@@ -330,6 +329,27 @@ bool CDocumentSession::HandleCommand(int commandId) {
 
 QWidget* CDocumentSession::DialogParent() const {
     return app_.MainFrame();
+}
+
+QString CDocumentSession::DialogFolder() const {
+    QString own = filePath_;
+    if (own.isEmpty()) own = QString::fromStdString(doc_->pathName);
+    if (!own.isEmpty()) {
+        const QFileInfo info(own);
+        if (info.absoluteDir().exists()) return info.absolutePath();
+    }
+    return app_.LastFolder();
+}
+
+void CDocumentSession::RememberFolder(const QString& chosenPath) {
+    app_.RememberFolder(chosenPath);
+}
+
+QString CDocumentSession::AskDocumentFileName(FileDialogRequest request) {
+    request.folder = DialogFolder();
+    const QString path = AskFileName(DialogParent(), request);
+    RememberFolder(path);
+    return path;
 }
 
 }  // namespace larkspur::gui

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/command_target.h"
+#include "app/file_dialogs.h"
 #include "app/progress_dialog.h"
 #include "document/larkspur_doc.h"
 
@@ -60,6 +61,12 @@ class CDocumentSession final : public QObject, public CommandTarget {
     // Closes every frame of the document without a further prompt.
     void CloseAllFrames();
 
+    // Where the document's file dialogs start: the folder of its file, or, for a document that
+    // has none yet, the last folder used.
+    QString DialogFolder() const;
+    // A path chosen in a file dialog: its folder becomes the last folder used (empty: nothing).
+    void RememberFolder(const QString& chosenPath);
+
     // Save (ask when there is no usable path) and Save As (always ask). True when written.
     bool DoSave(bool askForName);
     // Writes the parameter file in the chosen form; on success the path becomes the document's.
@@ -80,6 +87,8 @@ class CDocumentSession final : public QObject, public CommandTarget {
     void SaveConfiguration();
     void RevertConfiguration();
     QWidget* DialogParent() const;
+    // A file dialog of the document, started in DialogFolder(); the answer's folder is kept.
+    QString AskDocumentFileName(FileDialogRequest request);
 
     CLarkspurApp& app_;
     std::unique_ptr<CLarkspurDoc> doc_;

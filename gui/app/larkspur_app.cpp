@@ -19,6 +19,7 @@
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/file_dialogs.h"
+#include "app/help_window.h"
 #include "app/main_frame.h"
 #include "app/message_box_interaction.h"
 #include "app/temp_folder.h"
@@ -46,7 +47,8 @@ QString InstalledDataDirectory() {
     return QString::fromUtf8(LARKSPUR_INSTALL_DATADIR);
 }
 
-CLarkspurApp::CLarkspurApp() = default;
+CLarkspurApp::CLarkspurApp()
+    : openExternally([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
 
 CLarkspurApp::~CLarkspurApp() {
     // The frames go first (they hold views of the documents), then the documents, which write
@@ -181,6 +183,19 @@ void CLarkspurApp::QuitWithoutSaving() {
     QCoreApplication::quit();
 }
 
+QString CLarkspurApp::LastFolder() const {
+    if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir()) return lastFolder_;
+    for (const QString& file : RecentFiles()) {
+        const QFileInfo info(file);
+        if (info.absoluteDir().exists()) return info.absolutePath();
+    }
+    return QDir::homePath();
+}
+
+void CLarkspurApp::RememberFolder(const QString& chosenPath) {
+    if (!chosenPath.isEmpty()) lastFolder_ = QFileInfo(chosenPath).absolutePath();
+}
+
 QStringList CLarkspurApp::RecentFiles() const {
     QSettings profile;
     profile.beginGroup(kRecentGroup);
@@ -280,9 +295,13 @@ bool CLarkspurApp::HandleCommand(int commandId) {
 }
 
 void CLarkspurApp::OnFileOpen() {
-    const QString path = AskFileName(
-        mainFrame_.get(),
-        {.title = "Open", .filter = kOpenFilter, .defaultName = {}, .defaultSuffix = {}});
+    const QString path = AskFileName(mainFrame_.get(), {.title = "Open",
+                                                        .filter = kOpenFilter,
+                                                        .defaultName = {},
+                                                        .defaultSuffix = {},
+                                                        .save = false,
+                                                        .folder = LastFolder()});
+    RememberFolder(path);
     if (!path.isEmpty()) OpenDocumentFile(path);
 }
 
@@ -290,15 +309,27 @@ void CLarkspurApp::OnFileOpenAudio() {
     const QString path = AskFileName(mainFrame_.get(), {.title = "Open an Audio file",
                                                         .filter = kAudioOpenFilter,
                                                         .defaultName = {},
-                                                        .defaultSuffix = {}});
+                                                        .defaultSuffix = {},
+                                                        .save = false,
+                                                        .folder = LastFolder()});
+    RememberFolder(path);
     if (!path.isEmpty()) OpenDocumentFile(path);
+}
+
+CHelpWindow* CLarkspurApp::HelpWindow() const {
+    return helpWindow_.data();
 }
 
 void CLarkspurApp::OnHelp() {
     const QString path = HelpFilePath();
-    if (path.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    if (path.isEmpty()) {
         ShowMessage(mainFrame_.get(), kMessageNoHelp);
+        return;
     }
+    if (openExternally && openExternally(QUrl::fromLocalFile(path))) return;
+    // No viewer on this desktop: the manual is shown in the program's own window.
+    if (helpWindow_ == nullptr) helpWindow_ = new CHelpWindow(mainFrame_.get());
+    helpWindow_->ShowManual(path);
 }
 
 void CLarkspurApp::OnAbout() {

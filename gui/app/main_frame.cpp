@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -48,9 +50,23 @@ CMainFrame::CMainFrame(CLarkspurApp& app) : app_(app) {
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateCommandUi);
     timer->start(kUpdateIntervalMs);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A key of a menu entry acts only while the entry is enabled, and the enabled states are
+    // refreshed on a timer: the selection may have changed since. The states are brought up to
+    // date before the key is matched against the shortcuts.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (menuShortcuts_.contains(QKeySequence(key->keyCombination()))) UpdateCommandUi();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 QAction* CMainFrame::MakeCommandAction(const QString& text, int commandId, QObject* owner) {
     auto* action = new QAction(text, owner);
@@ -73,8 +89,13 @@ void CMainFrame::BuildMenus() {
         for (const DropDownMenu& dropDown : dropDowns) {
             auto* menu = new QMenu(QString::fromLatin1(dropDown.title), this);
             for (const MenuEntry& entry : dropDown.entries) {
-                QAction* action =
-                    MakeCommandAction(QString::fromLatin1(entry.text), entry.id, menu);
+                const QString text = QString::fromLatin1(entry.text);
+                QAction* action = MakeCommandAction(text, entry.id, menu);
+                const QKeySequence shown = ShortcutShownIn(text);
+                if (!shown.isEmpty()) {
+                    action->setShortcut(shown);
+                    menuShortcuts_.insert(shown);
+                }
                 menu->addAction(action);
                 actions.insert(entry.id, action);
                 if (entry.hiddenWhenUnmapped) hiddenWhenUnmapped_.append(action);
@@ -185,6 +206,8 @@ void CMainFrame::BuildStatusBar() {
 
 void CMainFrame::BuildAccelerators() {
     for (const Accelerator& accelerator : AcceleratorTable()) {
+        // A second action for a key that a menu entry serves would make the key ambiguous.
+        if (menuShortcuts_.contains(accelerator.keys)) continue;
         QAction* action = MakeCommandAction(QString(), accelerator.id, this);
         action->setShortcut(accelerator.keys);
         action->setShortcutContext(Qt::WindowShortcut);
@@ -374,6 +397,14 @@ void CMainFrame::ArrangeIcons() {
         window->move(x, bottom - window->height());
         x += window->width();
     }
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The workspace appends " - [document]" while a frame is maximized; the caption stays the
+    // program's name whatever document is active.
+    if (event->type() == QEvent::WindowTitleChange && windowTitle() != QLatin1String(kAppName))
+        setWindowTitle(kAppName);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

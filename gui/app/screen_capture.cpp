@@ -22,13 +22,14 @@ bool WriteScreenBitmap(const QString& path) {
     return image.save(path, "BMP");
 }
 
-void SaveScreenAsBmp(QWidget* parent) {
+QString SaveScreenAsBmp(QWidget* parent, const QString& folder) {
     const QString path = AskFileName(parent, {.title = "Save As bmp",
                                               .filter = kBitmapFilter,
                                               .defaultName = "ScreenDump",
                                               .defaultSuffix = "bmp",
-                                              .save = true});
-    if (path.isEmpty()) return;
+                                              .save = true,
+                                              .folder = folder});
+    if (path.isEmpty()) return path;
     QPointer<QWidget> owner(parent);
     QTimer::singleShot(kScreenCaptureDelayMs, [owner, path] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -39,6 +40,7 @@ void SaveScreenAsBmp(QWidget* parent) {
             ShowMessage(owner, kMessageBitmapError);
         }
     });
+    return path;
 }
 
 }  // namespace larkspur::gui
