@@ -263,6 +263,10 @@ void CDocumentSession::PlayChannel(int channel) {
     player_->Restart();
 }
 
+void CDocumentSession::StopSound() {
+    player_.reset();
+}
+
 std::optional<bool> CDocumentSession::IsCommandEnabled(int commandId) const {
     switch (commandId) {
         case cmd::kFileClose:

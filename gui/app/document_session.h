@@ -76,6 +76,9 @@ class CDocumentSession final : public QObject, public CommandTarget {
     // (previous synthesis) or 2 (the recording).
     void PlayChannel(int channel);
     CSoundOut* Player() const { return player_.get(); }
+    // Stops and drops the player. The sound output lets pending events through as it closes,
+    // so this runs while the windows are whole, not from a frame's destructor.
+    void StopSound();
 
     std::optional<bool> IsCommandEnabled(int commandId) const override;
     bool HandleCommand(int commandId) override;

@@ -51,6 +51,9 @@ CLarkspurApp::CLarkspurApp()
     : openExternally([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
 
 CLarkspurApp::~CLarkspurApp() {
+    // Sounds stop first, while every window is whole (closing an output runs pending events).
+    for (CDocumentSession* document : findChildren<CDocumentSession*>(Qt::FindDirectChildrenOnly))
+        document->StopSound();
     // The frames go first (they hold views of the documents), then the documents, which write
     // the configuration file as they go.
     // Released documents wait for deferred deletion; they go now too, while the placements

@@ -55,6 +55,10 @@ CMainFrame::CMainFrame(CLarkspurApp& app) : app_(app) {
 
 CMainFrame::~CMainFrame() {
     QCoreApplication::instance()->removeEventFilter(this);
+    // The frames go while this window is still whole: stopping a sound output lets pending
+    // events through, and a menu refresh among them must not meet a half-destroyed window.
+    shuttingDown_ = true;
+    while (CDocumentFrame* frame = findChild<CDocumentFrame*>()) delete frame;
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -312,6 +316,7 @@ bool CMainFrame::Dispatch(int commandId) {
 }
 
 void CMainFrame::UpdateCommandUi() {
+    if (shuttingDown_) return;
     const std::vector<CommandTarget*> route = Route();
     const auto stateOf = [&route](int id, bool& mapped, std::optional<bool>& checked) {
         mapped = false;

@@ -97,6 +97,7 @@ class CMainFrame final : public QMainWindow, public CommandTarget {
     QList<QAction*> windowListActions_;
     // The keys shown in the menus' entry texts, which those entries' actions carry.
     QSet<QKeySequence> menuShortcuts_;
+    bool shuttingDown_ = false;
 };
 
 }  // namespace larkspur::gui
