@@ -28,6 +28,11 @@ CHelpWindow::CHelpWindow(QWidget* parent)
 void CHelpWindow::ShowManual(const QString& path) {
     // Pictures and links are found relative to the manual's own folder.
     browser_->setSource(QUrl::fromLocalFile(path));
+    if (!isVisible() && parentWidget() != nullptr) {
+        // Opened over the middle of the main window.
+        const QWidget* owner = parentWidget();
+        move(owner->mapToGlobal(owner->rect().center()) - QPoint(width() / 2, height() / 2));
+    }
     show();
     raise();
     activateWindow();
