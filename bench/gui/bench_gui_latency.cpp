@@ -12,12 +12,12 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/command_ids.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
 #include "audio/sound_out.h"
+#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
 #include "editing/cell_ops.h"

@@ -14,15 +14,17 @@
 
 #include "app/about_dlg.h"
 #include "app/app_strings.h"
-#include "app/command_ids.h"
 #include "app/command_table.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
+#include "app/failure_report.h"
 #include "app/file_dialogs.h"
 #include "app/help_window.h"
 #include "app/main_frame.h"
 #include "app/message_box_interaction.h"
 #include "app/temp_folder.h"
+#include "base/command_ids.h"
+#include "base/ui_text.h"
 #include "document/configuration_file.h"
 #include "document/document_open.h"
 #include "document/file_utils.h"
@@ -37,7 +39,8 @@ namespace larkspur::gui {
 
 namespace {
 constexpr const char* kRecentGroup = "Recent File List";
-constexpr const char* kOpenFilter = "Larkspur Files (*.kpf)|*.kpf|All Files (*.*)|*.*|";
+constexpr const char* kOpenFilter =
+    QT_TRANSLATE_NOOP("Larkspur", "Larkspur Files (*.kpf)|*.kpf|All Files (*.*)|*.*|");
 }  // namespace
 
 QString InstalledDataDirectory() {
@@ -135,16 +138,9 @@ CDocumentSession* CLarkspurApp::OpenDocumentFile(const QString& path) {
     MessageBoxInteraction ui(mainFrame_.get());
     doc->SetUserInteraction(&ui);
     OpenOutcome outcome = OpenOutcome::NotRecognized;
-    try {
+    RunReportingFailure(mainFrame_.get(), FileAction::Open, canonical, [&] {
         outcome = larkspur::OpenDocumentFile(*doc, canonical.toStdString());
-    } catch (const FileOpenError& e) {
-        ShowMessage(mainFrame_.get(), QStringLiteral("Failed to open document.\n%1: %2")
-                                          .arg(canonical, QString::fromStdString(e.reason())));
-    } catch (const std::exception& e) {
-        ShowMessage(
-            mainFrame_.get(),
-            QStringLiteral("Failed to open document.\n%1").arg(QString::fromUtf8(e.what())));
-    }
+    });
     doc->SetUserInteraction(nullptr);
     if (!Opened(outcome)) {
         // The document never existed: it must not write the configuration file.
@@ -298,23 +294,25 @@ bool CLarkspurApp::HandleCommand(int commandId) {
 }
 
 void CLarkspurApp::OnFileOpen() {
-    const QString path = AskFileName(mainFrame_.get(), {.title = "Open",
-                                                        .filter = kOpenFilter,
-                                                        .defaultName = {},
-                                                        .defaultSuffix = {},
-                                                        .save = false,
-                                                        .folder = LastFolder()});
+    const QString path =
+        AskFileName(mainFrame_.get(), {.title = UiText(QT_TRANSLATE_NOOP("Larkspur", "Open")),
+                                       .filter = UiText(kOpenFilter),
+                                       .defaultName = {},
+                                       .defaultSuffix = {},
+                                       .save = false,
+                                       .folder = LastFolder()});
     RememberFolder(path);
     if (!path.isEmpty()) OpenDocumentFile(path);
 }
 
 void CLarkspurApp::OnFileOpenAudio() {
-    const QString path = AskFileName(mainFrame_.get(), {.title = "Open an Audio file",
-                                                        .filter = kAudioOpenFilter,
-                                                        .defaultName = {},
-                                                        .defaultSuffix = {},
-                                                        .save = false,
-                                                        .folder = LastFolder()});
+    const QString path = AskFileName(
+        mainFrame_.get(), {.title = UiText(QT_TRANSLATE_NOOP("Larkspur", "Open an Audio file")),
+                           .filter = UiText(kAudioOpenFilter),
+                           .defaultName = {},
+                           .defaultSuffix = {},
+                           .save = false,
+                           .folder = LastFolder()});
     RememberFolder(path);
     if (!path.isEmpty()) OpenDocumentFile(path);
 }
@@ -326,7 +324,7 @@ CHelpWindow* CLarkspurApp::HelpWindow() const {
 void CLarkspurApp::OnHelp() {
     const QString path = HelpFilePath();
     if (path.isEmpty()) {
-        ShowMessage(mainFrame_.get(), kMessageNoHelp);
+        ShowMessage(mainFrame_.get(), UiText(kMessageNoHelp));
         return;
     }
     if (openExternally && openExternally(QUrl::fromLocalFile(path))) return;

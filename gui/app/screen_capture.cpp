@@ -11,6 +11,7 @@
 #include "app/app_strings.h"
 #include "app/file_dialogs.h"
 #include "app/message_box_interaction.h"
+#include "base/ui_text.h"
 
 namespace larkspur::gui {
 
@@ -23,12 +24,13 @@ bool WriteScreenBitmap(const QString& path) {
 }
 
 QString SaveScreenAsBmp(QWidget* parent, const QString& folder) {
-    const QString path = AskFileName(parent, {.title = "Save As bmp",
-                                              .filter = kBitmapFilter,
-                                              .defaultName = "ScreenDump",
-                                              .defaultSuffix = "bmp",
-                                              .save = true,
-                                              .folder = folder});
+    const QString path =
+        AskFileName(parent, {.title = UiText(QT_TRANSLATE_NOOP("Larkspur", "Save As bmp")),
+                             .filter = UiText(kBitmapFilter),
+                             .defaultName = "ScreenDump",
+                             .defaultSuffix = "bmp",
+                             .save = true,
+                             .folder = folder});
     if (path.isEmpty()) return path;
     QPointer<QWidget> owner(parent);
     QTimer::singleShot(kScreenCaptureDelayMs, [owner, path] {
@@ -37,7 +39,7 @@ QString SaveScreenAsBmp(QWidget* parent, const QString& folder) {
         QApplication::restoreOverrideCursor();
         if (!written) {
             QApplication::beep();
-            ShowMessage(owner, kMessageBitmapError);
+            ShowMessage(owner, UiText(kMessageBitmapError));
         }
     });
     return path;

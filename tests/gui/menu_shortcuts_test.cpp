@@ -7,12 +7,12 @@
 #include <QSettings>
 #include <QSignalSpy>
 
-#include "app/command_ids.h"
 #include "app/command_table.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
+#include "base/command_ids.h"
 #include "editor/larkspur_view.h"
 #include "editor/my_cug.h"
 #include "gui_test_support.h"
@@ -140,7 +140,7 @@ class MenuShortcutsTest : public QObject {
 
     void everyKeyShownInTheDocumentMenuSendsItsEntry() {
         ModalDismisser dismisser;
-        QCOMPARE(Main().CurrentMenuId(), 129);
+        QCOMPARE(Main().CurrentMenu(), MenuBar::Document);
         const QStringList pressed = PressEveryShownKey([this](int id) { Prepare(id); });
         if (QTest::currentTestFailed()) return;
         // At least the keys the menus have shown from the start.
@@ -156,7 +156,7 @@ class MenuShortcutsTest : public QObject {
         const auto closeAll = [this](int) {
             for (CDocumentSession* document : app_->Documents()) document->Doc().modified = false;
             app_->CloseAllDocuments();
-            QTRY_COMPARE(Main().CurrentMenuId(), 128);
+            QTRY_COMPARE(Main().CurrentMenu(), MenuBar::NoDocument);
         };
         closeAll(0);
         const QStringList pressed = PressEveryShownKey(closeAll);
