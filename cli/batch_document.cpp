@@ -1,14 +1,14 @@
 #include "batch_document.h"
 
+#include "audio/document_open.h"
 #include "audio/wave_file.h"
 #include "cli_errors.h"
-#include "document/document_open.h"
-#include "document/file_utils.h"
 #include "document/parameter_file.h"
+#include "document/synthesis_run.h"
+#include "document/whole_file.h"
 #include "document_factory.h"
 #include "editing/table_build.h"
 #include "synthesis/klatt_engine.h"
-#include "synthesis/synthesis_run.h"
 
 namespace larkspur::cli {
 

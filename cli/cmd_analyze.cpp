@@ -1,16 +1,17 @@
 // larkspur-cli analyze IN [--width W --height H] [--pitch OUT.tsv] [--formants OUT.tsv]
 //   [--spectrogram OUT.tsv] [--spectrum MS OUT.tsv [--points N]]: analyse a recording, or the
 // synthesis of a parameter file, as the spectrogram and FFT/LPC windows do.
+#include "cmd_analyze.h"
+
 #include <charconv>
 #include <cmath>
 #include <vector>
 
 #include "analysis/analysis_settings.h"
+#include "analysis/analysis_workspace.h"
 #include "analysis/fft_lpc_comparison.h"
-#include "analysis/math_func.h"
 #include "analysis/pitch_track.h"
 #include "analysis/sonogram.h"
-#include "analysis_commands.h"
 #include "arg_reader.h"
 #include "batch_document.h"
 #include "cli_errors.h"

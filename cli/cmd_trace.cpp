@@ -1,13 +1,14 @@
 // larkspur-cli trace IN.wav -o OUT.kpf [--width W --height H]: open a recording as a document,
 // trace its formants, F0 and formant amplitudes as the tracing pane's "Enter All Data" does for
 // a pane of the given size, and write the table.
-#include "analysis/enter_all_data.h"
+#include "cmd_trace.h"
+
 #include "analysis/tracing.h"
-#include "analysis_commands.h"
 #include "arg_reader.h"
 #include "batch_document.h"
 #include "cli_errors.h"
 #include "document_factory.h"
+#include "editing/enter_all_data_in_document.h"
 
 namespace larkspur::cli {
 

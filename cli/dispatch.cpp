@@ -4,7 +4,7 @@
 
 #include "cli_errors.h"
 #include "commands.h"
-#include "document/file_utils.h"
+#include "document/whole_file.h"
 
 namespace larkspur::cli {
 

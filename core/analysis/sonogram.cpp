@@ -4,10 +4,10 @@
 #include <cmath>
 #include <optional>
 
-#include "analysis/math_func.h"
+#include "analysis/analysis_workspace.h"
 #include "analysis/nyquist_hold.h"
 #include "analysis/parallel_range.h"
-#include "analysis/whole_numbers.h"
+#include "common/saturating_trunc.h"
 #include "document/progress.h"
 
 namespace larkspur {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "document/file_utils.h"
+#include "document/whole_file.h"
 
 namespace larkspur {
 

@@ -5,9 +5,10 @@
 #include <new>
 #include <vector>
 
-#include "document/file_utils.h"
 #include "document/larkspur_doc.h"
 #include "document/number_text.h"
+#include "document/split_string.h"
+#include "document/whole_file.h"
 
 namespace larkspur {
 

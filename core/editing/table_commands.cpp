@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "document/file_utils.h"
 #include "document/larkspur_doc.h"
+#include "document/split_string.h"
 #include "editing/cell_ops.h"
 #include "editing/table_length.h"
 #include "editing/undo.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "editing/add_position.h"
+#include "document/add_position.h"
 #include "editing/cell_text.h"
 #include "editing/selection.h"
 

@@ -18,11 +18,11 @@
 #include "app/table_view_factory.h"
 #include "app/wave_saving.h"
 #include "audio/sound_out.h"
-#include "document/file_utils.h"
 #include "document/parameter_file.h"
+#include "document/synthesis_run.h"
+#include "document/whole_file.h"
 #include "editing/configuration_commands.h"
 #include "editor/larkspur_view.h"
-#include "synthesis/synthesis_run.h"
 
 namespace larkspur::gui {
 

@@ -18,10 +18,10 @@
 
 #include "app/app_strings.h"
 #include "app/command_ids.h"
-#include "app/command_table.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
+#include "app/menu_and_toolbar_tables.h"
 #include "app/resources_init.h"
 
 namespace larkspur::gui {

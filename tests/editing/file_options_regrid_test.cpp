@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editing/options.h"
+#include "editing/file_options.h"
 #include "editing/table_length.h"
 #include "editing_fixture.h"
 

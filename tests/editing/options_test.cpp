@@ -1,11 +1,11 @@
-#include "editing/options.h"
-
 #include <gtest/gtest.h>
 
 #include "../document/temp_folder.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
+#include "editing/file_options.h"
 #include "editing/parameter_limits.h"
+#include "editing/parameters_selection.h"
 #include "editing/table_build.h"
 #include "editing/table_length.h"
 

@@ -13,11 +13,11 @@
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
 #include "document/configuration_file.h"
-#include "document/file_utils.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
+#include "document/synthesis_run.h"
+#include "document/whole_file.h"
 #include "gui_test_support.h"
-#include "synthesis/synthesis_run.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;

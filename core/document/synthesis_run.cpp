@@ -1,4 +1,4 @@
-#include "synthesis/synthesis_run.h"
+#include "document/synthesis_run.h"
 
 #include <algorithm>
 #include <array>

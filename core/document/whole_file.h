@@ -1,5 +1,5 @@
 #pragma once
-// Whole-file reading and writing, and the text splitting every reader uses.
+// Whole-file reading and writing.
 
 #include <cstddef>
 #include <stdexcept>
@@ -39,10 +39,5 @@ std::size_t ReadBufferFromFile(const std::string& path, void* buffer, std::size_
 
 // Reads the whole file.
 std::string ReadWholeFile(const std::string& path);
-
-// Splits at every delimiter: the parts before each delimiter are elements (empty ones too);
-// what follows the last delimiter is an element only when it is not empty. Returns the count.
-int SplitString(std::vector<std::string>& parts, std::string_view text, std::string_view delimiter);
-std::vector<std::string> SplitString(std::string_view text, std::string_view delimiter);
 
 }  // namespace larkspur

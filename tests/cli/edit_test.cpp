@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "document/file_utils.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
+#include "document/whole_file.h"
 #include "editing/table_build.h"
 
 namespace larkspur {

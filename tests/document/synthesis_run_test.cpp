@@ -1,4 +1,4 @@
-#include "synthesis/synthesis_run.h"
+#include "document/synthesis_run.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "../synthesis/klatt_test_support.h"
 #include "document/larkspur_doc.h"
-#include "klatt_test_support.h"
 
 namespace larkspur::testing {
 namespace {
