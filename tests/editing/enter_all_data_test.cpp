@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "document/larkspur_doc.h"
-#include "editing/enter_all_data_in_document.h"
+#include "editing/traced_tracks.h"
 #include "synthesis/parameter_set.h"
 
 namespace larkspur {

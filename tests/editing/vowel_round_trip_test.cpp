@@ -12,7 +12,7 @@
 #include "audio/wave_file.h"
 #include "document/larkspur_doc.h"
 #include "document/synthesis_run.h"
-#include "editing/enter_all_data_in_document.h"
+#include "editing/traced_tracks.h"
 #include "synthesis/klatt_engine.h"
 
 namespace larkspur {

@@ -1,7 +1,8 @@
 #pragma once
-// "Enter All Data" on a document: the traced tracks go into the document's cells, and the
-// message that formant tracking is off goes to the document's user.
+// "Enter All Data" and copy synthesis on a document: the traced tracks go into the document's
+// cells, and the message that formant tracking is off goes to the document's user.
 
+#include "analysis/copy_synthesis.h"
 #include "analysis/enter_all_data.h"
 
 namespace larkspur {
@@ -14,5 +15,9 @@ class CLarkspurDoc;
 // changed. Throws nothing beyond std::bad_alloc.
 EnterAllDataOutcome EnterAllData(CLarkspurDoc& doc, const TracingAnalysis& analysis,
                                  TrackSlots& slots);
+
+// Runs CopySynthesis on the document's table and recording, with the outcomes as above.
+EnterAllDataOutcome CopySynthesis(CLarkspurDoc& doc, const TracingAnalysis& analysis,
+                                  TrackSlots& slots);
 
 }  // namespace larkspur

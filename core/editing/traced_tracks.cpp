@@ -1,4 +1,4 @@
-#include "editing/enter_all_data_in_document.h"
+#include "editing/traced_tracks.h"
 
 #include "document/larkspur_doc.h"
 #include "editing/cell_ops.h"
@@ -26,16 +26,25 @@ class DocumentTrackTable final : public TrackTable {
     CLarkspurDoc& doc_;
 };
 
+EnterAllDataOutcome Reported(CLarkspurDoc& doc, EnterAllDataOutcome outcome) {
+    if (outcome == EnterAllDataOutcome::FormantTrackingOff) {
+        doc.ui().Message(kFormantTrackingOffMessage);
+    }
+    return outcome;
+}
+
 }  // namespace
 
 EnterAllDataOutcome EnterAllData(CLarkspurDoc& doc, const TracingAnalysis& analysis,
                                  TrackSlots& slots) {
     DocumentTrackTable table(doc);
-    const EnterAllDataOutcome outcome = EnterAllData(table, analysis, slots);
-    if (outcome == EnterAllDataOutcome::FormantTrackingOff) {
-        doc.ui().Message(kFormantTrackingOffMessage);
-    }
-    return outcome;
+    return Reported(doc, EnterAllData(table, analysis, slots));
+}
+
+EnterAllDataOutcome CopySynthesis(CLarkspurDoc& doc, const TracingAnalysis& analysis,
+                                  TrackSlots& slots) {
+    DocumentTrackTable table(doc);
+    return Reported(doc, CopySynthesis(table, doc, analysis, slots));
 }
 
 }  // namespace larkspur
