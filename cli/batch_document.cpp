@@ -12,16 +12,6 @@
 
 namespace larkspur::cli {
 
-void BatchInteraction::Message(const std::string& text) {
-    last_ = text;
-}
-
-bool BatchInteraction::AskYesNo(const std::string& text) {
-    // Batch jobs answer questions with Yes, as a user going ahead with the command would.
-    last_ = text;
-    return true;
-}
-
 namespace {
 
 BatchDocument MakeBatchDocument(const std::optional<std::string>& configPath) {
@@ -52,9 +42,11 @@ BatchDocument OpenDocument(const std::string& path, const std::optional<std::str
         throw InputError(path, e.what());
     }
     if (outcome == OpenOutcome::Abandoned) throw InputError(path, "file too short");
-    if (!Opened(outcome)) throw InputError(path, batch.ui->LastMessage());
-    if (!InitialDisplay(doc)) {
-        const std::string reason = batch.ui->LastMessage();
+    if (outcome == OpenOutcome::NotRecognized) throw InputError(path, kFileTypeNotRecognized);
+    // The reader's refusal says why; one it gives up without a message gets these words.
+    const Outcome display = InitialDisplay(doc);
+    if (!display.IsDone()) {
+        const std::string& reason = display.message();
         throw InputError(path, reason.empty() ? "not a readable parameter file" : reason);
     }
     return batch;

@@ -9,16 +9,14 @@
 
 namespace larkspur::cli {
 
-// Collects what a document would show in message boxes, for the one-line error report.
+// What a document would show in message boxes is not shown: a batch command reports a failure
+// from the core's refusal or exception. Questions are answered Yes, as a user going ahead with
+// the command would.
 class BatchInteraction final : public UserInteraction {
   public:
     void Beep() override {}
-    void Message(const std::string& text) override;
-    bool AskYesNo(const std::string& text) override;
-    const std::string& LastMessage() const { return last_; }
-
-  private:
-    std::string last_;
+    void Message(const std::string&) override {}
+    bool AskYesNo(const std::string&) override { return true; }
 };
 
 struct BatchDocument {

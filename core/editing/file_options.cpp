@@ -27,34 +27,37 @@ FileOptionsValues FillFileOptions(const CLarkspurDoc& doc) {
     values.sampleRateText = RateText(ch.sampleRate);
     values.fileLengthMs = static_cast<int>(ch.fileLengthMs);
     values.intervalMs = ch.intervalMs;
-    values.interpolationChoice = ch.autoInterpolate == 1 ? 0 : 1;
-    values.anchorChoice = ch.autoAnchor == 1 ? 0 : 1;
+    values.autoInterpolate = ch.autoInterpolate == 1;
+    values.autoAnchor = ch.autoAnchor == 1;
     values.fileLengthEnabled = doc.audioLoaded != 1;
     return values;
 }
 
-bool ApplyFileOptions(CLarkspurDoc& doc, const FileOptionsValues& values) {
+Outcome ApplyFileOptions(CLarkspurDoc& doc, const FileOptionsValues& values) {
     // The table arithmetic divides by the interval, and a negative length would leave a table
     // with fewer than no columns: both are refused before anything changes.
     if (values.intervalMs <= 0) {
         doc.ui().Beep();
         doc.ui().Message(kIntervalNotPositiveMessage);
-        return false;
+        return Outcome::Refused(kIntervalNotPositiveMessage);
     }
     if (values.fileLengthMs < 0) {
         doc.ui().Message(kNegativeLengthMessage);
-        return false;
+        return Outcome::Refused(kNegativeLengthMessage);
     }
     CChannels& ch = doc.currentChannel;
     ch.sampleRate = values.sampleRateText == "11025" ? kLowRate : kHighRate;
-    SetInterval(doc, values.intervalMs);  // re-grids only when the interval differs
+    // Re-grids only when the interval differs.
+    const Outcome interval = SetInterval(doc, values.intervalMs);
     const int rounded = (values.fileLengthMs / ch.intervalMs) * ch.intervalMs;
-    ChangeTableLength(doc, TableLengthMode::SetLength, rounded);
-    ch.autoInterpolate = values.interpolationChoice == 0 ? 1 : 0;
-    ch.autoAnchor = values.anchorChoice == 0 ? 1 : 0;
+    const Outcome length = ChangeTableLength(doc, TableLengthMode::SetLength, rounded);
+    ch.autoInterpolate = values.autoInterpolate ? 1 : 0;
+    ch.autoAnchor = values.autoAnchor ? 1 : 0;
     RecolourRows(doc);
     RecordSnapshot(doc);
-    return true;
+    if (interval.IsRefused()) return interval;
+    if (length.IsRefused()) return length;
+    return Outcome::Done();
 }
 
 }  // namespace larkspur

@@ -30,8 +30,9 @@ ParametersSelectionValues FillParametersSelection(const CLarkspurDoc& doc) {
     const CChannels& ch = doc.currentChannel;
     ParametersSelectionValues values;
     values.records = ch.parameters;
-    for (int i = 0; i < kParameterCount; ++i) values.shown[i] = ch.parameters[i].shown;
-    values.methodIndex = ch.cascadeParallel != 0 ? 1 : 0;
+    for (int i = 0; i < kParameterCount; ++i) values.shown[i] = ch.parameters[i].shown != 0;
+    values.method =
+        ch.cascadeParallel != 0 ? SynthesisMethod::CascadeParallel : SynthesisMethod::ParallelOnly;
     for (int i = 0; i < kEditableGroupColours; ++i) {
         values.groupColours[i] = doc.settings.groupColours[i];
     }
@@ -52,9 +53,9 @@ bool PickGroupColour(ParametersSelectionValues& values, int entry, Colour picked
 }
 
 void ApplyDefaultSettings(ParametersSelectionValues& values) {
-    for (ParameterIndex i : kChecked) values.shown[i] = 1;
-    for (ParameterIndex i : kCleared) values.shown[i] = 0;
-    values.methodIndex = 1;
+    for (ParameterIndex i : kChecked) values.shown[i] = true;
+    for (ParameterIndex i : kCleared) values.shown[i] = false;
+    values.method = SynthesisMethod::CascadeParallel;
 }
 
 void AcceptLimitsDialog(ParametersSelectionValues& values, const ParameterSet& records) {
@@ -72,8 +73,8 @@ void ApplyParametersSelection(CLarkspurDoc& doc, const ParametersSelectionValues
         }
         ClampAllCells(doc);
     }
-    for (int i = 0; i < kParameterCount; ++i) ch.parameters[i].shown = values.shown[i];
-    ch.cascadeParallel = values.methodIndex == 1 ? 1 : 0;
+    for (int i = 0; i < kParameterCount; ++i) ch.parameters[i].shown = values.shown[i] ? 1 : 0;
+    ch.cascadeParallel = values.method == SynthesisMethod::CascadeParallel ? 1 : 0;
     for (int i = 0; i < kEditableGroupColours; ++i) {
         doc.settings.groupColours[i] = values.groupColours[i];
     }

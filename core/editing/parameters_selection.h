@@ -16,10 +16,16 @@ class UserInteraction;
 inline constexpr const char* kSameAsAnchorColourMessage =  // string 61454
     "This color is the same as anchor color.\nPlease select another color.";
 
+// The synthesis method the dialog's two radio buttons choose between.
+enum class SynthesisMethod {
+    ParallelOnly,     // "Parrallel only"
+    CascadeParallel,  // "Cascade_Parallel"
+};
+
 struct ParametersSelectionValues {
-    ParameterSet records;                               // the dialog's copy of the 48 records
-    std::array<std::int32_t, kParameterCount> shown{};  // one check box per parameter
-    int methodIndex = 1;                                // 0 "Parrallel only", 1 "Cascade_Parallel"
+    ParameterSet records;                       // the dialog's copy of the 48 records
+    std::array<bool, kParameterCount> shown{};  // one check box per parameter
+    SynthesisMethod method = SynthesisMethod::CascadeParallel;
     std::array<Colour, kEditableGroupColours> groupColours{};  // entries 0 to 9
     bool limitsEdited = false;
 };

@@ -271,7 +271,7 @@ class FileCommandsTest : public QObject, protected test::ProgramFixture {
 
     void saveAsAudioWritesTheLatestSynthesis() {
         CLarkspurDoc& doc = Active().Doc();
-        QVERIFY(RunSynthesis(doc, app_->Engine()));
+        QVERIFY_THROWS_NO_EXCEPTION(RunSynthesis(doc, app_->Engine()));
         ModalScript script;
         QString title, offered;
         script.AnswerFile(Path("out.wav"), &title, &offered);
@@ -366,7 +366,7 @@ class FileCommandsTest : public QObject, protected test::ProgramFixture {
         {
             ModalScript script;
             Seen seen;
-            QVERIFY(RunSynthesis(opened->Doc(), app_->Engine()));
+            QVERIFY_THROWS_NO_EXCEPTION(RunSynthesis(opened->Doc(), app_->Engine()));
             look(script, seen, audio + "/take.wav");
             QVERIFY(Main()->Dispatch(cmd::kSaveAsAudio));
             QVERIFY(QFileInfo::exists(audio + "/take.wav"));
