@@ -1,13 +1,16 @@
 #include "document/parameter_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <new>
 #include <vector>
 
-#include "document/file_utils.h"
+#include "common/saturating_trunc.h"
 #include "document/larkspur_doc.h"
 #include "document/number_text.h"
+#include "document/split_string.h"
+#include "document/whole_file.h"
 
 namespace larkspur {
 
@@ -38,30 +41,57 @@ std::vector<std::string_view> SplitValues(std::string_view line) {
     return SplitViews(line, std::string_view(&kTab, 1));
 }
 
+// SplitValues into a vector that is reused from line to line.
+void SplitValuesInto(std::string_view line, std::vector<std::string_view>& values) {
+    values.clear();
+    std::size_t at;
+    while ((at = line.find(kTab)) != std::string_view::npos) {
+        values.push_back(line.substr(0, at));
+        line.remove_prefix(at + 1);
+    }
+    if (!line.empty()) values.push_back(line);
+}
+
+// Writes straight into a buffer that grows ahead of the text (a table is hundreds of thousands
+// of values); Take cuts it to the text.
 class TextBuilder {
   public:
-    explicit TextBuilder(std::size_t reserve) { text_.reserve(reserve); }
+    explicit TextBuilder(std::size_t reserve) { text_.resize(reserve); }
     void Value(long long value) {
-        char buffer[24];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-        text_.append(buffer, result.ptr);
-        text_.push_back(kTab);
+        Room(kLongestNumber + 1);
+        char* at = text_.data() + size_;
+        char* end = std::to_chars(at, at + kLongestNumber, value).ptr;
+        *end = kTab;
+        size_ += static_cast<std::size_t>(end - at) + 1;
     }
     void Value(std::string_view value) {
-        text_.append(value);
-        text_.push_back(kTab);
+        Room(value.size() + 1);
+        value.copy(text_.data() + size_, value.size());
+        size_ += value.size();
+        text_[size_++] = kTab;
     }
-    void EndLine() { text_.append(kLineEnd); }
-    std::string Take() { return std::move(text_); }
+    void EndLine() {
+        Room(kLineEnd.size());
+        kLineEnd.copy(text_.data() + size_, kLineEnd.size());
+        size_ += kLineEnd.size();
+    }
+    std::string Take() {
+        text_.resize(size_);
+        return std::move(text_);
+    }
 
   private:
+    static constexpr std::size_t kLongestNumber = 24;
+    void Room(std::size_t more) {
+        if (size_ + more > text_.size()) text_.resize(std::max(2 * text_.size(), size_ + more));
+    }
+
     std::string text_;
+    std::size_t size_ = 0;
 };
 
 long long TruncateToInteger(double value) {
-    if (!(value > -9.2e18)) return value != value ? 0 : std::numeric_limits<long long>::min();
-    if (!(value < 9.2e18)) return std::numeric_limits<long long>::max();
-    return static_cast<long long>(value);
+    return SaturatingTrunc<long long>(value);
 }
 
 bool IsWritten(const ParameterSet& parameters, int row, bool allParameters) {
@@ -76,13 +106,17 @@ std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters) {
     const CellTable& table = doc.table;
     const int columns = table.ColumnCount();
 
-    std::vector<std::pair<int, int>> anchors;  // (row, column), ordered by row then column
-    for (int r = 0; r < kParameterCount; ++r) {
-        if (!IsWritten(parameters, r, allParameters)) continue;
-        for (int c = 0; c < columns; ++c) {
-            if (table.GetAnchor(c, r)) anchors.emplace_back(r, c);
+    // (row, column), ordered by row then column. The cells of a column lie together: they are
+    // looked through column by column, and the few anchors sorted afterwards.
+    std::vector<std::pair<int, int>> anchors;
+    for (int c = 0; c < columns; ++c) {
+        const Cell* column = table.ColumnCells(c);
+        for (int r = 0; r < kParameterCount; ++r) {
+            if (column[r].anchor && IsWritten(parameters, r, allParameters))
+                anchors.emplace_back(r, c);
         }
     }
+    std::sort(anchors.begin(), anchors.end());
 
     TextBuilder out(static_cast<std::size_t>(columns) * kParameterCount * 6 + 1024);
     out.Value(TruncateToInteger(channel.fileLengthMs));
@@ -123,12 +157,12 @@ std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters) {
     }
     out.EndLine();
 
+    std::vector<int> writtenRows;
+    for (int r = 0; r < kParameterCount; ++r) {
+        if (IsWritten(parameters, r, allParameters)) writtenRows.push_back(r);
+    }
     for (int c = 0; c < columns; ++c) {
-        for (int r = 0; r < kParameterCount; ++r) {
-            if (IsWritten(parameters, r, allParameters)) {
-                out.Value(TruncateToInteger(table.GetCellValue(c, r)));
-            }
-        }
+        for (int r : writtenRows) out.Value(TruncateToInteger(table.GetCellValue(c, r)));
         out.EndLine();
     }
     return out.Take();
@@ -195,7 +229,17 @@ class ParameterTextReader {
         return true;
     }
 
+    // The message shown for the failure, or empty when the reader gave up without one.
+    const std::string& Refusal() const { return refusal_; }
+
   private:
+    // Shows the message of a failure and keeps it for the caller.
+    bool Refuse(const std::string& message) {
+        doc_.ui().Message(message);
+        refusal_ = message;
+        return false;
+    }
+
     std::string_view Line(std::size_t index) const {
         return index < lines_.size() ? lines_[index] : std::string_view();
     }
@@ -208,13 +252,11 @@ class ParameterTextReader {
         channel_.intervalMs = ReadIntPrefix(values[2]);
         // A table needs a positive interval and a length that gives a table that can be made.
         if (channel_.intervalMs <= 0) {
-            doc_.ui().Message("The file's time interval must be at least 1 ms.");
-            return false;
+            return Refuse("The file's time interval must be at least 1 ms.");
         }
         const double columns = channel_.fileLengthMs / channel_.intervalMs;
         if (!(columns >= 0) || columns > kMaxColumns) {
-            doc_.ui().Message("The file's table length is out of range.");
-            return false;
+            return Refuse("The file's table length is out of range.");
         }
         channel_.columnCount = static_cast<std::int32_t>(columns);
         return true;
@@ -249,11 +291,9 @@ class ParameterTextReader {
         try {
             doc_.table.Rebuild(channel_.columnCount, channel_.parameters, false);
         } catch (const std::bad_alloc&) {
-            doc_.ui().Message("Not enough memory for a table of this length.");
-            return false;
+            return Refuse("Not enough memory for a table of this length.");
         } catch (const std::length_error&) {
-            doc_.ui().Message("Not enough memory for a table of this length.");
-            return false;
+            return Refuse("Not enough memory for a table of this length.");
         }
         return true;
     }
@@ -265,8 +305,7 @@ class ParameterTextReader {
             const int wanted = line < fullLines ? 10 : count % 10;
             const auto entries = SplitValues(Line(next++));
             if (static_cast<int>(entries.size()) < wanted) {
-                doc_.ui().Message(kWrongAnchorCountMessage);
-                return false;
+                return Refuse(kWrongAnchorCountMessage);
             }
             for (int k = 0; k < wanted; ++k) ApplyAnchorEntry(entries[k]);
         }
@@ -318,12 +357,17 @@ class ParameterTextReader {
             lines_.size() > namesLine + 1 ? lines_.size() - namesLine - 1 : 0;
         const std::size_t dataLines =
             std::min<std::size_t>(available, static_cast<std::size_t>(channel_.columnCount));
+        std::vector<std::string_view> values;
         for (std::size_t c = 0; c < dataLines; ++c) {
-            const auto values = SplitValues(lines_[namesLine + 1 + c]);
+            SplitValuesInto(lines_[namesLine + 1 + c], values);
             if (static_cast<int>(values.size()) < known) return false;
             const std::size_t count = std::min(values.size(), targets.size());
+            // c is below columnCount, the table's width, and every target is a row.
+            Cell* column = &doc_.table.At(static_cast<int>(c), 0);
             for (std::size_t i = 0; i < count; ++i) {
-                doc_.table.SetCellValue(static_cast<int>(c), targets[i], ReadIntPrefix(values[i]));
+                Cell& cell = column[targets[i]];
+                cell.value = ReadIntPrefix(values[i]);
+                cell.hasValue = true;
             }
         }
         return true;
@@ -344,12 +388,15 @@ class ParameterTextReader {
     std::vector<std::string_view> lines_;
     std::int32_t version_ = 0;
     std::int32_t colourValues_[30] = {};
+    std::string refusal_;
 };
 
 }  // namespace
 
-bool ReadParameterText(CLarkspurDoc& doc, std::string_view text) {
-    return ParameterTextReader(doc, text).Read();
+Outcome ReadParameterText(CLarkspurDoc& doc, std::string_view text) {
+    ParameterTextReader reader(doc, text);
+    if (reader.Read()) return Outcome::Done();
+    return Outcome::Refused(reader.Refusal());
 }
 
 }  // namespace larkspur
