@@ -10,7 +10,7 @@
 #include "arg_reader.h"
 #include "batch_document.h"
 #include "cli_errors.h"
-#include "continuum_commands.h"
+#include "cmd_check.h"
 #include "document_factory.h"
 #include "tsv_writer.h"
 

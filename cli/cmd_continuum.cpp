@@ -13,7 +13,7 @@
 #include "arg_reader.h"
 #include "batch_document.h"
 #include "cli_errors.h"
-#include "continuum_commands.h"
+#include "cmd_continuum.h"
 #include "document_factory.h"
 #include "editing/continuum.h"
 #include "tsv_writer.h"

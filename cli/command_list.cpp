@@ -1,12 +1,13 @@
 #include "cmd_analyze.h"
+#include "cmd_check.h"
 #include "cmd_config.h"
+#include "cmd_continuum.h"
 #include "cmd_convert.h"
 #include "cmd_edit.h"
 #include "cmd_info.h"
 #include "cmd_synth.h"
 #include "cmd_trace.h"
 #include "commands.h"
-#include "continuum_commands.h"
 
 namespace larkspur::cli {
 
