@@ -21,6 +21,7 @@
 #include "editor/option_commands.h"
 #include "editor/parameter_table_model.h"
 #include "editor/table_printer.h"
+#include "views/analysis_option_commands.h"
 
 namespace larkspur::gui {
 
@@ -182,6 +183,9 @@ std::optional<bool> CLarkspurView::IsCommandEnabled(int id) const {
         case cmd::kInterpolateAll:
         case cmd::kOptionsFile:
         case cmd::kOptionsParameters:
+        case cmd::kOptionsFftLpc:
+        case cmd::kOptionsSpectrogram:
+        case cmd::kOptionsPitch:
         case cmd::kFilePrint:
         case cmd::kFilePrintPreview:
             return true;
@@ -266,6 +270,15 @@ bool CLarkspurView::HandleCommand(int id) {
         case cmd::kOptionsParameters:
             RunParametersSelection(doc_, this);
             break;
+        case cmd::kOptionsFftLpc:
+            RunFftLpcOptions(doc_, this);
+            return true;
+        case cmd::kOptionsSpectrogram:
+            RunSpectrogramOptions(doc_, this);
+            return true;
+        case cmd::kOptionsPitch:
+            RunPitchOptions(doc_, this);
+            return true;
         case cmd::kFilePrint:
             PrintTable(doc_, this);
             return true;
