@@ -227,21 +227,26 @@ void CDocumentSession::RevertConfiguration() {
     if (RevertToDefaultConfiguration(*doc_) == RevertOutcome::Deleted) app_.QuitWithoutSaving();
 }
 
-void CDocumentSession::PlayChannel(int channel) {
-    if (channel == 0 && doc_->currentChannel.tableChanged != 0) {
-        doc_->currentChannel.tableChanged = 0;
-        try {
-            RunSynthesis(*doc_, app_.Engine());
-        } catch (const std::exception& e) {
-            // A table that cannot be synthesized (or a failed copy of the previous result) is
-            // reported after a beep; nothing is played, and the table still differs from its
-            // latest synthesis, so the next request tries again.
-            doc_->currentChannel.tableChanged = 1;
-            ui_->Beep();
-            ui_->Message(e.what());
-            return;
-        }
+bool CDocumentSession::SynthesizeIfTableChanged() {
+    if (doc_->currentChannel.tableChanged == 0) return true;
+    doc_->currentChannel.tableChanged = 0;
+    try {
+        RunSynthesis(*doc_, app_.Engine());
+    } catch (const std::exception& e) {
+        // A table that cannot be synthesized (or a failed copy of the previous result) is
+        // reported after a beep; the table still differs from its latest synthesis, so the next
+        // request tries again.
+        doc_->currentChannel.tableChanged = 1;
+        ui_->Beep();
+        ui_->Message(e.what());
+        return false;
     }
+    return true;
+}
+
+void CDocumentSession::PlayChannel(int channel) {
+    // Nothing is played when the table cannot be synthesized.
+    if (channel == 0 && !SynthesizeIfTableChanged()) return;
     if (player_) {
         player_->Pause();
         player_->Stop();

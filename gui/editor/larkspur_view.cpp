@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/command_ids.h"
+#include "app/document_frame.h"
 #include "document/larkspur_doc.h"
 #include "editing/cell_ops.h"
 #include "editing/interpolation.h"
@@ -22,6 +23,7 @@
 #include "editor/parameter_table_model.h"
 #include "editor/table_printer.h"
 #include "views/analysis_option_commands.h"
+#include "views/fft_lpc_frame.h"
 
 namespace larkspur::gui {
 
@@ -149,6 +151,14 @@ void CLarkspurView::ScrollToColumn(int column) {
     grid_->ScrollToColumn(column);
 }
 
+CFormFFTLPC* CLarkspurView::OpenFftLpcAt(int column) {
+    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (auto* frame = qobject_cast<CDocumentFrame*>(w))
+            return OpenFftLpcWindow(frame->Session(), column);
+    }
+    return nullptr;
+}
+
 const SelectionState& CLarkspurView::Selection() const {
     return impl_->selection;
 }
@@ -175,6 +185,8 @@ std::optional<bool> CLarkspurView::IsCommandEnabled(int id) const {
             return s.AnyKind();
         case cmd::kInterpolateSelection:
             return InterpolateSelectionEnabled(s);
+        case cmd::kFftLpc:
+            return SelectedWholeColumn() >= 0;
         case cmd::kAddRow:
         case cmd::kAddColumn:
         case cmd::kSetDefaultValues:
@@ -270,6 +282,9 @@ bool CLarkspurView::HandleCommand(int id) {
         case cmd::kOptionsParameters:
             RunParametersSelection(doc_, this);
             break;
+        case cmd::kFftLpc:
+            OpenFftLpcAt(SelectedWholeColumn());
+            return true;
         case cmd::kOptionsFftLpc:
             RunFftLpcOptions(doc_, this);
             return true;

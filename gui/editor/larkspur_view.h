@@ -15,6 +15,7 @@ struct SelectionState;
 
 namespace larkspur::gui {
 
+class CFormFFTLPC;
 class MyCug;
 class ParameterTableModel;
 
@@ -49,6 +50,12 @@ class CLarkspurView : public QWidget, public CommandTarget {
     // The column whose cells (rows 0 to 47) form the grid's first selected block, or -1.
     int SelectedWholeColumn() const;
     void ScrollToColumn(int column);
+
+    // Opens an FFT/LPC window of the document at the column's time (what "FFT/LPC" does with
+    // the selected column; the spectrogram window's "FFT/LPC" comes here through that command).
+    // Null when the view is not in a document frame, the column is negative or the synthesis
+    // failed.
+    CFormFFTLPC* OpenFftLpcAt(int column);
 
   signals:
     // The table's columns or shown rows changed (length, interval, undo/redo, options).
