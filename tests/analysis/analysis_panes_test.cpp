@@ -42,7 +42,7 @@ TEST(ComparisonWindow, BothSignalsAtTheSelectedColumnWhenARecordingIsLoaded) {
     CLarkspurDoc withRecording;
     MakeDocument(withRecording, true);
     const ComparisonAnalysis both = AnalyseComparison(withRecording, 10, 400);
-    EXPECT_EQ(both.spectraShown, 2);
+    EXPECT_EQ(both.signalsShown, 2);
     for (const ComparisonSignal& signal : both.spectra) {
         EXPECT_TRUE(signal.fft.ready);
         EXPECT_TRUE(signal.lpc.ready);
@@ -53,7 +53,7 @@ TEST(ComparisonWindow, BothSignalsAtTheSelectedColumnWhenARecordingIsLoaded) {
     CLarkspurDoc alone;
     MakeDocument(alone, false);
     const ComparisonAnalysis one = AnalyseComparison(alone, 10, 400);
-    EXPECT_EQ(one.spectraShown, 1);
+    EXPECT_EQ(one.signalsShown, 1);
     EXPECT_TRUE(one.spectra[0].fft.ready);
     EXPECT_FALSE(one.spectra[1].fft.ready);
 }

@@ -133,6 +133,9 @@ class MenusTest : public QObject {
                                       "[&Interpolation]",
                                       "Interpolate Selection|32796",
                                       "Interpolate All\tCtrl+B |32797",
+                                      "[&Analysis]",
+                                      "FFT/LPC|32800",
+                                      "-",
                                       "[&Play]",
                                       "Play Current\tCtrl+1|32784",
                                       "Play Previous\tCtrl+2|32785",
@@ -262,7 +265,7 @@ class MenusTest : public QObject {
             QVERIFY2(!action->icon().pixmap(16, 16).isNull(), qPrintable(buttons.last()));
         }
         QCOMPARE(buttons.join(' '), QString("57600 57601 32772 57603 57607 | 57643 57635 57634 "
-                                            "57637 32775 32791 32774 32777 | 32784 32785 32786 | "
+                                            "57637 32775 32791 32774 32777 | 32800 | 32784 32785 32786 | "
                                             "57664 57667"));
         QCOMPARE(main->ToolbarAction(cmd::kRemoveRow)->toolTip(), QString("Romove a row"));
         QCOMPARE(main->ToolbarAction(cmd::kRemoveRow)->statusTip(), QString("Remove a row"));
@@ -285,12 +288,19 @@ class MenusTest : public QObject {
         QVERIFY(!main->StatusMessagePane()->isHidden());
     }
 
-    void optionEntriesOfAbsentWindowsStayHidden() {
+    void analysisOptionEntriesAreShownAndEnabled() {
         CMainFrame* main = app_->MainFrame();
         main->UpdateCommandUi();
         for (int id : {cmd::kOptionsFftLpc, cmd::kOptionsSpectrogram, cmd::kOptionsPitch}) {
-            QCOMPARE(main->MenuAction(id)->isVisible(), main->IsEnabled(id));
+            QVERIFY(main->MenuAction(id)->isVisible());
+            QVERIFY(main->IsEnabled(id));
         }
+        // FFT/LPC follows the table's column selection, in the menu and on the toolbar.
+        QVERIFY(!main->MenuAction(cmd::kFftLpc)->isEnabled());
+        QVERIFY(!main->ToolbarAction(cmd::kFftLpc)->isEnabled());
+        QCOMPARE(main->ToolbarAction(cmd::kFftLpc)->toolTip(), QString("FFT/LPC"));
+        QCOMPARE(main->ToolbarAction(cmd::kFftLpc)->statusTip(),
+                 QString("Perform FFT & LPC analysis"));
     }
 };
 
