@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <algorithm>
 #include <QScreen>
 
 #include "analysis/analysis_settings.h"
@@ -66,8 +67,12 @@ void CFormFFTLPC::BuildControls(bool recordingLoaded) {
     synthesizedLabel_->setObjectName(QStringLiteral("synthesizedLabel"));
     naturalLabel_ = new QLabel(QString::fromLatin1(kNaturalLabel), this);
     naturalLabel_->setObjectName(QStringLiteral("naturalLabel"));
-    synthesizedLabel_->setGeometry(20, 40, kLabelWidth, kLabelHeight);
-    naturalLabel_->setGeometry(-10000, 30, kLabelWidth, kLabelHeight);
+    // 70 x 20 pixels, wider where the font in use needs more for the whole word.
+    synthesizedLabel_->setGeometry(
+        20, 40, std::max(kLabelWidth, synthesizedLabel_->sizeHint().width()), kLabelHeight);
+    naturalLabel_->setGeometry(-10000, 30,
+                               std::max(kLabelWidth, naturalLabel_->sizeHint().width()),
+                               kLabelHeight);
 
     synthesizedColours_ = ColourGroup(this, tr("Synthsized Colors"), "synthesizedColours");
     synthesizedColours_->setGeometry(180, 0, 130, 40);

@@ -125,7 +125,10 @@ class FftLpcWindowTest : public QObject {
         QVERIFY(Named<QPushButton>(form, "synthesizedLpc")->isVisible());
         auto* synthesized = Named<QLabel>(form, "synthesizedLabel");
         QCOMPARE(synthesized->text(), QString("Synthesized"));
-        QCOMPARE(synthesized->geometry(), QRect(20, 40, 70, 20));
+        QCOMPARE(synthesized->pos(), QPoint(20, 40));
+        QCOMPARE(synthesized->height(), 20);
+        QVERIFY(synthesized->width() >= 70);
+        QVERIFY(synthesized->width() >= synthesized->sizeHint().width());
         auto* natural = Named<QLabel>(form, "naturalLabel");
         QCOMPARE(natural->text(), QString("Natural"));
         QCOMPARE(natural->pos(), QPoint(-10000, 30));
