@@ -6,8 +6,7 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "app/command_ids.h"
-#include "app/document_frame.h"
+#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "editing/cell_ops.h"
 #include "editing/interpolation.h"
@@ -18,12 +17,11 @@
 #include "editing/undo.h"
 #include "editor/add_column_dialog.h"
 #include "editor/add_subtract_dialog.h"
+#include "editor/analysis_option_commands.h"
 #include "editor/my_cug.h"
 #include "editor/option_commands.h"
 #include "editor/parameter_table_model.h"
 #include "editor/table_printer.h"
-#include "views/analysis_option_commands.h"
-#include "views/fft_lpc_frame.h"
 
 namespace larkspur::gui {
 
@@ -151,14 +149,6 @@ void CLarkspurView::ScrollToColumn(int column) {
     grid_->ScrollToColumn(column);
 }
 
-CFormFFTLPC* CLarkspurView::OpenFftLpcAt(int column) {
-    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget()) {
-        if (auto* frame = qobject_cast<CDocumentFrame*>(w))
-            return OpenFftLpcWindow(frame->Session(), column);
-    }
-    return nullptr;
-}
-
 const SelectionState& CLarkspurView::Selection() const {
     return impl_->selection;
 }
@@ -283,7 +273,7 @@ bool CLarkspurView::HandleCommand(int id) {
             RunParametersSelection(doc_, this);
             break;
         case cmd::kFftLpc:
-            OpenFftLpcAt(SelectedWholeColumn());
+            emit fftLpcRequested(SelectedWholeColumn());
             return true;
         case cmd::kOptionsFftLpc:
             RunFftLpcOptions(doc_, this);

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "app/command_target.h"
+#include "base/command_target.h"
 
 namespace larkspur {
 class CLarkspurDoc;
@@ -15,7 +15,6 @@ struct SelectionState;
 
 namespace larkspur::gui {
 
-class CFormFFTLPC;
 class MyCug;
 class ParameterTableModel;
 
@@ -51,17 +50,14 @@ class CLarkspurView : public QWidget, public CommandTarget {
     int SelectedWholeColumn() const;
     void ScrollToColumn(int column);
 
-    // Opens an FFT/LPC window of the document at the column's time (what "FFT/LPC" does with
-    // the selected column; the spectrogram window's "FFT/LPC" comes here through that command).
-    // Null when the view is not in a document frame, the column is negative or the synthesis
-    // failed.
-    CFormFFTLPC* OpenFftLpcAt(int column);
-
   signals:
     // The table's columns or shown rows changed (length, interval, undo/redo, options).
     void tableShapeChanged();
     // Cell values changed (typed edits, commands).
     void tableEdited();
+    // "FFT/LPC" for the selected column (enabled only while a whole column is selected): the
+    // frame that holds the view opens the comparison window at that column's time.
+    void fftLpcRequested(int column);
     // The document's title changed (the first display of a recording names it ".kpf").
     void titleChanged();
 

@@ -16,13 +16,14 @@
 #include <cstdio>
 
 #include "app/about_dlg.h"
-#include "app/command_ids.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
+#include "app/fft_lpc_frame.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
 #include "app/progress_dialog.h"
 #include "audio/wave_file.h"
+#include "base/command_ids.h"
 #include "editor/larkspur_view.h"
 #include "views/form_fft_lpc.h"
 
@@ -68,9 +69,8 @@ void GrabMenu(CMainFrame* main, int index, const QString& name) {
 // Opens an FFT/LPC window for column 8 of the active table and photographs its frame.
 void GrabFftLpcWindow(CMainFrame* main, const QString& name) {
     CDocumentFrame* table = main->ActiveDocumentFrame();
-    auto* view = table != nullptr ? qobject_cast<CLarkspurView*>(table->View()) : nullptr;
-    if (view == nullptr) return;
-    CFormFFTLPC* form = view->OpenFftLpcAt(8);
+    if (table == nullptr) return;
+    CFormFFTLPC* form = OpenFftLpcWindow(table->Session(), 8);
     if (form == nullptr) return;
     auto* frame = qobject_cast<QWidget*>(form->parentWidget());
     frame->setGeometry(20, 20, 640, 360);

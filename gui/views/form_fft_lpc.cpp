@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <algorithm>
 #include <QScreen>
+#include <algorithm>
 
 #include "analysis/analysis_settings.h"
 #include "analysis/whole_numbers.h"
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 
 namespace larkspur::gui {
@@ -70,8 +70,7 @@ void CFormFFTLPC::BuildControls(bool recordingLoaded) {
     // 70 x 20 pixels, wider where the font in use needs more for the whole word.
     synthesizedLabel_->setGeometry(
         20, 40, std::max(kLabelWidth, synthesizedLabel_->sizeHint().width()), kLabelHeight);
-    naturalLabel_->setGeometry(-10000, 30,
-                               std::max(kLabelWidth, naturalLabel_->sizeHint().width()),
+    naturalLabel_->setGeometry(-10000, 30, std::max(kLabelWidth, naturalLabel_->sizeHint().width()),
                                kLabelHeight);
 
     synthesizedColours_ = ColourGroup(this, tr("Synthsized Colors"), "synthesizedColours");

@@ -8,7 +8,7 @@
 #include <array>
 
 #include "analysis/analysis_panes.h"
-#include "app/command_target.h"
+#include "base/command_target.h"
 #include "document/settings.h"
 #include "views/spectrum_plot.h"
 

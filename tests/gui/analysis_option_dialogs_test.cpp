@@ -16,15 +16,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "document/configuration_file.h"
 #include "document/file_utils.h"
 #include "document/larkspur_doc.h"
 #include "editor/larkspur_view.h"
 #include "gui_test_support.h"
-#include "views/option_fft_lpc_dialog.h"
-#include "views/option_pitch_dialog.h"
-#include "views/option_spectrogram_dialog.h"
+#include "editor/option_fft_lpc_dialog.h"
+#include "editor/option_pitch_dialog.h"
+#include "editor/option_spectrogram_dialog.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;

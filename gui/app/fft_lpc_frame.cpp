@@ -1,4 +1,4 @@
-#include "views/fft_lpc_frame.h"
+#include "app/fft_lpc_frame.h"
 
 #include "analysis/fft_lpc_comparison.h"
 #include "app/document_session.h"

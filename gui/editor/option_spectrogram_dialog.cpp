@@ -1,4 +1,4 @@
-#include "views/option_spectrogram_dialog.h"
+#include "editor/option_spectrogram_dialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "editor/integer_field.h"
-#include "views/option_fields.h"
+#include "editor/option_fields.h"
 
 namespace larkspur::gui {
 

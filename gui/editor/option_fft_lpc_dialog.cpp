@@ -1,4 +1,4 @@
-#include "views/option_fft_lpc_dialog.h"
+#include "editor/option_fft_lpc_dialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,9 +15,9 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/app_strings.h"
+#include "base/ui_text.h"
 #include "editor/integer_field.h"
-#include "views/option_fields.h"
+#include "editor/option_fields.h"
 
 namespace larkspur::gui {
 
@@ -191,7 +191,7 @@ bool COptionFFTLPC::ReadValues() {
     const std::optional<double> height = ReadDoubleField(height_);
     if (!height) return false;
     if (!LpcOrderInRange(read.lpcOrder)) {
-        QMessageBox::warning(this, kAppName, QString::fromStdString(LpcOrderRangeMessage()));
+        QMessageBox::warning(this, windowTitle(), UiText(LpcOrderRangeMessage().c_str()));
         lpcOrder_->setFocus();
         lpcOrder_->selectAll();
         return false;

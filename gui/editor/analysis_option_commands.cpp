@@ -1,10 +1,10 @@
-#include "views/analysis_option_commands.h"
+#include "editor/analysis_option_commands.h"
 
 #include "document/larkspur_doc.h"
 #include "editing/analysis_options.h"
-#include "views/option_fft_lpc_dialog.h"
-#include "views/option_pitch_dialog.h"
-#include "views/option_spectrogram_dialog.h"
+#include "editor/option_fft_lpc_dialog.h"
+#include "editor/option_pitch_dialog.h"
+#include "editor/option_spectrogram_dialog.h"
 
 namespace larkspur::gui {
 

@@ -1,4 +1,4 @@
-#include "views/option_pitch_dialog.h"
+#include "editor/option_pitch_dialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "editor/integer_field.h"
-#include "views/option_fields.h"
+#include "editor/option_fields.h"
 
 namespace larkspur::gui {
 

@@ -1,4 +1,4 @@
-#include "views/option_fields.h"
+#include "editor/option_fields.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -9,7 +9,7 @@
 #include <QMessageBox>
 #include <QRadioButton>
 
-#include "app/app_strings.h"
+#include "base/ui_text.h"
 
 namespace larkspur::gui {
 
@@ -65,7 +65,8 @@ std::optional<double> ReadDoubleField(QLineEdit* field) {
     bool ok = false;
     const double value = field->text().trimmed().toDouble(&ok);
     if (ok) return value;
-    QMessageBox::warning(field->window(), kAppName, QString::fromLatin1(kEnterNumberMessage));
+    QMessageBox::warning(field->window(), field->window()->windowTitle(),
+                         UiText(kEnterNumberMessage));
     field->setFocus();
     field->selectAll();
     return std::nullopt;
@@ -80,8 +81,8 @@ std::optional<int> PeekInteger(const QLineEdit* field) {
 
 void WarnWithBeep(QWidget* parent, const char* message) {
     QApplication::beep();
-    QMessageBox box(QMessageBox::Warning, kAppName, QString::fromLatin1(message), QMessageBox::Ok,
-                    parent);
+    QMessageBox box(QMessageBox::Warning, parent->window()->windowTitle(), UiText(message),
+                    QMessageBox::Ok, parent);
     box.exec();
 }
 
