@@ -139,8 +139,6 @@ const std::vector<int>& ToolbarButtons() {
         cmd::kAddColumn,
         cmd::kRemoveColumn,
         0,
-        cmd::kFftLpc,
-        0,
         cmd::kPlayCurrent,
         cmd::kPlayPrevious,
         cmd::kPlayAudio,
@@ -154,7 +152,6 @@ const std::vector<int>& ToolbarButtons() {
 QString ToolbarIcon(int id) {
     static const std::map<int, const char*> names = {
         {cmd::kFileNew, "new"},
-        {cmd::kFftLpc, "fft_lpc"},
         {cmd::kFileOpen, "open"},
         {cmd::kOpenAudioFile, "open_audio"},
         {cmd::kFileSave, "save"},
