@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,10 +22,10 @@
 #include "document/file_utils.h"
 #include "document/larkspur_doc.h"
 #include "editor/larkspur_view.h"
-#include "gui_test_support.h"
 #include "editor/option_fft_lpc_dialog.h"
 #include "editor/option_pitch_dialog.h"
 #include "editor/option_spectrogram_dialog.h"
+#include "gui_test_support.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
@@ -73,7 +74,6 @@ void Press(QWidget* dialog, QDialogButtonBox::StandardButton which) {
 
 // Types into the field as a user does, after clearing it.
 void Retype(QLineEdit* field, const QString& text) {
-    field->setFocus();
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
@@ -95,9 +95,11 @@ void AnswerNextMessage(QStringList* texts) {
     timer->start();
 }
 
-void ActivateDialog(QWidget* dialog) {
-    dialog->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(dialog));
+// The field loses the keyboard focus, as when the user tabs or clicks elsewhere. Sent to the
+// field itself: whether the offscreen window is active does not matter.
+void LeaveField(QLineEdit* field) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &out);
 }
 
 }  // namespace
@@ -145,7 +147,6 @@ class AnalysisOptionDialogsTest : public QObject {
         script.Then([&](QWidget* w) {
             auto* dialog = qobject_cast<COptionFFTLPC*>(w);
             QVERIFY(dialog != nullptr);
-            ActivateDialog(dialog);
             title = dialog->windowTitle();
             texts = TextsOf(dialog);
             auto* list = Named<QComboBox>(dialog, "windowLength");
@@ -162,9 +163,8 @@ class AnalysisOptionDialogsTest : public QObject {
             AnswerNextMessage(&messages);
             Retype(Named<QLineEdit>(dialog, "frequencyRange"), "6000");
             rangeShown = Named<QLineEdit>(dialog, "frequencyRange")->text();
-            ActivateDialog(dialog);  // back from the message boxes
             Retype(Named<QLineEdit>(dialog, "lpcOrder"), "17");
-            Named<QLineEdit>(dialog, "stepSize")->setFocus();  // leaves the LPC field
+            LeaveField(Named<QLineEdit>(dialog, "lpcOrder"));
             lpcShown = Named<QLineEdit>(dialog, "lpcOrder")->text();
             Named<QLineEdit>(dialog, "frequencyGridHz")->setText("500");
             Named<QRadioButton>(dialog, "relative")->setChecked(true);
@@ -216,9 +216,8 @@ class AnalysisOptionDialogsTest : public QObject {
         script.Then([&](QWidget* w) {
             auto* dialog = qobject_cast<COptionFFTLPC*>(w);
             QVERIFY(dialog != nullptr);
-            ActivateDialog(dialog);
             Retype(Named<QLineEdit>(dialog, "lpcOrder"), "3");
-            Named<QLineEdit>(dialog, "stepSize")->setFocus();
+            LeaveField(Named<QLineEdit>(dialog, "lpcOrder"));
             evened = Named<QLineEdit>(dialog, "lpcOrder")->text();
             AnswerNextMessage(&messages);
             Press(dialog, QDialogButtonBox::Ok);
@@ -305,7 +304,6 @@ class AnalysisOptionDialogsTest : public QObject {
         script.Then([&](QWidget* w) {
             auto* dialog = qobject_cast<COptionSpectrogram*>(w);
             QVERIFY(dialog != nullptr);
-            ActivateDialog(dialog);
             QCOMPARE(dialog->windowTitle(), QString("Spectrogram Option"));
             texts = TextsOf(dialog);
             auto* list = Named<QComboBox>(dialog, "windowLength");
@@ -323,7 +321,7 @@ class AnalysisOptionDialogsTest : public QObject {
             emit list->activated(4);
             Retype(Named<QLineEdit>(dialog, "frequencyRange"), "9000");
             Retype(Named<QLineEdit>(dialog, "formantOrder"), "401");
-            Named<QLineEdit>(dialog, "dynamicRange")->setFocus();
+            LeaveField(Named<QLineEdit>(dialog, "formantOrder"));
             order = Named<QLineEdit>(dialog, "formantOrder")->text();
             Named<QRadioButton>(dialog, "cm")->click();
             Named<QLineEdit>(dialog, "preEmphasis")->setText("0.5");
