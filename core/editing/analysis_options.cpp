@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "analysis/whole_numbers.h"
+#include "common/saturating_trunc.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
 

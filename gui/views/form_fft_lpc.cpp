@@ -14,7 +14,7 @@
 #include <algorithm>
 
 #include "analysis/analysis_settings.h"
-#include "analysis/whole_numbers.h"
+#include "common/saturating_trunc.h"
 #include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/whole_numbers.h"
+#include "common/saturating_trunc.h"
 #include "document/settings.h"
 
 namespace larkspur::gui {
