@@ -19,7 +19,7 @@
 
 #include "base/command_ids.h"
 #include "document/configuration_file.h"
-#include "document/file_utils.h"
+#include "document/whole_file.h"
 #include "document/larkspur_doc.h"
 #include "editor/larkspur_view.h"
 #include "editor/option_fft_lpc_dialog.h"
