@@ -133,6 +133,11 @@ class MenusTest : public QObject {
                                       "[&Interpolation]",
                                       "Interpolate Selection|32796",
                                       "Interpolate All\tCtrl+B |32797",
+                                      "[&Analysis]",
+                                      "FFT/LPC|32800",
+                                      "-",
+                                      "Spectrogram/Pitch of Synthesized File\tCtrl+T|32782",
+                                      "Spectrogram/Pitch of Audio File\tCtrl+G|32783",
                                       "[&Play]",
                                       "Play Current\tCtrl+1|32784",
                                       "Play Previous\tCtrl+2|32785",
@@ -262,7 +267,8 @@ class MenusTest : public QObject {
             QVERIFY2(!action->icon().pixmap(16, 16).isNull(), qPrintable(buttons.last()));
         }
         QCOMPARE(buttons.join(' '), QString("57600 57601 32772 57603 57607 | 57643 57635 57634 "
-                                            "57637 32775 32791 32774 32777 | 32784 32785 32786 | "
+                                            "57637 32775 32791 32774 32777 | 32800 32782 32783 | "
+                                            "32784 32785 32786 | "
                                             "57664 57667"));
         QCOMPARE(main->ToolbarAction(cmd::kRemoveRow)->toolTip(), QString("Romove a row"));
         QCOMPARE(main->ToolbarAction(cmd::kRemoveRow)->statusTip(), QString("Remove a row"));
