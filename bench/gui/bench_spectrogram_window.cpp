@@ -1,12 +1,13 @@
 // Speed of the spectrogram window for a 60-second recording at 22050 Hz in a 1600 x 900 pane:
 // the set-up (both analyses with every core, then the screen picture and its off-screen
-// copy), a repaint from the off-screen copy, and `larkspur --export spectrogram` of that
+// copy), the two drawings alone, a repaint from the off-screen copy, and `larkspur --export spectrogram` of that
 // recording as a whole process.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -91,6 +92,24 @@ void BM_SpectrogramRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SpectrogramRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two drawings of a set-up alone (the screen picture and the off-screen copy).
+void BM_SpectrogramPictures(benchmark::State& state) {
+    CLarkspurDoc& doc = RecordingDocument();
+    CSpectrogramPane pane(doc);
+    pane.resize(kPaneSize);
+    pane.SetUp(kRecordedSignal);
+    const SpectrogramPicture picture = pane.Picture();
+    QImage screen(kPaneSize, QImage::Format_RGB32);
+    for (auto _ : state) {
+        for (const bool screenLabels : {true, false}) {
+            QPainter painter(&screen);
+            DrawPanePicture(painter, picture, pane.Client(), screenLabels);
+        }
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+BENCHMARK(BM_SpectrogramPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ExportProcess(benchmark::State& state) {
     QTemporaryDir dir;

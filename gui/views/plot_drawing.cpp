@@ -49,19 +49,26 @@ void DrawDot(QPainter& painter, int x, int y, int size) {
     painter.drawEllipse(QRect(x, y, size - 1, size - 1));
 }
 
-void FillStroke(QImage& image, int x0, int width, int yTop, int yBottom, QRgb colour) {
+// Fills rows yTop ... yBottom (inclusive) of a stroke `width` pixels wide starting at x0.
+void FillStroke(uchar* bits, qsizetype bytesPerLine, int x0, int width, int yTop, int yBottom,
+                QRgb colour) {
     for (int y = yTop; y <= yBottom; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::fill(line + x0, line + x0 + width, colour);
+        auto* line = reinterpret_cast<QRgb*>(bits + y * bytesPerLine) + x0;
+        for (int k = 0; k < width; ++k) line[k] = colour;
     }
+}
+
+// trunc(255 - level * levelScale) held to 0 ... 255.
+inline int PenIndex(double level, double levelScale) {
+    const double index = 255.0 - level * levelScale;
+    if (!(index > 0)) return 0;
+    return index >= 255.0 ? 255 : static_cast<int>(index);
 }
 
 }  // namespace
 
 int GreyIndex(double level, double dynamicRangeDb) {
-    const double index = 255.0 - level * (255.0 / dynamicRangeDb);
-    if (!(index > 0)) return 0;
-    return std::min(255, Trunc(index));
+    return PenIndex(level, 255.0 / dynamicRangeDb);
 }
 
 void DrawSpectrogramColumns(QPainter& painter, std::span<const double> levels, const PlotRect& r,
@@ -80,6 +87,9 @@ void DrawSpectrogramColumns(QPainter& painter, std::span<const double> levels, c
     QImage image(boxRight - boxLeft, boxBottom - boxTop + 1, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     const std::array<QRgb, 256> pens = GreyPens();
+    const double levelScale = 255.0 / dynamicRangeDb;
+    uchar* bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
     for (int c = 0; c < columns; ++c) {
         const double* column = levels.data() + static_cast<std::size_t>(c) * rows;
         const int x0 = g.StrokeLeft(r.left, c) - boxLeft;
@@ -87,9 +97,9 @@ void DrawSpectrogramColumns(QPainter& painter, std::span<const double> levels, c
         for (int row = 1; row < rows; ++row) {
             const int end = g.RowEnd(row);
             if (end < previousEnd) {
-                const QRgb pen =
-                    pens[static_cast<std::size_t>(GreyIndex(column[row], dynamicRangeDb))];
-                FillStroke(image, x0, g.penWidth, end + 1 - boxTop, previousEnd - boxTop, pen);
+                const QRgb pen = pens[static_cast<std::size_t>(PenIndex(column[row], levelScale))];
+                FillStroke(bits, bytesPerLine, x0, g.penWidth, end + 1 - boxTop,
+                           previousEnd - boxTop, pen);
             }
             previousEnd = end;
         }

@@ -108,11 +108,15 @@ QImage CSpectrogramPane::BitmapPicture() const {
 void CSpectrogramPane::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (needsRedraw_ && !analysing_) {
+        // The screen and the off-screen copy differ only in the time grid's labels: the rest
+        // is drawn once, into the copy, and shown from there.
         const SpectrogramPicture picture = Picture();
-        DrawPanePicture(painter, picture, Client(), true);
         QPainter copy(&offscreen_);
         copy.setFont(font());
-        DrawPanePicture(copy, picture, Client(), false);
+        DrawPaneLayers(copy, picture, Client());
+        painter.drawImage(QPoint(0, 0), offscreen_);
+        DrawPaneTimeGrid(painter, picture, Client(), true);
+        DrawPaneTimeGrid(copy, picture, Client(), false);
         needsRedraw_ = false;
     } else {
         painter.fillRect(rect(), Qt::white);

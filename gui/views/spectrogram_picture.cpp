@@ -50,22 +50,43 @@ void DrawLayers(QPainter& painter, const SpectrogramPicture& picture, const Pict
         DrawFrequencyGrid(painter, layout.pitch, s.pitchDisplayLowHz, s.pitchDisplayHighHz,
                           s.pitchFrequencyGridHz, GridOrientation::HorizontalLines,
                           QStringLiteral("Hz"), 1);
-    if (s.timeGrid) {
-        const PlotRect r{layout.spectrogram.left, layout.spectrogram.top, layout.spectrogram.right,
-                         layout.timeGridBottom};
-        DrawTimeGrid(painter, r,
-                     {.tickLength = 0,
-                      .fullHeight = true,
-                      .startMs = 0,
-                      .endMs = picture.fileLengthMs,
-                      .spacingMs = s.timeGridMs,
-                      .originAtZero = layout.timeOriginAtZero});
-    }
     painter.restore();
+}
+
+void DrawTimeLayer(QPainter& painter, const SpectrogramPicture& picture,
+                   const PictureLayout& layout) {
+    const SpectrogramPictureSettings& s = picture.settings;
+    if (!s.timeGrid) return;
+    const PlotRect r{layout.spectrogram.left, layout.spectrogram.top, layout.spectrogram.right,
+                     layout.timeGridBottom};
+    DrawTimeGrid(painter, r,
+                 {.tickLength = 0,
+                  .fullHeight = true,
+                  .startMs = 0,
+                  .endMs = picture.fileLengthMs,
+                  .spacingMs = s.timeGridMs,
+                  .originAtZero = layout.timeOriginAtZero});
+}
+
+void DrawAll(QPainter& painter, const SpectrogramPicture& picture, const PictureLayout& layout) {
+    DrawLayers(painter, picture, layout);
+    DrawTimeLayer(painter, picture, layout);
 }
 
 int PitchBandOf(const SpectrogramPicture& picture) {
     return picture.analysis != nullptr ? picture.analysis->pitchBandHeight : 0;
+}
+
+PictureLayout PaneLayout(const SpectrogramPicture& picture, const PlotRect& client,
+                         bool screenLabels) {
+    PictureLayout layout;
+    layout.spectrogram = {client.left + kFrequencyLabelMargin, client.top, client.right,
+                          client.bottom - PitchBandOf(picture)};
+    layout.pitch = {layout.spectrogram.left, layout.spectrogram.bottom, client.right,
+                    client.bottom};
+    layout.timeGridBottom = client.bottom - kTimeLabelRoom;
+    layout.timeOriginAtZero = screenLabels;
+    return layout;
 }
 
 }  // namespace
@@ -94,16 +115,20 @@ PlotRect SpectrogramBand(const PlotRect& client, int pitchBandHeight) {
             client.bottom - pitchBandHeight};
 }
 
+void DrawPaneLayers(QPainter& painter, const SpectrogramPicture& picture, const PlotRect& client) {
+    painter.fillRect(client.ToQRect(), Qt::white);
+    DrawLayers(painter, picture, PaneLayout(picture, client, false));
+}
+
+void DrawPaneTimeGrid(QPainter& painter, const SpectrogramPicture& picture, const PlotRect& client,
+                      bool screenLabels) {
+    DrawTimeLayer(painter, picture, PaneLayout(picture, client, screenLabels));
+}
+
 void DrawPanePicture(QPainter& painter, const SpectrogramPicture& picture, const PlotRect& client,
                      bool screenLabels) {
-    painter.fillRect(client.ToQRect(), Qt::white);
-    PictureLayout layout;
-    layout.spectrogram = SpectrogramBand(client, PitchBandOf(picture));
-    layout.pitch = {layout.spectrogram.left, layout.spectrogram.bottom, client.right,
-                    client.bottom};
-    layout.timeGridBottom = client.bottom - kTimeLabelRoom;
-    layout.timeOriginAtZero = screenLabels;
-    DrawLayers(painter, picture, layout);
+    DrawPaneLayers(painter, picture, client);
+    DrawPaneTimeGrid(painter, picture, client, screenLabels);
 }
 
 QSize BitmapPictureSize(const SpectrogramPictureSettings& settings, double pixelsPerMmX,
@@ -127,7 +152,7 @@ void DrawBitmapPicture(QPainter& painter, const SpectrogramPicture& picture, con
     layout.timeGridBottom = plot.bottom - kTimeLabelRoom;
     layout.pitchColour = Qt::black;
     layout.timeOriginAtZero = true;
-    DrawLayers(painter, picture, layout);
+    DrawAll(painter, picture, layout);
 }
 
 void DrawPrintPicture(QPainter& painter, const SpectrogramPicture& picture, const QString& title) {
@@ -150,7 +175,7 @@ void DrawPrintPicture(QPainter& painter, const SpectrogramPicture& picture, cons
     layout.dotScale = scale;
     layout.pitchColour = Qt::black;
     layout.timeOriginAtZero = true;
-    DrawLayers(painter, picture, layout);
+    DrawAll(painter, picture, layout);
     painter.restore();
 }
 

@@ -59,6 +59,11 @@ PlotRect SpectrogramBand(const PlotRect& client, int pitchBandHeight);
 // 12-pixel labels without the unit (the off-screen copy).
 void DrawPanePicture(QPainter& painter, const SpectrogramPicture& picture, const PlotRect& client,
                      bool screenLabels);
+// The same in two steps, so that the screen and its off-screen copy can share the first: all
+// but the time grid, then the time grid.
+void DrawPaneLayers(QPainter& painter, const SpectrogramPicture& picture, const PlotRect& client);
+void DrawPaneTimeGrid(QPainter& painter, const SpectrogramPicture& picture, const PlotRect& client,
+                      bool screenLabels);
 
 // The size of the bitmap file: the print size in pixels of a screen of the given pixels per
 // millimetre, with 25 mm to the inch and 10 to the centimetre.
