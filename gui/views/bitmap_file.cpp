@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <cstdint>
 #include <exception>
@@ -34,9 +35,15 @@ int RowBytes(int width) {
 }  // namespace
 
 QString AskBmpFileName(QWidget* parent, const QString& defaultName) {
+    // A default name that ends in another extension (a document title such as "vowel.kpf")
+    // would give the picture that extension: it is offered with ".bmp" after it, so that the
+    // overwrite prompt asks about the file that is really written.
+    QString offered = defaultName;
+    const QString suffix = QFileInfo(defaultName).suffix();
+    if (!suffix.isEmpty() && suffix.compare("bmp", Qt::CaseInsensitive) != 0) offered += ".bmp";
     return AskFileName(parent, {.title = QCoreApplication::translate("BitmapFile", "Save As bmp"),
                                 .filter = kBitmapFilter,
-                                .defaultName = defaultName,
+                                .defaultName = offered,
                                 .defaultSuffix = "bmp",
                                 .save = true});
 }

@@ -15,8 +15,8 @@ namespace larkspur::gui {
 inline constexpr int kBmpPixelOffset = 54;
 
 // The save dialog "Save As bmp" with the filter "Bitmap files (*.bmp)", the default extension
-// "bmp", the given default name and an overwrite prompt. The chosen path, or empty text when
-// the user cancels.
+// "bmp", the given default name (with ".bmp" added when it ends in another extension) and an
+// overwrite prompt. The chosen path, or empty text when the user cancels.
 QString AskBmpFileName(QWidget* parent, const QString& defaultName);
 
 // The bytes of the file for the image; empty for an empty image.

@@ -153,7 +153,14 @@ void CSpectrogramView::FftLpcAtCursor() {
             std::clamp(static_cast<int>(pane_->CursorTimeMs() / interval), 0, columns - 1);
         table->grid().selectColumn(column);
     }
-    table->HandleCommand(cmd::kFftLpc);
+    // The comparison window opens from the table window: its view, or else its frame.
+    if (table->HandleCommand(cmd::kFftLpc)) return;
+    for (CDocumentFrame* frame : session_.Frames()) {
+        if (frame->Kind() == FrameKind::Table && frame->View() == table) {
+            frame->HandleCommand(cmd::kFftLpc);
+            return;
+        }
+    }
 }
 
 bool CSpectrogramView::SaveBitmapTo(const QString& path) {

@@ -289,6 +289,25 @@ class SpectrogramWindowTest : public QObject {
         QCOMPARE(message, QString("Error in saving the bitmap file."));
     }
 
+    void theBitmapOfAParameterFileIsOfferedAsBmp() {
+        CDocumentSession* vowel =
+            app_->OpenDocumentFile(QString(LARKSPUR_EXAMPLES) + "/vowel_a.kpf");
+        QVERIFY(vowel != nullptr);
+        QCOMPARE(vowel->Title(), QString("vowel_a.kpf"));
+        CSpectrogramFrame* frame = Open(cmd::kSpectrogramSynthesized);
+        QVERIFY(frame != nullptr);
+        QCOMPARE(frame->SpectrogramView()->DefaultBitmapName(),
+                 QString("Bitmap_Image of vowel_a.kpf"));
+        ModalScript script;
+        QString offered;
+        const QString path = dir_.filePath("offered.bmp");
+        script.AnswerFile(path, nullptr, &offered);
+        QVERIFY(Main()->Dispatch(cmd::kSaveAsBmp));
+        QVERIFY(script.Done());
+        QCOMPARE(offered, QString("Bitmap_Image of vowel_a.kpf.bmp"));
+        QVERIFY(!QImage(path).isNull());
+    }
+
     void printsOnePageToPdf() {
         CSpectrogramFrame* frame = Open(cmd::kSpectrogramSynthesized);
         QVERIFY(frame != nullptr);
