@@ -10,6 +10,7 @@
 
 #include "app/app_strings.h"
 #include "app/message_box_interaction.h"
+#include "base/ui_text.h"
 #include "views/bitmap_file.h"
 
 namespace larkspur::gui {
@@ -32,7 +33,7 @@ void SaveScreenAsBmp(QWidget* parent) {
         QApplication::restoreOverrideCursor();
         if (!written) {
             QApplication::beep();
-            ShowMessage(owner, BitmapErrorText());
+            ShowMessage(owner, UiText(kMessageBitmapError));
         }
     });
 }

@@ -8,11 +8,11 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "app/command_ids.h"
 #include "app/document_frame.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
-#include "views/spectrogram_frame.h"
+#include "app/spectrogram_frame.h"
+#include "base/command_ids.h"
 #include "views/spectrogram_pane.h"
 #include "views/spectrogram_view.h"
 

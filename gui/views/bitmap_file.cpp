@@ -1,14 +1,14 @@
 #include "views/bitmap_file.h"
 
-#include <QCoreApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QStringList>
 #include <cstdint>
 #include <exception>
 
-#include "app/app_strings.h"
-#include "app/file_dialogs.h"
+#include "base/ui_text.h"
 #include "document/file_utils.h"
 
 namespace larkspur::gui {
@@ -41,11 +41,16 @@ QString AskBmpFileName(QWidget* parent, const QString& defaultName) {
     QString offered = defaultName;
     const QString suffix = QFileInfo(defaultName).suffix();
     if (!suffix.isEmpty() && suffix.compare("bmp", Qt::CaseInsensitive) != 0) offered += ".bmp";
-    return AskFileName(parent, {.title = QCoreApplication::translate("BitmapFile", "Save As bmp"),
-                                .filter = kBitmapFilter,
-                                .defaultName = offered,
-                                .defaultSuffix = "bmp",
-                                .save = true});
+    QFileDialog dialog(parent, UiText(QT_TRANSLATE_NOOP("Larkspur", "Save As bmp")));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(UiText(QT_TRANSLATE_NOOP("Larkspur", "Bitmap files (*.bmp)")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    dialog.selectFile(offered);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
 }
 
 QByteArray BitmapFileBytes(const QImage& source) {
@@ -106,7 +111,7 @@ int WriteBitmapFile(const QImage& image, const QString& path) {
 }
 
 QString BitmapErrorText() {
-    return QCoreApplication::translate("BitmapFile", kMessageBitmapError);
+    return UiText(QT_TRANSLATE_NOOP("Larkspur", "Error in saving the bitmap file."));
 }
 
 }  // namespace larkspur::gui

@@ -1,10 +1,10 @@
 #include "views/plot_grids.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 #include <array>
 #include <cstdio>
 
+#include "base/ui_text.h"
 #include "views/plot_text.h"
 
 namespace larkspur::gui {
@@ -128,7 +128,7 @@ void DrawTimeGrid(QPainter& painter, const PlotRect& r, const TimeGridOptions& o
         DrawTextAt(painter, line.x - size.width() / 2, r.bottom + size.height() / 2, label);
     }
     if (options.originAtZero) {
-        const QString unit = QCoreApplication::translate("TimeGrid", "ms");
+        const QString unit = UiText(QT_TRANSLATE_NOOP("Larkspur", "ms"));
         DrawTextAt(painter, r.left, r.bottom + GetTextSize(painter, unit).height() / 2, unit);
     }
     painter.restore();

@@ -9,14 +9,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/command_ids.h"
-#include "app/document_frame.h"
-#include "app/document_session.h"
-#include "app/message_box_interaction.h"
+#include "base/command_ids.h"
+#include "base/ui_text.h"
+#include "document/larkspur_doc.h"
 #include "editor/larkspur_view.h"
 #include "editor/my_cug.h"
 #include "editor/table_printer.h"
 #include "views/bitmap_file.h"
+#include "views/spectrogram_host.h"
 #include "views/spectrogram_pane.h"
 
 namespace larkspur::gui {
@@ -39,11 +39,11 @@ QString PreEmphasisText(double v) {
 
 }  // namespace
 
-CSpectrogramView::CSpectrogramView(CDocumentSession& session, QWidget* parent)
-    : QWidget(parent), session_(session) {
+CSpectrogramView::CSpectrogramView(SpectrogramHost& host, QWidget* parent)
+    : QWidget(parent), host_(host) {
     setObjectName(QStringLiteral("spectrogramView"));
     setAutoFillBackground(true);
-    pane_ = new CSpectrogramPane(session_.Doc(), this);
+    pane_ = new CSpectrogramPane(host_.HostDocument(), this);
     PlaceEdge();
 }
 
@@ -81,7 +81,7 @@ void CSpectrogramView::paintEvent(QPaintEvent*) {
 }
 
 QString CSpectrogramView::DefaultBitmapName() const {
-    return QStringLiteral("Bitmap_Image of ") + session_.Title();
+    return QStringLiteral("Bitmap_Image of ") + host_.DocumentTitle();
 }
 
 std::optional<bool> CSpectrogramView::IsCommandEnabled(int id) const {
@@ -90,7 +90,7 @@ std::optional<bool> CSpectrogramView::IsCommandEnabled(int id) const {
         case cmd::kPlayPrevious:
             return true;
         case cmd::kPlayAudio:
-            return session_.Doc().audioLoaded != 0;
+            return host_.HostDocument().audioLoaded != 0;
         case cmd::kSaveAsBmp:
         case cmd::kFilePrint:
         case cmd::kFilePrintPreview:
@@ -111,10 +111,8 @@ bool CSpectrogramView::HandleCommand(int id) {
         case cmd::kPlayPrevious:
         case cmd::kPlayAudio:
             // Played as the table view plays; nothing happens when the document has none.
-            if (TableView() != nullptr)
-                session_.PlayChannel(id == cmd::kPlayCurrent    ? 0
-                                     : id == cmd::kPlayPrevious ? 1
-                                                                : 2);
+            if (host_.FirstTableView() != nullptr)
+                host_.PlayChannel(id == cmd::kPlayCurrent ? 0 : id == cmd::kPlayPrevious ? 1 : 2);
             return true;
         case cmd::kSaveAsBmp:
             SaveAsBmp();
@@ -133,19 +131,11 @@ bool CSpectrogramView::HandleCommand(int id) {
     }
 }
 
-CommandTarget* CSpectrogramView::TableView() const {
-    for (CDocumentFrame* frame : session_.Frames()) {
-        if (frame->Kind() != FrameKind::Table) continue;
-        if (auto* view = qobject_cast<CLarkspurView*>(frame->View())) return view;
-    }
-    return nullptr;
-}
-
 void CSpectrogramView::FftLpcAtCursor() {
-    auto* table = dynamic_cast<CLarkspurView*>(TableView());
+    CLarkspurView* table = host_.FirstTableView();
     if (table == nullptr) return;
     // The table column under the cursor becomes the selected column the comparison reads.
-    const CLarkspurDoc& doc = session_.Doc();
+    const CLarkspurDoc& doc = host_.HostDocument();
     const int columns = doc.table.ColumnCount();
     const int interval = pane_->IntervalMs();
     if (columns > 0 && interval > 0) {
@@ -153,14 +143,7 @@ void CSpectrogramView::FftLpcAtCursor() {
             std::clamp(static_cast<int>(pane_->CursorTimeMs() / interval), 0, columns - 1);
         table->grid().selectColumn(column);
     }
-    // The comparison window opens from the table window: its view, or else its frame.
-    if (table->HandleCommand(cmd::kFftLpc)) return;
-    for (CDocumentFrame* frame : session_.Frames()) {
-        if (frame->Kind() == FrameKind::Table && frame->View() == table) {
-            frame->HandleCommand(cmd::kFftLpc);
-            return;
-        }
-    }
+    host_.RunTableFftLpc();
 }
 
 bool CSpectrogramView::SaveBitmapTo(const QString& path) {
@@ -169,8 +152,9 @@ bool CSpectrogramView::SaveBitmapTo(const QString& path) {
     const int failed = WriteBitmapFile(image, path);
     QApplication::restoreOverrideCursor();
     if (failed == 0) return true;
-    QApplication::beep();
-    ShowMessage(this, BitmapErrorText());
+    UserInteraction& ui = host_.HostDocument().ui();
+    ui.Beep();
+    ui.Message(BitmapErrorText().toStdString());
     return false;
 }
 
@@ -183,7 +167,7 @@ void CSpectrogramView::SaveAsBmp() {
 bool CSpectrogramView::PrintTo(QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    DrawPrintPicture(painter, pane_->Picture(), session_.Title());
+    DrawPrintPicture(painter, pane_->Picture(), host_.DocumentTitle());
     painter.end();
     return true;
 }
@@ -191,7 +175,7 @@ bool CSpectrogramView::PrintTo(QPrinter& printer) {
 void CSpectrogramView::Print() {
     QPrinter& printer = SharedPrinter();
     if (!PrinterUsable(printer)) {
-        session_.Doc().ui().Message(kNoDefaultPrinterMessage);
+        host_.HostDocument().ui().Message(UiText(kNoDefaultPrinterMessage).toStdString());
         return;
     }
     QPrintDialog dialog(&printer, this);
@@ -204,7 +188,7 @@ void CSpectrogramView::Print() {
 void CSpectrogramView::PrintPreview() {
     QPrinter& printer = SharedPrinter();
     if (!PrinterUsable(printer)) {
-        session_.Doc().ui().Message(kNoDefaultPrinterMessage);
+        host_.HostDocument().ui().Message(UiText(kNoDefaultPrinterMessage).toStdString());
         return;
     }
     printer.setFromTo(0, 0);

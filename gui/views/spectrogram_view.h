@@ -6,14 +6,14 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/command_target.h"
+#include "base/command_target.h"
 
 class QPrinter;
 
 namespace larkspur::gui {
 
-class CDocumentSession;
 class CSpectrogramPane;
+class SpectrogramHost;
 
 // The texts of the view's read-out fields, which are filled but never shown.
 struct SpectrogramReadouts {
@@ -31,7 +31,7 @@ struct SpectrogramReadouts {
 class CSpectrogramView : public QWidget, public CommandTarget {
     Q_OBJECT
   public:
-    explicit CSpectrogramView(CDocumentSession& session, QWidget* parent = nullptr);
+    explicit CSpectrogramView(SpectrogramHost& host, QWidget* parent = nullptr);
 
     // Sets the pane up for signal 0 (synthesized) or 2 (the recording) and fills the read-outs.
     void SetUp(int signal);
@@ -59,10 +59,7 @@ class CSpectrogramView : public QWidget, public CommandTarget {
     void Print();
     void PrintPreview();
     void FftLpcAtCursor();
-    // The document's first table view as a command target; null when it has none.
-    CommandTarget* TableView() const;
-
-    CDocumentSession& session_;
+    SpectrogramHost& host_;
     CSpectrogramPane* pane_ = nullptr;
     SpectrogramReadouts readouts_;
 };

@@ -13,17 +13,17 @@
 #include <algorithm>
 #include <map>
 
-#include "app/command_ids.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
+#include "app/spectrogram_frame.h"
+#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "editing/cell_ops.h"
 #include "editor/larkspur_view.h"
 #include "gui_test_support.h"
 #include "views/plot_grids.h"
-#include "views/spectrogram_frame.h"
 #include "views/spectrogram_pane.h"
 #include "views/spectrogram_picture.h"
 #include "views/spectrogram_view.h"

@@ -3,19 +3,27 @@
 // placement in spectrogramFramePlacement.
 
 #include "app/document_frame.h"
+#include "views/spectrogram_host.h"
 
 namespace larkspur::gui {
 
 class CLarkspurApp;
 class CSpectrogramView;
 
-class CSpectrogramFrame final : public CDocumentFrame {
+class CSpectrogramFrame final : public CDocumentFrame, public SpectrogramHost {
     Q_OBJECT
   public:
     CSpectrogramFrame(CDocumentSession& session, FramePlacement* placement,
                       QWidget* parent = nullptr);
 
     CSpectrogramView* SpectrogramView() const;
+
+    // SpectrogramHost: the frame's document and its table window.
+    CLarkspurDoc& HostDocument() override;
+    QString DocumentTitle() const override;
+    CLarkspurView* FirstTableView() const override;
+    void PlayChannel(int channel) override;
+    void RunTableFftLpc() override;
 };
 
 // "Spectrogram/Pitch of Synthesized File" (signal 0) and "... of Audio File" (signal 2): the

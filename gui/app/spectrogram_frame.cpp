@@ -1,4 +1,4 @@
-#include "views/spectrogram_frame.h"
+#include "app/spectrogram_frame.h"
 
 #include <QApplication>
 #include <exception>
@@ -6,7 +6,8 @@
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
-#include "app/message_box_interaction.h"
+#include "base/command_ids.h"
+#include "editor/larkspur_view.h"
 #include "synthesis/synthesis_run.h"
 #include "views/spectrogram_view.h"
 
@@ -18,6 +19,36 @@ CSpectrogramFrame::CSpectrogramFrame(CDocumentSession& session, FramePlacement* 
 
 CSpectrogramView* CSpectrogramFrame::SpectrogramView() const {
     return qobject_cast<CSpectrogramView*>(View());
+}
+
+CLarkspurDoc& CSpectrogramFrame::HostDocument() {
+    return Session().Doc();
+}
+
+QString CSpectrogramFrame::DocumentTitle() const {
+    return Session().Title();
+}
+
+CLarkspurView* CSpectrogramFrame::FirstTableView() const {
+    for (CDocumentFrame* frame : Session().Frames()) {
+        if (frame->Kind() != FrameKind::Table) continue;
+        if (auto* view = qobject_cast<CLarkspurView*>(frame->View())) return view;
+    }
+    return nullptr;
+}
+
+void CSpectrogramFrame::PlayChannel(int channel) {
+    Session().PlayChannel(channel);
+}
+
+void CSpectrogramFrame::RunTableFftLpc() {
+    for (CDocumentFrame* frame : Session().Frames()) {
+        if (frame->Kind() != FrameKind::Table) continue;
+        auto* view = qobject_cast<CLarkspurView*>(frame->View());
+        if (view == nullptr) continue;
+        if (!view->HandleCommand(cmd::kFftLpc)) frame->HandleCommand(cmd::kFftLpc);
+        return;
+    }
 }
 
 CSpectrogramFrame* OpenSpectrogramWindow(CDocumentSession& session, CLarkspurApp& app, int signal) {
@@ -36,7 +67,7 @@ CSpectrogramFrame* OpenSpectrogramWindow(CDocumentSession& session, CLarkspurApp
     if (main == nullptr) return nullptr;
     FramePlacement* placement = &app.Placements().spectrogramFrame;
     auto* frame = new CSpectrogramFrame(session, placement);
-    auto* view = new CSpectrogramView(session, frame);
+    auto* view = new CSpectrogramView(*frame, frame);
     frame->setWidget(view);
     main->AddDocumentFrame(frame);
     view->SetUp(signal);
