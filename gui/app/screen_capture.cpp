@@ -23,9 +23,9 @@ bool WriteScreenBitmap(const QString& path) {
     return WriteBitmapFile(image, path) == 0;
 }
 
-void SaveScreenAsBmp(QWidget* parent) {
-    const QString path = AskBmpFileName(parent, QStringLiteral("ScreenDump"));
-    if (path.isEmpty()) return;
+QString SaveScreenAsBmp(QWidget* parent, const QString& folder) {
+    const QString path = AskBmpFileName(parent, QStringLiteral("ScreenDump"), folder);
+    if (path.isEmpty()) return path;
     QPointer<QWidget> owner(parent);
     QTimer::singleShot(kScreenCaptureDelayMs, [owner, path] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -36,6 +36,7 @@ void SaveScreenAsBmp(QWidget* parent) {
             ShowMessage(owner, UiText(kMessageBitmapError));
         }
     });
+    return path;
 }
 
 }  // namespace larkspur::gui

@@ -34,7 +34,7 @@ int RowBytes(int width) {
 
 }  // namespace
 
-QString AskBmpFileName(QWidget* parent, const QString& defaultName) {
+QString AskBmpFileName(QWidget* parent, const QString& defaultName, const QString& folder) {
     // A default name that ends in another extension (a document title such as "vowel.kpf")
     // would give the picture that extension: it is offered with ".bmp" after it, so that the
     // overwrite prompt asks about the file that is really written.
@@ -47,6 +47,8 @@ QString AskBmpFileName(QWidget* parent, const QString& defaultName) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    // The folder first: a default name without a folder is offered inside it.
+    if (!folder.isEmpty()) dialog.setDirectory(folder);
     dialog.selectFile(offered);
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();

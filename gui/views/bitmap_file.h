@@ -17,7 +17,8 @@ inline constexpr int kBmpPixelOffset = 54;
 // The save dialog "Save As bmp" with the filter "Bitmap files (*.bmp)", the default extension
 // "bmp", the given default name (with ".bmp" added when it ends in another extension) and an
 // overwrite prompt. The chosen path, or empty text when the user cancels.
-QString AskBmpFileName(QWidget* parent, const QString& defaultName);
+// The dialog starts in `folder` when one is given.
+QString AskBmpFileName(QWidget* parent, const QString& defaultName, const QString& folder = {});
 
 // The bytes of the file for the image; empty for an empty image.
 QByteArray BitmapFileBytes(const QImage& image);
