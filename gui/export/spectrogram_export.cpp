@@ -12,18 +12,11 @@ namespace larkspur::gui {
 
 namespace {
 
-bool EndsWithWav(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string tail = path.substr(path.size() - 4);
-    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == ".wav";
-}
-
 int ChosenSignal(const ExportInput& input, cli::Args& args) {
     const std::string choice = cli::TakeOption(args, "--signal");
+    // A document made from a sound file draws its recording unless asked otherwise.
     if (choice.empty())
-        return input.opened.doc->audioLoaded != 0 && EndsWithWav(input.path) ? kRecordedSignal
-                                                                             : kSynthesizedSignal;
+        return input.opened.doc->audioLoaded != 0 ? kRecordedSignal : kSynthesizedSignal;
     if (choice == "synthesized") return kSynthesizedSignal;
     if (choice == "recording") return kRecordedSignal;
     throw cli::UsageError("--signal must be 'synthesized' or 'recording', not '" + choice + "'");

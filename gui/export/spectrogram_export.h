@@ -6,8 +6,8 @@
 
 namespace larkspur::gui {
 
-// --signal synthesized|recording; a .wav FILE defaults to its recording, any other to the
-// synthesis of its table.
+// --signal synthesized|recording; a sound file defaults to its recording, a parameter file to
+// the synthesis of its table.
 ExportMode SpectrogramExportMode();
 
 }  // namespace larkspur::gui
