@@ -28,6 +28,7 @@ class CDocumentSession final : public QObject, public CommandTarget {
     CDocumentSession(CLarkspurApp& app, std::unique_ptr<CLarkspurDoc> doc, QObject* parent);
     ~CDocumentSession() override;
 
+    CLarkspurApp& App() const { return app_; }
     CLarkspurDoc& Doc() { return *doc_; }
     const CLarkspurDoc& Doc() const { return *doc_; }
     QString Title() const { return QString::fromStdString(doc_->title); }
@@ -36,7 +37,6 @@ class CDocumentSession final : public QObject, public CommandTarget {
     // from a WAVE file, whose own path names a parameter file that is not written yet).
     QString FilePath() const { return filePath_; }
     CProgressDialog& Progress() { return *progress_; }
-    CLarkspurApp& App() const { return app_; }
 
     // The document was made from a WAVE file and has not been saved yet: saving asks for a
     // parameter-file name (offering the recording's name with ".kpf") instead of writing over
