@@ -27,6 +27,7 @@ class CDocumentSession final : public QObject, public CommandTarget {
     CDocumentSession(CLarkspurApp& app, std::unique_ptr<CLarkspurDoc> doc, QObject* parent);
     ~CDocumentSession() override;
 
+    CLarkspurApp& App() const { return app_; }
     CLarkspurDoc& Doc() { return *doc_; }
     const CLarkspurDoc& Doc() const { return *doc_; }
     QString Title() const { return QString::fromStdString(doc_->title); }

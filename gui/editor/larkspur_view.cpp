@@ -21,6 +21,8 @@
 #include "editor/option_commands.h"
 #include "editor/parameter_table_model.h"
 #include "editor/table_printer.h"
+#include "graphical/graphical_input_child.h"
+#include "graphical/pane_picture.h"
 
 namespace larkspur::gui {
 
@@ -174,6 +176,9 @@ std::optional<bool> CLarkspurView::IsCommandEnabled(int id) const {
             return s.AnyKind();
         case cmd::kInterpolateSelection:
             return InterpolateSelectionEnabled(s);
+        case cmd::kTrace:
+            return doc_.audioLoaded != 0;
+        case cmd::kGraphical:
         case cmd::kAddRow:
         case cmd::kAddColumn:
         case cmd::kSetDefaultValues:
@@ -266,6 +271,12 @@ bool CLarkspurView::HandleCommand(int id) {
         case cmd::kOptionsParameters:
             RunParametersSelection(doc_, this);
             break;
+        case cmd::kGraphical:
+            OpenGraphicalEntryFrom(this, kGraphicalMode);
+            return true;
+        case cmd::kTrace:
+            OpenGraphicalEntryFrom(this, kTracingMode);
+            return true;
         case cmd::kFilePrint:
             PrintTable(doc_, this);
             return true;
