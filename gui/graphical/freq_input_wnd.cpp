@@ -24,16 +24,36 @@ CFreqInputWnd::CFreqInputWnd(CLarkspurDoc& doc, std::function<CLarkspurView*()> 
 CFreqInputWnd::~CFreqInputWnd() = default;
 
 void CFreqInputWnd::SetUp(int mode) {
+    // The progress window of the tracing analyses lets events through: a resize meanwhile sets
+    // the pane up once more afterwards.
+    if (settingUp_) {
+        ScheduleSetUp();
+        return;
+    }
+    settingUp_ = true;
     setUpPending_ = false;
     setUpSize_ = size();
     content_ = SetUpPaneContent(doc_, mode, width(), height());
     slots_.Reset(content_.scales.columnCount);
     background_ = PaintPaneBackground(content_);
     followedColumn_ = -1;
+    settingUp_ = false;
     Repaint();
+    if (setUpPending_) ScheduleSetUp();
+}
+
+void CFreqInputWnd::ScheduleSetUp() {
+    setUpPending_ = true;
+    if (setUpScheduled_) return;
+    setUpScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        setUpScheduled_ = false;
+        if (setUpPending_) SetUp(content_.mode);
+    });
 }
 
 void CFreqInputWnd::EnsureSetUp() {
+    if (settingUp_) return;
     if (setUpPending_ || setUpSize_ != size()) SetUp(content_.mode);
 }
 
@@ -58,6 +78,7 @@ void CFreqInputWnd::RenderFrame() {
 
 QImage CFreqInputWnd::Picture() {
     EnsureSetUp();
+    if (background_.isNull()) return {};
     if (frameStale_) RenderFrame();
     return frame_;
 }
@@ -66,17 +87,12 @@ void CFreqInputWnd::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (size() == setUpSize_) return;
     // Several resizes arrive while a window is placed; the analyses run once for the last.
-    if (!setUpPending_) {
-        setUpPending_ = true;
-        QTimer::singleShot(0, this, [this] {
-            if (setUpPending_) SetUp(content_.mode);
-        });
-    }
+    ScheduleSetUp();
 }
 
 void CFreqInputWnd::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (setUpPending_) {
+    if (setUpPending_ || settingUp_ || background_.isNull()) {
         painter.fillRect(event->rect(), Qt::white);
         return;
     }

@@ -59,6 +59,7 @@ class CFreqInputWnd final : public QWidget {
 
   private:
     void RenderFrame();
+    void ScheduleSetUp();
     void FollowPointerColumn(CLarkspurView* view, int x);
 
     CLarkspurDoc& doc_;
@@ -68,6 +69,8 @@ class CFreqInputWnd final : public QWidget {
     QImage frame_;
     bool frameStale_ = true;
     bool setUpPending_ = false;
+    bool setUpScheduled_ = false;
+    bool settingUp_ = false;
     QSize setUpSize_;
 
     TrackSlots slots_;

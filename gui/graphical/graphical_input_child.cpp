@@ -1,5 +1,6 @@
 #include "graphical/graphical_input_child.h"
 
+#include <QCloseEvent>
 #include <QMdiArea>
 
 #include "app/document_session.h"
@@ -22,9 +23,17 @@ QRect CGraphicalInputChild::DefaultGeometry(const QSize& client) const {
     return QRect(0, 0, client.width() - 10, client.height());
 }
 
+void CGraphicalInputChild::closeEvent(QCloseEvent* event) {
+    CDocumentFrame::closeEvent(event);
+    if (!event->isAccepted()) return;
+    closed_ = true;
+    Session().Doc().refreshGraphicalEntry = nullptr;
+}
+
 CGraphicalInputChild* FindGraphicalEntry(const CDocumentSession& session) {
     for (CDocumentFrame* frame : session.Frames()) {
-        if (auto* child = qobject_cast<CGraphicalInputChild*>(frame)) return child;
+        auto* child = qobject_cast<CGraphicalInputChild*>(frame);
+        if (child != nullptr && !child->IsClosed()) return child;
     }
     return nullptr;
 }

@@ -14,10 +14,19 @@ class CGraphicalInputChild final : public CDocumentFrame {
                          QWidget* parent = nullptr);
 
     CGraphicalInput* GraphicalView() const;
+    // Closed, waiting to be deleted.
+    bool IsClosed() const { return closed_; }
 
     // Without a remembered placement the frame takes the workspace's left and top, its width
     // less 10 pixels and its full height.
     QRect DefaultGeometry(const QSize& client) const override;
+
+  protected:
+    // A closed window no longer follows the table.
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    bool closed_ = false;
 };
 
 // Opens the document's graphical entry window in mode 1 (graphical) or 2 (tracing). A window

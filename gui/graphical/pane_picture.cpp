@@ -140,7 +140,8 @@ void LayOutTableDots(const CLarkspurDoc& doc, const PaneContent& content,
                      AmplitudeBandTrack amplitudeTrack, TrackSlots& trackSlots, TrackDotSet& dots) {
     for (auto& d : dots) d.clear();
     if (!content.setUp) return;
-    if (trackSlots.values[kSlotF0].size() != static_cast<std::size_t>(content.scales.columnCount) + 2)
+    if (trackSlots.values[kSlotF0].size() !=
+        static_cast<std::size_t>(content.scales.columnCount) + 2)
         trackSlots.Reset(content.scales.columnCount);
     LoadSlotsFromTable(doc.table, trackSlots);
     LayOutTrackDots(trackSlots, content.geometry, content.scales, amplitudeTrack, dots);
