@@ -28,18 +28,24 @@ ComparisonSignal AnalyseComparisonSignal(const CChannels& channel, double start,
 
 SpectrogramPaneAnalysis AnalyseSpectrogramPane(CLarkspurDoc& doc, int signal, int width, int height,
                                                int threads) {
+    return AnalyseSpectrogramPane(Channel(doc, signal), doc.settings, width, height,
+                                  &doc.progress(), threads);
+}
+
+SpectrogramPaneAnalysis AnalyseSpectrogramPane(const CChannels& channel, const Settings& settings,
+                                               int width, int height, ProgressSink* progress,
+                                               int threads) {
     SpectrogramPaneAnalysis out;
     out.rows = SpectrogramRows(height);
     out.pitchBandHeight = PitchBandHeight(height);
-    const CChannels& channel = Channel(doc, signal);
     const SignalView view = SignalView::Of(channel);
-    SpectrogramOptions spectrogram = SpectrogramOptionsFrom(doc.settings);
+    SpectrogramOptions spectrogram = SpectrogramOptionsFrom(settings);
     spectrogram.threads = threads;
-    ComputeSpectrogram(view, spectrogram, width, out.rows, out.spectrogram, &doc.progress());
-    PitchOptions pitch = PitchOptionsFrom(doc.settings);
+    ComputeSpectrogram(view, spectrogram, width, out.rows, out.spectrogram, progress);
+    PitchOptions pitch = PitchOptionsFrom(settings);
     pitch.threads = threads;
     ComputePitchTrack(view, channel.intervalMs, pitch, PitchRules::SpectrogramPane, out.pitch,
-                      &doc.progress());
+                      progress);
     return out;
 }
 

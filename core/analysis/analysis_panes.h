@@ -10,7 +10,10 @@
 
 namespace larkspur {
 
+struct CChannels;
 class CLarkspurDoc;
+class ProgressSink;
+struct Settings;
 
 // Channel numbers of the analysed signals.
 inline constexpr int kSynthesizedSignal = 0;
@@ -28,6 +31,11 @@ struct SpectrogramPaneAnalysis {
 // two results say what could be computed. threads: 0 = every core when the work is large
 // enough.
 SpectrogramPaneAnalysis AnalyseSpectrogramPane(CLarkspurDoc& doc, int signal, int width, int height,
+                                               int threads = 0);
+// The same for one channel with the options of a settings record that the caller keeps (a
+// window analyses again with the settings it was set up with, whatever changed since).
+SpectrogramPaneAnalysis AnalyseSpectrogramPane(const CChannels& channel, const Settings& settings,
+                                               int width, int height, ProgressSink* progress,
                                                int threads = 0);
 
 struct ComparisonSignal {

@@ -9,25 +9,21 @@
 #include <QTimer>
 
 #include "app/app_strings.h"
-#include "app/file_dialogs.h"
 #include "app/message_box_interaction.h"
+#include "views/bitmap_file.h"
 
 namespace larkspur::gui {
 
 bool WriteScreenBitmap(const QString& path) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return false;
-    const QImage image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB888);
+    const QImage image = screen->grabWindow(0).toImage();
     if (image.isNull()) return false;
-    return image.save(path, "BMP");
+    return WriteBitmapFile(image, path) == 0;
 }
 
 void SaveScreenAsBmp(QWidget* parent) {
-    const QString path = AskFileName(parent, {.title = "Save As bmp",
-                                              .filter = kBitmapFilter,
-                                              .defaultName = "ScreenDump",
-                                              .defaultSuffix = "bmp",
-                                              .save = true});
+    const QString path = AskBmpFileName(parent, QStringLiteral("ScreenDump"));
     if (path.isEmpty()) return;
     QPointer<QWidget> owner(parent);
     QTimer::singleShot(kScreenCaptureDelayMs, [owner, path] {
@@ -36,7 +32,7 @@ void SaveScreenAsBmp(QWidget* parent) {
         QApplication::restoreOverrideCursor();
         if (!written) {
             QApplication::beep();
-            ShowMessage(owner, kMessageBitmapError);
+            ShowMessage(owner, BitmapErrorText());
         }
     });
 }

@@ -1,0 +1,105 @@
+#include "views/bitmap_file.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <cstdint>
+#include <exception>
+
+#include "app/app_strings.h"
+#include "app/file_dialogs.h"
+#include "document/file_utils.h"
+
+namespace larkspur::gui {
+
+namespace {
+
+constexpr int kFileHeaderSize = 14;
+constexpr int kInfoHeaderSize = 40;
+constexpr int kBitsPerPixel = 24;
+
+void Put16(QByteArray& out, std::uint16_t v) {
+    out.append(static_cast<char>(v & 0xff));
+    out.append(static_cast<char>(v >> 8));
+}
+
+void Put32(QByteArray& out, std::uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8) out.append(static_cast<char>((v >> shift) & 0xff));
+}
+
+int RowBytes(int width) {
+    return ((kBitsPerPixel * width + 31) / 32) * 4;
+}
+
+}  // namespace
+
+QString AskBmpFileName(QWidget* parent, const QString& defaultName) {
+    return AskFileName(parent, {.title = QCoreApplication::translate("BitmapFile", "Save As bmp"),
+                                .filter = kBitmapFilter,
+                                .defaultName = defaultName,
+                                .defaultSuffix = "bmp",
+                                .save = true});
+}
+
+QByteArray BitmapFileBytes(const QImage& source) {
+    if (source.isNull() || source.width() <= 0 || source.height() <= 0) return {};
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    if (image.isNull()) return {};
+    const int width = image.width();
+    const int height = image.height();
+    const int rowBytes = RowBytes(width);
+    const std::uint64_t imageSize = static_cast<std::uint64_t>(rowBytes) * height;
+    const std::uint64_t fileSize = kBmpPixelOffset + imageSize;
+    if (fileSize > 0x7fffffffULL) return {};
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(fileSize));
+    // File header.
+    Put16(out, 0x4D42);  // "BM"
+    Put32(out, static_cast<std::uint32_t>(fileSize));
+    Put16(out, 0);
+    Put16(out, 0);
+    Put32(out, kBmpPixelOffset);
+    // Info header.
+    Put32(out, kInfoHeaderSize);
+    Put32(out, static_cast<std::uint32_t>(width));
+    Put32(out, static_cast<std::uint32_t>(height));
+    Put16(out, 1);  // planes
+    Put16(out, kBitsPerPixel);
+    Put32(out, 0);  // BI_RGB
+    Put32(out, static_cast<std::uint32_t>(imageSize));
+    Put32(out, 0);  // pixels per metre
+    Put32(out, 0);
+    Put32(out, 0);  // colours used: none for 24 bits
+    Put32(out, 0);  // colours important
+    static_assert(kBmpPixelOffset == kFileHeaderSize + kInfoHeaderSize);
+    // Rows bottom-up, blue-green-red.
+    QByteArray row(rowBytes, '\0');
+    for (int y = height - 1; y >= 0; --y) {
+        const uchar* in = image.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = static_cast<char>(in[3 * x + 2]);
+            row[3 * x + 1] = static_cast<char>(in[3 * x + 1]);
+            row[3 * x + 2] = static_cast<char>(in[3 * x]);
+        }
+        out.append(row);
+    }
+    return out;
+}
+
+int WriteBitmapFile(const QImage& image, const QString& path) {
+    const QByteArray bytes = BitmapFileBytes(image);
+    if (bytes.isEmpty() || path.isEmpty()) return 1;
+    try {
+        WriteBufferToFile(QFile::encodeName(path).toStdString(), bytes.constData(),
+                          static_cast<std::size_t>(bytes.size()));
+    } catch (const std::exception&) {
+        return 1;
+    }
+    return 0;
+}
+
+QString BitmapErrorText() {
+    return QCoreApplication::translate("BitmapFile", kMessageBitmapError);
+}
+
+}  // namespace larkspur::gui
