@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 #include "document/larkspur_doc.h"
 #include "views/plot_drawing.h"
@@ -65,7 +66,32 @@ void DrawPitch(QPainter& painter, const PaneContent& c) {
                       GridOrientation::HorizontalLines, "Hz", 1);
 }
 
+// Straight into the pixels of a 32-bit picture: a repaint of a long table draws tens of
+// thousands of squares.
+bool FillDotsInImage(QPainter& painter, const TrackDotSet& dots, const TrackColours& colours) {
+    auto* image = dynamic_cast<QImage*>(painter.device());
+    if (image == nullptr || !painter.transform().isIdentity() || painter.hasClipping())
+        return false;
+    if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32)
+        return false;
+    const int width = image->width();
+    const int height = image->height();
+    for (int k = 0; k < kTrackColourCount; ++k) {
+        const QRgb colour = colours.colours[static_cast<std::size_t>(k)].rgb();
+        for (const DotCorner& d : dots[static_cast<std::size_t>(k)]) {
+            const int x0 = std::max(d.x, 0);
+            const int x1 = std::min(d.x + kTrackDotSize, width);
+            for (int y = std::max(d.y, 0); y < std::min(d.y + kTrackDotSize, height); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
+                for (int x = x0; x < x1; ++x) line[x] = colour;
+            }
+        }
+    }
+    return true;
+}
+
 void DrawTrackDots(QPainter& painter, const TrackDotSet& dots, const TrackColours& colours) {
+    if (FillDotsInImage(painter, dots, colours)) return;
     for (int k = 0; k < kTrackColourCount; ++k) {
         const QColor& colour = colours.colours[static_cast<std::size_t>(k)];
         for (const DotCorner& d : dots[static_cast<std::size_t>(k)]) {

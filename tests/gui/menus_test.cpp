@@ -125,6 +125,9 @@ class MenusTest : public QObject {
                                       "Set to Default Values\tCtrl+L|32778",
                                       "-",
                                       "Select All\tCtrl+A|32779",
+                                      "[&Data Entry Method]",
+                                      "Graphical\tCtrl+F|32780",
+                                      "Trace From Spectrogram/Pitch\tCtrl+D|32781",
                                       "[&Anchors]",
                                       "Add to Selection|32794",
                                       "-",
@@ -262,7 +265,8 @@ class MenusTest : public QObject {
             QVERIFY2(!action->icon().pixmap(16, 16).isNull(), qPrintable(buttons.last()));
         }
         QCOMPARE(buttons.join(' '), QString("57600 57601 32772 57603 57607 | 57643 57635 57634 "
-                                            "57637 32775 32791 32774 32777 | 32784 32785 32786 | "
+                                            "57637 32775 32791 32774 32777 | 32780 32781 | "
+                                            "32784 32785 32786 | "
                                             "57664 57667"));
         QCOMPARE(main->ToolbarAction(cmd::kRemoveRow)->toolTip(), QString("Romove a row"));
         QCOMPARE(main->ToolbarAction(cmd::kRemoveRow)->statusTip(), QString("Remove a row"));
