@@ -134,12 +134,8 @@ PaneContent SetUpPaneContent(CLarkspurDoc& doc, int mode, int width, int height,
     return c;
 }
 
-QImage PaintPaneBackground(const PaneContent& c) {
-    const int width = std::max(1, c.geometry.width);
-    const int height = std::max(1, c.geometry.f0Band.bottom);
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
+void DrawPaneBackground(QPainter& painter, const PaneContent& c) {
+    painter.fillRect(QRect(0, 0, c.geometry.width, c.geometry.f0Band.bottom), Qt::white);
     FillGaps(painter, c.geometry);
     if (c.mode == kGraphicalMode) {
         DrawFrequencyGrid(painter, ToPlot(c.geometry.f0Band), c.pitchDisplayLowHz,
@@ -150,6 +146,15 @@ QImage PaintPaneBackground(const PaneContent& c) {
     DrawFrequencyGrid(painter, ToPlot(c.geometry.amplitudeBand), 0, kAmplitudeTopDb,
                       kAmplitudeGridDb, GridOrientation::HorizontalLines, "Hz", 1);
     if (c.mode == kTracingMode && c.setUp) DrawTracingPicture(painter, c);
+}
+
+QImage PaintPaneBackground(const PaneContent& c) {
+    const int width = std::max(1, c.geometry.width);
+    const int height = std::max(1, c.geometry.f0Band.bottom);
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawPaneBackground(painter, c);
     return image;
 }
 
@@ -189,16 +194,14 @@ void PaintPaneForeground(QPainter& painter, const PaneContent& c, const TrackDot
                                  .originAtZero = false});
 }
 
-QImage PaintPanePicture(const CLarkspurDoc& doc, const PaneContent& content,
-                        AmplitudeBandTrack amplitudeTrack) {
-    QImage image = PaintPaneBackground(content);
+void DrawPanePicture(QPainter& painter, const CLarkspurDoc& doc, const PaneContent& content,
+                     AmplitudeBandTrack amplitudeTrack) {
+    DrawPaneBackground(painter, content);
     TrackSlots trackSlots;
     TrackDotSet dots;
     LayOutTableDots(doc, content, amplitudeTrack, trackSlots, dots);
-    QPainter painter(&image);
     PaintPaneForeground(painter, content, dots, TrackColoursOf(doc), amplitudeTrack,
                         doc.currentChannel.fileLengthMs, doc.graphTimeGridMs);
-    return image;
 }
 
 }  // namespace larkspur::gui

@@ -43,6 +43,8 @@ PaneContent SetUpPaneContent(CLarkspurDoc& doc, int mode, int width, int height,
 
 // The part of the picture that only changes at set-up: white, the black gaps between the bands,
 // the grids of the graphical mode or the spectrogram with formant dots of the tracing mode.
+void DrawPaneBackground(QPainter& painter, const PaneContent& content);
+// The same as a picture of the pane's size, which the window keeps between repaints.
 QImage PaintPaneBackground(const PaneContent& content);
 
 // The rest, drawn over the background at every repaint: pitch dots and the F0 band's grid
@@ -60,8 +62,9 @@ void PaintPaneForeground(QPainter& painter, const PaneContent& content, const Tr
 void LayOutTableDots(const CLarkspurDoc& doc, const PaneContent& content,
                      AmplitudeBandTrack amplitudeTrack, TrackSlots& trackSlots, TrackDotSet& dots);
 
-// The whole picture of the pane, as the window shows it after a repaint.
-QImage PaintPanePicture(const CLarkspurDoc& doc, const PaneContent& content,
-                        AmplitudeBandTrack amplitudeTrack);
+// The whole picture of the pane, as the window shows it after a repaint, into any painter
+// (a picture, a PDF or SVG page).
+void DrawPanePicture(QPainter& painter, const CLarkspurDoc& doc, const PaneContent& content,
+                     AmplitudeBandTrack amplitudeTrack);
 
 }  // namespace larkspur::gui
