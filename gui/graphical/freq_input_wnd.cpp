@@ -19,6 +19,9 @@ CFreqInputWnd::CFreqInputWnd(CLarkspurDoc& doc, std::function<CLarkspurView*()> 
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
     setObjectName(QStringLiteral("pane%1").arg(kPaneControlId));
+    followTimer_.setSingleShot(true);
+    followTimer_.setInterval(kGridFollowMs);
+    connect(&followTimer_, &QTimer::timeout, this, [this] { ScrollGridTo(tableView_()); });
 }
 
 CFreqInputWnd::~CFreqInputWnd() = default;
@@ -37,6 +40,7 @@ void CFreqInputWnd::SetUp(int mode) {
     slots_.Reset(content_.scales.columnCount);
     background_ = PaintPaneBackground(content_);
     followedColumn_ = -1;
+    wantedColumn_ = -1;
     settingUp_ = false;
     Repaint();
     if (setUpPending_) ScheduleSetUp();
@@ -118,10 +122,18 @@ void CFreqInputWnd::mousePressEvent(QMouseEvent* event) {
 }
 
 void CFreqInputWnd::FollowPointerColumn(CLarkspurView* view, int x) {
-    const int column = ColumnAtX(x, content_.scales.columnCount, content_.geometry.width);
-    if (column == followedColumn_) return;
-    followedColumn_ = column;
-    view->ScrollToColumn(column);
+    wantedColumn_ = ColumnAtX(x, content_.scales.columnCount, content_.geometry.width);
+    if (followTimer_.isActive()) return;
+    // A repaint of the grid costs more than a mouse event: the grid follows at once, then at
+    // most every kGridFollowMs while the pointer keeps moving.
+    ScrollGridTo(view);
+    followTimer_.start();
+}
+
+void CFreqInputWnd::ScrollGridTo(CLarkspurView* view) {
+    if (view == nullptr || wantedColumn_ < 0 || wantedColumn_ == followedColumn_) return;
+    followedColumn_ = wantedColumn_;
+    view->ScrollToColumn(followedColumn_);
 }
 
 void CFreqInputWnd::mouseMoveEvent(QMouseEvent* event) {
@@ -148,6 +160,7 @@ void CFreqInputWnd::mouseMoveEvent(QMouseEvent* event) {
 void CFreqInputWnd::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !strokeOpen_) return;
     strokeOpen_ = false;
+    ScrollGridTo(tableView_());
     if (!strokeMoved_) return;
     strokeMoved_ = false;
     FinishStroke(doc_);

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QLine>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -20,6 +21,8 @@ namespace larkspur::gui {
 class CLarkspurView;
 
 inline constexpr int kPaneControlId = 12000;
+// How often the table's grid scrolls after the pointer while it moves.
+inline constexpr int kGridFollowMs = 40;
 
 class CFreqInputWnd final : public QWidget {
     Q_OBJECT
@@ -61,6 +64,7 @@ class CFreqInputWnd final : public QWidget {
     void RenderFrame();
     void ScheduleSetUp();
     void FollowPointerColumn(CLarkspurView* view, int x);
+    void ScrollGridTo(CLarkspurView* view);
 
     CLarkspurDoc& doc_;
     std::function<CLarkspurView*()> tableView_;
@@ -83,6 +87,8 @@ class CFreqInputWnd final : public QWidget {
     bool strokeMoved_ = false;
     QPoint lastPoint_;
     int followedColumn_ = -1;
+    int wantedColumn_ = -1;
+    QTimer followTimer_;
     std::vector<QLine> strokeLines_;
 };
 

@@ -222,6 +222,21 @@ class GraphicalEntryTest : public QObject {
         QCOMPARE(Doc().table.GetCellValue(1, f1), 20.0);
     }
 
+    void theGridFollowsThePointerWithoutAButton() {
+        SetColumns(100);
+        CGraphicalInput* view = Open(cmd::kGraphical);
+        SizeView(view, QSize(602, 500));
+        const std::string table = WriteParameterText(Doc(), true);
+        const QModelIndex far = Table()->grid().model()->index(0, 90);
+        QVERIFY(Table()->grid().visualRect(far).left() >= Table()->grid().viewport()->width());
+        QTest::mouseMove(view->Pane(), QPoint(300, 200));
+        QTest::mouseMove(view->Pane(), QPoint(455, 200));  // column 91, within the throttle
+        QTRY_VERIFY(Table()->grid().visualRect(far).right() >= 0 &&
+                    Table()->grid().visualRect(far).left() < Table()->grid().viewport()->width());
+        QCOMPARE(WriteParameterText(Doc(), true), table);
+        QVERIFY(!Doc().modified);
+    }
+
     void anF0StrokeAt120HzStores1200() {
         SetColumns(100);
         CGraphicalInput* view = Open(cmd::kGraphical);
