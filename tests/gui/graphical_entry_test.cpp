@@ -402,6 +402,23 @@ class GraphicalEntryTest : public QObject {
         QCOMPARE(Doc().settings.graphColours[0], MakeColour(0, 0, 255));
     }
 
+    void aLoadedConfigurationMovesTheWindowToItsPlacement() {
+        CGraphicalInput* view = Open(cmd::kGraphical);
+        ConfigurationRecord record;
+        record.placements.graphFrame = FramePlacement{30, 40, 700, 500};
+        record.fileLengthMs = 300;
+        const QString path = QDir::temp().filePath("larkspur_graph_placement.cfg");
+        WriteConfigurationImage(path.toStdString(), EncodeConfiguration(record));
+        ModalScript script;
+        script.AnswerFile(path);
+        QVERIFY(FromTable(cmd::kLoadConfiguration));
+        QVERIFY(script.Done());
+        QCOMPARE(FindGraphicalEntry(Session())->geometry(), QRect(30, 40, 700, 500));
+        // The rebuilt table is shown at once.
+        QCOMPARE(view->Pane()->Content().scales.columnCount, 30);
+        QFile::remove(path);
+    }
+
     void closingTheWindowOrTheTableWindow() {
         Open(cmd::kGraphical);
         QVERIFY(static_cast<bool>(Doc().refreshGraphicalEntry));
