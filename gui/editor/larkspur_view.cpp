@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "editing/cell_ops.h"
 #include "editing/interpolation.h"
@@ -21,8 +21,6 @@
 #include "editor/option_commands.h"
 #include "editor/parameter_table_model.h"
 #include "editor/table_printer.h"
-#include "graphical/graphical_input_child.h"
-#include "graphical/pane_picture.h"
 
 namespace larkspur::gui {
 
@@ -177,8 +175,11 @@ std::optional<bool> CLarkspurView::IsCommandEnabled(int id) const {
         case cmd::kInterpolateSelection:
             return InterpolateSelectionEnabled(s);
         case cmd::kTrace:
+            if (!openGraphicalEntry_) return std::nullopt;
             return doc_.audioLoaded != 0;
         case cmd::kGraphical:
+            if (!openGraphicalEntry_) return std::nullopt;
+            return true;
         case cmd::kAddRow:
         case cmd::kAddColumn:
         case cmd::kSetDefaultValues:
@@ -272,10 +273,10 @@ bool CLarkspurView::HandleCommand(int id) {
             RunParametersSelection(doc_, this);
             break;
         case cmd::kGraphical:
-            OpenGraphicalEntryFrom(this, kGraphicalMode);
+            openGraphicalEntry_(kGraphicalEntryMode);
             return true;
         case cmd::kTrace:
-            OpenGraphicalEntryFrom(this, kTracingMode);
+            openGraphicalEntry_(kTracingEntryMode);
             return true;
         case cmd::kFilePrint:
             PrintTable(doc_, this);

@@ -5,9 +5,9 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 
-#include "app/command_ids.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
+#include "base/command_ids.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
 #include "editor/larkspur_view.h"

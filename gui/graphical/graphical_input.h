@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <array>
 
-#include "app/command_target.h"
+#include "base/command_target.h"
 #include "graphical/track_entry.h"
 
 class QAbstractButton;

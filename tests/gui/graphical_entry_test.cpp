@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QSettings>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
