@@ -9,22 +9,29 @@
 #include <QTimer>
 
 #include "app/app_strings.h"
+#include "app/file_dialogs.h"
 #include "app/message_box_interaction.h"
-#include "views/bitmap_file.h"
+#include "base/ui_text.h"
 
 namespace larkspur::gui {
 
 bool WriteScreenBitmap(const QString& path) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return false;
-    const QImage image = screen->grabWindow(0).toImage();
+    const QImage image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB888);
     if (image.isNull()) return false;
-    return WriteBitmapFile(image, path) == 0;
+    return image.save(path, "BMP");
 }
 
-void SaveScreenAsBmp(QWidget* parent) {
-    const QString path = AskBmpFileName(parent, QStringLiteral("ScreenDump"));
-    if (path.isEmpty()) return;
+QString SaveScreenAsBmp(QWidget* parent, const QString& folder) {
+    const QString path =
+        AskFileName(parent, {.title = UiText(QT_TRANSLATE_NOOP("Larkspur", "Save As bmp")),
+                             .filter = UiText(kBitmapFilter),
+                             .defaultName = "ScreenDump",
+                             .defaultSuffix = "bmp",
+                             .save = true,
+                             .folder = folder});
+    if (path.isEmpty()) return path;
     QPointer<QWidget> owner(parent);
     QTimer::singleShot(kScreenCaptureDelayMs, [owner, path] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -32,9 +39,10 @@ void SaveScreenAsBmp(QWidget* parent) {
         QApplication::restoreOverrideCursor();
         if (!written) {
             QApplication::beep();
-            ShowMessage(owner, BitmapErrorText());
+            ShowMessage(owner, UiText(kMessageBitmapError));
         }
     });
+    return path;
 }
 
 }  // namespace larkspur::gui

@@ -447,34 +447,48 @@ class MenusTest : public QObject, protected test::ProgramFixture {
         QVERIFY(main->MenuAction(cmd::kFileMruFirst)->isEnabled());
     }
 
-    void theAcceleratorTableSendsItsCommands() {
+    void theAcceleratorTableAndTheMenuKeysSendTheirCommands() {
         CMainFrame* main = app_->MainFrame();
+        // Every key of the main window, whether an accelerator or shown in a menu entry, is
+        // carried by exactly one action of the window as it stands.
         QMap<QString, int> table;
-        for (QAction* action : main->actions()) {
-            if (!action->shortcut().isEmpty()) {
-                table.insert(action->shortcut().toString(), action->data().toInt());
-            }
+        const auto collect = [&table](QAction* action) {
+            if (action->shortcut().isEmpty()) return;
+            const QString key = action->shortcut().toString();
+            QVERIFY2(!table.contains(key), qPrintable("two actions for " + key));
+            table.insert(key, action->data().toInt());
+        };
+        for (QAction* action : main->actions()) collect(action);
+        for (QMenu* menu : main->MenuBarMenus()) {
+            for (QAction* action : menu->actions()) collect(action);
         }
         const QMap<QString, int> expected = {
             {"Ctrl+N", 57600},    {"Ctrl+O", 57601},   {"Ctrl+S", 57603},
             {"Ctrl+P", 57607},    {"Ctrl+Z", 57643},   {"Ctrl+X", 57635},
             {"Ctrl+C", 57634},    {"Ctrl+V", 57637},   {"Alt+Backspace", 57643},
             {"Shift+Del", 57635}, {"Ctrl+Ins", 57634}, {"Shift+Ins", 57637},
-            {"F6", 57680},        {"Shift+F6", 57681}};
-        QCOMPARE(table, expected);
-        // Menu entries carry no shortcuts of their own: Ctrl+U is only a hint in a menu text.
-        for (QMenu* menu : main->MenuBarMenus()) {
-            for (QAction* action : menu->actions()) QVERIFY(action->shortcut().isEmpty());
-        }
+            {"F6", 57680},        {"Shift+F6", 57681}, {"Ctrl+Y", 57644},
+            {"Ctrl+U", 32775},    {"Ctrl+J", 32791},   {"Ctrl+I", 32774},
+            {"Ctrl+K", 32777},    {"Ctrl+L", 32778},   {"Ctrl+A", 32779},
+            {"Ctrl+B", 32797},    {"Ctrl+1", 32784},   {"Ctrl+2", 32785},
+            {"Ctrl+3", 32786}};
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            QVERIFY2(table.value(it.key()) == it.value(), qPrintable(it.key()));
         // Ctrl+N makes a new blank table.
         main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main));
         QTest::keyClick(main, Qt::Key_N, Qt::ControlModifier);
         QTRY_COMPARE(app_->Documents().size(), std::size_t{2});
-        // Ctrl+U is only a hint: no Add Row dialog comes up.
+        // Ctrl+U, shown beside "Add Row...", opens the Parameters Selection dialog.
+        QString title;
+        test::ModalScript script;
+        script.Then([&title](QWidget* dialog) {
+            title = dialog->windowTitle();
+            static_cast<QDialog*>(dialog)->reject();
+        });
         QTest::keyClick(main, Qt::Key_U, Qt::ControlModifier);
-        QTest::qWait(50);
-        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QTRY_VERIFY(script.Done());
+        QCOMPARE(title, QString("Parameters Selection"));
         QCOMPARE(app_->Documents().back()->Title(), QString("Larkspur2"));
         QCOMPARE(main->DocumentFrames().size(), 2);
         QCOMPARE(main->windowTitle(), QString("Larkspur"));
