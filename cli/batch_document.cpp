@@ -1,5 +1,7 @@
 #include "batch_document.h"
 
+#include <iostream>
+
 #include "audio/wave_file.h"
 #include "cli_errors.h"
 #include "document/document_open.h"
@@ -20,6 +22,10 @@ bool BatchInteraction::AskYesNo(const std::string& text) {
     // Batch jobs answer questions with Yes, as a user going ahead with the command would.
     last_ = text;
     return true;
+}
+
+void BatchInteraction::Notice(const std::string& text) {
+    notices_.push_back(text);
 }
 
 namespace {
@@ -50,6 +56,9 @@ BatchDocument OpenDocument(const std::string& path, const std::optional<std::str
         throw InputError(path, "cannot open: " + e.reason());
     } catch (const FileError& e) {
         throw InputError(path, e.what());
+    }
+    for (const std::string& notice : batch.ui->TakeNotices()) {
+        std::cerr << path << ": " << notice << "\n";
     }
     if (outcome == OpenOutcome::Abandoned) throw InputError(path, "file too short");
     if (!Opened(outcome)) throw InputError(path, batch.ui->LastMessage());

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "audio/recording_reader.h"
 #include "audio/wave_file.h"
 #include "document/file_utils.h"
 #include "document/larkspur_doc.h"
@@ -21,7 +22,7 @@ void SetDocumentPath(CLarkspurDoc& doc, const std::string& path) {
 
 OpenOutcome OpenDocumentFile(CLarkspurDoc& doc, const std::string& path) {
     std::string bytes = ReadWholeFile(path);
-    if (ReadAudioFile(doc, FileBytes(bytes))) {
+    if (ReadRecording(doc, FileBytes(bytes))) {
         SetDocumentPath(doc, path);
         return OpenOutcome::Recording;
     }
