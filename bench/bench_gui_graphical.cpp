@@ -15,7 +15,7 @@
 #include "editor/larkspur_view.h"
 #include "graphical/freq_input_wnd.h"
 #include "synthesis/klatt_engine.h"
-#include "synthesis/synthesis_run.h"
+#include "document/synthesis_run.h"
 
 namespace larkspur::gui {
 namespace {

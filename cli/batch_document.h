@@ -11,19 +11,19 @@
 
 namespace larkspur::cli {
 
-// Collects what a document would show in message boxes, for the one-line error report.
+// What a document would show in message boxes is not shown: a batch command reports a failure
+// from the core's refusal or exception. Questions are answered Yes, as a user going ahead with
+// the command would.
 class BatchInteraction final : public UserInteraction {
   public:
     void Beep() override {}
-    void Message(const std::string& text) override;
-    bool AskYesNo(const std::string& text) override;
-    void Notice(const std::string& text) override;
-    const std::string& LastMessage() const { return last_; }
+    void Message(const std::string&) override {}
+    bool AskYesNo(const std::string&) override { return true; }
+    void Notice(const std::string& text) override { notices_.push_back(text); }
     // The notices given so far, taken: each is reported once.
     std::vector<std::string> TakeNotices() { return std::exchange(notices_, {}); }
 
   private:
-    std::string last_;
     std::vector<std::string> notices_;
 };
 

@@ -1,4 +1,6 @@
 // larkspur-cli info FILE: what a parameter file or recording holds, as key: value lines.
+#include "cmd_info.h"
+
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -8,10 +10,10 @@
 #include "audio/recording_reader.h"
 #include "audio/wave_file.h"
 #include "batch_document.h"
-#include "cli_commands.h"
 #include "cli_errors.h"
-#include "document/file_utils.h"
 #include "document/number_text.h"
+#include "document/split_string.h"
+#include "document/whole_file.h"
 #include "document_factory.h"
 
 namespace larkspur::cli {

@@ -5,7 +5,7 @@
 #include "audio/recording_channel.h"
 #include "audio/sound_file_reader.h"
 #include "audio/wave_file.h"
-#include "document/file_utils.h"
+#include "document/whole_file.h"
 #include "document/larkspur_doc.h"
 
 namespace larkspur {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "document/file_utils.h"
+#include "document/whole_file.h"
 
 namespace larkspur {
 

@@ -1,7 +1,7 @@
 #pragma once
 // "Enter All Data" as an editing command of the graphical entry window.
 
-#include "analysis/enter_all_data.h"
+#include "editing/traced_tracks.h"
 
 namespace larkspur {
 

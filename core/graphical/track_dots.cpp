@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analysis/whole_numbers.h"
+#include "common/saturating_trunc.h"
 
 namespace larkspur {
 

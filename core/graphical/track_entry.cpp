@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "analysis/whole_numbers.h"
+#include "common/saturating_trunc.h"
 #include "document/cell_table.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"

@@ -5,7 +5,7 @@
 #include "app/message_box_interaction.h"
 #include "audio/wave_file.h"
 #include "base/ui_text.h"
-#include "document/file_utils.h"
+#include "document/whole_file.h"
 
 namespace larkspur::gui {
 

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "analysis/enter_all_data.h"
+#include "editing/traced_tracks.h"
 #include "document/larkspur_doc.h"
 #include "editor/larkspur_view.h"
 #include "graphical/traced_entry.h"

@@ -8,7 +8,7 @@
 
 #include "app/app_strings.h"
 #include "app/file_dialogs.h"
-#include "document/file_utils.h"
+#include "document/whole_file.h"
 
 namespace larkspur::gui {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cli_runner.h"
-#include "document/file_utils.h"
+#include "document/whole_file.h"
 
 namespace larkspur::testing {
 namespace {

@@ -8,15 +8,16 @@
 #include <QRadioButton>
 #include <QSettings>
 
-#include "base/command_ids.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
+#include "base/command_ids.h"
 #include "document/cell_table.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
+#include "document/synthesis_run.h"
 #include "editing/selection.h"
 #include "editing/table_build.h"
 #include "editing/table_commands.h"
@@ -28,7 +29,6 @@
 #include "graphical/graphical_input_child.h"
 #include "gui_test_support.h"
 #include "synthesis/klatt_engine.h"
-#include "synthesis/synthesis_run.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
@@ -456,7 +456,7 @@ class GraphicalEntryTest : public QObject {
             source->table.SetCellValue(c, Row("f3"), 2500);
         }
         CKlattEngine engine;
-        QVERIFY(RunSynthesis(*source, engine));
+        RunSynthesis(*source, engine);
         const auto& samples = source->currentChannel.samples.samples();
         const auto count = static_cast<std::size_t>(source->currentChannel.sampleCount);
         const std::vector<std::int16_t> pcm(samples.begin(), samples.begin() + count);

@@ -15,7 +15,8 @@ namespace larkspur {
 
 class SnapshotList {
   public:
-    // Appends a text after all existing entries.
+    // Appends a text after all existing entries. Throws std::length_error once the list holds
+    // 2^32 distinct pieces.
     void Append(std::string_view text);
 
     std::size_t size() const { return entries_.size(); }

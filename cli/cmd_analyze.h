@@ -1,11 +1,10 @@
 #pragma once
-// The analysis commands of the batch tool.
+// larkspur-cli analyze: pitch, formant, spectrogram and FFT/LPC spectrum tables of a signal as TSV.
 
 #include "commands.h"
 
 namespace larkspur::cli {
 
 int RunAnalyze(const Args& args);
-int RunTrace(const Args& args);
 
 }  // namespace larkspur::cli

@@ -1,12 +1,12 @@
-#include "document/document_open.h"
+#include "audio/document_open.h"
 
 #include <filesystem>
 
 #include "audio/recording_reader.h"
 #include "audio/wave_file.h"
-#include "document/file_utils.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
+#include "document/whole_file.h"
 
 namespace larkspur {
 

@@ -1,4 +1,4 @@
-#include "editing/options.h"
+#include "editing/parameters_selection.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -7,7 +7,6 @@
 #include "document/larkspur_doc.h"
 #include "document/user_interaction.h"
 #include "editing/cell_ops.h"
-#include "editing/table_length.h"
 #include "editing/undo.h"
 
 namespace larkspur {
@@ -16,13 +15,6 @@ namespace {
 
 constexpr double kLowRate = 11025.0;
 constexpr double kHighRate = 22050.0;
-
-std::string RateText(double sampleRate) {
-    const auto rate = static_cast<long long>(sampleRate);
-    if (rate == 11025) return "11025";
-    if (rate == 22050) return "22050";
-    return {};
-}
 
 // The shown flags "Default Settings" sets; the parameters not listed here and not in kCleared
 // (atu, skew, gain) keep their check box.
@@ -34,48 +26,13 @@ constexpr ParameterIndex kCleared[] = {kF6,  kF7,  kF8,  kB6,  kB7,  kB8, kA6f,
 
 }  // namespace
 
-FileOptionsValues FillFileOptions(const CLarkspurDoc& doc) {
-    const CChannels& ch = doc.currentChannel;
-    FileOptionsValues values;
-    values.sampleRateText = RateText(ch.sampleRate);
-    values.fileLengthMs = static_cast<int>(ch.fileLengthMs);
-    values.intervalMs = ch.intervalMs;
-    values.interpolationChoice = ch.autoInterpolate == 1 ? 0 : 1;
-    values.anchorChoice = ch.autoAnchor == 1 ? 0 : 1;
-    values.fileLengthEnabled = doc.audioLoaded != 1;
-    return values;
-}
-
-bool ApplyFileOptions(CLarkspurDoc& doc, const FileOptionsValues& values) {
-    // The table arithmetic divides by the interval, and a negative length would leave a table
-    // with fewer than no columns: both are refused before anything changes.
-    if (values.intervalMs <= 0) {
-        doc.ui().Beep();
-        doc.ui().Message(kIntervalNotPositiveMessage);
-        return false;
-    }
-    if (values.fileLengthMs < 0) {
-        doc.ui().Message(kNegativeLengthMessage);
-        return false;
-    }
-    CChannels& ch = doc.currentChannel;
-    ch.sampleRate = values.sampleRateText == "11025" ? kLowRate : kHighRate;
-    SetInterval(doc, values.intervalMs);  // re-grids only when the interval differs
-    const int rounded = (values.fileLengthMs / ch.intervalMs) * ch.intervalMs;
-    ChangeTableLength(doc, TableLengthMode::SetLength, rounded);
-    ch.autoInterpolate = values.interpolationChoice == 0 ? 1 : 0;
-    ch.autoAnchor = values.anchorChoice == 0 ? 1 : 0;
-    RecolourRows(doc);
-    RecordSnapshot(doc);
-    return true;
-}
-
 ParametersSelectionValues FillParametersSelection(const CLarkspurDoc& doc) {
     const CChannels& ch = doc.currentChannel;
     ParametersSelectionValues values;
     values.records = ch.parameters;
-    for (int i = 0; i < kParameterCount; ++i) values.shown[i] = ch.parameters[i].shown;
-    values.methodIndex = ch.cascadeParallel != 0 ? 1 : 0;
+    for (int i = 0; i < kParameterCount; ++i) values.shown[i] = ch.parameters[i].shown != 0;
+    values.method =
+        ch.cascadeParallel != 0 ? SynthesisMethod::CascadeParallel : SynthesisMethod::ParallelOnly;
     for (int i = 0; i < kEditableGroupColours; ++i) {
         values.groupColours[i] = doc.settings.groupColours[i];
     }
@@ -96,9 +53,9 @@ bool PickGroupColour(ParametersSelectionValues& values, int entry, Colour picked
 }
 
 void ApplyDefaultSettings(ParametersSelectionValues& values) {
-    for (ParameterIndex i : kChecked) values.shown[i] = 1;
-    for (ParameterIndex i : kCleared) values.shown[i] = 0;
-    values.methodIndex = 1;
+    for (ParameterIndex i : kChecked) values.shown[i] = true;
+    for (ParameterIndex i : kCleared) values.shown[i] = false;
+    values.method = SynthesisMethod::CascadeParallel;
 }
 
 void AcceptLimitsDialog(ParametersSelectionValues& values, const ParameterSet& records) {
@@ -116,8 +73,8 @@ void ApplyParametersSelection(CLarkspurDoc& doc, const ParametersSelectionValues
         }
         ClampAllCells(doc);
     }
-    for (int i = 0; i < kParameterCount; ++i) ch.parameters[i].shown = values.shown[i];
-    ch.cascadeParallel = values.methodIndex == 1 ? 1 : 0;
+    for (int i = 0; i < kParameterCount; ++i) ch.parameters[i].shown = values.shown[i] ? 1 : 0;
+    ch.cascadeParallel = values.method == SynthesisMethod::CascadeParallel ? 1 : 0;
     for (int i = 0; i < kEditableGroupColours; ++i) {
         doc.settings.groupColours[i] = values.groupColours[i];
     }

@@ -1,20 +1,21 @@
 #pragma once
-// Whole-file reading and writing, and the text splitting every reader uses.
+// Whole-file reading and writing.
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/larkspur_error.h"
 
 namespace larkspur {
 
 // The file could not be opened; callers that follow the program's quiet abandon rule catch it
 // and stop without a message.
-class FileOpenError : public std::runtime_error {
+class FileOpenError : public LarkspurError {
   public:
     explicit FileOpenError(const std::string& path, const std::string& reason)
-        : std::runtime_error(path + ": " + reason), path_(path), reason_(reason) {}
+        : LarkspurError(path + ": " + reason), path_(path), reason_(reason) {}
     const std::string& path() const { return path_; }
     const std::string& reason() const { return reason_; }
 
@@ -24,25 +25,22 @@ class FileOpenError : public std::runtime_error {
 };
 
 // Reading or writing failed after the file was open.
-class FileError : public std::runtime_error {
+class FileError : public LarkspurError {
   public:
-    using std::runtime_error::runtime_error;
+    using LarkspurError::LarkspurError;
 };
 
 // Writes the whole buffer. The bytes go to a temporary file in the target's folder, which is
 // then renamed over the target, so a failed write never destroys the file that was there.
+// Throws FileOpenError when the file can't be created, FileError when writing fails.
 void WriteBufferToFile(const std::string& path, const void* buffer, std::size_t byteCount);
 void WriteBufferToFile(const std::string& path, std::string_view text);
 
-// Reads at most byteCount bytes; returns the number read.
+// Reads at most byteCount bytes; returns the number read. Throws FileOpenError when the file
+// can't be opened, FileError when reading fails (also for ReadWholeFile).
 std::size_t ReadBufferFromFile(const std::string& path, void* buffer, std::size_t byteCount);
 
 // Reads the whole file.
 std::string ReadWholeFile(const std::string& path);
-
-// Splits at every delimiter: the parts before each delimiter are elements (empty ones too);
-// what follows the last delimiter is an element only when it is not empty. Returns the count.
-int SplitString(std::vector<std::string>& parts, std::string_view text, std::string_view delimiter);
-std::vector<std::string> SplitString(std::string_view text, std::string_view delimiter);
 
 }  // namespace larkspur

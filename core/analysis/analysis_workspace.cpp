@@ -1,4 +1,4 @@
-#include "analysis/math_func.h"
+#include "analysis/analysis_workspace.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,7 @@
-#include "analysis/enter_all_data.h"
-
 #include <gtest/gtest.h>
 
 #include "document/larkspur_doc.h"
+#include "editing/traced_tracks.h"
 #include "synthesis/parameter_set.h"
 
 namespace larkspur {

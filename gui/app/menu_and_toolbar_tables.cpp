@@ -1,4 +1,4 @@
-#include "app/command_table.h"
+#include "app/menu_and_toolbar_tables.h"
 
 #include <QCoreApplication>
 #include <map>

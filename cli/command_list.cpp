@@ -1,7 +1,10 @@
-#include "analysis_commands.h"
-#include "cli_commands.h"
+#include "cmd_analyze.h"
 #include "cmd_config.h"
+#include "cmd_convert.h"
 #include "cmd_edit.h"
+#include "cmd_info.h"
+#include "cmd_synth.h"
+#include "cmd_trace.h"
 #include "commands.h"
 
 namespace larkspur::cli {

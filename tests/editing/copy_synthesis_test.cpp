@@ -1,20 +1,19 @@
 // Copy synthesis: the source amplitudes and F0 it writes, from the level kernels up to a
 // recording made by our own engine with known voiced and silent stretches.
-#include "analysis/copy_synthesis.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 #include <span>
 
+#include "../analysis/test_signals.h"
 #include "analysis/track_slots.h"
+#include "audio/document_open.h"
 #include "audio/wave_file.h"
-#include "document/document_open.h"
 #include "document/larkspur_doc.h"
+#include "document/synthesis_run.h"
+#include "editing/traced_tracks.h"
 #include "synthesis/klatt_engine.h"
-#include "synthesis/synthesis_run.h"
-#include "test_signals.h"
 
 namespace larkspur {
 namespace {

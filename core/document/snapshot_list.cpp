@@ -1,4 +1,4 @@
-#include "editing/snapshot_list.h"
+#include "document/snapshot_list.h"
 
 #include <functional>
 #include <stdexcept>

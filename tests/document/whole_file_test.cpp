@@ -1,4 +1,4 @@
-#include "document/file_utils.h"
+#include "document/whole_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "document/split_string.h"
 
 namespace larkspur {
 namespace {

@@ -1,4 +1,4 @@
-#include "synthesis/synthesis_run.h"
+#include "document/synthesis_run.h"
 
 #include <algorithm>
 #include <array>
@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "common/saturating_trunc.h"
 #include "document/larkspur_doc.h"
 #include "synthesis/klatt_engine.h"
 
@@ -18,18 +19,6 @@ constexpr int kLowRate = 11025;
 constexpr int kHighRate = 22050;
 // A block shorter than this holds no earlier synthesis worth keeping.
 constexpr std::size_t kMinimumSynthesizedBytes = 100;
-
-// A table value as the engine takes it: truncated toward zero, limited to the 32-bit range.
-std::int32_t TruncateToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value <= std::numeric_limits<std::int32_t>::min()) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    if (value >= std::numeric_limits<std::int32_t>::max()) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    return static_cast<std::int32_t>(value);
-}
 
 std::string Number(double value) {
     const double whole = std::trunc(value);
@@ -86,7 +75,7 @@ long long SamplesPerFrame(int sampleRate, int intervalMs) {
     return (static_cast<long long>(sampleRate) * intervalMs) / 1000;
 }
 
-bool RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine) {
+void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine) {
     CChannels& current = doc.currentChannel;
     const RunPlan plan = PlanRun(current);
     ProgressScope progress(doc.progress(), ProgressKind::Synthesizing);
@@ -132,7 +121,7 @@ bool RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine) {
         // A column count beyond the table's length has nowhere to put its samples.
         if (start >= capacity) break;
         for (int r = 0; r < kParameterCount; ++r) {
-            frame[r] = TruncateToInt(doc.table.GetCellValue(c, r));
+            frame[r] = SaturatingTrunc<std::int32_t>(doc.table.GetCellValue(c, r));
         }
         engine.SynthesizeFrame(state, frame.data(), output.data());
         const std::size_t count = std::min(perFrame, capacity - start);
@@ -145,7 +134,6 @@ bool RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine) {
     if (!copyBefore) doc.previousChannel.CopySignalFrom(current);
     doc.lastSynthesisRate = plan.sampleRate;
     current.tableChanged = 0;
-    return true;
 }
 
 }  // namespace larkspur

@@ -1,5 +1,5 @@
 #pragma once
-// The synthesis and file commands of the batch tool.
+// larkspur-cli info: describe a parameter file or a WAVE file.
 
 #include "commands.h"
 
@@ -9,9 +9,7 @@ class CLarkspurDoc;
 
 namespace larkspur::cli {
 
-int RunSynth(const Args& args);
 int RunInfo(const Args& args);
-int RunConvert(const Args& args);
 
 // Prints the key: value lines of a WAVE file opened as a recording.
 void PrintRecordingInfo(const std::string& path, const CLarkspurDoc& doc);

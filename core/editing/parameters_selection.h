@@ -1,6 +1,6 @@
 #pragma once
-// The File options and Parameters Selection dialogs: their values as plain records the desktop
-// dialogs fill and read, and what OK applies to the document.
+// The Parameters Selection dialog: its values as a plain record the desktop dialog fills and
+// reads, and what OK applies to the document.
 
 #include <array>
 #include <string>
@@ -16,31 +16,16 @@ class UserInteraction;
 inline constexpr const char* kSameAsAnchorColourMessage =  // string 61454
     "This color is the same as anchor color.\nPlease select another color.";
 
-// --- File options ("File Option") ---
-
-struct FileOptionsValues {
-    std::string sampleRateText;  // "11025", "22050" or empty
-    int fileLengthMs = 0;
-    int intervalMs = 0;
-    int interpolationChoice = 1;    // 0 = interpolate automatically after an edit, 1 = don't
-    int anchorChoice = 1;           // 0 = an edited cell becomes an anchor, 1 = it doesn't
-    bool fileLengthEnabled = true;  // false while a recording is loaded
+// The synthesis method the dialog's two radio buttons choose between.
+enum class SynthesisMethod {
+    ParallelOnly,     // "Parrallel only"
+    CascadeParallel,  // "Cascade_Parallel"
 };
 
-FileOptionsValues FillFileOptions(const CLarkspurDoc& doc);
-
-// OK: the rate from its text, the interval change (re-gridding the table), the length rounded
-// down to a multiple of the interval in force, the two automatic flags, recolouring and an undo
-// snapshot. An interval of 0 or less, or a negative length, is refused with a message through
-// doc.ui() before anything changes; returns false then.
-bool ApplyFileOptions(CLarkspurDoc& doc, const FileOptionsValues& values);
-
-// --- Parameters Selection ---
-
 struct ParametersSelectionValues {
-    ParameterSet records;                               // the dialog's copy of the 48 records
-    std::array<std::int32_t, kParameterCount> shown{};  // one check box per parameter
-    int methodIndex = 1;                                // 0 "Parrallel only", 1 "Cascade_Parallel"
+    ParameterSet records;                       // the dialog's copy of the 48 records
+    std::array<bool, kParameterCount> shown{};  // one check box per parameter
+    SynthesisMethod method = SynthesisMethod::CascadeParallel;
     std::array<Colour, kEditableGroupColours> groupColours{};  // entries 0 to 9
     bool limitsEdited = false;
 };

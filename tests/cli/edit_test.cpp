@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "document/file_utils.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
+#include "document/whole_file.h"
 #include "editing/table_build.h"
 
 namespace larkspur {
@@ -250,6 +250,57 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"not a number", {"--add", "f0=abc"}, 2, "whole number"},
         RefusedCase{"unknown operation", {"--frobnicate"}, 2, "unknown operation"},
         RefusedCase{"bad on/off", {"--auto-anchor", "yes"}, 2, "on or off"}));
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// An operation the table command refuses fails the run: exit 1, nothing written (not even the
+// synthesis), and the reason said once, naming the input and the operation.
+struct CommandRefusal {
+    const char* name;
+    std::vector<std::string> operations;
+    const char* reason;
+};
+
+class EditCliCommandRefused : public EditCli,
+                              public ::testing::WithParamInterface<CommandRefusal> {};
+
+TEST_P(EditCliCommandRefused, ExitsOneWritesNothingAndSaysWhyOnce) {
+    const CommandRefusal& test = GetParam();
+    std::vector<std::string> operations = {"--wav", File("out.wav"), "--set", "av@1=40"};
+    operations.insert(operations.end(), test.operations.begin(), test.operations.end());
+    const CliRun run = EditFixture(operations);
+    EXPECT_EQ(run.exitCode, 1) << test.name << "\n" << run.err;
+    EXPECT_FALSE(fs::exists(File("out.kpf"))) << test.name;
+    EXPECT_FALSE(fs::exists(File("out.wav"))) << test.name;
+    EXPECT_EQ(Occurrences(run.err, test.reason), 1u) << test.name << "\n" << run.err;
+    EXPECT_EQ(run.err.find(kInput + ": " + test.operations[0]), 0u) << run.err;
+    EXPECT_EQ(run.err.find("message: \n"), std::string::npos) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "\n"), 1u) << "one line only:\n" << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditCliCommandRefused,
+    ::testing::Values(
+        CommandRefusal{"length beyond any table",
+                       {"--length", "2147483647"},
+                       "Not enough memory for a table of this length."},
+        CommandRefusal{"no time at the end", {"--add-time", "0@end"}, "no whole interval of 10 ms"},
+        CommandRefusal{"negative time", {"--add-time", "-1@end"}, "no whole interval of 10 ms"},
+        CommandRefusal{
+            "less than an interval", {"--add-time", "5@begin"}, "no whole interval of 10 ms"}));
+
+TEST_F(EditCli, MessagesOfOperationsThatWentThroughArePrintedOnceEach) {
+    const CliRun run = EditFixture({"--add-time", "25@end"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "message: you have requested a time(ms) = 25 "), 1u) << run.err;
+    EXPECT_EQ(ReadOutput()->table.ColumnCount(), 7);
+}
 
 TEST_F(EditCli, TableOfAWaveFileKeepsItsTime) {
     const std::string wave = std::string(LARKSPUR_TEST_DATA) + "/audio/pcm16_mono_1234ms.wav";

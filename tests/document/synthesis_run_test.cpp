@@ -1,4 +1,4 @@
-#include "synthesis/synthesis_run.h"
+#include "document/synthesis_run.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "../synthesis/klatt_test_support.h"
 #include "document/larkspur_doc.h"
-#include "klatt_test_support.h"
 
 namespace larkspur::testing {
 namespace {
@@ -40,7 +40,7 @@ bool AllZero(const std::vector<std::int32_t>& samples, std::size_t from) {
 
 void Synthesize(CLarkspurDoc& doc) {
     CKlattEngine engine;
-    ASSERT_TRUE(RunSynthesis(doc, engine));
+    ASSERT_NO_THROW(RunSynthesis(doc, engine));
 }
 
 TEST(SynthesisRun, FactoryTableAtTheLowRate) {
@@ -135,7 +135,7 @@ TEST(SynthesisRun, CellValuesAreTruncatedTowardZero) {
 TEST(SynthesisRun, PreviousChannelKeepsTheRunBefore) {
     CLarkspurDoc doc;
     CKlattEngine engine;
-    ASSERT_TRUE(RunSynthesis(doc, engine));
+    ASSERT_NO_THROW(RunSynthesis(doc, engine));
     // The first run of a document leaves both channels equal.
     EXPECT_EQ(BlockSamples(doc.previousChannel), BlockSamples(doc.currentChannel));
     EXPECT_EQ(doc.previousChannel.sampleRate, 11025.0);
@@ -145,7 +145,7 @@ TEST(SynthesisRun, PreviousChannelKeepsTheRunBefore) {
     // A second run at the high rate: the previous channel holds the first run with its own
     // rate and length.
     doc.currentChannel.parameters[kF6].shown = 1;
-    ASSERT_TRUE(RunSynthesis(doc, engine));
+    ASSERT_NO_THROW(RunSynthesis(doc, engine));
     EXPECT_EQ(doc.currentChannel.sampleRate, 22050.0);
     EXPECT_EQ(BlockSamples(doc.previousChannel), first);
     EXPECT_EQ(doc.previousChannel.sampleRate, 11025.0);
@@ -159,9 +159,9 @@ TEST(SynthesisRun, PreviousChannelKeepsItsRateWhenTheOptionsChangedTheRateField)
     // 11025 Hz, and the next run picks 11025 Hz again from the shown parameters.
     CLarkspurDoc doc;
     CKlattEngine engine;
-    ASSERT_TRUE(RunSynthesis(doc, engine));
+    ASSERT_NO_THROW(RunSynthesis(doc, engine));
     doc.currentChannel.sampleRate = 22050;
-    ASSERT_TRUE(RunSynthesis(doc, engine));
+    ASSERT_NO_THROW(RunSynthesis(doc, engine));
     EXPECT_EQ(doc.previousChannel.sampleRate, 11025.0);
     EXPECT_EQ(doc.currentChannel.sampleRate, 11025.0);
 }
@@ -170,12 +170,12 @@ TEST(SynthesisRun, OneEngineCarriesItsMemoriesFromRunToRun) {
     CLarkspurDoc doc;
     for (int c = 0; c < doc.table.ColumnCount(); ++c) doc.table.SetCellValue(c, kAh, 50);
     CKlattEngine engine;
-    ASSERT_TRUE(RunSynthesis(doc, engine));
+    ASSERT_NO_THROW(RunSynthesis(doc, engine));
     const std::vector<std::int32_t> first = BlockSamples(doc.currentChannel);
-    ASSERT_TRUE(RunSynthesis(doc, engine));
+    ASSERT_NO_THROW(RunSynthesis(doc, engine));
     EXPECT_NE(BlockSamples(doc.currentChannel), first);
     CKlattEngine fresh;
-    ASSERT_TRUE(RunSynthesis(doc, fresh));
+    ASSERT_NO_THROW(RunSynthesis(doc, fresh));
     EXPECT_EQ(BlockSamples(doc.currentChannel), first);
 }
 
