@@ -11,6 +11,7 @@
 #include "document/file_utils.h"
 #include "document/number_text.h"
 #include "document_factory.h"
+#include "file_plan.h"
 
 namespace larkspur::cli {
 
@@ -68,6 +69,7 @@ int RunInfo(const Args& arguments) {
     RejectUnknownOptions(args);
     if (args.size() != 1) throw UsageError("usage: info FILE");
     const std::string& path = args[0];
+    FilePlan().Read(path).ReadConfiguration(config ? &*config : nullptr).Check();
     BatchDocument batch = OpenDocument(path, config);
     if (batch.doc->audioLoaded != 0) {
         PrintRecordingInfo(path, *batch.doc);

@@ -8,6 +8,7 @@
 #include "batch_document.h"
 #include "cli_errors.h"
 #include "document_factory.h"
+#include "file_plan.h"
 
 namespace larkspur::cli {
 
@@ -28,6 +29,7 @@ int RunTrace(const Args& arguments) {
         throw UsageError("--width x --height must be at most 25000000");
     }
     const std::string& input = args[0];
+    FilePlan().Read(input).ReadConfiguration(config ? &*config : nullptr).Write(output).Check();
 
     BatchDocument batch = OpenDocument(input, config);
     CLarkspurDoc& doc = *batch.doc;

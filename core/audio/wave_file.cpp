@@ -216,7 +216,7 @@ bool TryReadWaveFile(CLarkspurDoc& doc, const std::string& path) {
     return ReadAudioFile(doc, FileBytes(bytes));
 }
 
-void WriteWave(const CChannels& channel, const std::string& path) {
+std::vector<std::uint8_t> WaveFileBytes(const CChannels& channel) {
     const double rate = channel.sampleRate;
     if (!(rate >= 1 && rate <= static_cast<double>(kMaxRiffSize / 2))) {
         throw WaveFileError("sample rate " + std::to_string(rate) +
@@ -224,8 +224,12 @@ void WriteWave(const CChannels& channel, const std::string& path) {
     }
     const std::size_t count =
         WaveSamplesToWrite(channel.sampleCount, channel.samples.SampleCapacity());
-    const std::vector<std::uint8_t> bytes = CWave::WriteWave(
-        std::span(channel.samples.data(), count), static_cast<std::uint32_t>(rate));
+    return CWave::WriteWave(std::span(channel.samples.data(), count),
+                            static_cast<std::uint32_t>(rate));
+}
+
+void WriteWave(const CChannels& channel, const std::string& path) {
+    const std::vector<std::uint8_t> bytes = WaveFileBytes(channel);
     WriteBufferToFile(path, bytes.data(), bytes.size());
 }
 

@@ -82,6 +82,9 @@ inline std::span<const std::uint8_t> FileBytes(std::string_view bytes) {
 // when it cannot be read.
 bool TryReadWaveFile(CLarkspurDoc& doc, const std::string& path);
 
+// The bytes of the 16-bit mono WAVE file WriteWave writes for the channel. Throws WaveFileError.
+std::vector<std::uint8_t> WaveFileBytes(const CChannels& channel);
+
 // Writes the channel's samples as a 16-bit mono WAVE file at its rate truncated to an integer.
 // The file is replaced only once all of it is written, so a failed save keeps the old file.
 // Writes trunc(sampleCount) samples, or only those the buffer holds when it holds fewer.
