@@ -36,7 +36,9 @@ ConfigurationRecord ReadConfigurationOrFail(const std::string& path) {
                                        "\" is not the version \"" + kConfigurationVersion +
                                        "\" this program reads");
     }
-    return DecodeConfiguration(read.image);
+    ConfigurationRecord record = DecodeConfiguration(read.image);
+    if (const auto refusal = TableGeometryRefusal(record)) throw InputError(path, *refusal);
+    return record;
 }
 
 std::unique_ptr<CLarkspurDoc> MakeDocument(const std::optional<std::string>& configPath) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -78,9 +79,23 @@ std::int16_t DecodeSample(const WaveFormat& format, std::span<const std::uint8_t
     return static_cast<std::int16_t>(byte(at) | (byte(at + 1) << 8));
 }
 
+bool RateInRange(std::uint32_t rate) {
+    return rate >= kMinimumWaveRate && rate <= kMaximumWaveRate;
+}
+
 bool Readable(const WaveFormat& format) {
     if (format.formatTag != kWaveFormatPcm && format.formatTag != kWaveFormatMuLaw) return false;
-    return format.channels != 0 && format.samplesPerSecond != 0;
+    return format.channels != 0 && RateInRange(format.samplesPerSecond);
+}
+
+std::string FormatTagText(std::uint16_t tag) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(tag));
+    std::string text = std::string("format tag ") + hex;
+    if (tag == kWaveFormatExtensible) text += " (WAVE_FORMAT_EXTENSIBLE)";
+    if (tag == 3) text += " (IEEE float)";
+    if (tag == 6) text += " (A-law)";
+    return text;
 }
 
 }  // namespace
@@ -161,6 +176,29 @@ std::size_t WaveSamplesToWrite(double sampleCount, std::size_t bufferSamples) {
     return count;
 }
 
+std::optional<std::string> UnreadableWaveReason(std::span<const std::uint8_t> file) {
+    if (!TagAt(file, 0, "RIFF") || !TagAt(file, 8, "WAVE")) return std::nullopt;
+    const std::optional<WaveHeader> header = CWave::ReadWaveHeader(file);
+    if (!header) {
+        return std::string(
+            "not a readable WAVE file: no \"data\" chunk after a complete \"fmt \" "
+            "chunk");
+    }
+    const WaveFormat& format = header->format;
+    if (format.formatTag != kWaveFormatPcm && format.formatTag != kWaveFormatMuLaw) {
+        return "unsupported WAVE encoding: " + FormatTagText(format.formatTag) + ", " +
+               std::to_string(format.channels) + " channels, " +
+               std::to_string(format.bitsPerSample) +
+               " bits (this program reads 8- and 16-bit PCM and u-law)";
+    }
+    if (format.channels == 0) return std::string("unsupported WAVE encoding: 0 channels");
+    if (!RateInRange(format.samplesPerSecond)) {
+        return "unsupported sample rate " + std::to_string(format.samplesPerSecond) +
+               " Hz (a recording may have 1 Hz to 768000 Hz)";
+    }
+    return std::nullopt;
+}
+
 bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file) {
     const std::optional<WaveHeader> header = CWave::ReadWaveHeader(file);
     if (!header || !Readable(header->format)) return false;
@@ -175,8 +213,10 @@ bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file) {
     // The table covers whole 10 ms columns of the recording.
     const auto tableMs = static_cast<std::int64_t>(durationMs) / 10 * 10;
     const std::int64_t columns = tableMs / 10;
-    if (columns > std::numeric_limits<std::int32_t>::max()) {
-        throw WaveFileError("the recording is too long for a table of 10 ms columns");
+    if (columns > kMaxTableColumns) {
+        throw WaveFileError("the recording is too long for a table of 10 ms columns (" +
+                            std::to_string(columns) + " columns; a table has at most " +
+                            std::to_string(kMaxTableColumns) + ")");
     }
 
     const auto total = static_cast<std::size_t>(count);

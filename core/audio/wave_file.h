@@ -19,7 +19,12 @@ struct CChannels;
 
 inline constexpr std::uint16_t kWaveFormatPcm = 1;
 inline constexpr std::uint16_t kWaveFormatMuLaw = 7;
+inline constexpr std::uint16_t kWaveFormatExtensible = 0xFFFE;
 inline constexpr std::size_t kWaveHeaderBytes = 44;
+// The sample rates a recording may have: a header claiming more is damaged or hostile (the
+// analyses size their frames by the rate).
+inline constexpr std::uint32_t kMinimumWaveRate = 1;
+inline constexpr std::uint32_t kMaximumWaveRate = 768000;
 
 // A recording that cannot be read or a channel that cannot be written as WAVE (too large to
 // hold in memory or in the file's 32-bit sizes, or a sample rate a file cannot carry).
@@ -69,9 +74,16 @@ std::size_t WaveSamplesToWrite(double sampleCount, std::size_t bufferSamples);
 // Reads a whole file's bytes as a recording into doc.recordingChannel and fits the table of
 // doc.currentChannel to it (rate, length at whole 10 ms, 10 ms columns); sets audioLoaded and
 // marks the document modified. Returns false and leaves the document untouched when the bytes
-// are not a WAVE file this program reads (PCM 8 or 16 bits, µ-law; the first channel only).
+// are not a WAVE file this program reads (PCM 8 or 16 bits, µ-law; the first channel only; a
+// sample rate of 1 Hz to 768 kHz). Throws WaveFileError, also leaving the document untouched,
+// when the table would be longer than a table may be.
 // Throws WaveFileError, also leaving the document untouched, when the samples cannot be held.
 bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file);
+
+// Why bytes that are a RIFF WAVE file (both tags in place) are not a recording ReadAudioFile
+// reads: an unsupported encoding, a sample rate outside kMinimumWaveRate..kMaximumWaveRate, or a
+// broken chunk layout. nullopt when the bytes are readable or are not a RIFF WAVE file at all.
+std::optional<std::string> UnreadableWaveReason(std::span<const std::uint8_t> file);
 
 // The bytes of a file held in a string (as ReadWholeFile returns them), for ReadAudioFile.
 inline std::span<const std::uint8_t> FileBytes(std::string_view bytes) {

@@ -58,6 +58,10 @@ bool ApplyFileOptions(CLarkspurDoc& doc, const FileOptionsValues& values) {
         doc.ui().Message(kNegativeLengthMessage);
         return false;
     }
+    if (values.fileLengthMs / values.intervalMs > kMaxTableColumns) {
+        doc.ui().Message(kTableColumnLimitMessage);
+        return false;
+    }
     CChannels& ch = doc.currentChannel;
     ch.sampleRate = values.sampleRateText == "11025" ? kLowRate : kHighRate;
     SetInterval(doc, values.intervalMs);  // re-grids only when the interval differs

@@ -14,8 +14,6 @@ namespace larkspur {
 
 namespace {
 
-constexpr long long kMaxColumns = 0x7fffffffLL / kParameterCount;
-
 std::string Format3(const char* pattern, long long a, long long b, long long c) {
     char buffer[256];
     std::snprintf(buffer, sizeof buffer, pattern, static_cast<int>(a), static_cast<int>(b),
@@ -96,8 +94,8 @@ bool AddTime(CLarkspurDoc& doc, const SelectionState& selection, ProgressScope& 
             break;
     }
     p = std::clamp(p, 0, count);
-    if (count + static_cast<long long>(k) > kMaxColumns) {
-        doc.ui().Message(kTableTooLongMessage);
+    if (count + static_cast<long long>(k) > kMaxTableColumns) {
+        doc.ui().Message(kTableColumnLimitMessage);
         return false;
     }
 
@@ -146,8 +144,8 @@ bool SetLength(CLarkspurDoc& doc, double requested, ProgressScope& progress) {
         const long long d = Truncate(requested - length);
         const long long k = d / interval;
         const long long t = k * interval;
-        if (table.ColumnCount() + k > kMaxColumns) {
-            doc.ui().Message(kTableTooLongMessage);
+        if (table.ColumnCount() + k > kMaxTableColumns) {
+            doc.ui().Message(kTableColumnLimitMessage);
             return false;
         }
         if (t != d) {
@@ -273,8 +271,8 @@ bool ChangeInterval(CLarkspurDoc& doc) {
     }
     const double length = channel.fileLengthMs;
     const long long n = Truncate(length / interval);
-    if (n < 0 || n > kMaxColumns) {
-        doc.ui().Message(kTableTooLongMessage);
+    if (n < 0 || n > kMaxTableColumns) {
+        doc.ui().Message(kTableColumnLimitMessage);
         return false;
     }
     const double fitted = static_cast<double>(interval) * static_cast<double>(n);
