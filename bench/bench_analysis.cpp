@@ -56,11 +56,13 @@ void BM_SpectrogramWithFormants(benchmark::State& state) {
 }
 BENCHMARK(BM_SpectrogramWithFormants)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 
-void PitchTrackOfAMinute(benchmark::State& state, bool highRate) {
+void PitchTrackOfAMinute(benchmark::State& state, bool highRate,
+                         PitchMethod method = PitchMethod::Cepstral) {
     static const CChannels low = Speech(60, false);
     static const CChannels high = Speech(60, true);
     const CChannels& speech = highRate ? high : low;
     PitchOptions options = PitchOptionsFrom(Settings{});
+    options.method = method;
     options.threads = static_cast<int>(state.range(0));
     PitchTrack track;
     for (auto _ : state) {
@@ -76,8 +78,16 @@ void BM_PitchTrack60s11025(benchmark::State& state) {
 void BM_PitchTrack60s22050(benchmark::State& state) {
     PitchTrackOfAMinute(state, true);
 }
+void BM_AutocorrelationPitchTrack60s22050(benchmark::State& state) {
+    PitchTrackOfAMinute(state, true, PitchMethod::Autocorrelation);
+}
 BENCHMARK(BM_PitchTrack60s11025)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PitchTrack60s22050)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutocorrelationPitchTrack60s22050)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TraceTenSeconds(benchmark::State& state) {
     static const CChannels speech = Speech(10, false);

@@ -1,8 +1,10 @@
 // larkspur-cli analyze IN [--width W --height H] [--pitch OUT.tsv] [--formants OUT.tsv]
-//   [--spectrogram OUT.tsv] [--spectrum MS OUT.tsv [--points N]]: analyse a recording, or the
+//   [--spectrogram OUT.tsv] [--spectrum MS OUT.tsv [--points N]]
+//   [--pitch-method cepstral|autocorrelation]: analyse a recording, or the
 // synthesis of a parameter file, as the spectrogram and FFT/LPC windows do.
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "analysis/analysis_settings.h"
@@ -17,6 +19,7 @@
 #include "document_factory.h"
 #include "file_plan.h"
 #include "output_set.h"
+#include "pitch_method_option.h"
 #include "tsv_writer.h"
 
 namespace larkspur::cli {
@@ -25,7 +28,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: analyze IN [--width W --height H] [--pitch OUT.tsv] [--formants OUT.tsv] "
-    "[--spectrogram OUT.tsv] [--spectrum MS OUT.tsv [--points N]] [--config FILE]";
+    "[--spectrogram OUT.tsv] [--spectrum MS OUT.tsv [--points N]] "
+    "[--pitch-method cepstral|autocorrelation] [--config FILE]";
 
 // A pane of this many pixels holds a spectrogram of 200 MB.
 constexpr long long kMaxPaneCells = 25'000'000;
@@ -37,6 +41,7 @@ struct AnalyzeRequest {
     std::string pitchPath, formantsPath, spectrogramPath, spectrumPath;
     double spectrumMs = -1;
     int points = 1000;
+    std::optional<int> pitchMethod;
 };
 
 double ParseMilliseconds(const std::string& text) {
@@ -71,6 +76,7 @@ AnalyzeRequest ReadRequest(Args& args) {
     request.pitchPath = TakeOption(args, "--pitch");
     request.formantsPath = TakeOption(args, "--formants");
     request.spectrogramPath = TakeOption(args, "--spectrogram");
+    request.pitchMethod = TakePitchMethodOption(args);
     RejectUnknownOptions(args);
     if (args.size() != 1) throw UsageError(kUsage);
     request.input = args[0];
@@ -195,6 +201,7 @@ int RunAnalyze(const Args& arguments) {
 
     BatchDocument batch = OpenDocument(request.input, config);
     CLarkspurDoc& doc = *batch.doc;
+    ApplyPitchMethod(request.pitchMethod, doc.settings);
     const CChannels& channel = AnalysedChannel(doc, request.input);
     const SignalView signal = SignalView::Of(channel);
     if (signal.sampleRate <= 0) throw InputError(request.input, "the sample rate is 0");

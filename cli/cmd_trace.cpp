@@ -1,6 +1,11 @@
-// larkspur-cli trace IN.wav -o OUT.kpf [--width W --height H]: open a recording as a document,
-// trace its formants, F0 and formant amplitudes as the tracing pane's "Enter All Data" does for
-// a pane of the given size, and write the table.
+// larkspur-cli trace IN.wav -o OUT.kpf [--width W --height H] [--copy]
+//   [--pitch-method cepstral|autocorrelation]: open a recording as a document, trace its
+// formants, F0 and formant amplitudes as the tracing pane's "Enter All Data" does for a pane of
+// the given size (with --copy as its "Copy Synthesis" does, which adds the source amplitudes),
+// and write the table.
+#include <optional>
+
+#include "analysis/copy_synthesis.h"
 #include "analysis/enter_all_data.h"
 #include "analysis/tracing.h"
 #include "analysis_commands.h"
@@ -9,6 +14,7 @@
 #include "cli_errors.h"
 #include "document_factory.h"
 #include "file_plan.h"
+#include "pitch_method_option.h"
 
 namespace larkspur::cli {
 
@@ -18,9 +24,13 @@ int RunTrace(const Args& arguments) {
     const std::string output = TakeOption(args, "-o");
     const int width = ParsePositive(TakeOption(args, "--width", "1200"), "--width");
     const int height = ParsePositive(TakeOption(args, "--height", "700"), "--height");
+    const bool copy = TakeFlag(args, "--copy");
+    const std::optional<int> pitchMethod = TakePitchMethodOption(args);
     RejectUnknownOptions(args);
     if (args.size() != 1 || output.empty()) {
-        throw UsageError("usage: trace IN.wav -o OUT.kpf [--width W --height H] [--config FILE]");
+        throw UsageError(
+            "usage: trace IN.wav -o OUT.kpf [--width W --height H] [--copy] "
+            "[--pitch-method cepstral|autocorrelation] [--config FILE]");
     }
     if (width >= kMaximumTraceWidth) {
         throw UsageError("--width must be below " + std::to_string(kMaximumTraceWidth));
@@ -33,6 +43,7 @@ int RunTrace(const Args& arguments) {
 
     BatchDocument batch = OpenDocument(input, config);
     CLarkspurDoc& doc = *batch.doc;
+    ApplyPitchMethod(pitchMethod, doc.settings);
     if (doc.audioLoaded == 0) throw InputError(input, "is not a WAVE recording");
     if (doc.table.ColumnCount() == 0) {
         throw InputError(input, "is too short to trace (a table needs at least 10 ms)");
@@ -49,7 +60,9 @@ int RunTrace(const Args& arguments) {
     TrackSlots slots;
     slots.Reset(doc.table.ColumnCount());
     LoadSlotsFromTable(doc.table, slots);
-    if (EnterAllData(doc, analysis, slots) == EnterAllDataOutcome::FormantTrackingOff) {
+    const EnterAllDataOutcome outcome =
+        copy ? CopySynthesis(doc, analysis, slots) : EnterAllData(doc, analysis, slots);
+    if (outcome == EnterAllDataOutcome::FormantTrackingOff) {
         throw InputError(config ? *config : input, kFormantTrackingOffMessage);
     }
     SaveTable(doc, output, doc.saveAllParameters == 1);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
-# Usage: scripts/deps.sh [build|test]
+# Usage: scripts/deps.sh [build|test|measure]  (measure: the outside tools of bench/praat)
 set -euo pipefail
 
 mode=${1:-build}
@@ -9,6 +9,10 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev qt6-s
 if [ "$mode" = test ]; then
     packages+=(clang libclang-rt-14-dev pulseaudio pulseaudio-utils sox xvfb xauth
                poppler-utils imagemagick)
+fi
+
+if [ "$mode" = measure ]; then
+    packages=(praat espeak-ng sox python3)
 fi
 
 missing=()

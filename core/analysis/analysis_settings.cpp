@@ -23,6 +23,8 @@ PitchOptions PitchOptionsFrom(const Settings& settings) {
     options.rangeHighHz = settings.pitchRangeHighHz;
     options.deviationHz = settings.pitchDeviationHz;
     options.thresholdPercent = settings.pitchThresholdPercent;
+    options.method =
+        settings.pitchReserved1 == 1 ? PitchMethod::Autocorrelation : PitchMethod::Cepstral;
     return options;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 
+#include "analysis/autocorrelation_track.h"
 #include "analysis/cepstral_pitch.h"
 #include "analysis/parallel_range.h"
 #include "analysis/whole_numbers.h"
@@ -103,6 +104,9 @@ void ApplyVoicingThreshold(std::vector<double>& track, const std::vector<double>
 
 bool ComputePitchTrack(const SignalView& signal, int intervalMs, const PitchOptions& options,
                        PitchRules rules, PitchTrack& out, ProgressSink* progress) {
+    if (options.method == PitchMethod::Autocorrelation) {
+        return ComputeAutocorrelationPitchTrack(signal, intervalMs, options, rules, out, progress);
+    }
     out = PitchTrack{};
     if (signal.sampleCount < kMinimumPitchSamples || intervalMs <= 0 || signal.sampleRate <= 0) {
         return false;

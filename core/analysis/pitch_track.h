@@ -10,7 +10,12 @@ namespace larkspur {
 
 class ProgressSink;
 
+// How each frame's F0 is estimated. The configuration keeps it in pitchReserved1: 0 (the
+// factory value, and anything but 1) cepstral, 1 autocorrelation.
+enum class PitchMethod { Cepstral, Autocorrelation };
+
 struct PitchOptions {
+    PitchMethod method = PitchMethod::Cepstral;
     double windowMs = 35.0;
     int rangeLowHz = 50;
     int rangeHighHz = 500;
@@ -45,9 +50,10 @@ struct PitchTrack {
     double step = 0;  // samples per step
 };
 
-// Computes the track with one step per intervalMs. Returns false (no track) for fewer than
-// 1100 samples, a non-positive interval or an unsupported transform size. The progress sink
-// sees kind 3, one step per frame.
+// Computes the track with one step per intervalMs, by options.method (the autocorrelation
+// method: see autocorrelation_track.h; what follows describes the cepstral one). Returns false (no
+// track) for fewer than 1100 samples, a non-positive interval or an unsupported transform size. The
+// progress sink sees kind 3, one step per frame.
 bool ComputePitchTrack(const SignalView& signal, int intervalMs, const PitchOptions& options,
                        PitchRules rules, PitchTrack& out, ProgressSink* progress);
 

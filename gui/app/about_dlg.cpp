@@ -23,13 +23,13 @@ QString CAboutDlg::PicturePath() {
 }
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle("About Larkspur");
+    setWindowTitle(tr("About Larkspur"));
 
-    auto* name = new QLabel(QStringLiteral("Larkspur"), this);
+    auto* name = new QLabel(tr("Larkspur"), this);
     QFont nameFont = name->font();
     nameFont.setBold(true);
     name->setFont(nameFont);
-    version_ = new QLabel(QStringLiteral("version: %1").arg(kVersionString), this);
+    version_ = new QLabel(tr("version: %1").arg(kVersionString), this);
     version_->setObjectName("versionLabel");
 
     link_ = new CLabel(this);
@@ -46,7 +46,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     picture_->Load(PicturePath());
     picture_->setFixedSize(256, 256);
 
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_ = new QPushButton(tr("OK"), this);
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 

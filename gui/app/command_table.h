@@ -7,15 +7,21 @@
 #include <optional>
 #include <vector>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 
 namespace larkspur::gui {
+
+// The translation context of every text in these tables. The tables hold the English texts;
+// CommandText gives the text the user sees.
+inline constexpr const char* kCommandTextContext = "CommandTable";
+QString CommandText(const char* text);
 
 // The recent-file list: 57616 .. 57620.
 inline constexpr int kFileMruLast = cmd::kFileMruFirst + 4;
 
 struct MenuEntry {
-    const char* text;  // with the mnemonic ampersand and the shortcut hint after a tab
+    const char*
+        text;  // untranslated, with the mnemonic ampersand and the shortcut hint after a tab
     int id;
     bool separatorAfter = false;
     // Shown only while some target on the route maps the command (option dialogs of windows
@@ -28,7 +34,10 @@ struct DropDownMenu {
     std::vector<MenuEntry> entries;
 };
 
-// Menu 128: no document open. Menu 129: a document window is active.
+// The two menu bars, valued with their resource numbers: one while no document window is open,
+// one while a document window is active.
+enum class MenuBar { NoDocument = 128, Document = 129 };
+
 const std::vector<DropDownMenu>& NoDocumentMenu();
 const std::vector<DropDownMenu>& DocumentMenu();
 
@@ -36,10 +45,10 @@ struct Accelerator {
     QKeySequence keys;
     int id;
 };
-// Accelerator table 128, shared by both menus.
+// The accelerator table (resource 128), shared by both menu bars.
 const std::vector<Accelerator>& AcceleratorTable();
 
-// Toolbar 128 in order; 0 marks a separator.
+// The toolbar's buttons (resource 128) in order; 0 marks a separator.
 const std::vector<int>& ToolbarButtons();
 // The toolbar icon resource of a command (":/icons/<name>.svg").
 QString ToolbarIcon(int id);

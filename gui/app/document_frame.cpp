@@ -6,10 +6,11 @@
 #include <algorithm>
 
 #include "app/app_strings.h"
-#include "app/command_ids.h"
 #include "app/document_session.h"
 #include "app/message_box_interaction.h"
 #include "app/screen_capture.h"
+#include "base/command_ids.h"
+#include "base/ui_text.h"
 
 namespace larkspur::gui {
 
@@ -44,13 +45,13 @@ void CDocumentFrame::UpdateCaption() {
             setWindowTitle(session_.FrameCaption(this));
             break;
         case FrameKind::Graphical:
-            setWindowTitle(session_.Title() + "::Graphical Data Entry");
+            setWindowTitle(session_.Title() + tr("::Graphical Data Entry"));
             break;
         case FrameKind::FftLpc:
-            setWindowTitle(session_.Title() + "::FFT/LPC");
+            setWindowTitle(session_.Title() + tr("::FFT/LPC"));
             break;
         case FrameKind::Spectrogram:
-            setWindowTitle(session_.Title() + "::Spectrogram ");
+            setWindowTitle(session_.Title() + tr("::Spectrogram "));
             break;
     }
 }
@@ -153,7 +154,7 @@ std::optional<bool> CChildFrame::IsCommandEnabled(int commandId) const {
 bool CChildFrame::HandleCommand(int commandId) {
     switch (commandId) {
         case cmd::kSaveAsBmp:
-            ShowMessage(this, kMessageNotImplemented);
+            ShowMessage(this, UiText(kMessageNotImplemented));
             return true;
         case cmd::kSaveScreenAsBmp:
             SaveScreenAsBmp(this);

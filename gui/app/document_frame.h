@@ -6,7 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPoint>
 
-#include "app/command_target.h"
+#include "base/command_target.h"
 #include "document/settings.h"
 
 namespace larkspur::gui {

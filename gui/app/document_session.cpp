@@ -8,16 +8,18 @@
 #include <algorithm>
 
 #include "app/app_strings.h"
-#include "app/command_ids.h"
 #include "app/document_frame.h"
+#include "app/failure_report.h"
 #include "app/file_dialogs.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
 #include "app/message_box_interaction.h"
 #include "app/progress_dialog.h"
 #include "app/table_view_factory.h"
-#include "app/wave_saving.h"
 #include "audio/sound_out.h"
+#include "audio/wave_file.h"
+#include "base/command_ids.h"
+#include "base/ui_text.h"
 #include "document/file_utils.h"
 #include "document/parameter_file.h"
 #include "editing/configuration_commands.h"
@@ -143,32 +145,22 @@ bool CDocumentSession::DoSave(bool askForName) {
             const QFileInfo info(recordingPath_);
             name = info.dir().filePath(info.completeBaseName() + ".kpf");
         }
-        path = AskFileName(DialogParent(), {.title = "Save As",
-                                            .filter = kDocumentFilter,
-                                            .defaultName = name,
-                                            .defaultSuffix = "kpf",
-                                            .save = true});
+        path =
+            AskFileName(DialogParent(), {.title = UiText(QT_TRANSLATE_NOOP("Larkspur", "Save As")),
+                                         .filter = UiText(kDocumentFilter),
+                                         .defaultName = name,
+                                         .defaultSuffix = "kpf",
+                                         .save = true});
         if (path.isEmpty()) return false;
     }
     return SaveParameters(path, doc_->saveAllParameters != 0);
 }
 
 bool CDocumentSession::SaveParameters(const QString& path, bool allParameters) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString failure;
-    try {
+    const bool saved = RunReportingFailure(DialogParent(), FileAction::Save, path, [&] {
         SaveParameterFile(*doc_, path.toStdString(), allParameters);
-    } catch (const FileOpenError& e) {
-        failure = QStringLiteral("Unable to create the file %1.\n%2")
-                      .arg(path, QString::fromStdString(e.reason()));
-    } catch (const std::exception& e) {
-        failure = QStringLiteral("Failed to save document.\n%1").arg(e.what());
-    }
-    QApplication::restoreOverrideCursor();
-    if (!failure.isEmpty()) {
-        ShowMessage(DialogParent(), failure);
-        return false;
-    }
+    });
+    if (!saved) return false;
     recordingPath_.clear();
     SetPathAndTitle(path);
     app_.AddToRecentFiles(path);
@@ -178,8 +170,10 @@ bool CDocumentSession::SaveParameters(const QString& path, bool allParameters) {
 void CDocumentSession::SaveSelectedParametersAs(bool allParameters) {
     const QString path = AskFileName(
         DialogParent(),
-        {.title = allParameters ? "Save All Parameters As" : "Save Selected Parameters As",
-         .filter = kParameterFilter,
+        {.title = allParameters
+                      ? UiText(QT_TRANSLATE_NOOP("Larkspur", "Save All Parameters As"))
+                      : UiText(QT_TRANSLATE_NOOP("Larkspur", "Save Selected Parameters As")),
+         .filter = UiText(kParameterFilter),
          .defaultName = allParameters ? "All_Parameters" : "Sel_Parameters",
          .defaultSuffix = "kpf",
          .save = true});
@@ -189,21 +183,20 @@ void CDocumentSession::SaveSelectedParametersAs(bool allParameters) {
 }
 
 void CDocumentSession::SaveAsAudio() {
-    const QString path = AskFileName(DialogParent(), {.title = "Save file As Audio",
-                                                      .filter = kAudioSaveFilter,
-                                                      .defaultName = "Untitled",
-                                                      .defaultSuffix = "wav",
-                                                      .save = true});
+    const QString path = AskFileName(
+        DialogParent(), {.title = UiText(QT_TRANSLATE_NOOP("Larkspur", "Save file As Audio")),
+                         .filter = UiText(kAudioSaveFilter),
+                         .defaultName = "Untitled",
+                         .defaultSuffix = "wav",
+                         .save = true});
     if (path.isEmpty()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString failure = WriteCurrentSynthesisAsWave(*doc_, path);
-    QApplication::restoreOverrideCursor();
-    if (!failure.isEmpty()) ShowMessage(DialogParent(), failure);
+    RunReportingFailure(DialogParent(), FileAction::Save, path,
+                        [&] { larkspur::SaveAsAudio(*doc_, path.toStdString()); });
 }
 
 void CDocumentSession::SaveConfiguration() {
-    const QString path = AskFileName(DialogParent(), {.title = kSaveConfigurationTitle,
-                                                      .filter = kConfigurationFilter,
+    const QString path = AskFileName(DialogParent(), {.title = UiText(kSaveConfigurationTitle),
+                                                      .filter = UiText(kConfigurationFilter),
                                                       .defaultName = kSaveConfigurationFileName,
                                                       .defaultSuffix = kConfigurationExtension,
                                                       .save = true});
@@ -211,8 +204,8 @@ void CDocumentSession::SaveConfiguration() {
 }
 
 void CDocumentSession::LoadConfiguration() {
-    const QString path = AskFileName(DialogParent(), {.title = kLoadConfigurationTitle,
-                                                      .filter = kConfigurationFilter,
+    const QString path = AskFileName(DialogParent(), {.title = UiText(kLoadConfigurationTitle),
+                                                      .filter = UiText(kConfigurationFilter),
                                                       .defaultName = {},
                                                       .defaultSuffix = kConfigurationExtension});
     if (path.isEmpty()) return;
@@ -237,8 +230,7 @@ void CDocumentSession::PlayChannel(int channel) {
             // reported after a beep; nothing is played, and the table still differs from its
             // latest synthesis, so the next request tries again.
             doc_->currentChannel.tableChanged = 1;
-            ui_->Beep();
-            ui_->Message(e.what());
+            ReportFailure(DialogParent(), e);
             return;
         }
     }

@@ -9,8 +9,8 @@
 #include <QString>
 #include <memory>
 
-#include "app/command_target.h"
 #include "app/progress_dialog.h"
+#include "base/command_target.h"
 #include "document/larkspur_doc.h"
 
 namespace larkspur::gui {

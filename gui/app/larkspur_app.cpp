@@ -14,14 +14,16 @@
 
 #include "app/about_dlg.h"
 #include "app/app_strings.h"
-#include "app/command_ids.h"
 #include "app/command_table.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
+#include "app/failure_report.h"
 #include "app/file_dialogs.h"
 #include "app/main_frame.h"
 #include "app/message_box_interaction.h"
 #include "app/temp_folder.h"
+#include "base/command_ids.h"
+#include "base/ui_text.h"
 #include "document/configuration_file.h"
 #include "document/document_open.h"
 #include "document/file_utils.h"
@@ -36,7 +38,8 @@ namespace larkspur::gui {
 
 namespace {
 constexpr const char* kRecentGroup = "Recent File List";
-constexpr const char* kOpenFilter = "Larkspur Files (*.kpf)|*.kpf|All Files (*.*)|*.*|";
+constexpr const char* kOpenFilter =
+    QT_TRANSLATE_NOOP("Larkspur", "Larkspur Files (*.kpf)|*.kpf|All Files (*.*)|*.*|");
 }  // namespace
 
 QString InstalledDataDirectory() {
@@ -130,16 +133,9 @@ CDocumentSession* CLarkspurApp::OpenDocumentFile(const QString& path) {
     MessageBoxInteraction ui(mainFrame_.get());
     doc->SetUserInteraction(&ui);
     OpenOutcome outcome = OpenOutcome::NotRecognized;
-    try {
+    RunReportingFailure(mainFrame_.get(), FileAction::Open, canonical, [&] {
         outcome = larkspur::OpenDocumentFile(*doc, canonical.toStdString());
-    } catch (const FileOpenError& e) {
-        ShowMessage(mainFrame_.get(), QStringLiteral("Failed to open document.\n%1: %2")
-                                          .arg(canonical, QString::fromStdString(e.reason())));
-    } catch (const std::exception& e) {
-        ShowMessage(
-            mainFrame_.get(),
-            QStringLiteral("Failed to open document.\n%1").arg(QString::fromUtf8(e.what())));
-    }
+    });
     doc->SetUserInteraction(nullptr);
     if (!Opened(outcome)) {
         // The document never existed: it must not write the configuration file.
@@ -280,24 +276,27 @@ bool CLarkspurApp::HandleCommand(int commandId) {
 }
 
 void CLarkspurApp::OnFileOpen() {
-    const QString path = AskFileName(
-        mainFrame_.get(),
-        {.title = "Open", .filter = kOpenFilter, .defaultName = {}, .defaultSuffix = {}});
+    const QString path =
+        AskFileName(mainFrame_.get(), {.title = UiText(QT_TRANSLATE_NOOP("Larkspur", "Open")),
+                                       .filter = UiText(kOpenFilter),
+                                       .defaultName = {},
+                                       .defaultSuffix = {}});
     if (!path.isEmpty()) OpenDocumentFile(path);
 }
 
 void CLarkspurApp::OnFileOpenAudio() {
-    const QString path = AskFileName(mainFrame_.get(), {.title = "Open an Audio file",
-                                                        .filter = kAudioOpenFilter,
-                                                        .defaultName = {},
-                                                        .defaultSuffix = {}});
+    const QString path = AskFileName(
+        mainFrame_.get(), {.title = UiText(QT_TRANSLATE_NOOP("Larkspur", "Open an Audio file")),
+                           .filter = UiText(kAudioOpenFilter),
+                           .defaultName = {},
+                           .defaultSuffix = {}});
     if (!path.isEmpty()) OpenDocumentFile(path);
 }
 
 void CLarkspurApp::OnHelp() {
     const QString path = HelpFilePath();
     if (path.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-        ShowMessage(mainFrame_.get(), kMessageNoHelp);
+        ShowMessage(mainFrame_.get(), UiText(kMessageNoHelp));
     }
 }
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/command_target.h"
+#include "base/command_target.h"
 #include "document/settings.h"
 #include "synthesis/klatt_engine.h"
 

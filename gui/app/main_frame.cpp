@@ -17,24 +17,23 @@
 #include <QUrl>
 
 #include "app/app_strings.h"
-#include "app/command_ids.h"
 #include "app/command_table.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/resources_init.h"
+#include "base/command_ids.h"
 
 namespace larkspur::gui {
 
 namespace {
 constexpr int kUpdateIntervalMs = 250;
-constexpr const char* kRecentPlaceholder = "Recent File";
-constexpr const char* kWindowMenuTitle = "&Window";
+constexpr const char* kRecentPlaceholder = QT_TRANSLATE_NOOP("CommandTable", "Recent File");
 }  // namespace
 
 CMainFrame::CMainFrame(CLarkspurApp& app) : app_(app) {
     InitResources();
-    setWindowTitle(kAppName);
+    setWindowTitle(tr(kAppName));
     setWindowIcon(QIcon(":/icons/larkspur.svg"));
     setAcceptDrops(true);
     mdiArea_ = new QMdiArea(this);
@@ -43,7 +42,7 @@ CMainFrame::CMainFrame(CLarkspurApp& app) : app_(app) {
     BuildToolBar();
     BuildStatusBar();
     BuildAccelerators();
-    ShowMenu(128);
+    ShowMenu(MenuBar::NoDocument);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandUi(); });
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateCommandUi);
@@ -71,20 +70,21 @@ void CMainFrame::BuildMenus() {
     const auto build = [this](const std::vector<DropDownMenu>& dropDowns, QList<QMenu*>& menus,
                               QHash<int, QAction*>& actions) {
         for (const DropDownMenu& dropDown : dropDowns) {
-            auto* menu = new QMenu(QString::fromLatin1(dropDown.title), this);
+            auto* menu = new QMenu(CommandText(dropDown.title), this);
+            bool windowMenu = false;
             for (const MenuEntry& entry : dropDown.entries) {
-                QAction* action =
-                    MakeCommandAction(QString::fromLatin1(entry.text), entry.id, menu);
+                QAction* action = MakeCommandAction(CommandText(entry.text), entry.id, menu);
+                if (entry.id == cmd::kWindowCascade) windowMenu = true;
                 menu->addAction(action);
                 actions.insert(entry.id, action);
                 if (entry.hiddenWhenUnmapped) hiddenWhenUnmapped_.append(action);
                 if (entry.separatorAfter) menu->addSeparator();
             }
-            connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            connect(menu, &QMenu::aboutToShow, this, [this, menu, windowMenu] {
                 if (menu == noDocumentMenus_.value(0) || menu == documentMenus_.value(0)) {
                     FillRecentFiles(menu);
                 }
-                if (menu->title() == QLatin1String(kWindowMenuTitle)) FillWindowList(menu);
+                if (windowMenu) FillWindowList(menu);
                 UpdateCommandUi();
             });
             menus.append(menu);
@@ -108,7 +108,7 @@ void CMainFrame::FillRecentFiles(QMenu* fileMenu) {
     if (first == nullptr) return;
     const QStringList files = app_.RecentFiles();
     if (files.isEmpty()) {
-        first->setText(kRecentPlaceholder);
+        first->setText(CommandText(kRecentPlaceholder));
         return;
     }
     first->setText(QStringLiteral("&1 %1").arg(files.first()));
@@ -167,17 +167,17 @@ void CMainFrame::BuildToolBar() {
 }
 
 void CMainFrame::BuildStatusBar() {
-    messagePane_ = new QLabel("Ready");
+    messagePane_ = new QLabel(tr("Ready"));
     messagePane_->setObjectName("messagePane");
     statusBar()->addWidget(messagePane_, 1);
     // The lock-key indicators; Qt does not report the lock states, so they stay blank.
-    for (const char* name : {"CAP", "NUM", "SCRL"}) {
+    for (const char* name : {QT_TR_NOOP("CAP"), QT_TR_NOOP("NUM"), QT_TR_NOOP("SCRL")}) {
         auto* pane = new QLabel;
         pane->setObjectName(name);
         pane->setFrameShape(QFrame::Panel);
         pane->setFrameShadow(QFrame::Sunken);
-        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(name) + 8);
-        pane->setToolTip(name);
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(tr(name)) + 8);
+        pane->setToolTip(tr(name));
         statusBar()->addPermanentWidget(pane);
         indicatorPanes_.append(pane);
     }
@@ -193,22 +193,24 @@ void CMainFrame::BuildAccelerators() {
     }
 }
 
-void CMainFrame::ShowMenu(int menuId) {
-    if (menuId == currentMenu_) return;
-    currentMenu_ = menuId;
-    menuBar()->clear();
-    for (QMenu* menu : menuId == 128 ? noDocumentMenus_ : documentMenus_) {
-        menuBar()->addMenu(menu);
+void CMainFrame::ShowMenu(MenuBar menuBar) {
+    if (shownMenu_ == menuBar) return;
+    shownMenu_ = menuBar;
+    currentMenu_ = menuBar;
+    this->menuBar()->clear();
+    for (QMenu* menu : MenuBarMenus()) {
+        this->menuBar()->addMenu(menu);
     }
     UpdateCommandUi();
 }
 
 QList<QMenu*> CMainFrame::MenuBarMenus() const {
-    return currentMenu_ == 128 ? noDocumentMenus_ : documentMenus_;
+    return currentMenu_ == MenuBar::NoDocument ? noDocumentMenus_ : documentMenus_;
 }
 
 QAction* CMainFrame::MenuAction(int commandId) const {
-    return (currentMenu_ == 128 ? noDocumentActions_ : documentActions_).value(commandId);
+    return (currentMenu_ == MenuBar::NoDocument ? noDocumentActions_ : documentActions_)
+        .value(commandId);
 }
 
 QAction* CMainFrame::ToolbarAction(int commandId) const {
@@ -252,7 +254,7 @@ void CMainFrame::AddDocumentFrame(CDocumentFrame* frame) {
 }
 
 void CMainFrame::OnSubWindowsChanged() {
-    ShowMenu(mdiArea_->subWindowList().isEmpty() ? 128 : 129);
+    ShowMenu(mdiArea_->subWindowList().isEmpty() ? MenuBar::NoDocument : MenuBar::Document);
     UpdateCommandUi();
 }
 

@@ -6,9 +6,11 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <optional>
 #include <vector>
 
-#include "app/command_target.h"
+#include "app/command_table.h"
+#include "base/command_target.h"
 
 class QAction;
 class QLabel;
@@ -44,8 +46,7 @@ class CMainFrame final : public QMainWindow, public CommandTarget {
     // Refreshes enabled and check states of menu entries and toolbar buttons.
     void UpdateCommandUi();
 
-    // 128 while no document window is open, 129 otherwise.
-    int CurrentMenuId() const { return currentMenu_; }
+    MenuBar CurrentMenu() const { return currentMenu_; }
     // The actions of the menu bar's drop-down menus as they stand (for inspection).
     QList<QMenu*> MenuBarMenus() const;
     // The action a menu entry of the current menu sends for a command (null when absent).
@@ -68,7 +69,7 @@ class CMainFrame final : public QMainWindow, public CommandTarget {
     void BuildToolBar();
     void BuildStatusBar();
     void BuildAccelerators();
-    void ShowMenu(int menuId);
+    void ShowMenu(MenuBar menuBar);
     void OnSubWindowsChanged();
     void FillRecentFiles(QMenu* fileMenu);
     // The open windows after a separator at the end of the Window menu, numbered, the active one
@@ -82,10 +83,11 @@ class CMainFrame final : public QMainWindow, public CommandTarget {
     QToolBar* toolBar_ = nullptr;
     QLabel* messagePane_ = nullptr;
     QList<QLabel*> indicatorPanes_;
-    int currentMenu_ = 0;
+    std::optional<MenuBar> shownMenu_;
+    MenuBar currentMenu_ = MenuBar::NoDocument;
     QList<QMenu*> noDocumentMenus_;
     QList<QMenu*> documentMenus_;
-    // Entries per menu (128 / 129) and command.
+    // Entries per menu bar and command.
     QHash<int, QAction*> noDocumentActions_;
     QHash<int, QAction*> documentActions_;
     QHash<int, QAction*> toolbarActions_;

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "app/app_strings.h"
+#include "base/ui_text.h"
 
 namespace larkspur::gui {
 
@@ -16,19 +17,19 @@ void MessageBoxInteraction::Message(const std::string& text) {
 }
 
 bool MessageBoxInteraction::AskYesNo(const std::string& text) {
-    QMessageBox box(QMessageBox::Question, kAppName, QString::fromStdString(text),
+    QMessageBox box(QMessageBox::Question, UiText(kAppName), QString::fromStdString(text),
                     QMessageBox::Yes | QMessageBox::No, parent_);
     return box.exec() == QMessageBox::Yes;
 }
 
 void ShowMessage(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, kAppName, text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Warning, UiText(kAppName), text, QMessageBox::Ok, parent);
     box.exec();
 }
 
 SaveAnswer AskToSave(QWidget* parent, const QString& documentTitle) {
-    QMessageBox box(QMessageBox::Warning, kAppName,
-                    QStringLiteral("Save changes to %1?").arg(documentTitle),
+    QMessageBox box(QMessageBox::Warning, UiText(kAppName),
+                    UiText(QT_TRANSLATE_NOOP("Larkspur", "Save changes to %1?")).arg(documentTitle),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Yes);
     switch (box.exec()) {

@@ -7,6 +7,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "base/ui_text.h"
+
 namespace larkspur::gui {
 
 namespace {
@@ -43,7 +45,7 @@ QRect CProgressDialog::BarRect() const {
 
 QSize CProgressDialog::FittingSize() const {
     const QFontMetrics metrics(font());
-    const int textWidth = metrics.horizontalAdvance(QString::fromLatin1(ProgressText(kind_)));
+    const int textWidth = metrics.horizontalAdvance(UiText(ProgressText(kind_)));
     const int neededWidth = kTextMargin + textWidth + kTextMargin;
     const int neededHeight = kTextMargin + metrics.height() + kTextMargin + kBarArea;
     // Never shrink: a window once wide enough for a longer text stays so.
@@ -108,7 +110,7 @@ void CProgressDialog::paintEvent(QPaintEvent*) {
         painter.setBackgroundMode(Qt::OpaqueMode);
         painter.setBackground(QColor(255, 255, 0));
         const QFontMetrics metrics(painter.font());
-        painter.drawText(QPoint(5, 5 + metrics.ascent()), QString::fromLatin1(text));
+        painter.drawText(QPoint(5, 5 + metrics.ascent()), UiText(text));
     }
 }
 

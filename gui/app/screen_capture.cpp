@@ -11,6 +11,7 @@
 #include "app/app_strings.h"
 #include "app/file_dialogs.h"
 #include "app/message_box_interaction.h"
+#include "base/ui_text.h"
 
 namespace larkspur::gui {
 
@@ -23,11 +24,12 @@ bool WriteScreenBitmap(const QString& path) {
 }
 
 void SaveScreenAsBmp(QWidget* parent) {
-    const QString path = AskFileName(parent, {.title = "Save As bmp",
-                                              .filter = kBitmapFilter,
-                                              .defaultName = "ScreenDump",
-                                              .defaultSuffix = "bmp",
-                                              .save = true});
+    const QString path =
+        AskFileName(parent, {.title = UiText(QT_TRANSLATE_NOOP("Larkspur", "Save As bmp")),
+                             .filter = UiText(kBitmapFilter),
+                             .defaultName = "ScreenDump",
+                             .defaultSuffix = "bmp",
+                             .save = true});
     if (path.isEmpty()) return;
     QPointer<QWidget> owner(parent);
     QTimer::singleShot(kScreenCaptureDelayMs, [owner, path] {
@@ -36,7 +38,7 @@ void SaveScreenAsBmp(QWidget* parent) {
         QApplication::restoreOverrideCursor();
         if (!written) {
             QApplication::beep();
-            ShowMessage(owner, kMessageBitmapError);
+            ShowMessage(owner, UiText(kMessageBitmapError));
         }
     });
 }

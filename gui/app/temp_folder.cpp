@@ -8,6 +8,7 @@
 
 #include "app/app_strings.h"
 #include "app/message_box_interaction.h"
+#include "base/ui_text.h"
 
 namespace larkspur::gui {
 
@@ -56,7 +57,7 @@ QString ReadTempDirectoryFromProfile(const QString& defaultFolder) {
     const QString stored = StoredEntry();
     if (!stored.isEmpty()) return WithoutTrailingSeparator(stored);
     if (!StoreTempDirectory(defaultFolder)) {
-        ShowMessage(nullptr, kMessageRegistry);
+        ShowMessage(nullptr, UiText(kMessageRegistry));
         return {};
     }
     return defaultFolder;
@@ -69,17 +70,17 @@ QString EstablishTempDirectory(const QString& defaultFolder) {
     // A folder that fails the test is replaced by one the user chooses; the chosen folder is
     // tested too, so the program never runs on a folder it cannot write.
     while (!TempFolderWriteTest(folder)) {
-        ShowMessage(nullptr, kMessageTempAccess);
+        ShowMessage(nullptr, UiText(kMessageTempAccess));
         const QString chosen = QFileDialog::getExistingDirectory(
-            nullptr, kTempFolderChooserTitle, QString(),
+            nullptr, UiText(kTempFolderChooserTitle), QString(),
             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
         if (chosen.isEmpty()) {
-            ShowMessage(nullptr, kMessageNoTempFolder);
+            ShowMessage(nullptr, UiText(kMessageNoTempFolder));
             return {};
         }
         folder = WithoutTrailingSeparator(QDir::cleanPath(chosen));
         if (!StoreTempDirectory(folder)) {
-            ShowMessage(nullptr, kMessageRegistry);
+            ShowMessage(nullptr, UiText(kMessageRegistry));
             return {};
         }
         QDir().mkpath(folder);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/ui_text.h"
 #include "document/user_interaction.h"
 
 namespace larkspur::gui {
@@ -16,6 +17,11 @@ namespace larkspur::gui {
 namespace {
 constexpr int kExtraSamples = 10;
 constexpr int kFeedIntervalMs = 10;
+
+// The core's message channel carries std::string; the texts are translated on the way.
+std::string Text(const char* english) {
+    return UiText(english).toStdString();
+}
 }  // namespace
 
 CSoundOut::CSoundOut(UserInteraction& ui) : ui_(ui) {}
@@ -33,7 +39,7 @@ bool CSoundOut::SetSignal(const std::int16_t* samples, int first, int count, int
         const qsizetype bytes = static_cast<qsizetype>(sampleCount_ + kExtraSamples) * 2;
         playBuffer_ = QByteArray(bytes, '\0');
     } catch (const std::bad_alloc&) {
-        ui_.Message("error in memory");
+        ui_.Message(Text(QT_TRANSLATE_NOOP("Larkspur", "error in memory")));
         sampleCount_ = 0;
         playBuffer_.clear();
         return false;
@@ -49,7 +55,7 @@ int CSoundOut::Start() {
     // The output the user chose as the default, not merely the first one the system lists.
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
-        ui_.Message("No Sound Output Device");
+        ui_.Message(Text(QT_TRANSLATE_NOOP("Larkspur", "No Sound Output Device")));
         return 0;
     }
 
@@ -58,7 +64,7 @@ int CSoundOut::Start() {
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Int16);
     if (sampleRate_ <= 0 || !format.isValid()) {
-        ui_.Message(" Sound Output Cannot Prepare Header !");
+        ui_.Message(Text(QT_TRANSLATE_NOOP("Larkspur", " Sound Output Cannot Prepare Header !")));
         return 1;
     }
 
@@ -76,13 +82,13 @@ int CSoundOut::Start() {
     output_ = sink_->start();
     const QAudio::Error error = sink_->error();
     if (output_ == nullptr || error == QAudio::OpenError) {
-        ui_.Message("Sound output Cannot Open Device!");
+        ui_.Message(Text(QT_TRANSLATE_NOOP("Larkspur", "Sound output Cannot Open Device!")));
         sink_.reset();
         output_ = nullptr;
         return static_cast<int>(error == QAudio::NoError ? QAudio::OpenError : error);
     }
     if (!Feed()) {
-        ui_.Message(" Sound Output Cannot Write Buffer !");
+        ui_.Message(Text(QT_TRANSLATE_NOOP("Larkspur", " Sound Output Cannot Write Buffer !")));
         const QAudio::Error writeError = sink_->error();
         Stop();
         return static_cast<int>(writeError == QAudio::NoError ? QAudio::IOError : writeError);

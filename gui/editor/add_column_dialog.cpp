@@ -23,8 +23,9 @@ CAddColumn::CAddColumn(int timeMs, AddPosition position, QWidget* parent)
     timeField_->setObjectName(QStringLiteral("timeToAdd"));
     form->addRow(new QLabel(tr("Time to add (ms) = "), this), timeField_);
     layout->addLayout(form);
-    const char* labels[] = {"At the beginning of the file", "At the selected column",
-                            "At the end of the file"};
+    const char* labels[] = {QT_TR_NOOP("At the beginning of the file"),
+                            QT_TR_NOOP("At the selected column"),
+                            QT_TR_NOOP("At the end of the file")};
     for (int i = 0; i < 3; ++i) {
         auto* radio = new QRadioButton(tr(labels[i]), this);
         positions_->addButton(radio, i);

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "base/ui_text.h"
+
 namespace larkspur::gui {
 
 std::optional<int> ReadIntegerField(QLineEdit* field) {
@@ -9,7 +11,7 @@ std::optional<int> ReadIntegerField(QLineEdit* field) {
     const int value = field->text().trimmed().toInt(&ok);
     if (ok) return value;
     QMessageBox::warning(field->window(), field->window()->windowTitle(),
-                         QString::fromLatin1(kEnterIntegerMessage));
+                         UiText(kEnterIntegerMessage));
     field->setFocus();
     field->selectAll();
     return std::nullopt;

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "editing/cell_ops.h"
 #include "editing/interpolation.h"

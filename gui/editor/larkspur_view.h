@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "app/command_target.h"
+#include "base/command_target.h"
 
 namespace larkspur {
 class CLarkspurDoc;

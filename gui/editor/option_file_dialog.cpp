@@ -11,7 +11,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <array>
 
+#include "base/control_id.h"
+#include "base/ui_text.h"
 #include "editing/table_length.h"
 #include "editor/integer_field.h"
 
@@ -20,16 +23,16 @@ namespace larkspur::gui {
 namespace {
 
 QButtonGroup* AddRadioGroup(QWidget* parent, QVBoxLayout* layout, const QString& title,
-                            const QString& first, const QString& second, int firstId, int secondId,
+                            const QString& first, const QString& second,
+                            const std::array<QString, 2>& names, const std::array<int, 2>& ids,
                             int checked) {
     auto* box = new QGroupBox(title, parent);
     auto* boxLayout = new QVBoxLayout(box);
     auto* group = new QButtonGroup(box);
     const QString texts[] = {first, second};
-    const int ids[] = {firstId, secondId};
     for (int i = 0; i < 2; ++i) {
         auto* radio = new QRadioButton(texts[i], box);
-        radio->setObjectName(QStringLiteral("radio%1").arg(ids[i]));
+        NameControl(radio, names[i], ids[i]);
         group->addButton(radio, i);
         boxLayout->addWidget(radio);
     }
@@ -41,8 +44,7 @@ QButtonGroup* AddRadioGroup(QWidget* parent, QVBoxLayout* layout, const QString&
 // Refuses an entry the table cannot take, in the words the table commands use, and keeps the
 // dialog open on that field.
 bool Refuse(QLineEdit* field, const char* message) {
-    QMessageBox::warning(field->window(), field->window()->windowTitle(),
-                         QString::fromLatin1(message));
+    QMessageBox::warning(field->window(), field->window()->windowTitle(), UiText(message));
     field->setFocus();
     field->selectAll();
     return false;
@@ -77,12 +79,15 @@ COptionFile::COptionFile(const FileOptionsValues& values, QWidget* parent)
     interpolation_ = AddRadioGroup(
         this, layout, tr("Automatic Interpolation Methods"),
         tr("Perform automatic interpolation between anchor cells after editing operation."),
-        tr("Do Not Perform automatic interpolation after editing operation."), 1004, 1005,
-        values.interpolationChoice);
-    anchor_ = AddRadioGroup(this, layout, tr("Editing and Anchor Cell operations"),
-                            tr("Change cell to an Anchor cell after editing operation."),
-                            tr("Do Not Change cell to an Anchor cell after editing operation."),
-                            1057, 1058, values.anchorChoice);
+        tr("Do Not Perform automatic interpolation after editing operation."),
+        {QStringLiteral("interpolateAfterEditing"), QStringLiteral("noInterpolationAfterEditing")},
+        {1004, 1005}, values.interpolationChoice);
+    anchor_ = AddRadioGroup(
+        this, layout, tr("Editing and Anchor Cell operations"),
+        tr("Change cell to an Anchor cell after editing operation."),
+        tr("Do Not Change cell to an Anchor cell after editing operation."),
+        {QStringLiteral("anchorAfterEditing"), QStringLiteral("noAnchorAfterEditing")},
+        {1057, 1058}, values.anchorChoice);
 
     auto* anchorColour = new QPushButton(tr("Anchor Cell Color"), this);
     anchorColour->setVisible(false);

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/control_id.h"
+#include "base/ui_text.h"
 #include "editor/excel_look.h"
 #include "editor/parameter_settings_dialog.h"
 
@@ -21,11 +23,11 @@ namespace {
 struct CheckBoxLayout {
     int id;
     ParameterIndex parameter;
-    const char* label;  // null: the parameter symbol
+    const char* label;  // untranslated; null: the parameter symbol
 };
 
 struct GroupBoxLayout {
-    const char* caption;
+    const char* caption;  // untranslated, as the lines
     std::vector<const char*> lines;
     std::vector<CheckBoxLayout> checks;
     int colourEntry;
@@ -34,13 +36,14 @@ struct GroupBoxLayout {
 
 const std::vector<GroupBoxLayout>& Groups() {
     static const std::vector<GroupBoxLayout> groups = {
-        {"Source ",
-         {"Parameters"},
+        {QT_TRANSLATE_NOOP("Larkspur", "Source "),
+         {QT_TRANSLATE_NOOP("Larkspur", "Parameters")},
          {{1002, kAv, nullptr}, {1003, kAh, nullptr}, {1004, kAf, nullptr}, {1005, kTl, nullptr}},
          1,
          1019},
-        {"Formant Frequencies",
-         {"Both for Cascade ", "and Parallel branches"},
+        {QT_TRANSLATE_NOOP("Larkspur", "Formant Frequencies"),
+         {QT_TRANSLATE_NOOP("Larkspur", "Both for Cascade "),
+          QT_TRANSLATE_NOOP("Larkspur", "and Parallel branches")},
          {{1011, kF1, nullptr},
           {1010, kF2, nullptr},
           {1009, kF3, nullptr},
@@ -51,8 +54,8 @@ const std::vector<GroupBoxLayout>& Groups() {
           {1051, kF8, nullptr}},
          2,
          1020},
-        {"Bandwidths",
-         {"for Cascade branch"},
+        {QT_TRANSLATE_NOOP("Larkspur", "Bandwidths"),
+         {QT_TRANSLATE_NOOP("Larkspur", "for Cascade branch")},
          {{1016, kB1, nullptr},
           {1015, kB2, nullptr},
           {1014, kB3, nullptr},
@@ -63,9 +66,14 @@ const std::vector<GroupBoxLayout>& Groups() {
           {1054, kB8, nullptr}},
          3,
          1042},
-        {"By pass ", {"For all the ", "amplitude ", "controls"}, {{1017, kAb, nullptr}}, 4, 1043},
-        {"Amplitudes",
-         {"for Parallel branch"},
+        {QT_TRANSLATE_NOOP("Larkspur", "By pass "),
+         {QT_TRANSLATE_NOOP("Larkspur", "For all the "),
+          QT_TRANSLATE_NOOP("Larkspur", "amplitude "), QT_TRANSLATE_NOOP("Larkspur", "controls")},
+         {{1017, kAb, nullptr}},
+         4,
+         1043},
+        {QT_TRANSLATE_NOOP("Larkspur", "Amplitudes"),
+         {QT_TRANSLATE_NOOP("Larkspur", "for Parallel branch")},
          {{1026, kA1f, nullptr},
           {1025, kA2f, nullptr},
           {1024, kA3f, nullptr},
@@ -76,8 +84,8 @@ const std::vector<GroupBoxLayout>& Groups() {
           {1057, kA8f, nullptr}},
          5,
          1044},
-        {"Bandwidths",
-         {"for Parallel branch"},
+        {QT_TRANSLATE_NOOP("Larkspur", "Bandwidths"),
+         {QT_TRANSLATE_NOOP("Larkspur", "for Parallel branch")},
          {{1031, kB1f, nullptr},
           {1030, kB2f, nullptr},
           {1029, kB3f, nullptr},
@@ -88,26 +96,33 @@ const std::vector<GroupBoxLayout>& Groups() {
           {1060, kB8f, nullptr}},
          6,
          1045},
-        {"Nasal ",
-         {"Parameters"},
+        {QT_TRANSLATE_NOOP("Larkspur", "Nasal "),
+         {QT_TRANSLATE_NOOP("Larkspur", "Parameters")},
          {{1033, kFnz, nullptr},
           {1034, kBnz, nullptr},
           {1035, kFnp, nullptr},
           {1036, kBnp, nullptr}},
          7,
          1046},
-        {"The remaining parameters",
+        {QT_TRANSLATE_NOOP("Larkspur", "The remaining parameters"),
          {},
-         {{1021, kOq, "oq (# of samples in open perid)"},
-          {1032, kSkew, "skew (skewness of alternate period)"},
-          {1069, kAnv, "anv (amplitue of parrallel nasal)"},
-          {1070, kApv, "apv (amplitue of voicing for parallel branch)"},
-          {1040, kAtu, "atu (amplitude of breathiness)"},
-          {1037, kGain, "gain (overall gain)"}},
+         {{1021, kOq, QT_TRANSLATE_NOOP("Larkspur", "oq (# of samples in open perid)")},
+          {1032, kSkew, QT_TRANSLATE_NOOP("Larkspur", "skew (skewness of alternate period)")},
+          {1069, kAnv, QT_TRANSLATE_NOOP("Larkspur", "anv (amplitue of parrallel nasal)")},
+          {1070, kApv,
+           QT_TRANSLATE_NOOP("Larkspur", "apv (amplitue of voicing for parallel branch)")},
+          {1040, kAtu, QT_TRANSLATE_NOOP("Larkspur", "atu (amplitude of breathiness)")},
+          {1037, kGain, QT_TRANSLATE_NOOP("Larkspur", "gain (overall gain)")}},
          8,
          1071},
     };
     return groups;
+}
+
+// The check box of a parameter is named after its symbol: "show_f1", "show_b2f" ...
+QString ShowName(ParameterIndex parameter) {
+    return QStringLiteral("show_%1").arg(
+        QString::fromStdString(FactoryParameters()[parameter].symbol));
 }
 
 void PaintSwatch(QPushButton* button, Colour colour) {
@@ -130,26 +145,25 @@ COptionParameters::COptionParameters(const ParametersSelectionValues& values, Co
 
     auto* boxes = new QGridLayout;
     auto* f0 = new QCheckBox(tr("F0"), this);
-    f0->setObjectName(QStringLiteral("check1001"));
+    NameControl(f0, ShowName(kF0), 1001);
     checks_[kF0] = f0;
     boxes->addWidget(f0, 0, 0, Qt::AlignTop);
     int slot = 1;
     for (const GroupBoxLayout& group : Groups()) {
-        auto* box = new QGroupBox(QString::fromLatin1(group.caption), this);
+        auto* box = new QGroupBox(UiText(group.caption), this);
         auto* boxLayout = new QVBoxLayout(box);
-        for (const char* line : group.lines)
-            boxLayout->addWidget(new QLabel(QString::fromLatin1(line), box));
+        for (const char* line : group.lines) boxLayout->addWidget(new QLabel(UiText(line), box));
         for (const CheckBoxLayout& check : group.checks) {
             const QString label =
-                check.label ? QString::fromLatin1(check.label)
+                check.label ? UiText(check.label)
                             : QString::fromStdString(FactoryParameters()[check.parameter].symbol);
             auto* checkBox = new QCheckBox(label, box);
-            checkBox->setObjectName(QStringLiteral("check%1").arg(check.id));
+            NameControl(checkBox, ShowName(check.parameter), check.id);
             checks_[check.parameter] = checkBox;
             boxLayout->addWidget(checkBox);
         }
         auto* colour = new QPushButton(tr("Color set%1").arg(group.colourEntry), box);
-        colour->setObjectName(QStringLiteral("button%1").arg(group.colourId));
+        NameControl(colour, QStringLiteral("colourSet%1").arg(group.colourEntry), group.colourId);
         colourButtons_[group.colourEntry] = colour;
         const int entry = group.colourEntry;
         connect(colour, &QPushButton::clicked, this, [this, entry] { PickColour(entry); });
@@ -164,9 +178,9 @@ COptionParameters::COptionParameters(const ParametersSelectionValues& values, Co
     auto* methodLayout = new QHBoxLayout(methodBox);
     method_ = new QButtonGroup(methodBox);
     auto* parallel = new QRadioButton(tr("Parrallel only"), methodBox);
-    parallel->setObjectName(QStringLiteral("radio1041"));
+    NameControl(parallel, QStringLiteral("parallelOnly"), 1041);
     auto* cascade = new QRadioButton(tr("Cascade_Parallel"), methodBox);
-    cascade->setObjectName(QStringLiteral("radio1047"));
+    NameControl(cascade, QStringLiteral("cascadeParallel"), 1047);
     method_->addButton(parallel, 0);
     method_->addButton(cascade, 1);
     methodLayout->addWidget(parallel);
@@ -175,9 +189,9 @@ COptionParameters::COptionParameters(const ParametersSelectionValues& values, Co
 
     auto* buttons = new QHBoxLayout;
     auto* defaults = new QPushButton(tr("Default Settings"), this);
-    defaults->setObjectName(QStringLiteral("button1018"));
+    NameControl(defaults, QStringLiteral("defaultSettings"), 1018);
     auto* limits = new QPushButton(tr("Parameters Default Settings"), this);
-    limits->setObjectName(QStringLiteral("button1038"));
+    NameControl(limits, QStringLiteral("parameterLimits"), 1038);
     auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("ok"));
     ok->setDefault(true);

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "base/control_id.h"
+#include "base/ui_text.h"
 #include "editor/parameters_grid.h"
 
 namespace larkspur::gui {
@@ -12,9 +14,9 @@ CDialogParameterSettings::CDialogParameterSettings(const ParameterSet& records, 
       limits_(records),
       grid_(new CParametersGrid(this)),
       model_(new LimitsTableModel(limits_.rows, this)) {
-    setWindowTitle(QString::fromLatin1(kLimitsDialogTitle));
+    setWindowTitle(UiText(kLimitsDialogTitle));
     resize(720, 560);
-    auto* warning = new QLabel(QString::fromLatin1(kLimitsDialogWarning), this);
+    auto* warning = new QLabel(UiText(kLimitsDialogWarning), this);
     warning->setGeometry(10, 10, 600, 30);
     grid_->SetLimitsModel(model_);
 
@@ -23,8 +25,8 @@ CDialogParameterSettings::CDialogParameterSettings(const ParameterSet& records, 
     ok->setDefault(true);
     auto* cancel = new QPushButton(tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
-    auto* reset = new QPushButton(QString::fromLatin1(kLimitsResetButton), this);
-    reset->setObjectName(QStringLiteral("button1044"));
+    auto* reset = new QPushButton(UiText(kLimitsResetButton), this);
+    NameControl(reset, QStringLiteral("resetToDefaultValues"), 1044);
     ok->setGeometry(10, 0, 80, 26);
     cancel->setGeometry(100, 0, 80, 26);
     reset->setGeometry(190, 0, 180, 26);
@@ -38,7 +40,7 @@ void CDialogParameterSettings::resizeEvent(QResizeEvent* event) {
     // The grid covers (5, 50) to (width - 10, height - 50); the buttons sit below it.
     grid_->setGeometry(5, 50, width() - 15, height() - 100);
     int x = 10;
-    for (const char* name : {"ok", "cancel", "button1044"}) {
+    for (const char* name : {"ok", "cancel", "resetToDefaultValues"}) {
         if (auto* button = findChild<QPushButton*>(QString::fromLatin1(name))) {
             button->move(x, height() - 38);
             x += button->width() + 10;

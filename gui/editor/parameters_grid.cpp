@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
+#include "base/ui_text.h"
 #include "editor/parameter_table_model.h"
 
 namespace larkspur::gui {
@@ -53,8 +54,7 @@ QVariant LimitsTableModel::data(const QModelIndex& index, int role) const {
 QVariant LimitsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Horizontal)
-        return section >= 0 && section < 4 ? QString::fromLatin1(kLimitsColumnHeadings[section])
-                                           : QVariant();
+        return section >= 0 && section < 4 ? UiText(kLimitsColumnHeadings[section]) : QVariant();
     return section >= 0 && section < kParameterCount ? QString::fromStdString(rows_[section].symbol)
                                                      : QVariant();
 }

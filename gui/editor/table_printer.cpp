@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/ui_text.h"
 #include "document/larkspur_doc.h"
 #include "editor/excel_look.h"
 
@@ -159,7 +160,7 @@ bool PrintTableTo(const CLarkspurDoc& doc, QPrinter& printer) {
 void PrintTable(CLarkspurDoc& doc, QWidget* parent) {
     QPrinter& printer = SharedPrinter();
     if (!PrinterUsable(printer)) {
-        doc.ui().Message(kNoDefaultPrinterMessage);
+        doc.ui().Message(UiText(kNoDefaultPrinterMessage).toStdString());
         return;
     }
     QRect drawingRect;
@@ -174,7 +175,7 @@ void PrintTable(CLarkspurDoc& doc, QWidget* parent) {
 void PreviewTable(CLarkspurDoc& doc, QWidget* parent) {
     QPrinter& printer = SharedPrinter();
     if (!PrinterUsable(printer)) {
-        doc.ui().Message(kNoDefaultPrinterMessage);
+        doc.ui().Message(UiText(kNoDefaultPrinterMessage).toStdString());
         return;
     }
     printer.setFromTo(0, 0);

@@ -4,6 +4,7 @@
 // cells filled in the anchor colour, and the page number.
 
 #include <QRect>
+#include <QtGlobal>
 
 class QPainter;
 class QPrinter;
@@ -15,8 +16,8 @@ class CLarkspurDoc;
 
 namespace larkspur::gui {
 
-inline constexpr const char* kNoDefaultPrinterMessage =
-    "Could not find a default printer. Please select a printer first, then proceed";
+inline constexpr const char* kNoDefaultPrinterMessage = QT_TRANSLATE_NOOP(
+    "Larkspur", "Could not find a default printer. Please select a printer first, then proceed");
 
 // The printer the print commands share for the program's run (Print Setup changes it). Where
 // no printer is installed it prints to PDF. The application may hand over the printer its

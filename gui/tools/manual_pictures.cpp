@@ -15,11 +15,11 @@
 #include <cstdio>
 
 #include "app/about_dlg.h"
-#include "app/command_ids.h"
 #include "app/document_frame.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
 #include "app/progress_dialog.h"
+#include "base/command_ids.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;

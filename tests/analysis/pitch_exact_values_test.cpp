@@ -37,29 +37,8 @@ std::vector<std::int16_t> GlidingVoice(double rate, double seconds) {
             x[i] = paused ? 0.0 : 1.0;
         }
     }
-    const double formants[] = {650, 1300, 2600};
-    const double bandwidths[] = {80, 120, 200};
-    for (int k = 0; k < 3; ++k) {
-        const double r = std::exp(-std::numbers::pi * bandwidths[k] / rate);
-        const double b = 2 * r * std::cos(2 * std::numbers::pi * formants[k] / rate);
-        double y1 = 0, y2 = 0;
-        for (double& v : x) {
-            const double y = (1 - b + r * r) * v + b * y1 - r * r * y2;
-            y2 = y1;
-            y1 = y;
-            v = y;
-        }
-    }
-    double largest = 1e-12;
-    for (double v : x) largest = std::max(largest, std::fabs(v));
-    std::vector<std::int16_t> samples(count);
-    std::uint32_t seed = 2024;
-    for (std::size_t i = 0; i < count; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        const double noise = (static_cast<double>(seed >> 8) / (1 << 24) - 0.5) * 80;
-        samples[i] = static_cast<std::int16_t>(std::lround(x[i] / largest * 14000 + noise));
-    }
-    return samples;
+    testing::ThroughResonators(x, {650, 1300, 2600}, {80, 120, 200}, rate);
+    return testing::ScaledWithNoise(x, 14000, 40, 2024);
 }
 
 // FNV-1a over the bit patterns of the values.
@@ -133,6 +112,16 @@ TEST(PitchExactValues, CepstralEstimateIsTheStepByStepComputation) {
     EXPECT_GT(skipped, 0u);
 }
 
+// How the pinned values below were obtained: by running the computations of each test on
+// GlidingVoice() with the kernels as they stood when the values were pinned (the commit "Pin the
+// exact pitch-track, cepstrum and spectrogram values"; the cepstra of the 385-sample window were
+// re-pinned with "Compute the Hamming window as 2*pi*i/N in the formula's order"), at a point
+// where CepstralEstimateIsTheStepByStepComputation above showed the kernels equal to the
+// step-by-step computation. Hashes are BitHash (FNV-1a) over the values' bit patterns. To
+// regenerate after a deliberate change of the arithmetic: first make the step-by-step test pass
+// against the changed literal computation, then run
+// `ctest --test-dir build-rel -R PitchExactValues --output-on-failure` and copy the actual
+// values from the failure report.
 TEST(PitchExactValues, IntermediateSpectraKeepTheirPinnedBits) {
     // The power cepstrum and the estimate of every frame of the default settings.
     const std::vector<std::int16_t> voice = GlidingVoice(11025, 2.0);

@@ -1,6 +1,7 @@
 #pragma once
 // Synthetic signals with known pitch and resonances for the analysis tests.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -22,6 +23,41 @@ inline std::vector<double> Noise(std::size_t n, std::uint32_t seed) {
     return v;
 }
 
+// Filters x in place through second-order resonators (unit gain at 0 Hz) at the given
+// frequencies and bandwidths, one after the other.
+inline void ThroughResonators(std::vector<double>& x, const std::vector<double>& formants,
+                              const std::vector<double>& bandwidths, double rate) {
+    for (std::size_t k = 0; k < formants.size(); ++k) {
+        const double r = std::exp(-std::numbers::pi * bandwidths[k] / rate);
+        const double c = -r * r;
+        const double b = 2 * r * std::cos(2 * std::numbers::pi * formants[k] / rate);
+        const double a = 1 - b - c;
+        double y1 = 0, y2 = 0;
+        for (double& v : x) {
+            const double y = a * v + b * y1 + c * y2;
+            y2 = y1;
+            y1 = y;
+            v = y;
+        }
+    }
+}
+
+// x scaled so that its largest magnitude becomes peak, plus uniform noise of the given
+// amplitude from a seeded generator, rounded to 16-bit samples as a recording has them.
+inline std::vector<std::int16_t> ScaledWithNoise(const std::vector<double>& x, double peak,
+                                                 double noiseAmplitude, std::uint32_t seed) {
+    double largest = 1e-12;
+    for (double v : x) largest = std::max(largest, std::fabs(v));
+    std::vector<std::int16_t> samples(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double noise =
+            (static_cast<double>(seed >> 8) / (1 << 24) - 0.5) * 2 * noiseAmplitude;
+        samples[i] = static_cast<std::int16_t>(std::lround(x[i] / largest * peak + noise));
+    }
+    return samples;
+}
+
 // A pulse train at f0 through second-order resonators at the given frequencies and
 // bandwidths, scaled to a peak near `peak`, with a little noise as a recording has (without
 // it the spectrum between harmonics falls to nothing).
@@ -39,30 +75,8 @@ inline std::vector<std::int16_t> ResonantPulses(double rate, double seconds, dou
             x[i] = 1.0;
         }
     }
-    for (std::size_t k = 0; k < formants.size(); ++k) {
-        const double r = std::exp(-std::numbers::pi * bandwidths[k] / rate);
-        const double c = -r * r;
-        const double b = 2 * r * std::cos(2 * std::numbers::pi * formants[k] / rate);
-        const double a = 1 - b - c;
-        double y1 = 0, y2 = 0;
-        for (double& v : x) {
-            const double y = a * v + b * y1 + c * y2;
-            y2 = y1;
-            y1 = y;
-            v = y;
-        }
-    }
-    double largest = 1e-12;
-    for (double v : x) largest = std::max(largest, std::fabs(v));
-    std::vector<std::int16_t> samples(count);
-    std::uint32_t seed = 12345;
-    for (std::size_t i = 0; i < count; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        const double noise =
-            (static_cast<double>(seed >> 8) / (1 << 24) - 0.5) * 2 * noiseAmplitude;
-        samples[i] = static_cast<std::int16_t>(std::lround(x[i] / largest * peak + noise));
-    }
-    return samples;
+    ThroughResonators(x, formants, bandwidths, rate);
+    return ScaledWithNoise(x, peak, noiseAmplitude, 12345);
 }
 
 inline std::vector<std::int16_t> Sine(double rate, std::size_t count, double frequency,

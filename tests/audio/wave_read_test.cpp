@@ -76,7 +76,8 @@ TEST(ReadAudioFileTest, StereoKeepsTheFirstChannelOnly) {
 
 TEST(ReadAudioFileTest, MuLawMatchesAnIndependentDecoder) {
     // Every code 0..255 in order, in a file whose 18-byte format is followed by a "fact" chunk;
-    // the reference is the same file decoded by sox.
+    // the reference is the same file decoded by sox, made (and made again, byte for byte) with
+    // `sox mulaw_all_codes.wav -t raw -e signed-integer -b 16 -L mulaw_all_codes_decoded.s16`.
     CLarkspurDoc doc;
     ASSERT_TRUE(TryReadWaveFile(doc, AudioFixture("mulaw_all_codes.wav")));
     const Bytes reference = test::ReadFileBytes(AudioFixture("mulaw_all_codes_decoded.s16"));

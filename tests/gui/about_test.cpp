@@ -4,11 +4,11 @@
 #include <QSettings>
 
 #include "app/about_dlg.h"
-#include "app/command_ids.h"
 #include "app/label.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
 #include "app/picture_ctrl.h"
+#include "base/command_ids.h"
 #include "gui_test_support.h"
 
 using namespace larkspur;
@@ -23,6 +23,54 @@ class UrlCatcher : public QObject {
   public slots:
     void Open(const QUrl& url) { urls.append(url); }
 };
+
+namespace {
+
+bool IsBlue(QColor c) {
+    return c.blue() > 160 && c.red() < 120 && c.green() < 120;
+}
+bool IsDark(QColor c) {
+    return c.lightness() < 110;
+}
+
+// The smallest rectangle within area that holds every pixel of the kind.
+QRect InkBox(const QImage& image, const QRect& area, bool (*kind)(QColor)) {
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (kind(image.pixelColor(x, y))) box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// Whether some row of the area has a run of at least length pixels of the kind.
+bool HasUnbrokenRow(const QImage& image, const QRect& area, bool (*kind)(QColor), int length) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int run = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            run = kind(image.pixelColor(x, y)) ? run + 1 : 0;
+            if (run >= length) return true;
+        }
+    }
+    return false;
+}
+
+// The mean difference of the colour channels of two pictures of one size, 0 to 255.
+double MeanDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return 255;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                   std::abs(p.blue() - q.blue());
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+}  // namespace
 
 class AboutTest : public QObject {
     Q_OBJECT
@@ -42,29 +90,39 @@ class AboutTest : public QObject {
         QSettings().clear();
     }
 
+    // What the user sees in the box: its title, the version, the home page address in large
+    // blue underlined letters with a hand over it, and the picture filling its square.
     void theAboutBoxShowsVersionLinkAndPicture() {
         CAboutDlg dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.windowTitle(), QString("About Larkspur"));
         QCOMPARE(dialog.VersionLabel()->text(), QString("version: 1809"));
+        QCOMPARE(dialog.LinkLabel()->text(), QString(kHomePageAddress));
+        const QImage shown = dialog.grab().toImage();
 
-        CLabel* link = dialog.LinkLabel();
-        QVERIFY(link->IsLink());
-        QCOMPARE(link->TextColor(), QColor(0, 0, 255));
-        QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-        QCOMPARE(link->font().pointSize(), 24);
-        QVERIFY(link->font().underline());
-        QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+        const QRect linkInk = InkBox(shown, dialog.LinkLabel()->geometry(), IsBlue);
+        QVERIFY2(!linkInk.isEmpty(), "the address is not painted in blue");
+        // Nothing else of the box is blue.
+        QVERIFY(InkBox(shown, dialog.VersionLabel()->geometry(), IsBlue).isEmpty());
+        // Large: the address's letters stand well over twice as high as the version's.
+        const QRect versionInk = InkBox(shown, dialog.VersionLabel()->geometry(), IsDark);
+        QVERIFY(!versionInk.isEmpty());
+        QVERIFY2(linkInk.height() > 2 * versionInk.height(),
+                 qPrintable(QString("%1 vs %2").arg(linkInk.height()).arg(versionInk.height())));
+        // Underlined: one row of blue runs under (almost) the whole address.
+        QVERIFY(HasUnbrokenRow(shown, linkInk, IsBlue, linkInk.width() * 9 / 10));
+        QVERIFY(!HasUnbrokenRow(shown, versionInk, IsDark, versionInk.width() * 9 / 10));
+        QCOMPARE(dialog.LinkLabel()->cursor().shape(), Qt::PointingHandCursor);
 
+        // The picture file, stretched over the 256 x 256 control.
         CPictureCtrl* picture = dialog.Picture();
-        QVERIFY(picture->IsLoaded());
         QCOMPARE(picture->size(), QSize(256, 256));
-        QVERIFY(!picture->Picture().isNull());
-        // Drawn stretched over the whole control.
-        dialog.show();
-        const QImage shown = picture->grab().toImage();
-        QCOMPARE(shown.size(), QSize(256, 256));
-        QVERIFY(shown.pixelColor(128, 128) != dialog.palette().color(QPalette::Window) ||
-                shown.pixelColor(60, 200) != dialog.palette().color(QPalette::Window));
+        const QImage painted = shown.copy(picture->geometry());
+        const QImage file(QString(LARKSPUR_SOURCE_DIR) + "/Manual/infojpg.jpg");
+        QVERIFY(!file.isNull());
+        QVERIFY(MeanDifference(painted, file.scaled(256, 256)) < 8.0);
+        QVERIFY(MeanDifference(painted, file.mirrored(true, true).scaled(256, 256)) > 8.0);
     }
 
     void clickingTheLinkOpensItsTextWhateverItIs() {

@@ -6,20 +6,20 @@
 #include <QMdiArea>
 #include <QSettings>
 
-#include "app/command_ids.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
+#include "base/command_ids.h"
 #include "gui_test_support.h"
+#include "program_fixture.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
 using larkspur::gui::test::ModalScript;
 
-class CloseFrameTest : public QObject {
+class CloseFrameTest : public QObject, protected test::ProgramFixture {
     Q_OBJECT
-    std::unique_ptr<CLarkspurApp> app_;
 
     CDocumentSession& Document() { return *app_->Documents().front(); }
     CDocumentFrame* AddFrame(FrameKind kind, FramePlacement* placement = nullptr) {
@@ -35,12 +35,8 @@ class CloseFrameTest : public QObject {
     }
 
   private slots:
-    void init() {
-        QSettings().clear();
-        app_ = std::make_unique<CLarkspurApp>();
-        QVERIFY(app_->InitInstance({}));
-    }
-    void cleanup() { app_.reset(); }
+    void init() { QVERIFY(StartProgram()); }
+    void cleanup() { StopProgram(); }
 
     void cancelKeepsTheTableAndItsWindowsOpen() {
         CDocumentFrame* table = app_->MainFrame()->DocumentFrames().front();
@@ -76,7 +72,7 @@ class CloseFrameTest : public QObject {
         QCOMPARE(app_->Documents().size(), std::size_t{1});
         QVERIFY(fft->close());
         QTRY_VERIFY(app_->Documents().empty());
-        QTRY_COMPARE(app_->MainFrame()->CurrentMenuId(), 128);
+        QTRY_COMPARE(app_->MainFrame()->CurrentMenu(), MenuBar::NoDocument);
         QCOMPARE(script.Handled(), 1);
     }
 

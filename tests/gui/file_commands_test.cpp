@@ -7,16 +7,17 @@
 #include <QSettings>
 #include <QUrl>
 
-#include "app/command_ids.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
+#include "base/command_ids.h"
 #include "document/configuration_file.h"
 #include "document/file_utils.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
 #include "gui_test_support.h"
+#include "program_fixture.h"
 #include "synthesis/synthesis_run.h"
 
 using namespace larkspur;
@@ -43,9 +44,8 @@ QStringList NamesLine(const QByteArray& text) {
 
 }  // namespace
 
-class FileCommandsTest : public QObject {
+class FileCommandsTest : public QObject, protected test::ProgramFixture {
     Q_OBJECT
-    std::unique_ptr<CLarkspurApp> app_;
     QTemporaryDir dir_;
 
     CMainFrame* Main() { return app_->MainFrame(); }
@@ -53,12 +53,8 @@ class FileCommandsTest : public QObject {
     QString Path(const QString& name) { return dir_.filePath(name); }
 
   private slots:
-    void init() {
-        QSettings().clear();
-        app_ = std::make_unique<CLarkspurApp>();
-        QVERIFY(app_->InitInstance({}));
-    }
-    void cleanup() { app_.reset(); }
+    void init() { QVERIFY(StartProgram()); }
+    void cleanup() { StopProgram(); }
 
     void openThenSaveAsWritesTheTableBack() {
         ModalScript script;

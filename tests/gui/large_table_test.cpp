@@ -1,14 +1,14 @@
 // A 6000-column table in the grid: scrolling to the end, selecting a whole row, Interpolate All
 // and Undo work, and the model reports changes as whole ranges (no reset, no per-cell signals,
-// a row selection held as one range).
+// a row selection held as one range). The time each step takes is measured by
+// bench/bench_gui_large_table.cpp.
 
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "editing/selection.h"
 #include "editor/larkspur_view.h"
@@ -29,11 +29,8 @@ class LargeTableTest : public QObject {
         doc.currentChannel.columnCount = 6000;
         CLarkspurView view(doc);
         view.resize(1200, 700);
-        QElapsedTimer clock;
-        clock.start();
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        qInfo("first display: %lld ms", clock.restart());
         MyCug& grid = view.grid();
         QAbstractItemModel* model = grid.model();
         QCOMPARE(model->columnCount(), 6000);
@@ -44,7 +41,6 @@ class LargeTableTest : public QObject {
         QCOMPARE(grid.horizontalScrollBar()->value(), grid.horizontalScrollBar()->maximum());
         QCOMPARE(model->headerData(5999, Qt::Horizontal).toString(), QString("60000"));
         QVERIFY(grid.viewport()->rect().intersects(grid.visualRect(model->index(kF1, 5999))));
-        qInfo("scroll to the end: %lld ms", clock.restart());
 
         // A whole row selected from its heading is one selection range.
         QHeaderView* side = grid.verticalHeader();
@@ -56,7 +52,6 @@ class LargeTableTest : public QObject {
         QVERIFY(grid.selectionModel()->isSelected(model->index(kF1, 0)));
         QVERIFY(grid.selectionModel()->isSelected(model->index(kF1, 5999)));
         QVERIFY(grid.ColumnHoldsSelection(3000));
-        qInfo("select a whole row: %lld ms", clock.restart());
 
         // Interpolate All over the whole width: one range of dataChanged, no reset.
         doc.table.SetCellValue(0, kF1, 300);
@@ -66,7 +61,6 @@ class LargeTableTest : public QObject {
         QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
         QSignalSpy reset(model, &QAbstractItemModel::modelReset);
         QVERIFY(view.HandleCommand(cmd::kInterpolateAll));
-        qInfo("Interpolate All: %lld ms", clock.restart());
         QCOMPARE(reset.count(), 0);
         QVERIFY(changed.count() >= 1 && changed.count() <= 2);
         QCOMPARE(doc.table.GetCellValue(2999, kF1), 300 + 2999 * (600.0 / 5999));
@@ -75,12 +69,10 @@ class LargeTableTest : public QObject {
 
         // Undo rebuilds the table from the snapshot before the interpolation.
         QVERIFY(view.HandleCommand(cmd::kEditUndo));
-        qInfo("Undo: %lld ms", clock.restart());
         QCOMPARE(model->columnCount(), 6000);
         QCOMPARE(doc.table.GetCellValue(2999, kF1), 500.0);
         QCOMPARE(model->data(model->index(kF1, 2999)).toString(), QString("500"));
         grid.viewport()->repaint();
-        qInfo("repaint: %lld ms", clock.restart());
     }
 };
 

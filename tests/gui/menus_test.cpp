@@ -2,161 +2,306 @@
 // and the enabled states that follow the command route.
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "app/command_ids.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
+#include "base/command_ids.h"
+#include "editing/selection.h"
+#include "editor/larkspur_view.h"
+#include "editor/my_cug.h"
 #include "gui_test_support.h"
+#include "program_fixture.h"
+#include "synthesis/parameter_set.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
 
 namespace {
 
-// One line per entry: "text|id" or "-" for a separator, drop-down titles as "[title]".
-QStringList Describe(const QList<QMenu*>& menus) {
+// What the user must see in the two menu bars, written out from the program's menu tables,
+// independently of the table the program builds its menus from. One line per entry: the text
+// (an ampersand before the mnemonic, "\t" before the shortcut hint), the command id, and
+// whether the entry is enabled in three situations:
+//   1  a fresh blank table, nothing selected, no recording, an empty recent-file list;
+//   2  a recording opened (so the recent-file list has it), a whole row of its table selected;
+//   3  that recording's table with a whole column selected.
+// "+" enabled, "." greyed. "-" is a separator, "[title]" a drop-down. Entries and drop-downs
+// marked "later" arrive with the windows they open: until then they may be absent, but when
+// they are shown they must read as listed here.
+constexpr const char* kDocumentMenuBar = R"(
+[&File]
+&New Blank\tCtrl+N                       57600 +++
+-
+&Open...\tCtrl+O                         57601 +++
+Open an audio file...                    32772 +++
+-
+&Close                                   57602 +++
+-
+&Save\tCtrl+S                            57603 +++
+Save &As...                              57604 +++
+Save Selected Parameters Only As...      32776 +++
+Save All Parameters As...                32804 +++
+Save As Audio...                         32773 +++
+-
+Save As bmp...                           32793 +++
+Save Screen As bmp...                    32816 +++
+-
+Load Configuration...                    32790 +++
+Save Configuration...                    32792 +++
+Revert to Default Configuration          32803 +++
+-
+&Print...\tCtrl+P                        57607 +++
+Print Pre&view                           57609 +++
+P&rint Setup...                          57606 +++
+-
+Recent File                              57616 .++
+-
+E&xit                                    57665 +++
+[&Edit]
+&Undo\tCtrl+Z                            57643 ...
+&Redo\tCtrl+Y                            57644 ...
+-
+Add Row...\tCtrl+U                       32775 +++
+Remove Row\tCtrl+J                       32791 .+.
+-
+Add Column...\tCtrl+I                    32774 +++
+Remove Column\tCtrl+K                    32777 ..+
+-
+Add/Subtract ...                         32799 .++
+Set to Default Values\tCtrl+L            32778 +++
+-
+Select All\tCtrl+A                       32779 +++
+[&Data Entry Method] later
+Graphical\tCtrl+F                        32780 +++
+Trace From Spectrogram/Pitch\tCtrl+D     32781 .++
+[&Anchors]
+Add to Selection                         32794 .++
+-
+Remove from Selection                    32795 .++
+Remove All                               32798 +++
+[&Interpolation]
+Interpolate Selection                    32796 .+.
+Interpolate All\tCtrl+B                  32797 +++
+[&Analysis] later
+FFT/LPC                                  32800 ..+
+-
+Spectrogram/Pitch of Synthesized File\tCtrl+T  32782 +++
+Spectrogram/Pitch of Audio File\tCtrl+G  32783 .++
+[&Play]
+Play Current\tCtrl+1                     32784 +++
+Play Previous\tCtrl+2                    32785 +++
+-
+Play Audio\tCtrl+3                       32786 .++
+[&Options]
+File...                                  32787 +++
+Parameters...                            32788 +++
+-
+FFT/LPC...                               32801 +++ later
+Spectrogram...                           32789 +++ later
+Pitch...                                 32771 +++ later
+[&View]
+&Toolbar                                 59392 +++
+&Status Bar                              59393 +++
+[&Window]
+&New Window                              57648 +++
+&Cascade                                 57650 +++
+&Tile                                    57651 +++
+&Arrange Icons                           57649 +++
+[&Help]
+Help...                                  57667 +++
+&About Larkspur...                       57664 +++
+)";
+
+// While no document is open; situation 1 is the only one.
+constexpr const char* kNoDocumentMenuBar = R"(
+[&File]
+&New\tCtrl+N                             57600 +
+&Open...\tCtrl+O                         57601 +
+Open an audio file...                    32772 +
+-
+P&rint Setup...                          57606 +
+-
+Recent File                              57616 .
+-
+E&xit                                    57665 +
+[&View]
+&Toolbar                                 59392 +
+&Status Bar                              59393 +
+[&Help]
+Help...                                  57667 +
+&About Larkspur...                       57664 +
+)";
+
+struct ExpectedLine {
+    QString text;  // "[title]", "-" or the entry's text
+    int id = 0;
+    QString enabled;  // one "+" or "." per situation
+    bool later = false;
+};
+
+// "Interpolate All\tCtrl+B " ends in a blank: the hint is followed by one, which the listing
+// cannot show at the end of its column. It is the only entry whose text ends so.
+QString EntryText(QString text) {
+    text.replace("\\t", "\t");
+    if (text == "Interpolate All\tCtrl+B") text += ' ';
+    return text;
+}
+
+std::vector<ExpectedLine> ParseListing(const char* listing) {
+    std::vector<ExpectedLine> lines;
+    bool laterMenu = false;
+    for (const QString& raw : QString::fromUtf8(listing).split('\n', Qt::SkipEmptyParts)) {
+        ExpectedLine line;
+        if (raw.startsWith('[')) {
+            const qsizetype close = raw.indexOf(']');
+            line.text = raw.left(close + 1);
+            laterMenu = raw.mid(close + 1).trimmed() == "later";
+            line.later = laterMenu;
+        } else if (raw == "-") {
+            line.text = "-";
+            line.later = laterMenu;
+        } else {
+            // text, at least two blanks, id, states, optionally "later"
+            static const QRegularExpression entry(R"(^(.*\S)\s{2,}(\d+) ([+.]+)( later)?$)");
+            const QRegularExpressionMatch match = entry.match(raw);
+            if (!match.hasMatch()) qFatal("bad listing line: %s", qPrintable(raw));
+            line.text = EntryText(match.captured(1));
+            line.id = match.captured(2).toInt();
+            line.enabled = match.captured(3);
+            line.later = laterMenu || !match.captured(4).isEmpty();
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The menu bar as the user sees it: one line per shown entry, "[title]", "-" or "text|id".
+QStringList Shown(const QList<QMenu*>& menus) {
     QStringList lines;
     for (QMenu* menu : menus) {
         lines << "[" + menu->title() + "]";
         for (QAction* action : menu->actions()) {
-            if (action->isSeparator()) {
-                lines << "-";
-            } else {
-                lines << QStringLiteral("%1|%2").arg(action->text()).arg(action->data().toInt());
-            }
+            if (!action->isVisible()) continue;
+            lines
+                << (action->isSeparator()
+                        ? QStringLiteral("-")
+                        : QStringLiteral("%1|%2").arg(action->text()).arg(action->data().toInt()));
         }
     }
     return lines;
 }
 
+// The listing as it must be shown: every line not marked "later", and each "later" line that
+// the program already shows (a "later" drop-down comes whole, or not at all).
+QStringList ExpectedShown(const std::vector<ExpectedLine>& listing, const QStringList& shown) {
+    QStringList expected;
+    bool dropDownShown = true;
+    for (const ExpectedLine& line : listing) {
+        const QString text =
+            line.id == 0 ? line.text : QStringLiteral("%1|%2").arg(line.text).arg(line.id);
+        if (line.text.startsWith('[')) dropDownShown = !line.later || shown.contains(text);
+        if (!dropDownShown) continue;
+        if (line.later && line.id != 0 && !shown.contains(text)) continue;
+        expected << text;
+    }
+    return expected;
+}
+
+// Each shown entry's enabled state against the listing's column for the situation.
+void CheckEnabledStates(CMainFrame* main, const std::vector<ExpectedLine>& listing, int situation) {
+    main->UpdateCommandUi();
+    int checked = 0;
+    for (const ExpectedLine& line : listing) {
+        if (line.id == 0) continue;
+        QAction* action = main->MenuAction(line.id);
+        if (action == nullptr || !action->isVisible()) {
+            QVERIFY2(line.later, qPrintable(line.text + " is missing"));
+            continue;
+        }
+        const bool expected = line.enabled.at(situation - 1) == '+';
+        QVERIFY2(action->isEnabled() == expected,
+                 qPrintable(QStringLiteral("%1 in situation %2: %3")
+                                .arg(line.text)
+                                .arg(situation)
+                                .arg(expected ? "should be enabled" : "should be greyed")));
+        ++checked;
+    }
+    QVERIFY(checked > 0);
+}
+
+CLarkspurView* ActiveTableView(CMainFrame* main) {
+    return qobject_cast<CLarkspurView*>(main->ActiveDocumentFrame()->View());
+}
+
+void ClickRowHeading(CLarkspurView* view, int row) {
+    QHeaderView* side = view->grid().verticalHeader();
+    QTest::mouseClick(side->viewport(), Qt::LeftButton, {},
+                      QPoint(side->width() / 2, side->sectionViewportPosition(row) + 5));
+}
+
+void ClickColumnHeading(CLarkspurView* view, int column) {
+    QHeaderView* top = view->grid().horizontalHeader();
+    QTest::mouseClick(top->viewport(), Qt::LeftButton, {},
+                      QPoint(top->sectionViewportPosition(column) + 5, top->height() / 2));
+}
+
 }  // namespace
 
-class MenusTest : public QObject {
+class MenusTest : public QObject, protected test::ProgramFixture {
     Q_OBJECT
-    std::unique_ptr<CLarkspurApp> app_;
 
   private slots:
-    void init() {
-        QSettings().clear();
-        app_ = std::make_unique<CLarkspurApp>();
-        QVERIFY(app_->InitInstance({}));
-    }
-    void cleanup() { app_.reset(); }
+    void init() { QVERIFY(StartProgram()); }
+    void cleanup() { StopProgram(); }
 
-    void menu128IsShownWhileNoDocumentIsOpen() {
+    void withoutADocumentTheShortMenuBarIsShown() {
         CMainFrame* main = app_->MainFrame();
         main->DocumentFrames().front()->close();
-        QTRY_COMPARE(main->CurrentMenuId(), 128);
-        const QStringList expected = {"[&File]",
-                                      "&New\tCtrl+N|57600",
-                                      "&Open...\tCtrl+O|57601",
-                                      "Open an audio file...|32772",
-                                      "-",
-                                      "P&rint Setup...|57606",
-                                      "-",
-                                      "Recent File|57616",
-                                      "-",
-                                      "E&xit|57665",
-                                      "[&View]",
-                                      "&Toolbar|59392",
-                                      "&Status Bar|59393",
-                                      "[&Help]",
-                                      "Help...|57667",
-                                      "&About Larkspur...|57664"};
-        QCOMPARE(Describe(main->MenuBarMenus()), expected);
+        QTRY_COMPARE(main->CurrentMenu(), MenuBar::NoDocument);
+        const auto listing = ParseListing(kNoDocumentMenuBar);
+        const QStringList shown = Shown(main->MenuBarMenus());
+        QCOMPARE(shown, ExpectedShown(listing, shown));
         QCOMPARE(main->menuBar()->actions().size(), 3);
-        // The recent-file list is empty: its entry is greyed.
-        main->UpdateCommandUi();
-        QVERIFY(!main->MenuAction(cmd::kFileMruFirst)->isEnabled());
-        QVERIFY(main->MenuAction(cmd::kFileNew)->isEnabled());
+        CheckEnabledStates(main, listing, 1);
     }
 
-    void menu129HasEveryEntryWithItsIdAndSeparators() {
+    void aDocumentWindowShowsTheFullMenuBar() {
         CMainFrame* main = app_->MainFrame();
-        QCOMPARE(main->CurrentMenuId(), 129);
-        const QStringList expected = {"[&File]",
-                                      "&New Blank\tCtrl+N|57600",
-                                      "-",
-                                      "&Open...\tCtrl+O|57601",
-                                      "Open an audio file...|32772",
-                                      "-",
-                                      "&Close|57602",
-                                      "-",
-                                      "&Save\tCtrl+S|57603",
-                                      "Save &As...|57604",
-                                      "Save Selected Parameters Only As...|32776",
-                                      "Save All Parameters As...|32804",
-                                      "Save As Audio...|32773",
-                                      "-",
-                                      "Save As bmp...|32793",
-                                      "Save Screen As bmp...|32816",
-                                      "-",
-                                      "Load Configuration...|32790",
-                                      "Save Configuration...|32792",
-                                      "Revert to Default Configuration|32803",
-                                      "-",
-                                      "&Print...\tCtrl+P|57607",
-                                      "Print Pre&view|57609",
-                                      "P&rint Setup...|57606",
-                                      "-",
-                                      "Recent File|57616",
-                                      "-",
-                                      "E&xit|57665",
-                                      "[&Edit]",
-                                      "&Undo\tCtrl+Z|57643",
-                                      "&Redo\tCtrl+Y|57644",
-                                      "-",
-                                      "Add Row...\tCtrl+U|32775",
-                                      "Remove Row\tCtrl+J|32791",
-                                      "-",
-                                      "Add Column...\tCtrl+I|32774",
-                                      "Remove Column\tCtrl+K|32777",
-                                      "-",
-                                      "Add/Subtract ...|32799",
-                                      "Set to Default Values\tCtrl+L|32778",
-                                      "-",
-                                      "Select All\tCtrl+A|32779",
-                                      "[&Anchors]",
-                                      "Add to Selection|32794",
-                                      "-",
-                                      "Remove from Selection|32795",
-                                      "Remove All|32798",
-                                      "[&Interpolation]",
-                                      "Interpolate Selection|32796",
-                                      "Interpolate All\tCtrl+B |32797",
-                                      "[&Play]",
-                                      "Play Current\tCtrl+1|32784",
-                                      "Play Previous\tCtrl+2|32785",
-                                      "-",
-                                      "Play Audio\tCtrl+3|32786",
-                                      "[&Options]",
-                                      "File...|32787",
-                                      "Parameters...|32788",
-                                      "-",
-                                      "FFT/LPC...|32801",
-                                      "Spectrogram...|32789",
-                                      "Pitch...|32771",
-                                      "[&View]",
-                                      "&Toolbar|59392",
-                                      "&Status Bar|59393",
-                                      "[&Window]",
-                                      "&New Window|57648",
-                                      "&Cascade|57650",
-                                      "&Tile|57651",
-                                      "&Arrange Icons|57649",
-                                      "[&Help]",
-                                      "Help...|57667",
-                                      "&About Larkspur...|57664"};
-        QCOMPARE(Describe(main->MenuBarMenus()), expected);
+        QCOMPARE(main->CurrentMenu(), MenuBar::Document);
+        const QStringList shown = Shown(main->MenuBarMenus());
+        QCOMPARE(shown, ExpectedShown(ParseListing(kDocumentMenuBar), shown));
+        QCOMPARE(main->menuBar()->actions().size(), main->MenuBarMenus().size());
+    }
+
+    void enabledStatesFollowTheDocumentAndTheSelection() {
+        CMainFrame* main = app_->MainFrame();
+        const auto listing = ParseListing(kDocumentMenuBar);
+        CheckEnabledStates(main, listing, 1);
+
+        QTemporaryDir dir;
+        const QString wave = test::WriteToneWave(dir.filePath("tone.wav"), 11025, 300, 440);
+        QVERIFY(app_->OpenDocumentFile(wave) != nullptr);
+        CLarkspurView* view = ActiveTableView(main);
+        QVERIFY(view != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        ClickRowHeading(view, kF1);
+        QVERIFY(view->Selection().rowSelected);
+        CheckEnabledStates(main, listing, 2);
+
+        ClickColumnHeading(view, 3);
+        QVERIFY(view->Selection().columnSelected);
+        CheckEnabledStates(main, listing, 3);
     }
 
     void enabledStatesFollowTheRoute() {

@@ -15,7 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "editor/larkspur_view.h"
 #include "editor/my_cug.h"
@@ -24,6 +24,7 @@
 #include "editor/parameter_settings_dialog.h"
 #include "editor/parameters_grid.h"
 #include "grid_test_support.h"
+#include "table_view_fixture.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
@@ -52,30 +53,14 @@ void PickNextColour(const QColor& colour) {
 
 }  // namespace
 
-class OptionDialogsTest : public QObject {
+class OptionDialogsTest : public QObject, protected test::TableViewFixture {
     Q_OBJECT
-
-    std::unique_ptr<CLarkspurDoc> doc_;
-    std::unique_ptr<CLarkspurView> view_;
-    SilentInteraction ui_;
 
   private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
-    void init() {
-        ui_ = SilentInteraction();
-        doc_ = std::make_unique<CLarkspurDoc>();
-        doc_->SetUserInteraction(&ui_);
-        view_ = std::make_unique<CLarkspurView>(*doc_);
-        view_->resize(900, 600);
-        view_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
-    }
-
-    void cleanup() {
-        view_.reset();
-        doc_.reset();
-    }
+    void init() { QVERIFY(ShowFreshTable(QSize(900, 600))); }
+    void cleanup() { DropTable(); }
 
     void fileOptionsOkRegridsTheTable_data() {
         QTest::addColumn<QString>("length");
@@ -213,7 +198,7 @@ class OptionDialogsTest : public QObject {
             auto* dialog = qobject_cast<COptionParameters*>(w);
             if (!dialog) return;
             f6Checked = dialog->CheckBoxOf(kF6)->isChecked();
-            remainingLabel = dialog->findChild<QCheckBox*>("check1069")->text();
+            remainingLabel = dialog->findChild<QCheckBox*>("show_anv")->text();
             dialog->CheckBoxOf(kF6)->setChecked(true);
             dialog->CheckBoxOf(kF1)->setChecked(false);
             Click(dialog, "ok");
@@ -250,9 +235,9 @@ class OptionDialogsTest : public QObject {
             auto* dialog = qobject_cast<COptionParameters*>(w);
             if (!dialog) return;
             PickNextColour(QColor(255, 0, 0));
-            Click(dialog, "button1042");  // "Color set3"
+            Click(dialog, "colourSet3");
             PickNextColour(QColor(10, 20, 30));
-            Click(dialog, "button1020");  // "Color set2"
+            Click(dialog, "colourSet2");
             Click(dialog, "ok");
         });
         const Colour before = doc_->settings.groupColours[3];
@@ -279,7 +264,7 @@ class OptionDialogsTest : public QObject {
             dialog->CheckBoxOf(kF1)->setChecked(false);
             dialog->CheckBoxOf(kGain)->setChecked(true);
             dialog->MethodGroup()->button(0)->setChecked(true);
-            Click(dialog, "button1018");
+            Click(dialog, "defaultSettings");
             for (int p = 0; p < kParameterCount; ++p)
                 checked[p] = dialog->CheckBoxOf(p)->isChecked();
             Click(dialog, "ok");
@@ -313,7 +298,7 @@ class OptionDialogsTest : public QObject {
                 QTest::qWait(20);
                 Click(limits, "ok");
             });
-            Click(dialog, "button1038");
+            Click(dialog, "parameterLimits");
             Click(dialog, "ok");
         });
         QVERIFY(view_->HandleCommand(cmd::kOptionsParameters));
@@ -329,10 +314,10 @@ class OptionDialogsTest : public QObject {
             OnNextModal([&](QWidget* inner) {
                 auto* limits = qobject_cast<CDialogParameterSettings*>(inner);
                 if (!limits) return;
-                Click(limits, "button1044");
+                Click(limits, "resetToDefaultValues");
                 Click(limits, "cancel");
             });
-            Click(dialog, "button1038");
+            Click(dialog, "parameterLimits");
             Click(dialog, "ok");
         });
         doc_->currentChannel.parameters[kOq].defaultValue = 40;

@@ -2,11 +2,11 @@
 
 #include <QSettings>
 
-#include "app/command_ids.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
 #include "audio/sound_out.h"
+#include "base/command_ids.h"
 #include "document/user_interaction.h"
 #include "gui_test_support.h"
 

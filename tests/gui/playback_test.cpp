@@ -7,14 +7,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/command_ids.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
 #include "audio/sound_out.h"
+#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "gui_test_support.h"
+#include "program_fixture.h"
 #include "sound_server.h"
 
 using namespace larkspur;
@@ -50,19 +51,16 @@ double BestCorrelation(const std::vector<std::int16_t>& played,
 
 }  // namespace
 
-class PlaybackTest : public QObject {
+class PlaybackTest : public QObject, protected test::ProgramFixture {
     Q_OBJECT
-    std::unique_ptr<CLarkspurApp> app_;
 
   private slots:
     void initTestCase() { QVERIFY2(server->Ready(), "the private sound server did not start"); }
     void init() {
-        QSettings().clear();
-        app_ = std::make_unique<CLarkspurApp>();
-        QVERIFY(app_->InitInstance({LARKSPUR_EXAMPLES "/vowel_a.kpf"}));
+        QVERIFY(StartProgram({LARKSPUR_EXAMPLES "/vowel_a.kpf"}));
         QCoreApplication::processEvents();
     }
-    void cleanup() { app_.reset(); }
+    void cleanup() { StopProgram(); }
 
     void playCurrentSynthesizesAndPlaysThatSignalAtItsRate() {
         CDocumentSession& session = *app_->Documents().front();

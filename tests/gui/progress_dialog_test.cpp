@@ -5,8 +5,11 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QThread>
 #include <QWindow>
+#include <utility>
+#include <vector>
 
 #include "gui_test_support.h"
 
@@ -17,6 +20,32 @@ namespace {
 
 bool IsColour(const QImage& image, int x, int y, QColor colour) {
     return image.pixelColor(x, y) == colour;
+}
+
+// The part of the window above the bar, where the text goes.
+QImage TextArea(const CProgressDialog& dialog, const QImage& image) {
+    return image.copy(0, 0, dialog.width(), dialog.BarRect().top())
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The window's yellow ground with the text drawn as the user must see it.
+QImage ExpectedText(const CProgressDialog& dialog, const QString& text) {
+    QImage image(dialog.size(), QImage::Format_RGB32);
+    image.fill(QColor(255, 255, 0));
+    QPainter painter(&image);
+    painter.setFont(dialog.font());
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(5, 5 + QFontMetrics(dialog.font()).ascent()), text);
+    return image;
+}
+
+int DifferingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height() + 1;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+    }
+    return differing;
 }
 
 }  // namespace
@@ -50,24 +79,28 @@ class ProgressDialogTest : public QObject {
         QVERIFY(dialog.isHidden());
     }
 
+    // The text each kind must show, as the user reads it; kind 0 shows none. Each window is
+    // compared with a picture of the expected text painted independently: yellow ground, the
+    // text in black from (5, 5) in the window's font.
     void theKindDecidesTheText() {
-        for (const auto kind :
-             {ProgressKind::None, ProgressKind::BuildingTable, ProgressKind::Spectrogram,
-              ProgressKind::Pitch, ProgressKind::Synthesizing}) {
-            CProgressDialog dialog(nullptr, kind);
-            dialog.resize(220, 62);
-            const QImage image = dialog.grab().toImage();
-            // Kind 0 paints only yellow above the white bar; the others draw their text there.
-            int dark = 0;
-            for (int y = 0; y < dialog.BarRect().top(); ++y) {
-                for (int x = 0; x < image.width(); ++x) {
-                    if (image.pixelColor(x, y) != QColor(255, 255, 0)) ++dark;
-                }
-            }
-            if (kind == ProgressKind::None) {
-                QCOMPARE(dark, 0);
-            } else {
-                QVERIFY2(dark > 20, ProgressText(kind));
+        const std::vector<std::pair<ProgressKind, QString>> expected = {
+            {ProgressKind::None, QString()},
+            {ProgressKind::BuildingTable, " Building the SpreadSheet table... "},
+            {ProgressKind::Spectrogram, " Processing Spectrogram... "},
+            {ProgressKind::Pitch, " Processing Pitch... "},
+            {ProgressKind::Synthesizing, " Synthesizing... "},
+        };
+        for (const auto& [kind, text] : expected) {
+            CProgressDialog dialog;
+            dialog.Begin(kind);
+            const QImage shown = TextArea(dialog, dialog.grab().toImage());
+            QCOMPARE(DifferingPixels(shown, TextArea(dialog, ExpectedText(dialog, text))), 0);
+            // The comparison tells the texts apart: any other kind's text differs.
+            for (const auto& [otherKind, otherText] : expected) {
+                if (otherKind == kind) continue;
+                QVERIFY2(
+                    DifferingPixels(shown, TextArea(dialog, ExpectedText(dialog, otherText))) > 20,
+                    qPrintable(text + " vs " + otherText));
             }
         }
     }
@@ -92,6 +125,7 @@ class ProgressDialogTest : public QObject {
             dialog.Begin(kind);
             const QFontMetrics metrics(dialog.font());
             const QString text = QString::fromLatin1(ProgressText(kind));
+            QVERIFY(!text.isEmpty());
             QVERIFY2(dialog.width() >= 5 + metrics.horizontalAdvance(text) + 5,
                      qPrintable(text + " in " + QString::number(dialog.width())));
             QVERIFY(dialog.BarRect().top() >= 5 + metrics.height());

@@ -52,7 +52,7 @@ class StartupTest : public QObject {
             // No file on the command line: one blank table.
             QCOMPARE(app.Documents().size(), std::size_t{1});
             QCOMPARE(app.Documents().front()->Title(), QString("Larkspur1"));
-            QCOMPARE(main->CurrentMenuId(), 129);
+            QCOMPARE(main->CurrentMenu(), MenuBar::Document);
         }
         // The document wrote the configuration file when it went.
         QVERIFY(QFileInfo(expected + "/LarkspurConf.cfg").size() == 27760);

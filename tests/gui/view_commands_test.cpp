@@ -12,7 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/command_ids.h"
+#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "editing/selection.h"
 #include "editor/add_column_dialog.h"
@@ -20,6 +20,7 @@
 #include "editor/larkspur_view.h"
 #include "editor/my_cug.h"
 #include "grid_test_support.h"
+#include "table_view_fixture.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
@@ -34,12 +35,8 @@ void ClickButton(QWidget* dialog, QDialogButtonBox::StandardButton which) {
 
 }  // namespace
 
-class ViewCommandsTest : public QObject {
+class ViewCommandsTest : public QObject, protected test::TableViewFixture {
     Q_OBJECT
-
-    std::unique_ptr<CLarkspurDoc> doc_;
-    std::unique_ptr<CLarkspurView> view_;
-    SilentInteraction ui_;
 
     MyCug& grid() { return view_->grid(); }
     QModelIndex At(int row, int column) { return grid().model()->index(row, column); }
@@ -63,20 +60,8 @@ class ViewCommandsTest : public QObject {
   private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
-    void init() {
-        ui_ = SilentInteraction();
-        doc_ = std::make_unique<CLarkspurDoc>();
-        doc_->SetUserInteraction(&ui_);
-        view_ = std::make_unique<CLarkspurView>(*doc_);
-        view_->resize(1000, 700);
-        view_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
-    }
-
-    void cleanup() {
-        view_.reset();
-        doc_.reset();
-    }
+    void init() { QVERIFY(ShowFreshTable(QSize(1000, 700))); }
+    void cleanup() { DropTable(); }
 
     void enabledStatesFollowTheSelection() {
         using namespace cmd;

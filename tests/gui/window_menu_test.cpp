@@ -6,19 +6,19 @@
 #include <QSettings>
 #include <QStyle>
 
-#include "app/command_ids.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
+#include "base/command_ids.h"
 #include "gui_test_support.h"
+#include "program_fixture.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
 
-class WindowMenuTest : public QObject {
+class WindowMenuTest : public QObject, protected test::ProgramFixture {
     Q_OBJECT
-    std::unique_ptr<CLarkspurApp> app_;
 
     CMainFrame* Main() { return app_->MainFrame(); }
     QMenu* WindowMenu() {
@@ -47,13 +47,11 @@ class WindowMenuTest : public QObject {
 
   private slots:
     void init() {
-        QSettings().clear();
-        app_ = std::make_unique<CLarkspurApp>();
-        QVERIFY(app_->InitInstance({}));
+        QVERIFY(StartProgram());
         Main()->resize(900, 700);
         QCoreApplication::processEvents();
     }
-    void cleanup() { app_.reset(); }
+    void cleanup() { StopProgram(); }
 
     void theWindowMenuListsTheOpenWindows() {
         CDocumentSession* untitled = app_->Documents().front();

@@ -57,6 +57,13 @@ struct Pin {
     std::vector<std::pair<std::size_t, std::int32_t>> samples;
 };
 
+// How these values were obtained: by synthesizing VowelTable() with the engine as it stood when
+// the pin was added (the commit "Pin the samples of a fixed vowel table"), whose samples agree
+// exactly with the step-by-step model of klatt_reference_test.cpp; the hash is Fnv1a over all
+// samples, the pairs are (sample index, value). To regenerate after a deliberate change of the
+// engine's arithmetic: make sure klatt_reference_test still passes (the model changed with
+// it), run `ctest --test-dir build-rel -R KlattOutputPin --output-on-failure`, and copy the
+// actual hash and samples from the failure report into this table.
 TEST(KlattOutputPin, VowelTableSamplesAreExactlyTheKnownOnes) {
     const Pin pins[] = {
         {EngineConfig{},

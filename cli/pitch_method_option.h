@@ -1,0 +1,21 @@
+#pragma once
+// "--pitch-method cepstral|autocorrelation" of the analysis commands.
+
+#include <optional>
+
+#include "commands.h"
+
+namespace larkspur {
+struct Settings;
+}
+
+namespace larkspur::cli {
+
+// Removes the option from args and returns the pitchReserved1 value it asks for (0 cepstral,
+// 1 autocorrelation), or nothing when absent; an unknown method is a usage error.
+std::optional<int> TakePitchMethodOption(Args& args);
+
+// Sets the settings' pitch method when the option was given.
+void ApplyPitchMethod(const std::optional<int>& method, Settings& settings);
+
+}  // namespace larkspur::cli

@@ -1,0 +1,56 @@
+#pragma once
+// Copy synthesis: what "Enter All Data" writes, and then the source amplitudes that make the
+// copy voiced where the recording is voiced and silent where it is silent: av from each
+// column's voicing and level, ah or af where the column is unvoiced but not silent, and F0
+// held across unvoiced stretches.
+
+#include <span>
+#include <vector>
+
+#include "analysis/enter_all_data.h"
+
+namespace larkspur {
+
+// A column this far below the loudest column's level is silence.
+inline constexpr double kSilenceBelowPeakDb = 40.0;
+// Unvoiced energy this high up the spectrum is frication, not aspiration.
+inline constexpr double kFricationBandHz = 2500.0;
+// An unvoiced column is fricative when its level above kFricationBandHz is within this many dB
+// of its whole level.
+inline constexpr double kFricationShareDb = 6.0;
+
+// The level of a block of samples in dB (20 log10 of the RMS; 0 for a block quieter than one
+// step).
+double BlockLevelDb(std::span<const double> samples);
+// The level in dB of what lies at or above fromHz: the power of a Hann-windowed transform of the
+// block over those bins, scaled like BlockLevelDb.
+double HighBandLevelDb(std::span<const double> samples, double sampleRate, double fromHz);
+
+// What the recording says of one table column.
+struct ColumnSource {
+    bool voiced = false;
+    double levelDb = 0;
+    double highLevelDb = 0;
+};
+
+// The source amplitudes of each column: in voiced columns av is the default av less the
+// column's distance in dB from the loudest column, ah = af = 0; in silent columns all three are
+// 0; in other unvoiced columns av = 0 and af (frication) or ah (aspiration) takes the level on
+// the same scale. Values are clamped to [minimum, maximum].
+struct SourceAmplitudes {
+    std::vector<int> av, ah, af;
+};
+SourceAmplitudes ComputeSourceAmplitudes(std::span<const ColumnSource> columns, int avDefault,
+                                         int minimum, int maximum);
+
+// F0 (Hz) of unvoiced columns: each takes the next voiced column's value, and those after the
+// last voiced column the last voiced value; a track without voiced columns is left as it is.
+void HoldF0AcrossUnvoiced(std::vector<int>& f0Hz, const std::vector<bool>& voiced);
+
+// Enter All Data and then the source amplitudes and F0 above from the recording and the
+// analysis's pitch track (voiced where the track is non-zero). No undo snapshot is taken; the
+// outcome is Enter All Data's.
+EnterAllDataOutcome CopySynthesis(CLarkspurDoc& doc, const TracingAnalysis& analysis,
+                                  TrackSlots& slots);
+
+}  // namespace larkspur

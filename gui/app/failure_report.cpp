@@ -1,0 +1,56 @@
+#include "app/failure_report.h"
+
+#include <QApplication>
+
+#include "app/message_box_interaction.h"
+#include "base/ui_text.h"
+#include "document/file_utils.h"
+
+namespace larkspur::gui {
+
+namespace {
+
+QString UnopenedFileText(FileAction action, const QString& path, const QString& reason) {
+    if (action == FileAction::Save) {
+        return UiText(QT_TRANSLATE_NOOP("Larkspur", "Unable to create the file %1.\n%2"))
+            .arg(path, reason);
+    }
+    return UiText(QT_TRANSLATE_NOOP("Larkspur", "Failed to open document.\n%1: %2"))
+        .arg(path, reason);
+}
+
+QString FailedActionText(FileAction action, const QString& message) {
+    if (action == FileAction::Save)
+        return UiText(QT_TRANSLATE_NOOP("Larkspur", "Failed to save document.\n%1")).arg(message);
+    return UiText(QT_TRANSLATE_NOOP("Larkspur", "Failed to open document.\n%1")).arg(message);
+}
+
+}  // namespace
+
+QString FailureText(FileAction action, const QString& path, const std::exception& error) {
+    if (const auto* unopened = dynamic_cast<const FileOpenError*>(&error))
+        return UnopenedFileText(action, path, QString::fromStdString(unopened->reason()));
+    return FailedActionText(action, QString::fromUtf8(error.what()));
+}
+
+bool RunReportingFailure(QWidget* parent, FileAction action, const QString& path,
+                         const std::function<void()>& work) {
+    QString failure;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        work();
+    } catch (const std::exception& error) {
+        failure = FailureText(action, path, error);
+    }
+    QApplication::restoreOverrideCursor();
+    if (failure.isEmpty()) return true;
+    ShowMessage(parent, failure);
+    return false;
+}
+
+void ReportFailure(QWidget* parent, const std::exception& error) {
+    QApplication::beep();
+    ShowMessage(parent, QString::fromUtf8(error.what()));
+}
+
+}  // namespace larkspur::gui
