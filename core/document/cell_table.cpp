@@ -60,12 +60,12 @@ void CellTable::InsertColumns(int at, int count, const ParameterSet& parameters,
                               bool clampDefaults) {
     if (count <= 0) return;
     at = std::clamp(at, 0, columns_);
+    // Every new column is the same 48 cells: made once, then copied.
+    Cell column[kParameterCount];
+    for (int r = 0; r < kParameterCount; ++r) column[r] = MakeCell(parameters[r], clampDefaults);
     std::vector<Cell> block;
     block.reserve(static_cast<std::size_t>(count) * kParameterCount);
-    for (int c = 0; c < count; ++c) {
-        for (int r = 0; r < kParameterCount; ++r)
-            block.push_back(MakeCell(parameters[r], clampDefaults));
-    }
+    for (int c = 0; c < count; ++c) block.insert(block.end(), column, column + kParameterCount);
     cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(Index(at, 0)), block.begin(),
                   block.end());
     columns_ += count;

@@ -1,5 +1,6 @@
 #include "document/parameter_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <new>
@@ -35,24 +36,53 @@ std::vector<std::string_view> SplitValues(std::string_view line) {
     return SplitViews(line, std::string_view(&kTab, 1));
 }
 
+// SplitValues into a vector that is reused from line to line.
+void SplitValuesInto(std::string_view line, std::vector<std::string_view>& values) {
+    values.clear();
+    std::size_t at;
+    while ((at = line.find(kTab)) != std::string_view::npos) {
+        values.push_back(line.substr(0, at));
+        line.remove_prefix(at + 1);
+    }
+    if (!line.empty()) values.push_back(line);
+}
+
+// Writes straight into a buffer that grows ahead of the text (a table is hundreds of thousands
+// of values); Take cuts it to the text.
 class TextBuilder {
   public:
-    explicit TextBuilder(std::size_t reserve) { text_.reserve(reserve); }
+    explicit TextBuilder(std::size_t reserve) { text_.resize(reserve); }
     void Value(long long value) {
-        char buffer[24];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-        text_.append(buffer, result.ptr);
-        text_.push_back(kTab);
+        Room(kLongestNumber + 1);
+        char* at = text_.data() + size_;
+        char* end = std::to_chars(at, at + kLongestNumber, value).ptr;
+        *end = kTab;
+        size_ += static_cast<std::size_t>(end - at) + 1;
     }
     void Value(std::string_view value) {
-        text_.append(value);
-        text_.push_back(kTab);
+        Room(value.size() + 1);
+        value.copy(text_.data() + size_, value.size());
+        size_ += value.size();
+        text_[size_++] = kTab;
     }
-    void EndLine() { text_.append(kLineEnd); }
-    std::string Take() { return std::move(text_); }
+    void EndLine() {
+        Room(kLineEnd.size());
+        kLineEnd.copy(text_.data() + size_, kLineEnd.size());
+        size_ += kLineEnd.size();
+    }
+    std::string Take() {
+        text_.resize(size_);
+        return std::move(text_);
+    }
 
   private:
+    static constexpr std::size_t kLongestNumber = 24;
+    void Room(std::size_t more) {
+        if (size_ + more > text_.size()) text_.resize(std::max(2 * text_.size(), size_ + more));
+    }
+
     std::string text_;
+    std::size_t size_ = 0;
 };
 
 long long TruncateToInteger(double value) {
@@ -73,13 +103,17 @@ std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters) {
     const CellTable& table = doc.table;
     const int columns = table.ColumnCount();
 
-    std::vector<std::pair<int, int>> anchors;  // (row, column), ordered by row then column
-    for (int r = 0; r < kParameterCount; ++r) {
-        if (!IsWritten(parameters, r, allParameters)) continue;
-        for (int c = 0; c < columns; ++c) {
-            if (table.GetAnchor(c, r)) anchors.emplace_back(r, c);
+    // (row, column), ordered by row then column. The cells of a column lie together: they are
+    // looked through column by column, and the few anchors sorted afterwards.
+    std::vector<std::pair<int, int>> anchors;
+    for (int c = 0; c < columns; ++c) {
+        const Cell* column = table.ColumnCells(c);
+        for (int r = 0; r < kParameterCount; ++r) {
+            if (column[r].anchor && IsWritten(parameters, r, allParameters))
+                anchors.emplace_back(r, c);
         }
     }
+    std::sort(anchors.begin(), anchors.end());
 
     TextBuilder out(static_cast<std::size_t>(columns) * kParameterCount * 6 + 1024);
     out.Value(TruncateToInteger(channel.fileLengthMs));
@@ -124,12 +158,12 @@ std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters) {
     // no data from it, as the table has no column for it).
     if (columns == 0) out.EndLine();
 
+    std::vector<int> writtenRows;
+    for (int r = 0; r < kParameterCount; ++r) {
+        if (IsWritten(parameters, r, allParameters)) writtenRows.push_back(r);
+    }
     for (int c = 0; c < columns; ++c) {
-        for (int r = 0; r < kParameterCount; ++r) {
-            if (IsWritten(parameters, r, allParameters)) {
-                out.Value(TruncateToInteger(table.GetCellValue(c, r)));
-            }
-        }
+        for (int r : writtenRows) out.Value(TruncateToInteger(table.GetCellValue(c, r)));
         out.EndLine();
     }
     return out.Take();
@@ -327,12 +361,17 @@ class ParameterTextReader {
             lines_.size() > namesLine + 1 ? lines_.size() - namesLine - 1 : 0;
         const std::size_t dataLines =
             std::min<std::size_t>(available, static_cast<std::size_t>(channel_.columnCount));
+        std::vector<std::string_view> values;
         for (std::size_t c = 0; c < dataLines; ++c) {
-            const auto values = SplitValues(lines_[namesLine + 1 + c]);
+            SplitValuesInto(lines_[namesLine + 1 + c], values);
             if (static_cast<int>(values.size()) < known) return false;
             const std::size_t count = std::min(values.size(), targets.size());
+            // c is below columnCount, the table's width, and every target is a row.
+            Cell* column = &doc_.table.At(static_cast<int>(c), 0);
             for (std::size_t i = 0; i < count; ++i) {
-                doc_.table.SetCellValue(static_cast<int>(c), targets[i], ReadIntPrefix(values[i]));
+                Cell& cell = column[targets[i]];
+                cell.value = ReadIntPrefix(values[i]);
+                cell.hasValue = true;
             }
         }
         return true;

@@ -26,12 +26,19 @@ void ClampAllCells(CLarkspurDoc& doc) {
 }
 
 void RecolourRows(CLarkspurDoc& doc) {
+    // Rows 1 to 47 take their group colours, then every anchor the anchor colour: done in one
+    // pass, column by column, as a column's cells lie together.
+    Colour rowColours[kParameterCount] = {};
+    for (int r = 1; r < kParameterCount; ++r)
+        rowColours[r] = doc.settings.groupColours[GroupColourEntryOfRow(r)];
     CellTable& table = doc.table;
-    for (int r = 1; r < kParameterCount; ++r) {
-        const Colour colour = doc.settings.groupColours[GroupColourEntryOfRow(r)];
-        for (int c = 0; c < table.ColumnCount(); ++c) table.At(c, r).background = colour;
+    for (int c = 0; c < table.ColumnCount(); ++c) {
+        for (int r = 0; r < kParameterCount; ++r) {
+            Cell& cell = table.At(c, r);
+            if (r > 0) cell.background = rowColours[r];
+            if (cell.anchor) cell.background = doc.anchorColour;
+        }
     }
-    ReapplyAnchorColours(doc);
 }
 
 void ReapplyAnchorColours(CLarkspurDoc& doc) {

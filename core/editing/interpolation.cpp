@@ -34,19 +34,25 @@ void InterpolateRange(CLarkspurDoc& doc, int firstColumn, int firstRow, int last
     lastRow = std::min(lastRow, kParameterCount - 1);
     if (firstColumn > lastColumn) return;
 
-    std::vector<int> knots;
+    // The knots of every row, found in one pass over the columns (a column's cells lie
+    // together). Segments only write between their knots, so the rows are then interpolated
+    // one after the other from knots that no segment changes.
+    const int rows = lastRow - firstRow + 1;
+    std::vector<std::vector<int>> knots(static_cast<std::size_t>(rows));
+    if (!anchorsOnly) {
+        for (std::vector<int>& row : knots) row.push_back(firstColumn);
+    }
+    for (int c = firstColumn; c <= lastColumn; ++c) {
+        const Cell* column = doc.table.ColumnCells(c);
+        for (int r = firstRow; r <= lastRow; ++r) {
+            std::vector<int>& row = knots[static_cast<std::size_t>(r - firstRow)];
+            if (column[r].anchor && (row.empty() || row.back() != c)) row.push_back(c);
+        }
+    }
     for (int r = firstRow; r <= lastRow; ++r) {
-        knots.clear();
-        if (!anchorsOnly) knots.push_back(firstColumn);
-        for (int c = firstColumn; c <= lastColumn; ++c) {
-            if (doc.table.GetAnchor(c, r) && (knots.empty() || knots.back() != c)) {
-                knots.push_back(c);
-            }
-        }
-        if (!anchorsOnly && knots.back() != lastColumn) knots.push_back(lastColumn);
-        for (std::size_t i = 1; i < knots.size(); ++i) {
-            InterpolateBetween(doc, r, knots[i - 1], knots[i]);
-        }
+        std::vector<int>& row = knots[static_cast<std::size_t>(r - firstRow)];
+        if (!anchorsOnly && row.back() != lastColumn) row.push_back(lastColumn);
+        for (std::size_t i = 1; i < row.size(); ++i) InterpolateBetween(doc, r, row[i - 1], row[i]);
     }
 }
 

@@ -42,6 +42,9 @@ bool InitialDisplay(CLarkspurDoc& doc) {
         BuildDefaultTable(doc);
     }
     FinishTable(doc);
+    // Nothing has been synthesized from the table just built: the first Play Current must
+    // synthesize it (a recording's document carries the recording's sample count until then).
+    doc.currentChannel.tableChanged = 1;
     return true;
 }
 

@@ -22,7 +22,7 @@ void FinishTable(CLarkspurDoc& doc);
 // - made from a WAVE file: the default table, then the path name and the title take the
 //   extension ".kpf" in place of the file name's, and the document is marked modified;
 // - otherwise (a new document): the default table.
-// Then the table is finished, which records the first undo snapshot.
+// Then the table is finished, which records the first undo snapshot, and tableChanged is set.
 bool InitialDisplay(CLarkspurDoc& doc);
 
 // The name with the extension of its file-name part (from its last ".") replaced by ".kpf";

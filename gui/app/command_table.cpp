@@ -101,6 +101,12 @@ const std::vector<DropDownMenu>& DocumentMenu() {
     return menu;
 }
 
+QKeySequence ShortcutShownIn(const QString& entryText) {
+    const qsizetype tab = entryText.indexOf('\t');
+    if (tab < 0) return {};
+    return QKeySequence::fromString(entryText.mid(tab + 1).trimmed(), QKeySequence::PortableText);
+}
+
 const std::vector<Accelerator>& AcceleratorTable() {
     static const std::vector<Accelerator> table = {
         {QKeySequence(Qt::CTRL | Qt::Key_N), cmd::kFileNew},

@@ -41,11 +41,16 @@ enum class MenuBar { NoDocument = 128, Document = 129 };
 const std::vector<DropDownMenu>& NoDocumentMenu();
 const std::vector<DropDownMenu>& DocumentMenu();
 
+// The shortcut a menu entry shows after the tab of its text; empty when it shows none. Every
+// entry's action carries this shortcut, so that a key shown in a menu does what the entry does.
+QKeySequence ShortcutShownIn(const QString& entryText);
+
 struct Accelerator {
     QKeySequence keys;
     int id;
 };
-// The accelerator table (resource 128), shared by both menu bars.
+// The accelerator table (resource 128), shared by both menu bars. Keys that a menu entry shows
+// are served by that entry's own action.
 const std::vector<Accelerator>& AcceleratorTable();
 
 // The toolbar's buttons (resource 128) in order; 0 marks a separator.

@@ -19,6 +19,7 @@ namespace {
 constexpr int kCascadeStep = 24;
 constexpr int kMaxCascadeSteps = 64;
 constexpr int kMinCascadeWidth = 120;
+constexpr int kMinCascadeHeight = 80;
 }  // namespace
 
 CDocumentFrame::CDocumentFrame(CDocumentSession& session, FrameKind kind, FramePlacement* placement,
@@ -77,10 +78,9 @@ void CDocumentFrame::ApplyPlacement(const QSize& client) {
     if (stored.IsDefault()) {
         setGeometry(DefaultGeometry(client));
     } else {
-        // The workspace may be smaller than when the placement was stored: a frame whose title
-        // bar lay outside could be neither seen nor moved.
-        setGeometry(
-            WithTitleBarInside(QRect(stored.x, stored.y, stored.width, stored.height), client));
+        // The workspace may be smaller than when the placement was stored, or the frame was
+        // dragged partly out of it: a frame reaching past an edge hides its scroll bars.
+        setGeometry(WhollyInside(QRect(stored.x, stored.y, stored.width, stored.height), client));
     }
 }
 
@@ -88,12 +88,12 @@ int CDocumentFrame::TitleBarHeight() const {
     return std::max(1, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
 }
 
-QRect CDocumentFrame::WithTitleBarInside(QRect r, const QSize& client) const {
+QRect WhollyInside(QRect r, const QSize& client) {
     if (client.isEmpty()) return r;
-    const int titleHeight = TitleBarHeight();
-    const int x = std::clamp(r.x(), 0, std::max(0, client.width() - r.width()));
-    const int y = std::clamp(r.y(), 0, std::max(0, client.height() - titleHeight));
-    r.moveTopLeft(QPoint(x, y));
+    r.setWidth(std::clamp(r.width(), 1, client.width()));
+    r.setHeight(std::clamp(r.height(), 1, client.height()));
+    r.moveTopLeft(QPoint(std::clamp(r.x(), 0, client.width() - r.width()),
+                         std::clamp(r.y(), 0, client.height() - r.height())));
     return r;
 }
 
@@ -102,11 +102,13 @@ void CDocumentFrame::CascadeAwayFrom(const QList<QPoint>& occupied, const QSize&
     const int titleHeight = TitleBarHeight();
     for (int step = 0; step < kMaxCascadeSteps && occupied.contains(r.topLeft()); ++step) {
         QRect next = r.translated(kCascadeStep, kCascadeStep);
-        // Down to the bottom of the workspace; at the right edge the frame gets narrower.
+        // Down to the bottom of the workspace; at the right and bottom edges the frame gets
+        // smaller, so that it stays wholly inside.
         if (!client.isEmpty()) {
             if (next.top() + titleHeight > client.height()) break;
             if (next.right() >= client.width()) next.setRight(client.width() - 1);
-            if (next.width() < kMinCascadeWidth) break;
+            if (next.bottom() >= client.height()) next.setBottom(client.height() - 1);
+            if (next.width() < kMinCascadeWidth || next.height() < kMinCascadeHeight) break;
         }
         r = next;
     }
@@ -157,7 +159,7 @@ bool CChildFrame::HandleCommand(int commandId) {
             ShowMessage(this, UiText(kMessageNotImplemented));
             return true;
         case cmd::kSaveScreenAsBmp:
-            SaveScreenAsBmp(this);
+            Session().RememberFolder(SaveScreenAsBmp(this, Session().DialogFolder()));
             return true;
         default:
             return false;

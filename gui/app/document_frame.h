@@ -38,11 +38,12 @@ class CDocumentFrame : public QMdiSubWindow, public CommandTarget {
     // height; a spectrogram frame stays where its command put it.
     virtual QRect DefaultGeometry(const QSize& client) const;
     // Places the frame at its remembered placement or, when that is all zeros, at its default.
-    // A remembered placement is moved so that the title bar lies inside the client area.
+    // A remembered placement is moved, and shrunk where needed, to lie wholly inside the client
+    // area.
     void ApplyPlacement(const QSize& client);
     // Steps the frame down and right by the cascade offset while it would sit exactly on one
     // of the occupied top-left corners, as long as its title bar stays inside the client area
-    // (at the right edge the frame is made narrower).
+    // (at the right and bottom edges the frame is made smaller).
     void CascadeAwayFrom(const QList<QPoint>& occupied, const QSize& client);
 
     // Closes the frame without asking anything (the document has already been asked).
@@ -58,8 +59,6 @@ class CDocumentFrame : public QMdiSubWindow, public CommandTarget {
 
   private:
     void RememberPlacement();
-    // The rectangle moved so that its title bar lies inside a client area of the given size.
-    QRect WithTitleBarInside(QRect r, const QSize& client) const;
     int TitleBarHeight() const;
 
     CDocumentSession& session_;
@@ -67,6 +66,10 @@ class CDocumentFrame : public QMdiSubWindow, public CommandTarget {
     FramePlacement* placement_;
     bool skipPrompt_ = false;
 };
+
+// The rectangle moved, and shrunk where it is larger, so that it lies wholly inside a client
+// area of the given size (an empty size leaves it as it is).
+QRect WhollyInside(QRect r, const QSize& client);
 
 // The frame of the parameter table view.
 class CChildFrame final : public CDocumentFrame {

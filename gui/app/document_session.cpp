@@ -145,12 +145,11 @@ bool CDocumentSession::DoSave(bool askForName) {
             const QFileInfo info(recordingPath_);
             name = info.dir().filePath(info.completeBaseName() + ".kpf");
         }
-        path =
-            AskFileName(DialogParent(), {.title = UiText(QT_TRANSLATE_NOOP("Larkspur", "Save As")),
-                                         .filter = UiText(kDocumentFilter),
-                                         .defaultName = name,
-                                         .defaultSuffix = "kpf",
-                                         .save = true});
+        path = AskDocumentFileName({.title = UiText(QT_TRANSLATE_NOOP("Larkspur", "Save As")),
+                                    .filter = UiText(kDocumentFilter),
+                                    .defaultName = name,
+                                    .defaultSuffix = "kpf",
+                                    .save = true});
         if (path.isEmpty()) return false;
     }
     return SaveParameters(path, doc_->saveAllParameters != 0);
@@ -168,8 +167,7 @@ bool CDocumentSession::SaveParameters(const QString& path, bool allParameters) {
 }
 
 void CDocumentSession::SaveSelectedParametersAs(bool allParameters) {
-    const QString path = AskFileName(
-        DialogParent(),
+    const QString path = AskDocumentFileName(
         {.title = allParameters
                       ? UiText(QT_TRANSLATE_NOOP("Larkspur", "Save All Parameters As"))
                       : UiText(QT_TRANSLATE_NOOP("Larkspur", "Save Selected Parameters As")),
@@ -183,31 +181,31 @@ void CDocumentSession::SaveSelectedParametersAs(bool allParameters) {
 }
 
 void CDocumentSession::SaveAsAudio() {
-    const QString path = AskFileName(
-        DialogParent(), {.title = UiText(QT_TRANSLATE_NOOP("Larkspur", "Save file As Audio")),
-                         .filter = UiText(kAudioSaveFilter),
-                         .defaultName = "Untitled",
-                         .defaultSuffix = "wav",
-                         .save = true});
+    const QString path =
+        AskDocumentFileName({.title = UiText(QT_TRANSLATE_NOOP("Larkspur", "Save file As Audio")),
+                             .filter = UiText(kAudioSaveFilter),
+                             .defaultName = "Untitled",
+                             .defaultSuffix = "wav",
+                             .save = true});
     if (path.isEmpty()) return;
     RunReportingFailure(DialogParent(), FileAction::Save, path,
                         [&] { larkspur::SaveAsAudio(*doc_, path.toStdString()); });
 }
 
 void CDocumentSession::SaveConfiguration() {
-    const QString path = AskFileName(DialogParent(), {.title = UiText(kSaveConfigurationTitle),
-                                                      .filter = UiText(kConfigurationFilter),
-                                                      .defaultName = kSaveConfigurationFileName,
-                                                      .defaultSuffix = kConfigurationExtension,
-                                                      .save = true});
+    const QString path = AskDocumentFileName({.title = UiText(kSaveConfigurationTitle),
+                                              .filter = UiText(kConfigurationFilter),
+                                              .defaultName = kSaveConfigurationFileName,
+                                              .defaultSuffix = kConfigurationExtension,
+                                              .save = true});
     if (!path.isEmpty()) larkspur::SaveConfiguration(*doc_, path.toStdString());
 }
 
 void CDocumentSession::LoadConfiguration() {
-    const QString path = AskFileName(DialogParent(), {.title = UiText(kLoadConfigurationTitle),
-                                                      .filter = UiText(kConfigurationFilter),
-                                                      .defaultName = {},
-                                                      .defaultSuffix = kConfigurationExtension});
+    const QString path = AskDocumentFileName({.title = UiText(kLoadConfigurationTitle),
+                                              .filter = UiText(kConfigurationFilter),
+                                              .defaultName = {},
+                                              .defaultSuffix = kConfigurationExtension});
     if (path.isEmpty()) return;
     if (larkspur::LoadConfiguration(*doc_, path.toStdString()) != LoadOutcome::Loaded) return;
     // Every table view shows the rebuilt table.
@@ -254,6 +252,10 @@ void CDocumentSession::PlayChannel(int channel) {
     player_->SetSignal(samples.data(), 0, playable, static_cast<int>(source.sampleRate), true);
     player_->Start();
     player_->Restart();
+}
+
+void CDocumentSession::StopSound() {
+    player_.reset();
 }
 
 std::optional<bool> CDocumentSession::IsCommandEnabled(int commandId) const {
@@ -322,6 +324,27 @@ bool CDocumentSession::HandleCommand(int commandId) {
 
 QWidget* CDocumentSession::DialogParent() const {
     return app_.MainFrame();
+}
+
+QString CDocumentSession::DialogFolder() const {
+    QString own = filePath_;
+    if (own.isEmpty()) own = QString::fromStdString(doc_->pathName);
+    if (!own.isEmpty()) {
+        const QFileInfo info(own);
+        if (info.absoluteDir().exists()) return info.absolutePath();
+    }
+    return app_.LastFolder();
+}
+
+void CDocumentSession::RememberFolder(const QString& chosenPath) {
+    app_.RememberFolder(chosenPath);
+}
+
+QString CDocumentSession::AskDocumentFileName(FileDialogRequest request) {
+    request.folder = DialogFolder();
+    const QString path = AskFileName(DialogParent(), request);
+    RememberFolder(path);
+    return path;
 }
 
 }  // namespace larkspur::gui

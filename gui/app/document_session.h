@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 
+#include "app/file_dialogs.h"
 #include "app/progress_dialog.h"
 #include "base/command_target.h"
 #include "document/larkspur_doc.h"
@@ -60,6 +61,12 @@ class CDocumentSession final : public QObject, public CommandTarget {
     // Closes every frame of the document without a further prompt.
     void CloseAllFrames();
 
+    // Where the document's file dialogs start: the folder of its file, or, for a document that
+    // has none yet, the last folder used.
+    QString DialogFolder() const;
+    // A path chosen in a file dialog: its folder becomes the last folder used (empty: nothing).
+    void RememberFolder(const QString& chosenPath);
+
     // Save (ask when there is no usable path) and Save As (always ask). True when written.
     bool DoSave(bool askForName);
     // Writes the parameter file in the chosen form; on success the path becomes the document's.
@@ -69,6 +76,9 @@ class CDocumentSession final : public QObject, public CommandTarget {
     // (previous synthesis) or 2 (the recording).
     void PlayChannel(int channel);
     CSoundOut* Player() const { return player_.get(); }
+    // Stops and drops the player. The sound output lets pending events through as it closes,
+    // so this runs while the windows are whole, not from a frame's destructor.
+    void StopSound();
 
     std::optional<bool> IsCommandEnabled(int commandId) const override;
     bool HandleCommand(int commandId) override;
@@ -80,6 +90,8 @@ class CDocumentSession final : public QObject, public CommandTarget {
     void SaveConfiguration();
     void RevertConfiguration();
     QWidget* DialogParent() const;
+    // A file dialog of the document, started in DialogFolder(); the answer's folder is kept.
+    QString AskDocumentFileName(FileDialogRequest request);
 
     CLarkspurApp& app_;
     std::unique_ptr<CLarkspurDoc> doc_;

@@ -38,6 +38,8 @@ QString AskFileName(QWidget* parent, const FileDialogRequest& request) {
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
     if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+    // The folder first: a default name without a folder is offered inside it.
+    if (!request.folder.isEmpty()) dialog.setDirectory(request.folder);
     if (!request.defaultName.isEmpty()) dialog.selectFile(request.defaultName);
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();

@@ -14,6 +14,7 @@ struct FileDialogRequest {
     QString defaultName;    // file name offered at first (save dialogs)
     QString defaultSuffix;  // appended when the user types a name without an extension
     bool save = false;      // a save dialog (asks before overwriting) or an open dialog
+    QString folder = {};    // the folder the dialog starts in (empty: Qt's choice)
 };
 
 // Turns "Larkspur files (*.kpf)|*.kpf|All files |*.*|" into Qt's "Larkspur files (*.kpf);;All

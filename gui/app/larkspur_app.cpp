@@ -19,6 +19,7 @@
 #include "app/document_session.h"
 #include "app/failure_report.h"
 #include "app/file_dialogs.h"
+#include "app/help_window.h"
 #include "app/main_frame.h"
 #include "app/message_box_interaction.h"
 #include "app/temp_folder.h"
@@ -49,9 +50,13 @@ QString InstalledDataDirectory() {
     return QString::fromUtf8(LARKSPUR_INSTALL_DATADIR);
 }
 
-CLarkspurApp::CLarkspurApp() = default;
+CLarkspurApp::CLarkspurApp()
+    : openExternally([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
 
 CLarkspurApp::~CLarkspurApp() {
+    // Sounds stop first, while every window is whole (closing an output runs pending events).
+    for (CDocumentSession* document : findChildren<CDocumentSession*>(Qt::FindDirectChildrenOnly))
+        document->StopSound();
     // The frames go first (they hold views of the documents), then the documents, which write
     // the configuration file as they go.
     // Released documents wait for deferred deletion; they go now too, while the placements
@@ -177,6 +182,19 @@ void CLarkspurApp::QuitWithoutSaving() {
     QCoreApplication::quit();
 }
 
+QString CLarkspurApp::LastFolder() const {
+    if (!lastFolder_.isEmpty() && QFileInfo(lastFolder_).isDir()) return lastFolder_;
+    for (const QString& file : RecentFiles()) {
+        const QFileInfo info(file);
+        if (info.absoluteDir().exists()) return info.absolutePath();
+    }
+    return QDir::homePath();
+}
+
+void CLarkspurApp::RememberFolder(const QString& chosenPath) {
+    if (!chosenPath.isEmpty()) lastFolder_ = QFileInfo(chosenPath).absolutePath();
+}
+
 QStringList CLarkspurApp::RecentFiles() const {
     QSettings profile;
     profile.beginGroup(kRecentGroup);
@@ -280,7 +298,10 @@ void CLarkspurApp::OnFileOpen() {
         AskFileName(mainFrame_.get(), {.title = UiText(QT_TRANSLATE_NOOP("Larkspur", "Open")),
                                        .filter = UiText(kOpenFilter),
                                        .defaultName = {},
-                                       .defaultSuffix = {}});
+                                       .defaultSuffix = {},
+                                       .save = false,
+                                       .folder = LastFolder()});
+    RememberFolder(path);
     if (!path.isEmpty()) OpenDocumentFile(path);
 }
 
@@ -289,15 +310,27 @@ void CLarkspurApp::OnFileOpenAudio() {
         mainFrame_.get(), {.title = UiText(QT_TRANSLATE_NOOP("Larkspur", "Open an Audio file")),
                            .filter = UiText(kAudioOpenFilter),
                            .defaultName = {},
-                           .defaultSuffix = {}});
+                           .defaultSuffix = {},
+                           .save = false,
+                           .folder = LastFolder()});
+    RememberFolder(path);
     if (!path.isEmpty()) OpenDocumentFile(path);
+}
+
+CHelpWindow* CLarkspurApp::HelpWindow() const {
+    return helpWindow_.data();
 }
 
 void CLarkspurApp::OnHelp() {
     const QString path = HelpFilePath();
-    if (path.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    if (path.isEmpty()) {
         ShowMessage(mainFrame_.get(), UiText(kMessageNoHelp));
+        return;
     }
+    if (openExternally && openExternally(QUrl::fromLocalFile(path))) return;
+    // No viewer on this desktop: the manual is shown in the program's own window.
+    if (helpWindow_ == nullptr) helpWindow_ = new CHelpWindow(mainFrame_.get());
+    helpWindow_->ShowManual(path);
 }
 
 void CLarkspurApp::OnAbout() {

@@ -3,8 +3,10 @@
 // line), the open documents, the recent-file list and the application-wide commands.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,10 +15,12 @@
 #include "synthesis/klatt_engine.h"
 
 class QPrinter;
+class QUrl;
 
 namespace larkspur::gui {
 
 class CDocumentSession;
+class CHelpWindow;
 class CMainFrame;
 
 class CLarkspurApp final : public QObject, public CommandTarget {
@@ -52,6 +56,12 @@ class CLarkspurApp final : public QObject, public CommandTarget {
     void QuitWithoutSaving();
     bool QuitRequested() const { return quitRequested_; }
 
+    // The folder of the last file chosen in a file dialog; before the first, the folder of the
+    // newest recent file, else the home folder.
+    QString LastFolder() const;
+    // Keeps the folder of a chosen path (an empty path changes nothing).
+    void RememberFolder(const QString& chosenPath);
+
     // The recent-file list, newest first, at most five entries.
     QStringList RecentFiles() const;
     void AddToRecentFiles(const QString& path);
@@ -65,6 +75,11 @@ class CLarkspurApp final : public QObject, public CommandTarget {
     // The help file: startDirectory/Manual/HelpIndex.html, else the installed one; empty when
     // neither exists.
     QString HelpFilePath() const;
+    // Hands an address to the desktop's viewer; false when none opens it. Help falls back to
+    // its own window then.
+    std::function<bool(const QUrl&)> openExternally;
+    // The manual window of the program, once Help has shown it there (null before).
+    CHelpWindow* HelpWindow() const;
 
   private:
     void OnFileOpen();
@@ -78,6 +93,8 @@ class CLarkspurApp final : public QObject, public CommandTarget {
     std::unique_ptr<CMainFrame> mainFrame_;
     std::vector<CDocumentSession*> documents_;
     int untitledCount_ = 0;
+    QString lastFolder_;
+    QPointer<CHelpWindow> helpWindow_;
     bool quitRequested_ = false;
 };
 

@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -47,9 +49,27 @@ CMainFrame::CMainFrame(CLarkspurApp& app) : app_(app) {
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateCommandUi);
     timer->start(kUpdateIntervalMs);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    QCoreApplication::instance()->removeEventFilter(this);
+    // The frames go while this window is still whole: stopping a sound output lets pending
+    // events through, and a menu refresh among them must not meet a half-destroyed window.
+    shuttingDown_ = true;
+    while (CDocumentFrame* frame = findChild<CDocumentFrame*>()) delete frame;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A key of a menu entry acts only while the entry is enabled, and the enabled states are
+    // refreshed on a timer: the selection may have changed since. The states are brought up to
+    // date before the key is matched against the shortcuts.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (menuShortcuts_.contains(QKeySequence(key->keyCombination()))) UpdateCommandUi();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 QAction* CMainFrame::MakeCommandAction(const QString& text, int commandId, QObject* owner) {
     auto* action = new QAction(text, owner);
@@ -73,8 +93,14 @@ void CMainFrame::BuildMenus() {
             auto* menu = new QMenu(CommandText(dropDown.title), this);
             bool windowMenu = false;
             for (const MenuEntry& entry : dropDown.entries) {
-                QAction* action = MakeCommandAction(CommandText(entry.text), entry.id, menu);
+                const QString text = CommandText(entry.text);
+                QAction* action = MakeCommandAction(text, entry.id, menu);
                 if (entry.id == cmd::kWindowCascade) windowMenu = true;
+                const QKeySequence shown = ShortcutShownIn(text);
+                if (!shown.isEmpty()) {
+                    action->setShortcut(shown);
+                    menuShortcuts_.insert(shown);
+                }
                 menu->addAction(action);
                 actions.insert(entry.id, action);
                 if (entry.hiddenWhenUnmapped) hiddenWhenUnmapped_.append(action);
@@ -185,6 +211,8 @@ void CMainFrame::BuildStatusBar() {
 
 void CMainFrame::BuildAccelerators() {
     for (const Accelerator& accelerator : AcceleratorTable()) {
+        // A second action for a key that a menu entry serves would make the key ambiguous.
+        if (menuShortcuts_.contains(accelerator.keys)) continue;
         QAction* action = MakeCommandAction(QString(), accelerator.id, this);
         action->setShortcut(accelerator.keys);
         action->setShortcutContext(Qt::WindowShortcut);
@@ -291,6 +319,7 @@ bool CMainFrame::Dispatch(int commandId) {
 }
 
 void CMainFrame::UpdateCommandUi() {
+    if (shuttingDown_) return;
     const std::vector<CommandTarget*> route = Route();
     const auto stateOf = [&route](int id, bool& mapped, std::optional<bool>& checked) {
         mapped = false;
@@ -376,6 +405,14 @@ void CMainFrame::ArrangeIcons() {
         window->move(x, bottom - window->height());
         x += window->width();
     }
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The workspace appends " - [document]" while a frame is maximized; the caption stays the
+    // program's name whatever document is active.
+    if (event->type() == QEvent::WindowTitleChange && windowTitle() != QLatin1String(kAppName))
+        setWindowTitle(kAppName);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

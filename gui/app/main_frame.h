@@ -4,8 +4,10 @@
 // document, child frame, main frame, application.
 
 #include <QHash>
+#include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
+#include <QSet>
 #include <optional>
 #include <vector>
 
@@ -60,6 +62,8 @@ class CMainFrame final : public QMainWindow, public CommandTarget {
     std::optional<bool> IsCommandChecked(int commandId) const override;
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -93,6 +97,9 @@ class CMainFrame final : public QMainWindow, public CommandTarget {
     QHash<int, QAction*> toolbarActions_;
     QList<QAction*> hiddenWhenUnmapped_;
     QList<QAction*> windowListActions_;
+    // The keys shown in the menus' entry texts, which those entries' actions carry.
+    QSet<QKeySequence> menuShortcuts_;
+    bool shuttingDown_ = false;
 };
 
 }  // namespace larkspur::gui

@@ -67,6 +67,7 @@ void CProgressDialog::Begin(ProgressKind kind) {
         if (window != nullptr && window->isExposed()) break;
     }
     repaint();
+    painted_ = filled_;
     sinceRepaint_.start();
 }
 
@@ -76,11 +77,15 @@ void CProgressDialog::Step(int total, int current) {
     filled_ = static_cast<int>(width * current / total);
     filled_ = std::clamp(filled_, 0, BarRect().width());
     if (!isVisible()) return;
-    repaint();
-    if (!sinceRepaint_.isValid() || sinceRepaint_.elapsed() >= kStepRepaintMs) {
-        ProcessPendingNonInputEvents();
-        sinceRepaint_.restart();
+    // A long work steps thousands of times: the bar is painted, and the window system let in,
+    // only every few tens of milliseconds, and only a bar that has grown is painted again.
+    if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kStepRepaintMs) return;
+    if (filled_ != painted_) {
+        repaint();
+        painted_ = filled_;
     }
+    ProcessPendingNonInputEvents();
+    sinceRepaint_.restart();
 }
 
 void CProgressDialog::End() {

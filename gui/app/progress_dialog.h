@@ -17,9 +17,9 @@ class CProgressDialog final : public QWidget, public ProgressSink {
     explicit CProgressDialog(QWidget* parent = nullptr, ProgressKind kind = ProgressKind::None);
 
     // ProgressSink: sizes the window to the kind's text, shows it centred on its parent and lets
-    // it be mapped and painted at once; Step repaints the bar and, every few tens of
-    // milliseconds, lets pending events other than user input through (the work runs on this
-    // thread).
+    // it be mapped and painted at once; Step, every few tens of milliseconds, repaints a bar
+    // that has grown and lets pending events other than user input through (the work runs on
+    // this thread).
     void Begin(ProgressKind kind) override;
     void Step(int total, int current) override;
     void End() override;
@@ -40,6 +40,7 @@ class CProgressDialog final : public QWidget, public ProgressSink {
 
     ProgressKind kind_;
     int filled_ = 0;
+    int painted_ = 0;  // the width the window shows
     QElapsedTimer sinceRepaint_;
 };
 

@@ -23,14 +23,15 @@ bool WriteScreenBitmap(const QString& path) {
     return image.save(path, "BMP");
 }
 
-void SaveScreenAsBmp(QWidget* parent) {
+QString SaveScreenAsBmp(QWidget* parent, const QString& folder) {
     const QString path =
         AskFileName(parent, {.title = UiText(QT_TRANSLATE_NOOP("Larkspur", "Save As bmp")),
                              .filter = UiText(kBitmapFilter),
                              .defaultName = "ScreenDump",
                              .defaultSuffix = "bmp",
-                             .save = true});
-    if (path.isEmpty()) return;
+                             .save = true,
+                             .folder = folder});
+    if (path.isEmpty()) return path;
     QPointer<QWidget> owner(parent);
     QTimer::singleShot(kScreenCaptureDelayMs, [owner, path] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -41,6 +42,7 @@ void SaveScreenAsBmp(QWidget* parent) {
             ShowMessage(owner, UiText(kMessageBitmapError));
         }
     });
+    return path;
 }
 
 }  // namespace larkspur::gui

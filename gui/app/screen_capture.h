@@ -10,9 +10,9 @@ namespace larkspur::gui {
 
 inline constexpr int kScreenCaptureDelayMs = 1000;
 
-// Asks for the file (default name "ScreenDump"); an empty answer ends the command. The capture
-// itself runs from a one-shot timer.
-void SaveScreenAsBmp(QWidget* parent);
+// Asks for the file (default name "ScreenDump", starting in the given folder); an empty answer
+// ends the command. The capture itself runs from a one-shot timer. Returns the chosen path.
+QString SaveScreenAsBmp(QWidget* parent, const QString& folder);
 
 // Writes the whole primary screen as a 24-bit BMP file. False when it cannot be grabbed or
 // written.

@@ -30,7 +30,9 @@ QColor Blend(const QColor& a, const QColor& b, double t) {
 static QFont MakeArial(int pixels) {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(pixels);
-    font.setWeight(QFont::ExtraLight);
+    // The grid's fonts ask for weight 200, which Arial does not have: it renders at its regular
+    // weight. Asking for 200 here would pick an extra-light face of the substitute family.
+    font.setWeight(QFont::Normal);
     return font;
 }
 

@@ -16,8 +16,8 @@ inline const QColor kBorder{157, 157, 161};
 // channel is lo + trunc((hi - lo) * t).
 QColor Blend(const QColor& a, const QColor& b, double t);
 
-QFont HeadingFont();  // Arial, 13 pixels, weight 200
-QFont CellFont();     // Arial, 11 pixels, weight 200
+QFont HeadingFont();  // Arial, 13 pixels, regular weight
+QFont CellFont();     // Arial, 11 pixels, regular weight
 
 // Packs a QColor as red + 256 * green + 65536 * blue and back.
 std::uint32_t ToColourRef(const QColor& colour);

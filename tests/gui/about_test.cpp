@@ -1,9 +1,14 @@
-// The about box with its link label and picture, and the help command.
+// The about box with its link label and picture, and the help command with the program's own
+// manual window when no viewer opens the manual.
 
 #include <QDesktopServices>
+#include <QScrollBar>
 #include <QSettings>
+#include <QTextBlock>
+#include <QTextBrowser>
 
 #include "app/about_dlg.h"
+#include "app/help_window.h"
 #include "app/label.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
@@ -168,6 +173,70 @@ class AboutTest : public QObject {
         QCOMPARE(catcher_.urls.size(), 1);
         QCOMPARE(catcher_.urls[0],
                  QUrl::fromLocalFile(QString(LARKSPUR_SOURCE_DIR) + "/Manual/HelpIndex.html"));
+    }
+
+    void helpWithoutAViewerShowsTheManualInTheProgram() {
+        CLarkspurApp app;
+        QVERIFY(app.InitInstance({}));
+        int asked = 0;
+        app.openExternally = [&asked](const QUrl&) {
+            ++asked;
+            return false;  // no program on this desktop opens the address
+        };
+        ModalScript script;
+        script.AnswerMessage(QMessageBox::Ok);  // a "No help file was found" would be answered
+        QVERIFY(app.MainFrame()->Dispatch(cmd::kHelp));
+        QTest::qWait(50);
+        QCOMPARE(script.Handled(), 0);
+        QCOMPARE(asked, 1);
+        CHelpWindow* help = app.HelpWindow();
+        QVERIFY(help != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        QTextBrowser* browser = help->Browser();
+        const QString manual = QString(LARKSPUR_SOURCE_DIR) + "/Manual/HelpIndex.html";
+        QCOMPARE(browser->source(), QUrl::fromLocalFile(manual));
+        QVERIFY(browser->toPlainText().contains("Larkspur"));
+
+        // Its pictures are found beside it.
+        int pictures = 0;
+        for (QTextBlock block = browser->document()->begin(); block.isValid();
+             block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (!format.isImageFormat()) continue;
+                const QUrl picture(format.toImageFormat().name());
+                const QVariant loaded =
+                    browser->loadResource(QTextDocument::ImageResource, picture);
+                QVERIFY2(loaded.isValid() && !loaded.value<QByteArray>().isEmpty(),
+                         qPrintable(picture.toString()));
+                ++pictures;
+            }
+        }
+        QVERIFY(pictures >= 3);
+
+        // A link of the contents list takes the reader to its section.
+        QTextCursor link;
+        for (QTextBlock block = browser->document()->begin(); block.isValid() && link.isNull();
+             block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().anchorHref() == "#messages") {
+                    link = QTextCursor(browser->document());
+                    link.setPosition(it.fragment().position() + 1);
+                    break;
+                }
+            }
+        }
+        QVERIFY(!link.isNull());
+        QCOMPARE(browser->verticalScrollBar()->value(), 0);
+        QTest::mouseClick(browser->viewport(), Qt::LeftButton, {},
+                          browser->cursorRect(link).center());
+        QTRY_VERIFY(browser->verticalScrollBar()->value() > 0);
+        QCOMPARE(browser->source().fragment(), QString("messages"));
+
+        // Help again brings the same window back.
+        QVERIFY(app.MainFrame()->Dispatch(cmd::kHelp));
+        QCOMPARE(app.HelpWindow(), help);
+        QCOMPARE(app.MainFrame()->findChildren<CHelpWindow*>().size(), 1);
     }
 
     void helpWithoutAManualShowsItsMessage() {

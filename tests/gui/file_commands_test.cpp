@@ -2,6 +2,8 @@
 // the configuration commands, with the files they write read back.
 
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QSettings>
@@ -307,6 +309,79 @@ class FileCommandsTest : public QObject, protected test::ProgramFixture {
         QCOMPARE(static_cast<unsigned char>(bytes[10]), 54);  // no colour table
         const QImage picture(shot);
         QCOMPARE(picture.size(), QGuiApplication::primaryScreen()->geometry().size());
+    }
+
+    void fileDialogsStartInTheDocumentsFolderWithTheirNames() {
+        // Started from another folder, as from the source tree.
+        const QString started = QDir::currentPath();
+        QDir().mkpath(Path("elsewhere"));
+        QDir::setCurrent(Path("elsewhere"));
+        QDir().mkpath(Path("docs"));
+        QDir().mkpath(Path("audio"));
+        const QString docs = QFileInfo(Path("docs")).canonicalFilePath();
+        const QString audio = QFileInfo(Path("audio")).canonicalFilePath();
+        QVERIFY(QFile::copy(LARKSPUR_EXAMPLES "/syllable_ba.kpf", docs + "/syllable_ba.kpf"));
+        CDocumentSession* opened = app_->OpenDocumentFile(docs + "/syllable_ba.kpf");
+        QVERIFY(opened != nullptr);
+        QCoreApplication::processEvents();
+
+        struct Seen {
+            QString folder, name;
+        };
+        // Records where a file dialog starts and what it offers, then answers it.
+        const auto look = [](ModalScript& script, Seen& seen, const QString& answer) {
+            script.Then([&seen, answer](QWidget* w) {
+                auto* dialog = qobject_cast<QFileDialog*>(w);
+                QVERIFY(dialog != nullptr);
+                seen.folder = QFileInfo(dialog->directory().absolutePath()).canonicalFilePath();
+                auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+                seen.name = edit != nullptr ? edit->text() : QString();
+                if (answer.isEmpty()) {
+                    static_cast<QDialog*>(dialog)->reject();
+                    return;
+                }
+                dialog->setDirectory(QFileInfo(answer).absolutePath());
+                edit->setText(QFileInfo(answer).fileName());
+                static_cast<QDialog*>(dialog)->accept();
+            });
+        };
+        const struct {
+            int command;
+            const char* name;
+        } commands[] = {{cmd::kSaveAsAudio, "Untitled"},
+                        {cmd::kSaveScreenAsBmp, "ScreenDump"},
+                        {cmd::kSaveSelectedParameters, "Sel_Parameters"},
+                        {cmd::kSaveAllParameters, "All_Parameters"}};
+        for (const auto& command : commands) {
+            ModalScript script;
+            Seen seen;
+            look(script, seen, QString());
+            QVERIFY(Main()->Dispatch(command.command));
+            QVERIFY(script.Done());
+            QCOMPARE(seen.folder, docs);
+            QCOMPARE(seen.name, QString(command.name));
+        }
+
+        // A new document has no folder of its own: its dialogs start in the last folder used.
+        {
+            ModalScript script;
+            Seen seen;
+            QVERIFY(RunSynthesis(opened->Doc(), app_->Engine()));
+            look(script, seen, audio + "/take.wav");
+            QVERIFY(Main()->Dispatch(cmd::kSaveAsAudio));
+            QVERIFY(QFileInfo::exists(audio + "/take.wav"));
+        }
+        QVERIFY(Main()->Dispatch(cmd::kFileNew));
+        QCOMPARE(Active().FilePath(), QString());
+        for (int command : {cmd::kSaveAsAudio, cmd::kFileSaveAs, cmd::kFileOpen}) {
+            ModalScript script;
+            Seen seen;
+            look(script, seen, QString());
+            QVERIFY(Main()->Dispatch(command));
+            QVERIFY(script.Done());
+            QCOMPARE(seen.folder, audio);
+        }
+        QDir::setCurrent(started);
     }
 
     void configurationSaveLoadAndRevert() {

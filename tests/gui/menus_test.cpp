@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 
 #include "app/document_frame.h"
 #include "app/document_session.h"
@@ -142,6 +143,90 @@ E&xit                                    57665 +
 Help...                                  57667 +
 &About Larkspur...                       57664 +
 )";
+
+// The toolbar's buttons in order with their tool tips, "|" a separator. A group that starts
+// with "| later" comes with the windows its buttons open: until then it is absent as a whole,
+// separator included.
+constexpr const char* kToolbar = R"(
+57600 New
+57601 Open
+32772 Open an audio file
+57603 Save
+57607 Print
+|
+57643 Undo
+57635 Cut
+57634 Copy
+57637 Paste
+32775 Add a row
+32791 Romove a row
+32774 Add a column
+32777 Remove a column
+| later
+32780 Graphical data entry
+32781 Trace Spectrogram and Pitch
+| later
+32800 FFT/LPC
+32782 Spectrogram-Pitch of synthesized file
+32783 Spectrogram-Pitch of audio
+|
+32784 Play current synthesized file
+32785 Play previously synthesized file
+32786 Play audio file
+|
+57664 About
+57667 Help Topics
+)";
+
+// The status-bar prompts of the program's own commands; those listed without a text have none.
+constexpr const char* kOwnPrompts = R"(
+32772 Open an audio file
+32774 Add a column
+32775 Add a row
+32777 Remove a column
+32778 Set values to default settings
+32779 Select all
+32780 Data entry through graphical method
+32781 Data entry from tracing Spectrogram and Picth
+32782 Perform spectrogram-pitch of the synthesized file
+32783 Perform spectrogram-pict of the audio file
+32784 Play current synthesized file
+32785 Play previously synthesized file
+32786 Play audio file
+32791 Remove a row
+32794 Add anchor points to all the cells in the selection
+32795 Remove all the anchors from the cells in the selection.
+32796 Interpolate the data between anchor cells in the selection.
+32797 Interpolate all the data between the anchor cells in the table.
+32798 Remove all the anchor cells from the table.
+32799 Add or subtract an equal amount from the selection.
+32800 Perform FFT & LPC analysis
+32776
+32804
+32773
+32793
+32816
+32790
+32792
+32803
+32787
+32788
+32801
+32789
+32771
+)";
+
+// "id text" lines into (id, text) pairs, "|" lines kept as id 0 with the rest as text.
+std::vector<std::pair<int, QString>> IdLines(const char* listing) {
+    std::vector<std::pair<int, QString>> lines;
+    for (const QString& raw : QString::fromUtf8(listing).split('\n', Qt::SkipEmptyParts)) {
+        const qsizetype blank = raw.indexOf(' ');
+        const QString head = blank < 0 ? raw : raw.left(blank);
+        const QString rest = blank < 0 ? QString() : raw.mid(blank + 1);
+        lines.emplace_back(head == "|" ? 0 : head.toInt(), rest);
+    }
+    return lines;
+}
 
 struct ExpectedLine {
     QString text;  // "[title]", "-" or the entry's text
@@ -362,37 +447,94 @@ class MenusTest : public QObject, protected test::ProgramFixture {
         QVERIFY(main->MenuAction(cmd::kFileMruFirst)->isEnabled());
     }
 
-    void theAcceleratorTableSendsItsCommands() {
+    void theAcceleratorTableAndTheMenuKeysSendTheirCommands() {
         CMainFrame* main = app_->MainFrame();
+        // Every key of the main window, whether an accelerator or shown in a menu entry, is
+        // carried by exactly one action of the window as it stands.
         QMap<QString, int> table;
-        for (QAction* action : main->actions()) {
-            if (!action->shortcut().isEmpty()) {
-                table.insert(action->shortcut().toString(), action->data().toInt());
-            }
+        const auto collect = [&table](QAction* action) {
+            if (action->shortcut().isEmpty()) return;
+            const QString key = action->shortcut().toString();
+            QVERIFY2(!table.contains(key), qPrintable("two actions for " + key));
+            table.insert(key, action->data().toInt());
+        };
+        for (QAction* action : main->actions()) collect(action);
+        for (QMenu* menu : main->MenuBarMenus()) {
+            for (QAction* action : menu->actions()) collect(action);
         }
         const QMap<QString, int> expected = {
             {"Ctrl+N", 57600},    {"Ctrl+O", 57601},   {"Ctrl+S", 57603},
             {"Ctrl+P", 57607},    {"Ctrl+Z", 57643},   {"Ctrl+X", 57635},
             {"Ctrl+C", 57634},    {"Ctrl+V", 57637},   {"Alt+Backspace", 57643},
             {"Shift+Del", 57635}, {"Ctrl+Ins", 57634}, {"Shift+Ins", 57637},
-            {"F6", 57680},        {"Shift+F6", 57681}};
-        QCOMPARE(table, expected);
-        // Menu entries carry no shortcuts of their own: Ctrl+U is only a hint in a menu text.
-        for (QMenu* menu : main->MenuBarMenus()) {
-            for (QAction* action : menu->actions()) QVERIFY(action->shortcut().isEmpty());
-        }
+            {"F6", 57680},        {"Shift+F6", 57681}, {"Ctrl+Y", 57644},
+            {"Ctrl+U", 32775},    {"Ctrl+J", 32791},   {"Ctrl+I", 32774},
+            {"Ctrl+K", 32777},    {"Ctrl+L", 32778},   {"Ctrl+A", 32779},
+            {"Ctrl+B", 32797},    {"Ctrl+1", 32784},   {"Ctrl+2", 32785},
+            {"Ctrl+3", 32786}};
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            QVERIFY2(table.value(it.key()) == it.value(), qPrintable(it.key()));
         // Ctrl+N makes a new blank table.
         main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main));
         QTest::keyClick(main, Qt::Key_N, Qt::ControlModifier);
         QTRY_COMPARE(app_->Documents().size(), std::size_t{2});
-        // Ctrl+U is only a hint: no Add Row dialog comes up.
+        // Ctrl+U, shown beside "Add Row...", opens the Parameters Selection dialog.
+        QString title;
+        test::ModalScript script;
+        script.Then([&title](QWidget* dialog) {
+            title = dialog->windowTitle();
+            static_cast<QDialog*>(dialog)->reject();
+        });
         QTest::keyClick(main, Qt::Key_U, Qt::ControlModifier);
-        QTest::qWait(50);
-        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QTRY_VERIFY(script.Done());
+        QCOMPARE(title, QString("Parameters Selection"));
         QCOMPARE(app_->Documents().back()->Title(), QString("Larkspur2"));
         QCOMPARE(main->DocumentFrames().size(), 2);
         QCOMPARE(main->windowTitle(), QString("Larkspur"));
+    }
+
+    void theToolbarAndThePromptsReadAsListed() {
+        CMainFrame* main = app_->MainFrame();
+        QStringList shown;
+        for (QAction* action : main->ToolBar()->actions()) {
+            shown << (action->isSeparator() ? QStringLiteral("|")
+                                            : QStringLiteral("%1 %2")
+                                                  .arg(action->data().toInt())
+                                                  .arg(action->toolTip()));
+        }
+        // The listing without the groups that are not there yet.
+        QStringList expected, group;
+        bool laterGroup = false;
+        const auto closeGroup = [&] {
+            const bool present = std::any_of(group.begin(), group.end(), [&](const QString& b) {
+                return b != "|" && shown.contains(b);
+            });
+            if (!laterGroup || present) expected << group;
+            group.clear();
+        };
+        for (const auto& [id, text] : IdLines(kToolbar)) {
+            if (id == 0) {
+                closeGroup();
+                laterGroup = text == "later";
+                group << "|";
+            } else {
+                group << QStringLiteral("%1 %2").arg(id).arg(text);
+            }
+        }
+        closeGroup();
+        QCOMPARE(shown, expected);
+
+        int checked = 0;
+        for (const auto& [id, text] : IdLines(kOwnPrompts)) {
+            for (QAction* action : {main->MenuAction(id), main->ToolbarAction(id)}) {
+                if (action == nullptr || !action->isVisible()) continue;
+                QVERIFY2(action->statusTip() == text,
+                         qPrintable(QStringLiteral("%1: \"%2\"").arg(id).arg(action->statusTip())));
+                ++checked;
+            }
+        }
+        QVERIFY(checked >= 30);
     }
 
     void theToolbarHasItsButtonsInOrderWithIconsAndTips() {

@@ -2,6 +2,7 @@
 // and the resulting selection state, the anchor context menu, the keys and the tint.
 
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QTest>
 
@@ -285,6 +286,7 @@ class ParameterGridTest : public QObject {
     }
 
     void deleteEmptiesTheCellWithoutASnapshot() {
+        doc_->currentChannel.tableChanged = 0;  // as after a synthesis run
         doc_->table.SetAnchor(3, kAv, true, doc_->anchorColour);
         grid().MoveCurrentTo(kAv, 3);
         QTest::keyClick(&grid(), Qt::Key_Delete);
@@ -304,6 +306,29 @@ class ParameterGridTest : public QObject {
         // Blue is the high byte: (0,0,255) is the larger value, and each channel moves from the
         // smaller colour's toward the larger's, cut toward zero.
         QCOMPARE(Blend(QColor(0, 0, 255), QColor(255, 0, 0), 0.5), QColor(128, 0, 127));
+    }
+
+    void gridTextIsArialAtRegularWeight() {
+        // Arial has no lighter face: its text is drawn regular. The metric-compatible family
+        // stands in for it where Arial itself is not installed.
+        for (const QFont& font : {CellFont(), HeadingFont()}) {
+            QCOMPARE(font.family(), QString("Arial"));
+            const QFontInfo resolved(font);
+            QCOMPARE(resolved.weight(), int(QFont::Normal));
+            QVERIFY2(resolved.family() == "Arial" || resolved.family() == "Liberation Sans",
+                     qPrintable(resolved.family()));
+        }
+        QCOMPARE(CellFont().pixelSize(), 11);
+        QCOMPARE(HeadingFont().pixelSize(), 13);
+        // The digits come out dark: black text on the white f0 row has pixels near black.
+        const QImage image = grid().viewport()->grab().toImage();
+        const QRect cell = grid().visualRect(At(kF0, 3));
+        int darkest = 255;
+        for (int y = cell.top() + 2; y < cell.bottom() - 2; ++y) {
+            for (int x = cell.left() + 2; x < cell.right() - 3; ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        }
+        QVERIFY2(darkest < 60, qPrintable(QString::number(darkest)));
     }
 
     void selectedRowsAndColumnsArePaintedTinted() {

@@ -1,6 +1,8 @@
 // Playback on a machine without sound output: "No Sound Output Device" and nothing else.
 
 #include <QSettings>
+#include <QTemporaryDir>
+#include <algorithm>
 
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
@@ -43,6 +45,42 @@ class PlaybackNoDeviceTest : public QObject {
         QCOMPARE(doc.currentChannel.tableChanged, 0);
         QVERIFY(doc.currentChannel.sampleCount > 0);
         QVERIFY(!app.Documents().front()->Player()->IsPlaying());
+    }
+
+    // A blank table and a table made from a recording synthesize on the first Play Current,
+    // before any cell was edited.
+    void playCurrentSynthesizesAFreshTable_data() {
+        QTest::addColumn<bool>("fromRecording");
+        QTest::newRow("new blank table") << false;
+        QTest::newRow("table made from a WAVE file") << true;
+    }
+    void playCurrentSynthesizesAFreshTable() {
+        QFETCH(bool, fromRecording);
+        QSettings().clear();
+        QTemporaryDir dir;
+        QStringList arguments;
+        if (fromRecording)
+            arguments << test::WriteToneWave(dir.filePath("tone.wav"), 11025, 1000, 200);
+        CLarkspurApp app;
+        QVERIFY(app.InitInstance(arguments));
+        QCoreApplication::processEvents();
+        CLarkspurDoc& doc = app.Documents().front()->Doc();
+        QCOMPARE(doc.audioLoaded, fromRecording ? 1 : 0);
+        const std::vector<std::int16_t> before = doc.currentChannel.samples.samples();
+        ModalScript script;
+        script.AnswerMessage(QMessageBox::Ok);
+        QVERIFY(app.MainFrame()->Dispatch(cmd::kPlayCurrent));
+        QVERIFY(script.Done());
+        QCOMPARE(doc.currentChannel.tableChanged, 0);
+        // The whole table at 11025 Hz, of the synthesizer's making (not the recording's tone).
+        const double expected = doc.table.ColumnCount() * doc.currentChannel.intervalMs * 11.025;
+        QCOMPARE(doc.currentChannel.sampleCount, expected);
+        const std::vector<std::int16_t> played = doc.currentChannel.samples.samples();
+        QVERIFY(played.size() >= static_cast<std::size_t>(expected));
+        QVERIFY(played != before);
+        QVERIFY(played != doc.recordingChannel.samples.samples());
+        QVERIFY(std::any_of(played.begin(), played.begin() + static_cast<int>(expected),
+                            [](std::int16_t s) { return s != 0; }));
     }
 
     void aTableThatCannotBeSynthesizedIsReportedAndNothingPlays() {

@@ -1,10 +1,10 @@
 // Window management of the main window: the Window menu's list of open windows, the cascade of
-// a new table window over one at the same place, and a remembered placement kept reachable.
+// a new table window over one at the same place, and remembered placements kept wholly inside
+// the workspace.
 
 #include <QMdiArea>
 #include <QMenu>
 #include <QSettings>
-#include <QStyle>
 
 #include "app/document_frame.h"
 #include "app/document_session.h"
@@ -87,6 +87,22 @@ class WindowMenuTest : public QObject, protected test::ProgramFixture {
         QTRY_COMPARE(shown(), (QStringList{"&1 Larkspur1", "&2 vowel_a.kpf"}));
     }
 
+    void theCaptionStaysLarkspurWithAMaximizedTableWindow() {
+        CDocumentSession* vowel = app_->OpenDocumentFile(LARKSPUR_EXAMPLES "/vowel_a.kpf");
+        QVERIFY(vowel != nullptr);
+        FrameOf(vowel)->showMaximized();
+        QCoreApplication::processEvents();
+        QVERIFY(FrameOf(vowel)->isMaximized());
+        QCOMPARE(Main()->windowTitle(), QString("Larkspur"));
+        // Another active document, then back to a normal window.
+        Main()->MdiArea()->setActiveSubWindow(FrameOf(app_->Documents().front()));
+        QCoreApplication::processEvents();
+        QCOMPARE(Main()->windowTitle(), QString("Larkspur"));
+        FrameOf(vowel)->showNormal();
+        QCoreApplication::processEvents();
+        QCOMPARE(Main()->windowTitle(), QString("Larkspur"));
+    }
+
     void aNewTableWindowSteppedAwayFromOneAtTheSamePlace() {
         CDocumentFrame* first = FrameOf(app_->Documents().front());
         QCOMPARE(first->geometry().topLeft(), QPoint(0, 0));
@@ -106,27 +122,63 @@ class WindowMenuTest : public QObject, protected test::ProgramFixture {
         QCOMPARE(over->geometry(), QRect(54, 64, 300, 200));
     }
 
-    void aRememberedPlacementKeepsTheTitleBarInsideTheWorkspace_data() {
+    void aRememberedPlacementLiesWhollyInsideTheWorkspace_data() {
         QTest::addColumn<QRect>("stored");
         QTest::newRow("beyond the right and bottom") << QRect(5000, 4000, 300, 200);
         QTest::newRow("above and left of the workspace") << QRect(-500, -300, 300, 200);
         QTest::newRow("half out at the bottom") << QRect(100, 650, 300, 200);
+        QTest::newRow("dragged down past the bottom") << QRect(0, 400, 800, 500);
+        QTest::newRow("larger than the workspace") << QRect(10, 10, 4000, 3000);
     }
 
-    void aRememberedPlacementKeepsTheTitleBarInsideTheWorkspace() {
+    void aRememberedPlacementLiesWhollyInsideTheWorkspace() {
         QFETCH(QRect, stored);
         app_->Placements().mainFrame =
             FramePlacement{stored.x(), stored.y(), stored.width(), stored.height()};
         CDocumentFrame* frame = FrameOf(app_->NewDocument());
         const QRect r = frame->geometry();
         const QSize client = Client();
-        const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
-        QCOMPARE(r.size(), stored.size());
-        QVERIFY2(r.left() >= 0 && r.right() < client.width(),
-                 qPrintable(QString("%1,%2 in %3").arg(r.x()).arg(r.y()).arg(client.width())));
-        QVERIFY2(r.top() >= 0 && r.top() + title <= client.height(),
-                 qPrintable(QString("%1,%2 in %3").arg(r.x()).arg(r.y()).arg(client.height())));
+        const QString where = QString("%1,%2 %3x%4 in %5x%6")
+                                  .arg(r.x())
+                                  .arg(r.y())
+                                  .arg(r.width())
+                                  .arg(r.height())
+                                  .arg(client.width())
+                                  .arg(client.height());
+        // Its scroll bars and its lower right corner are within reach.
+        QVERIFY2(QRect(QPoint(0, 0), client).contains(r), qPrintable(where));
+        QCOMPARE(r.size(), stored.size().boundedTo(client));
         if (stored.x() >= 0 && stored.right() < client.width()) QCOMPARE(r.x(), stored.x());
+        if (stored.y() >= 0 && stored.bottom() < client.height()) QCOMPARE(r.y(), stored.y());
+    }
+
+    void aCascadedTableWindowStaysInsideTheWorkspace() {
+        const QSize client = Client();
+        app_->Placements().mainFrame =
+            FramePlacement{0, client.height() - 200, client.width(), 200};
+        CDocumentFrame* first = FrameOf(app_->NewDocument());
+        QCOMPARE(first->geometry(), QRect(0, client.height() - 200, client.width(), 200));
+        CDocumentFrame* second = FrameOf(app_->NewDocument());
+        const QRect r = second->geometry();
+        QVERIFY(r.topLeft() != first->geometry().topLeft());
+        QVERIFY2(QRect(QPoint(0, 0), client).contains(r),
+                 qPrintable(
+                     QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+    }
+
+    void windowTileAndARestartKeepTheTableReachable() {
+        // Tile, drag the table window down past the bottom, exit and start again.
+        QVERIFY(Main()->Dispatch(cmd::kWindowTile));
+        CDocumentFrame* frame = FrameOf(app_->Documents().front());
+        frame->move(frame->x(), Client().height() - 40);
+        QCOMPARE(app_->Placements().mainFrame.y, Client().height() - 40);
+        app_.reset();
+        app_ = std::make_unique<CLarkspurApp>();
+        QVERIFY(app_->InitInstance({}));
+        Main()->resize(900, 700);
+        QCoreApplication::processEvents();
+        CDocumentFrame* again = FrameOf(app_->NewDocument());
+        QVERIFY(QRect(QPoint(0, 0), Client()).contains(again->geometry()));
     }
 };
 
