@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "document/file_utils.h"
 #include "document/larkspur_doc.h"
+#include "document/whole_file.h"
 
 namespace larkspur {
 

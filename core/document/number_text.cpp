@@ -44,6 +44,13 @@ bool IsDecimalNumber(std::string_view text) {
 }
 
 std::int32_t ReadIntPrefix(std::string_view text) {
+    // Table text is almost all plain digits: read those in one go. Anything else (blanks, a
+    // sign, a value out of range) takes the general way below.
+    if (!text.empty() && text[0] >= '0' && text[0] <= '9') {
+        std::int32_t value = 0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (result.ec == std::errc()) return value;
+    }
     text = SkipSpace(text);
     bool negative = false;
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {

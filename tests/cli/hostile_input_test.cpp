@@ -47,8 +47,7 @@ std::string WaveFile(std::uint16_t tag, std::uint16_t channels, std::uint32_t ra
         Put16(format, 22);
         Put16(format, bits);
         Put32(format, 0);  // channel mask
-        format += std::string("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71",
-                              16);  // the PCM sub-format GUID
+        format += std::string(16, '\x5A');  // a sub-format no reader knows
     }
     std::string data;
     for (std::size_t i = 0; i < dataBytes; ++i) data += static_cast<char>(i * 7);
@@ -125,8 +124,8 @@ TEST_F(HostileInputTest, AnUnreadableWaveFileSaysWhyAndIsNeverCalledAParameterFi
         {"extensible", eightChannels,
          "unsupported WAVE encoding: format tag 0xFFFE (WAVE_FORMAT_EXTENSIBLE), 8 channels, 16 "
          "bits"},
-        {"float", WaveFile(3, 1, 11025, 32, 4000),
-         "unsupported WAVE encoding: format tag 0x0003 (IEEE float), 1 channels, 32 bits"},
+        {"unknown tag", WaveFile(0x1234, 1, 11025, 32, 4000),
+         "unsupported WAVE encoding: format tag 0x1234, 1 channels, 32 bits"},
         {"no channels", WaveFile(1, 0, 11025, 16, 4000), "unsupported WAVE encoding: 0 channels"},
         {"no data", WaveFile(1, 1, 11025, 16, 4000).replace(36, 4, "junk"),
          "not a readable WAVE file"},
