@@ -12,8 +12,8 @@
 #include "batch_document.h"
 #include "cli_errors.h"
 #include "document_factory.h"
-#include "file_plan.h"
 #include "editing/traced_tracks.h"
+#include "file_plan.h"
 #include "pitch_method_option.h"
 
 namespace larkspur::cli {

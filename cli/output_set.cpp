@@ -1,7 +1,7 @@
 #include "output_set.h"
 
 #include "cli_errors.h"
-#include "document/file_utils.h"
+#include "document/whole_file.h"
 
 namespace larkspur::cli {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "document/file_utils.h"
 #include "document/temporary_files.h"
+#include "document/whole_file.h"
 
 namespace larkspur {
 

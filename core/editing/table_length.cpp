@@ -99,7 +99,8 @@ Outcome AddTime(CLarkspurDoc& doc, const SelectionState& selection, ProgressScop
             break;
     }
     p = std::clamp(p, 0, count);
-    if (count + static_cast<long long>(k) > kMaxTableColumns) return Refuse(doc, kTableColumnLimitMessage);
+    if (count + static_cast<long long>(k) > kMaxTableColumns)
+        return Refuse(doc, kTableColumnLimitMessage);
 
     // The copies are of the column at p; past the last column (nothing on the right to copy)
     // they copy the column before.
@@ -143,7 +144,8 @@ Outcome SetLength(CLarkspurDoc& doc, double requested, ProgressScope& progress) 
         const long long d = Truncate(requested - length);
         const long long k = d / interval;
         const long long t = k * interval;
-        if (table.ColumnCount() + k > kMaxTableColumns) return Refuse(doc, kTableColumnLimitMessage);
+        if (table.ColumnCount() + k > kMaxTableColumns)
+            return Refuse(doc, kTableColumnLimitMessage);
         if (t != d) {
             Warn(doc, Format3("you have requested a time(ms) = %d ,But with interval(ms) = %d ,"
                               "the total time will be = %d (ms)",

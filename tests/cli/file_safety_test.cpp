@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "cli_runner.h"
-#include "document/file_utils.h"
+#include "document/whole_file.h"
 
 namespace larkspur::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli_runner.h"
-#include "document/file_utils.h"
+#include "document/whole_file.h"
 
 namespace larkspur::testing {
 namespace {
@@ -46,7 +46,7 @@ std::string WaveFile(std::uint16_t tag, std::uint16_t channels, std::uint32_t ra
     if (tag == 0xFFFE) {
         Put16(format, 22);
         Put16(format, bits);
-        Put32(format, 0);  // channel mask
+        Put32(format, 0);                   // channel mask
         format += std::string(16, '\x5A');  // a sub-format no reader knows
     }
     std::string data;
@@ -99,8 +99,7 @@ TEST_F(HostileInputTest, SampleRatesOutsideTheSaneRangeAreRefusedWithTheirReason
     }
     // The edges of the range are read.
     for (std::uint32_t rate : {1u, 768000u}) {
-        const CliResult result =
-            RunCli({"info", Make("edge.wav", WaveFile(1, 1, rate, 16, 200))});
+        const CliResult result = RunCli({"info", Make("edge.wav", WaveFile(1, 1, rate, 16, 200))});
         EXPECT_EQ(result.exitCode, 0) << rate << ": " << result.err;
         EXPECT_NE(result.out.find("sample_rate: " + std::to_string(rate)), std::string::npos);
     }

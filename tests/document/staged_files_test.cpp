@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "document/file_utils.h"
+#include "document/whole_file.h"
 #include "document/temporary_files.h"
 #include "temp_folder.h"
 
