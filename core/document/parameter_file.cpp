@@ -252,8 +252,7 @@ class ParameterTextReader {
         // hexadecimal number) is a damaged file, not a table of no columns.
         for (std::size_t i = 0; i < 3; ++i) {
             if (!IsDecimalNumber(values[i])) {
-                doc_.ui().Message(kMalformedGeometryMessage);
-                return false;
+                return Refuse(kMalformedGeometryMessage);
             }
         }
         channel_.fileLengthMs = ReadDoublePrefix(values[0]);

@@ -46,8 +46,8 @@ Outcome ApplyFileOptions(CLarkspurDoc& doc, const FileOptionsValues& values) {
         return Outcome::Refused(kNegativeLengthMessage);
     }
     if (values.fileLengthMs / values.intervalMs > kMaxTableColumns) {
-        doc.ui().Message(kTableColumnLimitMessage);
-        return Outcome::Refused(kTableColumnLimitMessage);
+        doc.ui().Message(kTableTooLongMessage);
+        return Outcome::Refused(kTableTooLongMessage);
     }
     CChannels& ch = doc.currentChannel;
     ch.sampleRate = values.sampleRateText == "11025" ? kLowRate : kHighRate;

@@ -19,8 +19,6 @@ inline constexpr const char* kIntervalNotPositiveMessage =
     "The time interval must be a whole number of at least 1 ms.";
 inline constexpr const char* kNegativeLengthMessage = "The file length must not be negative.";
 inline constexpr const char* kTableTooLongMessage = "Not enough memory for a table of this length.";
-inline constexpr const char* kTableColumnLimitMessage =
-    "A table can have at most 1000000 columns; the length was not changed.";
 
 // SetLength: R = requestedMs against L = fileLengthMs. Equal: nothing happens. Otherwise the
 // difference is rounded down to whole intervals (with a beep and a message when it had to be),
