@@ -44,13 +44,17 @@ SpectrogramPaneAnalysis AnalyseSpectrogramPane(CLarkspurDoc& doc, int signal, in
 }
 
 ComparisonAnalysis AnalyseComparison(const CLarkspurDoc& doc, int column, int points) {
-    ComparisonAnalysis out;
-    const ComparisonOptions options = ComparisonOptionsFrom(doc.settings);
     const double start = ComparisonStartSample(doc.currentChannel.sampleCount,
                                                doc.currentChannel.columnCount, column);
-    out.signals[0] = AnalyseComparisonSignal(doc.currentChannel, start, options, points);
+    return AnalyseComparison(doc, ComparisonOptionsFrom(doc.settings), start, points);
+}
+
+ComparisonAnalysis AnalyseComparison(const CLarkspurDoc& doc, const ComparisonOptions& options,
+                                     double start, int points) {
+    ComparisonAnalysis out;
+    out.spectra[0] = AnalyseComparisonSignal(doc.currentChannel, start, options, points);
     if (doc.audioLoaded != 0) {
-        out.signals[1] = AnalyseComparisonSignal(doc.recordingChannel, start, options, points);
+        out.spectra[1] = AnalyseComparisonSignal(doc.recordingChannel, start, options, points);
         out.signalsShown = 2;
     }
     return out;

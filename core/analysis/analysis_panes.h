@@ -38,13 +38,17 @@ struct ComparisonSignal {
 
 struct ComparisonAnalysis {
     int signalsShown = 1;  // 2 when a recording is loaded
-    // [0] the synthesized signal, [1] the recording.
-    std::array<ComparisonSignal, 2> signals;
+    // [0] the synthesized signal, [1] the recording. (Not "signals": Qt code includes this.)
+    std::array<ComparisonSignal, 2> spectra;
 };
 
 // The FFT curves and LPC envelopes of the synthesized signal and (when one is loaded) the
 // recording at the table column's start sample, sampleCount(synthesis) / columnCount * column,
 // for `points` plot points.
 ComparisonAnalysis AnalyseComparison(const CLarkspurDoc& doc, int column, int points);
+
+// The same at a given start sample with the options an open window copied when it was set up.
+ComparisonAnalysis AnalyseComparison(const CLarkspurDoc& doc, const ComparisonOptions& options,
+                                     double start, int points);
 
 }  // namespace larkspur

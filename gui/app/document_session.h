@@ -36,6 +36,7 @@ class CDocumentSession final : public QObject, public CommandTarget {
     // from a WAVE file, whose own path names a parameter file that is not written yet).
     QString FilePath() const { return filePath_; }
     CProgressDialog& Progress() { return *progress_; }
+    CLarkspurApp& App() const { return app_; }
 
     // The document was made from a WAVE file and has not been saved yet: saving asks for a
     // parameter-file name (offering the recording's name with ".kpf") instead of writing over
@@ -71,6 +72,11 @@ class CDocumentSession final : public QObject, public CommandTarget {
     bool DoSave(bool askForName);
     // Writes the parameter file in the chosen form; on success the path becomes the document's.
     bool SaveParameters(const QString& path, bool allParameters);
+
+    // Runs the synthesis when the table differs from its latest one (tableChanged), clearing the
+    // flag first. A table that cannot be synthesized is reported after a beep, the flag is set
+    // again so that the next request tries again, and false is returned.
+    bool SynthesizeIfTableChanged();
 
     // Plays channel 0 (current synthesis, synthesized first when the table changed), 1
     // (previous synthesis) or 2 (the recording).

@@ -572,12 +572,15 @@ class MenusTest : public QObject, protected test::ProgramFixture {
         QVERIFY(!main->StatusMessagePane()->isHidden());
     }
 
-    void optionEntriesOfAbsentWindowsStayHidden() {
+    void analysisOptionEntriesAreShownAndEnabled() {
         CMainFrame* main = app_->MainFrame();
         main->UpdateCommandUi();
         for (int id : {cmd::kOptionsFftLpc, cmd::kOptionsSpectrogram, cmd::kOptionsPitch}) {
-            QCOMPARE(main->MenuAction(id)->isVisible(), main->IsEnabled(id));
+            QVERIFY(main->MenuAction(id)->isVisible());
+            QVERIFY(main->IsEnabled(id));
         }
+        // FFT/LPC follows the table's column selection.
+        QVERIFY(!main->MenuAction(cmd::kFftLpc)->isEnabled());
     }
 };
 
