@@ -411,8 +411,9 @@ void CMainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // The workspace appends " - [document]" while a frame is maximized; the caption stays the
     // program's name whatever document is active.
-    if (event->type() == QEvent::WindowTitleChange && windowTitle() != QLatin1String(kAppName))
-        setWindowTitle(kAppName);
+    const QString caption = tr(kAppName);
+    if (event->type() == QEvent::WindowTitleChange && windowTitle() != caption)
+        setWindowTitle(caption);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
