@@ -244,6 +244,7 @@ PitchOptionsValues FillPitchOptions(const CLarkspurDoc& doc) {
     v.displayHighHz = s.pitchDisplayHighHz;
     v.frequencyGrid = s.pitchFrequencyGrid;
     v.frequencyGridHz = s.pitchFrequencyGridHz;
+    v.method = s.pitchReserved1 == 1 ? PitchMethod::Autocorrelation : PitchMethod::Cepstral;
     return v;
 }
 
@@ -272,6 +273,7 @@ void StorePitchOptions(CLarkspurDoc& doc, const PitchOptionsValues& v) {
     s.pitchDisplayHighHz = v.displayHighHz;
     s.pitchFrequencyGrid = v.frequencyGrid;
     s.pitchFrequencyGridHz = v.frequencyGridHz;
+    s.pitchReserved1 = v.method == PitchMethod::Autocorrelation ? 1 : 0;
     PatchConfiguration(doc, PatchPitchOptions);
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/pitch_track.h"
+
 namespace larkspur {
 
 class CLarkspurDoc;
@@ -114,6 +116,9 @@ struct PitchOptionsValues {
     int displayHighHz = 300;
     int frequencyGrid = 0;
     int frequencyGridHz = 50;
+    // Kept in the configuration's pitchReserved1 (1 autocorrelation, anything else cepstral);
+    // "Defaults " leaves it as chosen.
+    PitchMethod method = PitchMethod::Cepstral;
 };
 
 // The settings' doubles cut toward zero.

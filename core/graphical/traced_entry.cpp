@@ -6,10 +6,14 @@
 namespace larkspur {
 
 EnterAllDataOutcome EnterTracedTracks(CLarkspurDoc& doc, const TracingAnalysis& analysis,
-                                      TrackSlots& slots) {
-    if (!analysis.showFormants) return EnterAllData(doc, analysis, slots);
+                                      TrackSlots& slots, TracedEntry entry) {
+    const auto enter = [&] {
+        return entry == TracedEntry::CopySynthesis ? CopySynthesis(doc, analysis, slots)
+                                                   : EnterAllData(doc, analysis, slots);
+    };
+    if (!analysis.showFormants) return enter();
     BeginStroke(doc);
-    const EnterAllDataOutcome outcome = EnterAllData(doc, analysis, slots);
+    const EnterAllDataOutcome outcome = enter();
     if (outcome == EnterAllDataOutcome::Written) RecordSnapshot(doc);
     return outcome;
 }

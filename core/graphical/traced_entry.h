@@ -1,5 +1,5 @@
 #pragma once
-// "Enter All Data" as an editing command of the graphical entry window.
+// "Enter All Data" and "Copy Synthesis" as editing commands of the graphical entry window.
 
 #include "editing/traced_tracks.h"
 
@@ -8,7 +8,12 @@ namespace larkspur {
 // Writes the traced tracks into the table (EnterAllData) and makes the result an undo step of
 // its own, after making sure the table before it is one: Undo gives back the table as it was,
 // Redo the traced tracks. Nothing changes when formant tracking is off.
+enum class TracedEntry {
+    EnterAllData,   // the traced formants, F0 and formant amplitudes
+    CopySynthesis,  // those, and av, ah, af and F0 from the recording's voicing and level
+};
 EnterAllDataOutcome EnterTracedTracks(CLarkspurDoc& doc, const TracingAnalysis& analysis,
-                                      TrackSlots& slots);
+                                      TrackSlots& slots,
+                                      TracedEntry entry = TracedEntry::EnterAllData);
 
 }  // namespace larkspur

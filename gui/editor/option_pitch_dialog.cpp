@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -48,6 +49,14 @@ void COptionPitch::BuildFields() {
     auto* layout = new QVBoxLayout(this);
     auto* method = new QGroupBox(tr("Calculation Method"), this);
     auto* methodForm = new QFormLayout(method);
+    cepstral_ = new QRadioButton(tr("Cepstral"), method);
+    cepstral_->setObjectName(QStringLiteral("cepstral"));
+    autocorrelation_ = new QRadioButton(tr("AutoCorrolation"), method);
+    autocorrelation_->setObjectName(QStringLiteral("autocorrelation"));
+    auto* methods = new QHBoxLayout;
+    methods->addWidget(cepstral_);
+    methods->addWidget(autocorrelation_);
+    methodForm->addRow(methods);
     window_ = AddIntegerRow(methodForm, tr("Window length (ms)  = "), "windowLength", 0);
     step_ = AddIntegerRow(methodForm, tr("Step size (ms)           = "), "stepSize", 0);
     layout->addWidget(method);
@@ -73,6 +82,8 @@ void COptionPitch::BuildFields() {
     defaults->setObjectName(QStringLiteral("defaults"));
     defaults->setAutoDefault(false);
     connect(defaults, &QPushButton::clicked, this, [this] {
+        values_.method =
+            autocorrelation_->isChecked() ? PitchMethod::Autocorrelation : PitchMethod::Cepstral;
         ApplyPitchDefaults(values_);
         ShowValues();
     });
@@ -94,6 +105,9 @@ void COptionPitch::ShowValues() {
     SetFieldInteger(displayHigh_, values_.displayHighHz);
     frequencyGrid_->setChecked(values_.frequencyGrid != 0);
     SetFieldInteger(frequencyGridHz_, values_.frequencyGridHz);
+    const bool autocorrelation = values_.method == PitchMethod::Autocorrelation;
+    autocorrelation_->setChecked(autocorrelation);
+    cepstral_->setChecked(!autocorrelation);
 }
 
 bool COptionPitch::ReadValues() {
@@ -113,6 +127,8 @@ bool COptionPitch::ReadValues() {
         *target = *value;
     }
     read.frequencyGrid = frequencyGrid_->isChecked() ? 1 : 0;
+    read.method =
+        autocorrelation_->isChecked() ? PitchMethod::Autocorrelation : PitchMethod::Cepstral;
     values_ = read;
     return true;
 }

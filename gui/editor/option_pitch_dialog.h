@@ -1,12 +1,14 @@
 #pragma once
-// "Pitch option": the cepstral pitch tracker's window, step, deviation and threshold, the
-// calculation and display ranges and the pitch band's grid; every value an integer.
+// "Pitch option": the pitch tracker's method (cepstral or autocorrelation), window, step,
+// deviation and threshold, the calculation and display ranges and the pitch band's grid; every
+// value an integer.
 
 #include <QDialog>
 
 #include "editing/analysis_options.h"
 
 class QCheckBox;
+class QRadioButton;
 class QLineEdit;
 
 namespace larkspur::gui {
@@ -38,6 +40,8 @@ class COptionPitch : public QDialog {
     QLineEdit* displayHigh_ = nullptr;
     QCheckBox* frequencyGrid_ = nullptr;
     QLineEdit* frequencyGridHz_ = nullptr;
+    QRadioButton* cepstral_ = nullptr;
+    QRadioButton* autocorrelation_ = nullptr;
 };
 
 }  // namespace larkspur::gui

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "editing/traced_tracks.h"
 #include "document/larkspur_doc.h"
+#include "editing/traced_tracks.h"
 #include "editor/larkspur_view.h"
 #include "graphical/traced_entry.h"
 
@@ -168,14 +168,16 @@ void CFreqInputWnd::mouseReleaseEvent(QMouseEvent* event) {
     Repaint();
 }
 
-void CFreqInputWnd::EnterAllData() {
+void CFreqInputWnd::EnterTraced(TracedEntry entry) {
     CLarkspurView* view = tableView_();
     if (view == nullptr || content_.mode != kTracingMode) return;
     EnsureSetUp();
     // The slots hold what the last repaint read from the table.
     if (frameStale_) RenderFrame();
     // With formant tracking off the document shows its message and nothing changes.
-    if (EnterTracedTracks(doc_, content_.analysis, slots_) != EnterAllDataOutcome::Written) return;
+    if (EnterTracedTracks(doc_, content_.analysis, slots_, entry) != EnterAllDataOutcome::Written) {
+        return;
+    }
     view->RefreshFromDocument();
     strokeMoved_ = false;
     Repaint();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graphical/pane_picture.h"
+#include "graphical/traced_entry.h"
 
 namespace larkspur {
 class CLarkspurDoc;
@@ -47,8 +48,9 @@ class CFreqInputWnd final : public QWidget {
 
     // Draws the tracks from the table again (at the next paint).
     void Repaint();
-    // "Enter All Data" of the tracing mode.
-    void EnterAllData();
+    // "Enter All Data" and "Copy Synthesis" of the tracing mode.
+    void EnterAllData() { EnterTraced(TracedEntry::EnterAllData); }
+    void CopySynthesis() { EnterTraced(TracedEntry::CopySynthesis); }
 
     // The picture the pane shows after a repaint (for checks and exports).
     QImage Picture();
@@ -61,6 +63,7 @@ class CFreqInputWnd final : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    void EnterTraced(TracedEntry entry);
     void RenderFrame();
     void ScheduleSetUp();
     void FollowPointerColumn(CLarkspurView* view, int x);

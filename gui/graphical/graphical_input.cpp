@@ -84,6 +84,13 @@ void CGraphicalInput::MakeControls() {
     connect(enterAllData_, &QPushButton::clicked, this, [this] {
         if (pane_ != nullptr) pane_->EnterAllData();
     });
+    copySynthesis_ = new QPushButton(tr("Copy Synthesis"), this);
+    copySynthesis_->setObjectName("Copy Synthesis");
+    copySynthesis_->resize(kEnterAllDataSize);
+    copySynthesis_->hide();
+    connect(copySynthesis_, &QPushButton::clicked, this, [this] {
+        if (pane_ != nullptr) pane_->CopySynthesis();
+    });
 }
 
 QRadioButton* CGraphicalInput::TrackButton(EntryTrack track) const {
@@ -151,8 +158,12 @@ void CGraphicalInput::LayOutControls() {
     if (mode_ == kTracingMode) {
         enterAllData_->move(1, pane.top() + pane.height() - 20);
         enterAllData_->show();
+        // Copy Synthesis stands just above it.
+        copySynthesis_->move(1, pane.top() + pane.height() - 42);
+        copySynthesis_->show();
     } else {
         enterAllData_->hide();
+        copySynthesis_->hide();
     }
 }
 

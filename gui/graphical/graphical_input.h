@@ -40,6 +40,7 @@ class CGraphicalInput final : public QWidget, public CommandTarget {
     QRadioButton* TrackButton(EntryTrack track) const;
     QPushButton* ColourButton(int colour) const;
     QPushButton* EnterAllDataButton() const { return enterAllData_; }
+    QPushButton* CopySynthesisButton() const { return copySynthesis_; }
     // The 13 track-selection flags: F0, F1 ... F5, AV, APV, A1F ... A5F.
     const std::array<int, kEntryTrackCount>& TrackSelectionFlags() const {
         return trackSelectionFlags_;
@@ -69,6 +70,7 @@ class CGraphicalInput final : public QWidget, public CommandTarget {
     std::array<QRadioButton*, kEntryTrackCount> trackButtons_{};
     std::array<QPushButton*, 6> colourButtons_{};
     QPushButton* enterAllData_ = nullptr;
+    QPushButton* copySynthesis_ = nullptr;
     std::array<int, kEntryTrackCount> trackSelectionFlags_{};
 };
 

@@ -19,8 +19,8 @@
 
 #include "base/command_ids.h"
 #include "document/configuration_file.h"
-#include "document/whole_file.h"
 #include "document/larkspur_doc.h"
+#include "document/whole_file.h"
 #include "editor/larkspur_view.h"
 #include "editor/option_fft_lpc_dialog.h"
 #include "editor/option_pitch_dialog.h"
@@ -418,6 +418,44 @@ class AnalysisOptionDialogsTest : public QObject {
         QCOMPARE(doc_->settings.pitchThresholdPercent, 1.0);
         QCOMPARE(doc_->settings.pitchDisplayLowHz, 50);
         QCOMPARE(doc_->settings.pitchFrequencyGrid, 1);
+    }
+
+    void pitchMethodButtonsChooseTheTrackerAndStoreIt() {
+        // pitchReserved1 lies after the four doubles and four integers of the pitch block.
+        constexpr int kPitchMethodOffset = 27736;
+        QCOMPARE(doc_->settings.pitchReserved1, 0);
+        ModalScript script;
+        QString texts;
+        bool cepstralFirst = false;
+        script.Then([&](QWidget* w) {
+            cepstralFirst = Named<QRadioButton>(w, "cepstral")->isChecked() &&
+                            !Named<QRadioButton>(w, "autocorrelation")->isChecked();
+            texts = Named<QRadioButton>(w, "cepstral")->text() + "|" +
+                    Named<QRadioButton>(w, "autocorrelation")->text();
+            Named<QRadioButton>(w, "autocorrelation")->click();
+            Named<QPushButton>(w, "defaults")->click();  // leaves the method as chosen
+            Press(w, QDialogButtonBox::Ok);
+        });
+        QVERIFY(view_->HandleCommand(cmd::kOptionsPitch));
+        QVERIFY(script.Done());
+        QVERIFY(cepstralFirst);
+        QCOMPARE(texts, QString("Cepstral|AutoCorrolation"));
+        QCOMPARE(doc_->settings.pitchReserved1, 1);
+        QCOMPARE(IntAt(FileBytes(configPath_), kPitchMethodOffset), 1);
+
+        // Reopened, the dialog shows the stored method; Cancel changes nothing.
+        ModalScript again;
+        bool autocorrelationShown = false;
+        again.Then([&](QWidget* w) {
+            autocorrelationShown = Named<QRadioButton>(w, "autocorrelation")->isChecked();
+            Named<QRadioButton>(w, "cepstral")->click();
+            static_cast<QDialog*>(w)->reject();
+        });
+        QVERIFY(view_->HandleCommand(cmd::kOptionsPitch));
+        QVERIFY(again.Done());
+        QVERIFY(autocorrelationShown);
+        QCOMPARE(doc_->settings.pitchReserved1, 1);
+        QCOMPARE(IntAt(FileBytes(configPath_), kPitchMethodOffset), 1);
     }
 
     void okWithAForeignConfigurationFileLeavesItAlone() {

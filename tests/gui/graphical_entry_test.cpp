@@ -441,6 +441,64 @@ class GraphicalEntryTest : public QObject {
         QTRY_VERIFY(app_->Documents().empty());
     }
 
+    void copySynthesisIsSilentWhereTheRecordingIsAndOneUndoStep() {
+        // 1 s: silence, a vowel at 120 Hz from 200 to 800 ms, silence.
+        constexpr int kColumns = 100;
+        auto source = std::make_unique<CLarkspurDoc>();
+        InitialDisplay(*source);
+        QVERIFY(ChangeTableLength(*source, TableLengthMode::SetLength, kColumns * 10));
+        const auto voiced = [](int c) { return c >= 20 && c < 80; };
+        for (int c = 0; c < kColumns; ++c) {
+            source->table.SetCellValue(c, Row("f0"), 1200);
+            source->table.SetCellValue(c, Row("av"), voiced(c) ? 60 : 0);
+        }
+        CKlattEngine engine;
+        RunSynthesis(*source, engine);
+        const auto& samples = source->currentChannel.samples.samples();
+        const auto count = static_cast<std::size_t>(source->currentChannel.sampleCount);
+        const std::vector<std::int16_t> pcm(samples.begin(), samples.begin() + count);
+        const QString wav = QDir::temp().filePath("larkspur_copy_synthesis.wav");
+        {
+            const auto bytes = CWave::WriteWave(
+                pcm, static_cast<std::uint32_t>(source->currentChannel.sampleRate));
+            QFile file(wav);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<qint64>(bytes.size()));
+        }
+        CDocumentSession* recording = app_->OpenDocumentFile(wav);
+        QVERIFY(recording != nullptr);
+        CLarkspurDoc& doc = recording->Doc();
+        doc.settings.pitchReserved1 = 1;  // the autocorrelation tracker
+        CGraphicalInput* view = Open(cmd::kTrace, recording);
+        QVERIFY(view != nullptr);
+        QVERIFY(!view->CopySynthesisButton()->isHidden());
+        QVERIFY(view->CopySynthesisButton()->geometry().bottom() <
+                view->EnterAllDataButton()->geometry().top());
+        const double avBefore = doc.table.GetCellValue(5, Row("av"));
+        QVERIFY(avBefore > 0);
+        view->CopySynthesisButton()->click();
+
+        // Columns within two of a change hold frames that straddle it.
+        for (int c = 0; c < kColumns; ++c) {
+            if (c >= 18 && c <= 22) continue;
+            if (c >= 78 && c <= 82) continue;
+            const double av = doc.table.GetCellValue(c, Row("av"));
+            const QString at = QStringLiteral("column %1: av %2").arg(c).arg(av);
+            if (voiced(c)) {
+                QVERIFY2(av > 40, qPrintable(at));
+                QVERIFY2(std::abs(doc.table.GetCellValue(c, Row("f0")) - 1200) <= 60,
+                         qPrintable(at));
+            } else {
+                QVERIFY2(av == 0, qPrintable(at));
+            }
+        }
+        QCOMPARE(doc.currentChannel.tableChanged, 1);
+        QVERIFY(FromTable(cmd::kEditUndo, recording));
+        QCOMPARE(doc.table.GetCellValue(5, Row("av")), avBefore);
+        QFile::remove(wav);
+    }
+
     void tracingARecordingOfKnownTracksEntersThemIntoTheTable() {
         // A vowel of known tracks, synthesized by the program's own engine.
         constexpr int kColumns = 100;  // 1 s at 10 ms
