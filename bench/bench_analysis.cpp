@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "analysis/analysis_settings.h"
-#include "analysis/enter_all_data.h"
 #include "analysis/pitch_track.h"
 #include "analysis/sonogram.h"
 #include "analysis/tracing.h"
 #include "document/larkspur_doc.h"
+#include "document/synthesis_run.h"
+#include "editing/traced_tracks.h"
 #include "synthesis/klatt_engine.h"
-#include "synthesis/synthesis_run.h"
 
 namespace larkspur {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/math_func.h"
+#include "analysis/analysis_workspace.h"
 
 namespace {
 

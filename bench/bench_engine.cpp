@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "document/larkspur_doc.h"
+#include "document/synthesis_run.h"
 #include "synthesis/klatt_engine.h"
 #include "synthesis/parameter_set.h"
-#include "synthesis/synthesis_run.h"
 
 namespace larkspur {
 namespace {

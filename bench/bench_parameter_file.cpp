@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "document/file_utils.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
+#include "document/whole_file.h"
 
 namespace {
 

@@ -1,26 +1,18 @@
 #include "batch_document.h"
 
+#include <iostream>
+
+#include "audio/document_open.h"
 #include "audio/wave_file.h"
 #include "cli_errors.h"
-#include "document/document_open.h"
-#include "document/file_utils.h"
 #include "document/parameter_file.h"
+#include "document/synthesis_run.h"
+#include "document/whole_file.h"
 #include "document_factory.h"
 #include "editing/table_build.h"
 #include "synthesis/klatt_engine.h"
-#include "synthesis/synthesis_run.h"
 
 namespace larkspur::cli {
-
-void BatchInteraction::Message(const std::string& text) {
-    last_ = text;
-}
-
-bool BatchInteraction::AskYesNo(const std::string& text) {
-    // Batch jobs answer questions with Yes, as a user going ahead with the command would.
-    last_ = text;
-    return true;
-}
 
 namespace {
 
@@ -51,10 +43,15 @@ BatchDocument OpenDocument(const std::string& path, const std::optional<std::str
     } catch (const FileError& e) {
         throw InputError(path, e.what());
     }
+    for (const std::string& notice : batch.ui->TakeNotices()) {
+        std::cerr << path << ": " << notice << "\n";
+    }
     if (outcome == OpenOutcome::Abandoned) throw InputError(path, "file too short");
-    if (!Opened(outcome)) throw InputError(path, batch.ui->LastMessage());
-    if (!InitialDisplay(doc)) {
-        const std::string reason = batch.ui->LastMessage();
+    if (outcome == OpenOutcome::NotRecognized) throw InputError(path, kFileTypeNotRecognized);
+    // The reader's refusal says why; one it gives up without a message gets these words.
+    const Outcome display = InitialDisplay(doc);
+    if (!display.IsDone()) {
+        const std::string& reason = display.message();
         throw InputError(path, reason.empty() ? "not a readable parameter file" : reason);
     }
     return batch;

@@ -4,21 +4,27 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/larkspur_doc.h"
 
 namespace larkspur::cli {
 
-// Collects what a document would show in message boxes, for the one-line error report.
+// What a document would show in message boxes is not shown: a batch command reports a failure
+// from the core's refusal or exception. Questions are answered Yes, as a user going ahead with
+// the command would.
 class BatchInteraction final : public UserInteraction {
   public:
     void Beep() override {}
-    void Message(const std::string& text) override;
-    bool AskYesNo(const std::string& text) override;
-    const std::string& LastMessage() const { return last_; }
+    void Message(const std::string&) override {}
+    bool AskYesNo(const std::string&) override { return true; }
+    void Notice(const std::string& text) override { notices_.push_back(text); }
+    // The notices given so far, taken: each is reported once.
+    std::vector<std::string> TakeNotices() { return std::exchange(notices_, {}); }
 
   private:
-    std::string last_;
+    std::vector<std::string> notices_;
 };
 
 struct BatchDocument {
@@ -30,7 +36,8 @@ struct BatchDocument {
 BatchDocument NewDocument(const std::optional<std::string>& configPath);
 
 // Opens path as a document and builds its table; raises InputError naming the file and the
-// reason when the file can't be opened or read.
+// reason when the file can't be opened or read. Notices about the file (a recording's other
+// channels left out) go to stderr as "path: notice".
 BatchDocument OpenDocument(const std::string& path, const std::optional<std::string>& configPath);
 
 // Writes the table as a parameter file; InputError naming path when it can't be written.

@@ -2,17 +2,18 @@
 //   [--spectrogram OUT.tsv] [--spectrum MS OUT.tsv [--points N]]
 //   [--pitch-method cepstral|autocorrelation]: analyse a recording, or the
 // synthesis of a parameter file, as the spectrogram and FFT/LPC windows do.
+#include "cmd_analyze.h"
+
 #include <charconv>
 #include <cmath>
 #include <optional>
 #include <vector>
 
 #include "analysis/analysis_settings.h"
+#include "analysis/analysis_workspace.h"
 #include "analysis/fft_lpc_comparison.h"
-#include "analysis/math_func.h"
 #include "analysis/pitch_track.h"
 #include "analysis/sonogram.h"
-#include "analysis_commands.h"
 #include "arg_reader.h"
 #include "batch_document.h"
 #include "cli_errors.h"

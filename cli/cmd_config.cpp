@@ -9,7 +9,7 @@
 #include "cli_errors.h"
 #include "config_listing.h"
 #include "document/document_configuration.h"
-#include "document/file_utils.h"
+#include "document/whole_file.h"
 #include "document_factory.h"
 
 namespace larkspur::cli {

@@ -1,8 +1,9 @@
 // larkspur-cli convert IN.kpf -o OUT.kpf [--all | --selected]: read a parameter file and write
 // it back, in its own form unless a flag chooses one.
+#include "cmd_convert.h"
+
 #include "arg_reader.h"
 #include "batch_document.h"
-#include "cli_commands.h"
 #include "cli_errors.h"
 #include "document_factory.h"
 

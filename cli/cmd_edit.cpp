@@ -13,11 +13,13 @@
 #include "arg_reader.h"
 #include "batch_document.h"
 #include "cli_errors.h"
-#include "document/file_utils.h"
+#include "common/outcome.h"
+#include "document/split_string.h"
 #include "document_factory.h"
 #include "editing/cell_ops.h"
+#include "editing/file_options.h"
 #include "editing/interpolation.h"
-#include "editing/options.h"
+#include "editing/parameters_selection.h"
 #include "editing/table_commands.h"
 #include "editing/typed_edit.h"
 #include "editing/undo.h"
@@ -37,23 +39,42 @@ constexpr const char* kUsage =
     "  SEL: SYM (a row), @COL (a column) or SYM1-SYM2@C1-C2 (a block; 0-based columns)\n"
     "  TEXT is read as typed into a cell: \",\" groups digits, \".\" is the decimal point";
 
-// Messages the commands would show in message boxes go to stderr, one per line; questions
-// are answered Yes, as a user going ahead with the command would.
+// Messages the commands would show in message boxes go to stderr, one per line, once the
+// operation that showed them has finished; questions are answered Yes, as a user going ahead
+// with the command would. The message of a refused operation is left out: the error that ends
+// the run says it.
 class StderrInteraction final : public UserInteraction {
   public:
     void Beep() override {}
-    void Message(const std::string& text) override {
-        std::cerr << "message: " << text << "\n";
-        last_ = text;
-    }
+    void Message(const std::string& text) override { lines_.push_back({"message: ", text}); }
     bool AskYesNo(const std::string& text) override {
-        std::cerr << "question (answered yes): " << text << "\n";
+        lines_.push_back({"question (answered yes): ", text});
         return true;
     }
-    const std::string& LastMessage() const { return last_; }
+
+    // Writes the lines held since the last call; with a refusal, all but its own message.
+    void Flush(const Outcome& outcome) {
+        std::size_t skip = lines_.size();
+        if (outcome.IsRefused()) {
+            for (std::size_t i = lines_.size(); i-- > 0;) {
+                if (lines_[i].kind[0] == 'm' && lines_[i].text == outcome.message()) {
+                    skip = i;
+                    break;
+                }
+            }
+        }
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            if (i != skip) std::cerr << lines_[i].kind << lines_[i].text << "\n";
+        }
+        lines_.clear();
+    }
 
   private:
-    std::string last_;
+    struct Line {
+        const char* kind;
+        std::string text;
+    };
+    std::vector<Line> lines_;
 };
 
 int ParseInt(const std::string& text, const std::string& what) {
@@ -119,134 +140,242 @@ SelectionState ParseSelection(const CLarkspurDoc& doc, const std::string& text,
     return selection;
 }
 
-void ApplyFileOptionsOrFail(CLarkspurDoc& doc, const FileOptionsValues& values,
-                            const StderrInteraction& ui, const std::string& option) {
-    if (!ApplyFileOptions(doc, values)) throw UsageError(option + ": " + ui.LastMessage());
+// The File Option dialog's OK with the values changed. A value the dialog refuses outright (an
+// interval under 1 ms, a negative length) is bad usage, like any other bad value of an option.
+Outcome ApplyFileOptionsOrFail(CLarkspurDoc& doc, const FileOptionsValues& values,
+                               const std::string& option) {
+    const bool valueRefused = values.intervalMs <= 0 || values.fileLengthMs < 0;
+    Outcome outcome = ApplyFileOptions(doc, values);
+    if (outcome.IsRefused() && valueRefused) throw UsageError(option + ": " + outcome.message());
+    return outcome;
 }
 
-void ApplyShown(CLarkspurDoc& doc, const std::string& list, int shown, const std::string& option) {
+Outcome ApplyShown(CLarkspurDoc& doc, const std::string& list, bool shown,
+                   const std::string& option) {
     ParametersSelectionValues values = FillParametersSelection(doc);
     for (const std::string& symbol : SplitString(list, ",")) {
         values.shown[static_cast<std::size_t>(ParseRow(symbol, option))] = shown;
     }
     ApplyParametersSelection(doc, values);
+    return Outcome::Done();
+}
+
+// One operation of the command line: its option and value (empty for options without one).
+struct OperationArgs {
+    CLarkspurDoc& doc;
+    const std::string& option;
+    const std::string& value;
+};
+
+Outcome SetCell(const OperationArgs& op) {
+    const auto [cell, text] = SplitAt(op.value, '=');
+    const auto [symbol, column] = SplitAt(cell, '@');
+    if (op.value.find('=') == std::string::npos || column.empty()) {
+        throw UsageError("--set takes SYM@COL=TEXT, not '" + op.value + "'");
+    }
+    ApplyTypedEdit(op.doc, ParseColumn(op.doc, column, op.option), ParseRow(symbol, op.option),
+                   text, NumberFormat{});
+    return Outcome::Done();
+}
+
+Outcome SetAutomaticFlag(const OperationArgs& op) {
+    FileOptionsValues values = FillFileOptions(op.doc);
+    const bool on = ParseOnOff(op.value, op.option);
+    (op.option == "--auto-anchor" ? values.autoAnchor : values.autoInterpolate) = on;
+    return ApplyFileOptionsOrFail(op.doc, values, op.option);
+}
+
+Outcome SetLengthOrInterval(const OperationArgs& op) {
+    FileOptionsValues values = FillFileOptions(op.doc);
+    const int ms = ParseInt(op.value, op.option);
+    (op.option == "--length" ? values.fileLengthMs : values.intervalMs) = ms;
+    if (op.option == "--length" && !values.fileLengthEnabled) {
+        throw UsageError("--length: a table made from a WAVE file keeps its length");
+    }
+    return ApplyFileOptionsOrFail(op.doc, values, op.option);
+}
+
+Outcome Anchor(const OperationArgs& op) {
+    SelectionState selection = ParseSelection(op.doc, op.value, op.option);
+    AddAnchorsToSelection(op.doc, selection);
+    return Outcome::Done();
+}
+
+Outcome Unanchor(const OperationArgs& op) {
+    SelectionState selection = ParseSelection(op.doc, op.value, op.option);
+    RemoveAnchorsFromSelection(op.doc, selection);
+    return Outcome::Done();
+}
+
+Outcome UnanchorAll(const OperationArgs& op) {
+    RemoveAllAnchors(op.doc);
+    return Outcome::Done();
+}
+
+Outcome Interpolate(const OperationArgs& op) {
+    const SelectionState selection = ParseSelection(op.doc, op.value, op.option);
+    if (!InterpolateSelectionEnabled(selection)) {
+        throw UsageError("--interpolate works on a row or a block, not a column");
+    }
+    InterpolateSelection(op.doc, selection);
+    return Outcome::Done();
+}
+
+Outcome InterpolateAll(const OperationArgs& op) {
+    InterpolateAllCommand(op.doc);
+    return Outcome::Done();
+}
+
+Outcome Add(const OperationArgs& op) {
+    const auto [selectionText, amount] = SplitAt(op.value, '=');
+    if (op.value.find('=') == std::string::npos) {
+        throw UsageError("--add takes SEL=AMOUNT, not '" + op.value + "'");
+    }
+    const SelectionState selection = ParseSelection(op.doc, selectionText, op.option);
+    AddSubtract(op.doc, selection, ParseInt(amount, "--add amount"));
+    return Outcome::Done();
+}
+
+Outcome Defaults(const OperationArgs& op) {
+    SetToDefaultValues(op.doc, ParseSelection(op.doc, op.value, op.option));
+    return Outcome::Done();
+}
+
+Outcome AddTime(const OperationArgs& op) {
+    const auto [msText, where] = SplitAt(op.value, '@');
+    if (op.value.find('@') == std::string::npos) {
+        throw UsageError("--add-time takes MS@begin, MS@end or MS@COL, not '" + op.value + "'");
+    }
+    const int ms = ParseInt(msText, "--add-time time");
+    SelectionState selection;
+    AddPosition position = AddPosition::SelectedColumn;
+    if (where == "begin") {
+        position = AddPosition::Beginning;
+    } else if (where == "end") {
+        position = AddPosition::End;
+    } else {
+        OnColumnSelected(selection, ParseColumn(op.doc, where, "--add-time"));
+    }
+    return AddColumn(op.doc, selection, ms, position);
+}
+
+Outcome Show(const OperationArgs& op) {
+    return ApplyShown(op.doc, op.value, true, op.option);
+}
+
+Outcome Hide(const OperationArgs& op) {
+    return ApplyShown(op.doc, op.value, false, op.option);
+}
+
+Outcome Method(const OperationArgs& op) {
+    ParametersSelectionValues values = FillParametersSelection(op.doc);
+    if (op.value == "cascade-parallel") {
+        values.method = SynthesisMethod::CascadeParallel;
+    } else if (op.value == "parallel") {
+        values.method = SynthesisMethod::ParallelOnly;
+    } else {
+        throw UsageError("--method takes cascade-parallel or parallel, not '" + op.value + "'");
+    }
+    ApplyParametersSelection(op.doc, values);
+    return Outcome::Done();
+}
+
+Outcome RemoveRowOperation(const OperationArgs& op) {
+    SelectionState selection;
+    OnRowSelected(selection, ParseRow(op.value, op.option));
+    RemoveRow(op.doc, selection);
+    return Outcome::Done();
+}
+
+Outcome RemoveColumnOperation(const OperationArgs& op) {
+    SelectionState selection;
+    OnColumnSelected(selection, ParseColumn(op.doc, op.value, op.option));
+    return RemoveColumn(op.doc, selection);
+}
+
+Outcome UndoOperation(const OperationArgs& op) {
+    if (!CanUndo(op.doc)) throw UsageError("--undo: there is nothing to undo here");
+    Undo(op.doc);
+    return Outcome::Done();
+}
+
+Outcome RedoOperation(const OperationArgs& op) {
+    if (!CanRedo(op.doc)) throw UsageError("--redo: there is nothing to redo here");
+    Redo(op.doc);
+    return Outcome::Done();
+}
+
+struct Operation {
+    const char* option;
+    bool takesValue;
+    Outcome (*apply)(const OperationArgs& op);
+};
+
+constexpr Operation kOperations[] = {
+    {"--set", true, SetCell},
+    {"--auto-anchor", true, SetAutomaticFlag},
+    {"--auto-interpolate", true, SetAutomaticFlag},
+    {"--length", true, SetLengthOrInterval},
+    {"--interval", true, SetLengthOrInterval},
+    {"--anchor", true, Anchor},
+    {"--unanchor", true, Unanchor},
+    {"--unanchor-all", false, UnanchorAll},
+    {"--interpolate", true, Interpolate},
+    {"--interpolate-all", false, InterpolateAll},
+    {"--add", true, Add},
+    {"--defaults", true, Defaults},
+    {"--add-time", true, AddTime},
+    {"--show", true, Show},
+    {"--hide", true, Hide},
+    {"--method", true, Method},
+    {"--remove-row", true, RemoveRowOperation},
+    {"--remove-column", true, RemoveColumnOperation},
+    {"--undo", false, UndoOperation},
+    {"--redo", false, RedoOperation},
+};
+
+// Why a refused operation was refused, for the one line that ends the run. Some refusals show
+// an empty message box (time that comes to no whole interval); those are said in words here.
+std::string RefusalReason(const CLarkspurDoc& doc, const std::string& option,
+                          const std::string& value, const Outcome& outcome) {
+    const std::string operation = value.empty() ? option : option + " " + value;
+    if (!outcome.message().empty()) return operation + ": " + outcome.message();
+    return operation + ": the time comes to no whole interval of " +
+           std::to_string(doc.currentChannel.intervalMs) + " ms; nothing was added";
 }
 
 class EditRun {
   public:
-    EditRun(CLarkspurDoc& doc, StderrInteraction& ui) : doc_(doc), ui_(ui) {}
+    EditRun(const std::string& input, CLarkspurDoc& doc, StderrInteraction& ui)
+        : input_(input), doc_(doc), ui_(ui) {}
 
-    // Applies the operation at args[i] and returns the index of the next one.
+    // Applies the operation at args[i] and returns the index of the next one. A refused
+    // operation ends the run with an InputError, before anything is written.
     std::size_t Apply(const Args& args, std::size_t i) {
         const std::string& option = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw UsageError(option + " needs a value");
-            return args[i + 1];
-        };
-        if (option == "--set") {
-            const auto [cell, text] = SplitAt(value(), '=');
-            const auto [symbol, column] = SplitAt(cell, '@');
-            if (value().find('=') == std::string::npos || column.empty()) {
-                throw UsageError("--set takes SYM@COL=TEXT, not '" + value() + "'");
-            }
-            ApplyTypedEdit(doc_, ParseColumn(doc_, column, option), ParseRow(symbol, option), text,
-                           NumberFormat{});
-        } else if (option == "--auto-anchor" || option == "--auto-interpolate") {
-            FileOptionsValues values = FillFileOptions(doc_);
-            const int choice = ParseOnOff(value(), option) ? 0 : 1;
-            (option == "--auto-anchor" ? values.anchorChoice : values.interpolationChoice) = choice;
-            ApplyFileOptionsOrFail(doc_, values, ui_, option);
-        } else if (option == "--length" || option == "--interval") {
-            FileOptionsValues values = FillFileOptions(doc_);
-            const int ms = ParseInt(value(), option);
-            (option == "--length" ? values.fileLengthMs : values.intervalMs) = ms;
-            if (option == "--length" && !values.fileLengthEnabled) {
-                throw UsageError("--length: a table made from a WAVE file keeps its length");
-            }
-            ApplyFileOptionsOrFail(doc_, values, ui_, option);
-        } else if (option == "--anchor") {
-            SelectionState selection = ParseSelection(doc_, value(), option);
-            AddAnchorsToSelection(doc_, selection);
-        } else if (option == "--unanchor") {
-            SelectionState selection = ParseSelection(doc_, value(), option);
-            RemoveAnchorsFromSelection(doc_, selection);
-        } else if (option == "--unanchor-all") {
-            RemoveAllAnchors(doc_);
-            return i + 1;
-        } else if (option == "--interpolate") {
-            const SelectionState selection = ParseSelection(doc_, value(), option);
-            if (!InterpolateSelectionEnabled(selection)) {
-                throw UsageError("--interpolate works on a row or a block, not a column");
-            }
-            InterpolateSelection(doc_, selection);
-        } else if (option == "--interpolate-all") {
-            InterpolateAllCommand(doc_);
-            return i + 1;
-        } else if (option == "--add") {
-            const auto [selectionText, amount] = SplitAt(value(), '=');
-            if (value().find('=') == std::string::npos) {
-                throw UsageError("--add takes SEL=AMOUNT, not '" + value() + "'");
-            }
-            const SelectionState selection = ParseSelection(doc_, selectionText, option);
-            AddSubtract(doc_, selection, ParseInt(amount, "--add amount"));
-        } else if (option == "--defaults") {
-            SetToDefaultValues(doc_, ParseSelection(doc_, value(), option));
-        } else if (option == "--add-time") {
-            AddTime(value());
-        } else if (option == "--show" || option == "--hide") {
-            ApplyShown(doc_, value(), option == "--show" ? 1 : 0, option);
-        } else if (option == "--method") {
-            ParametersSelectionValues values = FillParametersSelection(doc_);
-            if (value() == "cascade-parallel") {
-                values.methodIndex = 1;
-            } else if (value() == "parallel") {
-                values.methodIndex = 0;
-            } else {
-                throw UsageError("--method takes cascade-parallel or parallel, not '" + value() +
-                                 "'");
-            }
-            ApplyParametersSelection(doc_, values);
-        } else if (option == "--remove-row") {
-            SelectionState selection;
-            OnRowSelected(selection, ParseRow(value(), option));
-            RemoveRow(doc_, selection);
-        } else if (option == "--remove-column") {
-            SelectionState selection;
-            OnColumnSelected(selection, ParseColumn(doc_, value(), option));
-            RemoveColumn(doc_, selection);
-        } else if (option == "--undo") {
-            if (!CanUndo(doc_)) throw UsageError("--undo: there is nothing to undo here");
-            Undo(doc_);
-            return i + 1;
-        } else if (option == "--redo") {
-            if (!CanRedo(doc_)) throw UsageError("--redo: there is nothing to redo here");
-            Redo(doc_);
-            return i + 1;
-        } else {
-            throw UsageError("unknown operation '" + option + "'\n" + kUsage);
+        const Operation* operation = Find(option);
+        if (operation == nullptr) throw UsageError("unknown operation '" + option + "'\n" + kUsage);
+        if (operation->takesValue && i + 1 >= args.size()) {
+            throw UsageError(option + " needs a value");
         }
-        return i + 2;
+        const std::string value = operation->takesValue ? args[i + 1] : std::string();
+        const Outcome outcome = operation->apply(OperationArgs{doc_, option, value});
+        ui_.Flush(outcome);
+        if (outcome.IsRefused()) {
+            throw InputError(input_, RefusalReason(doc_, option, value, outcome));
+        }
+        return i + (operation->takesValue ? 2 : 1);
     }
 
   private:
-    void AddTime(const std::string& text) {
-        const auto [msText, where] = SplitAt(text, '@');
-        if (text.find('@') == std::string::npos) {
-            throw UsageError("--add-time takes MS@begin, MS@end or MS@COL, not '" + text + "'");
+    static const Operation* Find(const std::string& option) {
+        for (const Operation& operation : kOperations) {
+            if (option == operation.option) return &operation;
         }
-        const int ms = ParseInt(msText, "--add-time time");
-        SelectionState selection;
-        AddPosition position = AddPosition::SelectedColumn;
-        if (where == "begin") {
-            position = AddPosition::Beginning;
-        } else if (where == "end") {
-            position = AddPosition::End;
-        } else {
-            OnColumnSelected(selection, ParseColumn(doc_, where, "--add-time"));
-        }
-        AddColumn(doc_, selection, ms, position);
+        return nullptr;
     }
 
+    const std::string& input_;
     CLarkspurDoc& doc_;
     StderrInteraction& ui_;
 };
@@ -276,7 +405,7 @@ int RunEdit(const Args& arguments) {
     CLarkspurDoc& doc = *batch.doc;
     StderrInteraction ui;
     doc.SetUserInteraction(&ui);
-    EditRun run(doc, ui);
+    EditRun run(input, doc, ui);
     for (std::size_t i = 1; i < args.size();) {
         if (!args[i].starts_with("--")) {
             throw UsageError("unexpected argument '" + args[i] + "'\n" + kUsage);

@@ -1,15 +1,19 @@
-// larkspur-cli info FILE: what a parameter file or WAVE file holds, as key: value lines.
+// larkspur-cli info FILE: what a parameter file or recording holds, as key: value lines.
+#include "cmd_info.h"
+
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "arg_reader.h"
+#include "audio/recording_reader.h"
 #include "audio/wave_file.h"
 #include "batch_document.h"
-#include "cli_commands.h"
 #include "cli_errors.h"
-#include "document/file_utils.h"
 #include "document/number_text.h"
+#include "document/split_string.h"
+#include "document/whole_file.h"
 #include "document_factory.h"
 
 namespace larkspur::cli {
@@ -51,13 +55,15 @@ void PrintParameterFileInfo(const CLarkspurDoc& doc, int version) {
 
 void PrintRecordingInfo(const std::string& path, const CLarkspurDoc& doc) {
     const std::string bytes = ReadWholeFile(path);
-    const auto header = CWave::ReadWaveHeader(FileBytes(bytes));
-    if (!header) throw InputError(path, "not a WAVE file");
+    const std::optional<SoundFileFormat> format = DescribeRecording(FileBytes(bytes));
+    if (!format) throw InputError(path, "not a sound file");
     const CChannels& audio = doc.recordingChannel;
-    std::cout << "format: wav\n"
-              << "sample_rate: " << header->format.samplesPerSecond << "\n"
-              << "channels: " << header->format.channels << "\n"
-              << "bits: " << header->format.bitsPerSample << "\n"
+    std::cout << "format: " << format->shortName << "\n"
+              << "container: " << format->container << "\n"
+              << "encoding: " << format->encoding << "\n"
+              << "sample_rate: " << format->sampleRate << "\n"
+              << "channels: " << format->channels << "\n"
+              << "bits: " << (format->bits > 0 ? std::to_string(format->bits) : "none") << "\n"
               << "samples: " << static_cast<long long>(audio.sampleCount) << "\n"
               << "duration_ms: " << static_cast<long long>(audio.fileLengthMs) << "\n";
 }

@@ -1,4 +1,6 @@
 // larkspur-cli synth IN... -o OUT: synthesize parameter files (or a new table) into WAVE files.
+#include "cmd_synth.h"
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -8,7 +10,6 @@
 
 #include "arg_reader.h"
 #include "batch_document.h"
-#include "cli_commands.h"
 #include "cli_errors.h"
 #include "document_factory.h"
 

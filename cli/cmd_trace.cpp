@@ -3,16 +3,16 @@
 // formants, F0 and formant amplitudes as the tracing pane's "Enter All Data" does for a pane of
 // the given size (with --copy as its "Copy Synthesis" does, which adds the source amplitudes),
 // and write the table.
+#include "cmd_trace.h"
+
 #include <optional>
 
-#include "analysis/copy_synthesis.h"
-#include "analysis/enter_all_data.h"
 #include "analysis/tracing.h"
-#include "analysis_commands.h"
 #include "arg_reader.h"
 #include "batch_document.h"
 #include "cli_errors.h"
 #include "document_factory.h"
+#include "editing/traced_tracks.h"
 #include "pitch_method_option.h"
 
 namespace larkspur::cli {

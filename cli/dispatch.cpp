@@ -4,7 +4,8 @@
 
 #include "cli_errors.h"
 #include "commands.h"
-#include "document/file_utils.h"
+#include "common/larkspur_error.h"
+#include "document/whole_file.h"
 
 namespace larkspur::cli {
 
@@ -49,7 +50,12 @@ int RunCli(const Args& args) {
         } catch (const FileOpenError& e) {
             std::cerr << e.what() << "\n";
             return 1;
+        } catch (const LarkspurError& e) {
+            // Every other failure the core reports for the user.
+            std::cerr << "larkspur-cli " << command.name << ": " << e.what() << "\n";
+            return 1;
         } catch (const std::exception& e) {
+            // Out of memory and the like.
             std::cerr << "larkspur-cli " << command.name << ": " << e.what() << "\n";
             return 1;
         }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "cli_errors.h"
-#include "document/file_utils.h"
+#include "document/whole_file.h"
 
 namespace larkspur::cli {
 

@@ -6,7 +6,7 @@ set -euo pipefail
 mode=${1:-build}
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
-          fonts-liberation2)
+          fonts-liberation2 libsndfile1-dev)
 if [ "$mode" = test ]; then
     packages+=(clang libclang-rt-14-dev pulseaudio pulseaudio-utils sox xvfb xauth
                poppler-utils imagemagick)

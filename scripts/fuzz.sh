@@ -9,6 +9,9 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
     -DLARKSPUR_FUZZ=ON -DLARKSPUR_GUI=OFF -DLARKSPUR_TESTS=OFF -DLARKSPUR_BENCH=OFF > /dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
+# Leaks of the sound-file library's own code are not the readers' to fix.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan_suppressions.txt}
+
 status=0
 for target in "$build"/fuzz/fuzz_*; do
     [ -x "$target" ] || continue

@@ -40,7 +40,8 @@ class AutocorrelationWorkspace {
   public:
     // Sets up the Hanning window of windowLength samples, the transform size that holds it
     // with half a window of zero padding, and the window's own normalised autocorrelation.
-    // windowLength must lie in 3 .. kMaxAutocorrelationWindow.
+    // windowLength must lie in 3 .. kMaxAutocorrelationWindow; std::invalid_argument, a
+    // caller's mistake, otherwise.
     explicit AutocorrelationWorkspace(int windowLength);
 
     int windowLength() const { return static_cast<int>(window_.size()); }

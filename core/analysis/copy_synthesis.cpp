@@ -7,7 +7,6 @@
 #include "analysis/fft.h"
 #include "analysis/signal_view.h"
 #include "document/larkspur_doc.h"
-#include "editing/cell_ops.h"
 
 namespace larkspur {
 
@@ -42,7 +41,7 @@ std::vector<ColumnSource> MeasureColumns(const CLarkspurDoc& doc, const TracingA
     return out;
 }
 
-void WriteRow(CellTable& table, const char* symbol, const std::vector<int>& values, int factor) {
+void WriteRow(TrackTable& table, const char* symbol, const std::vector<int>& values, int factor) {
     const int row = CellTable::FindParameterRow(symbol);
     if (row < 0) return;
     for (std::size_t c = 0; c < values.size(); ++c) {
@@ -126,11 +125,11 @@ void HoldF0AcrossUnvoiced(std::vector<int>& f0Hz, const std::vector<bool>& voice
     }
 }
 
-EnterAllDataOutcome CopySynthesis(CLarkspurDoc& doc, const TracingAnalysis& analysis,
-                                  TrackSlots& slots) {
-    const EnterAllDataOutcome outcome = EnterAllData(doc, analysis, slots);
+EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
+                                  const TracingAnalysis& analysis, TrackSlots& slots) {
+    const EnterAllDataOutcome outcome = EnterAllData(table, analysis, slots);
     if (outcome != EnterAllDataOutcome::Written) return outcome;
-    const int columns = doc.table.ColumnCount();
+    const int columns = table.ColumnCount();
     const std::vector<ColumnSource> measured = MeasureColumns(doc, analysis, columns);
 
     std::vector<int> f0(static_cast<std::size_t>(columns), 0);
@@ -143,17 +142,16 @@ EnterAllDataOutcome CopySynthesis(CLarkspurDoc& doc, const TracingAnalysis& anal
     HoldF0AcrossUnvoiced(f0, voiced);
     bool anyVoiced = false;
     for (bool v : voiced) anyVoiced = anyVoiced || v;
-    if (anyVoiced) WriteRow(doc.table, "f0", f0, 10);
+    if (anyVoiced) WriteRow(table, "f0", f0, 10);
 
     const ParameterInfo& av = doc.currentChannel.parameters[kAv];
     const SourceAmplitudes amplitudes =
         ComputeSourceAmplitudes(measured, av.defaultValue, av.minimum, av.maximum);
-    WriteRow(doc.table, "av", amplitudes.av, 1);
-    WriteRow(doc.table, "ah", amplitudes.ah, 1);
-    WriteRow(doc.table, "af", amplitudes.af, 1);
-    ClampAllCells(doc);
-    doc.currentChannel.tableChanged = 1;
-    doc.modified = true;
+    WriteRow(table, "av", amplitudes.av, 1);
+    WriteRow(table, "ah", amplitudes.ah, 1);
+    WriteRow(table, "af", amplitudes.af, 1);
+    table.ClampAllCells();
+    table.MarkChanged();
     return outcome;
 }
 

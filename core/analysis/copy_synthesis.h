@@ -11,6 +11,8 @@
 
 namespace larkspur {
 
+class CLarkspurDoc;
+
 // A column this far below the loudest column's level is silence.
 inline constexpr double kSilenceBelowPeakDb = 40.0;
 // Unvoiced energy this high up the spectrum is frication, not aspiration.
@@ -47,10 +49,12 @@ SourceAmplitudes ComputeSourceAmplitudes(std::span<const ColumnSource> columns, 
 // last voiced column the last voiced value; a track without voiced columns is left as it is.
 void HoldF0AcrossUnvoiced(std::vector<int>& f0Hz, const std::vector<bool>& voiced);
 
-// Enter All Data and then the source amplitudes and F0 above from the recording and the
-// analysis's pitch track (voiced where the track is non-zero). No undo snapshot is taken; the
-// outcome is Enter All Data's.
-EnterAllDataOutcome CopySynthesis(CLarkspurDoc& doc, const TracingAnalysis& analysis,
-                                  TrackSlots& slots);
+// Enter All Data into the table, and then the source amplitudes and F0 above from the
+// document's recording and interval and the analysis's pitch track (voiced where the track is
+// non-zero), with every cell forced into its limits and MarkChanged called. The document is only
+// read; its table is written through `table`. The outcome is Enter All Data's. Throws nothing
+// beyond std::bad_alloc.
+EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
+                                  const TracingAnalysis& analysis, TrackSlots& slots);
 
 }  // namespace larkspur

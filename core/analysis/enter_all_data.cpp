@@ -4,9 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "document/larkspur_doc.h"
-#include "editing/cell_ops.h"
-
 namespace larkspur {
 
 namespace {
@@ -70,7 +67,7 @@ void TakeAmplitudes(const TracingAnalysis& analysis, TrackSlots& slots, int colu
     }
 }
 
-void WriteSlot(CellTable& table, const TrackSlots& slots, int slot, int columnCount, int factor) {
+void WriteSlot(TrackTable& table, const TrackSlots& slots, int slot, int columnCount, int factor) {
     const int row = SlotRow(slot);
     if (row < 0) return;
     const std::vector<int>& track = slots.values[static_cast<std::size_t>(slot)];
@@ -131,14 +128,10 @@ void MovingAverageTen(std::vector<int>& track, int n) {
     }
 }
 
-EnterAllDataOutcome EnterAllData(CLarkspurDoc& doc, const TracingAnalysis& analysis,
+EnterAllDataOutcome EnterAllData(TrackTable& table, const TracingAnalysis& analysis,
                                  TrackSlots& slots) {
-    if (!analysis.showFormants) {
-        doc.ui().Message(kFormantTrackingOffMessage);
-        return EnterAllDataOutcome::FormantTrackingOff;
-    }
-    const int n =
-        std::min(doc.table.ColumnCount(), static_cast<int>(slots.values[kSlotF0].size()) - 2);
+    if (!analysis.showFormants) return EnterAllDataOutcome::FormantTrackingOff;
+    const int n = std::min(table.ColumnCount(), static_cast<int>(slots.values[kSlotF0].size()) - 2);
     if (n < 0) return EnterAllDataOutcome::Written;
 
     TakeFormants(analysis, slots, n);
@@ -150,10 +143,10 @@ EnterAllDataOutcome EnterAllData(CLarkspurDoc& doc, const TracingAnalysis& analy
     }
     TakePitch(analysis, slots, n);
 
-    WriteSlot(doc.table, slots, kSlotF0, n, 10);
-    ClampAllCells(doc);
-    for (int k = 0; k < kFormantCount; ++k) WriteSlot(doc.table, slots, kSlotF1 + k, n, 1);
-    ClampAllCells(doc);
+    WriteSlot(table, slots, kSlotF0, n, 10);
+    table.ClampAllCells();
+    for (int k = 0; k < kFormantCount; ++k) WriteSlot(table, slots, kSlotF1 + k, n, 1);
+    table.ClampAllCells();
 
     if (analysis.spectrogram.ready && analysis.showFormants) {
         TakeAmplitudes(analysis, slots, n);
@@ -163,11 +156,9 @@ EnterAllDataOutcome EnterAllData(CLarkspurDoc& doc, const TracingAnalysis& analy
             MovingAverageTen(slots.values[static_cast<std::size_t>(kSlotA1f + k)], n);
         }
     }
-    for (int k = 0; k < kFormantCount; ++k) WriteSlot(doc.table, slots, kSlotA1f + k, n, 1);
-    ClampAllCells(doc);
-
-    doc.currentChannel.tableChanged = 1;
-    doc.modified = true;
+    for (int k = 0; k < kFormantCount; ++k) WriteSlot(table, slots, kSlotA1f + k, n, 1);
+    table.ClampAllCells();
+    table.MarkChanged();
     return EnterAllDataOutcome::Written;
 }
 

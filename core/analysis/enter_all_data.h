@@ -6,10 +6,9 @@
 
 #include "analysis/tracing.h"
 #include "analysis/track_slots.h"
+#include "analysis/track_table.h"
 
 namespace larkspur {
-
-class CLarkspurDoc;
 
 inline constexpr const char* kFormantTrackingOffMessage =
     "Please turn on the formant tracking in Option->Spectrogram first , then retry this "
@@ -17,13 +16,15 @@ inline constexpr const char* kFormantTrackingOffMessage =
 
 enum class EnterAllDataOutcome {
     Written,
-    FormantTrackingOff,  // the message above was shown; nothing changed
+    FormantTrackingOff,  // formant tracking is off: nothing changed (the caller says so)
 };
 
-// Runs every step on the document's table with the pane's analyses and slots (the slots hold
-// what the last repaint read from the table). Clamps every cell to its limits, sets
-// tableChanged and marks the document modified. No undo snapshot is taken.
-EnterAllDataOutcome EnterAllData(CLarkspurDoc& doc, const TracingAnalysis& analysis,
+// Runs every step on the table with the pane's analyses and slots (the slots hold what the
+// last repaint read from the table), forcing every cell into its limits after each group of
+// tracks, then calls MarkChanged. Writes nothing and returns FormantTrackingOff when the
+// analysis shows no formants.
+// Throws nothing beyond std::bad_alloc.
+EnterAllDataOutcome EnterAllData(TrackTable& table, const TracingAnalysis& analysis,
                                  TrackSlots& slots);
 
 // The cleaning stages over the first n entries of a slot, exposed for testing.

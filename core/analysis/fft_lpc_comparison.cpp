@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/math_func.h"
+#include "analysis/analysis_workspace.h"
 #include "analysis/nyquist_hold.h"
-#include "analysis/whole_numbers.h"
+#include "common/saturating_trunc.h"
 
 namespace larkspur {
 

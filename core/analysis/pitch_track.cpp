@@ -10,7 +10,7 @@
 #include "analysis/autocorrelation_track.h"
 #include "analysis/cepstral_pitch.h"
 #include "analysis/parallel_range.h"
-#include "analysis/whole_numbers.h"
+#include "common/saturating_trunc.h"
 #include "document/progress.h"
 
 namespace larkspur {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <optional>
 
-#include "analysis/math_func.h"
+#include "analysis/analysis_workspace.h"
 #include "analysis/nyquist_hold.h"
 #include "analysis/parallel_range.h"
-#include "analysis/whole_numbers.h"
+#include "common/saturating_trunc.h"
 #include "document/progress.h"
 
 namespace larkspur {
@@ -15,6 +15,17 @@ namespace larkspur {
 namespace {
 
 constexpr int kLargestSpectrogramFrame = 8192;
+// The spectrum frame is copied with this many samples beyond its N (pre-emphasis reads one).
+constexpr int kSpectrumFrameMargin = 10;
+// The LPC frame is copied with this many samples beyond its length.
+constexpr int kLpcFrameMargin = 5;
+// The frame arrays are this much longer than the largest frame they take.
+constexpr int kFrameSlack = 50;
+// The LPC frame array holds at least this many values: the 128 levels of the inverse filter
+// with room to spare, whatever the order.
+constexpr int kSmallestLpcFrameArray = 138;
+constexpr int kLpcFrameSlack = 20;
+constexpr int kLevelRowsSlack = 10;
 
 // Per-thread working storage: the analysis object and the two frame arrays.
 struct ColumnWorker {
@@ -93,7 +104,8 @@ bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& opti
     const int lpcLength = LpcFrameLength(signal.sampleRate, options.lpcOrder);
     const bool formants = options.showFormants && lpcLength > 0 && options.lpcOrder > 0;
     const double step = signal.sampleCount / columns;
-    const std::size_t frameLength = static_cast<std::size_t>(std::max({rows, n, lpcLength}) + 50);
+    const std::size_t frameLength =
+        static_cast<std::size_t>(std::max({rows, n, lpcLength}) + kFrameSlack);
 
     const int threads =
         ChooseThreadCount(columns, ColumnCost(options, rows, lpcLength), options.threads);
@@ -104,8 +116,8 @@ bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& opti
         if (!slot) {
             slot.emplace();
             slot->frame.resize(frameLength);
-            slot->lpcFrame.resize(
-                static_cast<std::size_t>(std::max({lpcLength + 20, rows + 10, 138})));
+            slot->lpcFrame.resize(static_cast<std::size_t>(std::max(
+                {lpcLength + kLpcFrameSlack, rows + kLevelRowsSlack, kSmallestLpcFrameArray})));
         }
         ColumnWorker& w = *slot;
         const double pos = column * step;
@@ -113,7 +125,7 @@ bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& opti
 
         // The spectrum frame: N + 10 samples (pre-emphasis reads one past the frame), zeros
         // past the end of the signal.
-        signal.CopyFrom(first, n + 10, w.frame.data());
+        signal.CopyFrom(first, n + kSpectrumFrameMargin, w.frame.data());
         if (w.math.FftSpectrum(w.frame, n, options.preEmphasis, kHammingWindow, 1, rows,
                                options.frequencyRangeHz, signal.sampleRate) != 0) {
             return false;
@@ -125,7 +137,7 @@ bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& opti
 
         if (formants) {
             std::fill(w.lpcFrame.begin(), w.lpcFrame.end(), 0.0);
-            signal.CopyFrom(first, lpcLength + 5, w.lpcFrame.data());
+            signal.CopyFrom(first, lpcLength + kLpcFrameMargin, w.lpcFrame.data());
             const int failed = w.math.LpcSpectrum(
                 w.lpcFrame, options.lpcOrder, lpcLength, options.preEmphasis, kHammingWindow, 0,
                 rows, options.frequencyRangeHz, signal.sampleRate, 1, 1);

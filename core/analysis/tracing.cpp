@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "analysis/analysis_settings.h"
-#include "analysis/whole_numbers.h"
+#include "common/saturating_trunc.h"
 #include "document/larkspur_doc.h"
 
 namespace larkspur {

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "analysis/whole_numbers.h"
+#include "common/saturating_trunc.h"
 
 namespace larkspur {
 

@@ -8,6 +8,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "audio/recording_channel.h"
 #include "document/channels.h"
 #include "document/larkspur_doc.h"
 #include "document/sample_utils.h"
@@ -60,8 +61,7 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     Put16(out, static_cast<std::uint16_t>(value >> 16));
 }
 
-// Bytes per stored sample: µ-law and 8-bit PCM take one byte, every other PCM width is read as
-// 16-bit words.
+// Bytes per stored sample: µ-law and 8-bit PCM take one byte, 16-bit PCM two.
 std::size_t StoredSampleBytes(const WaveFormat& format) {
     if (format.formatTag == kWaveFormatMuLaw || format.bitsPerSample == 8) return 1;
     return 2;
@@ -78,12 +78,15 @@ std::int16_t DecodeSample(const WaveFormat& format, std::span<const std::uint8_t
     return static_cast<std::int16_t>(byte(at) | (byte(at + 1) << 8));
 }
 
-bool Readable(const WaveFormat& format) {
-    if (format.formatTag != kWaveFormatPcm && format.formatTag != kWaveFormatMuLaw) return false;
+}  // namespace
+
+bool BuiltInReaderTakes(const WaveFormat& format) {
+    const bool muLaw = format.formatTag == kWaveFormatMuLaw;
+    const bool pcm = format.formatTag == kWaveFormatPcm &&
+                     (format.bitsPerSample == 8 || format.bitsPerSample == 16);
+    if (!muLaw && !pcm) return false;
     return format.channels != 0 && format.samplesPerSecond != 0;
 }
-
-}  // namespace
 
 std::optional<WaveHeader> CWave::ReadWaveHeader(std::span<const std::uint8_t> file) {
     if (!TagAt(file, 0, "RIFF") && !TagAt(file, 8, "WAVE")) return std::nullopt;
@@ -163,21 +166,14 @@ std::size_t WaveSamplesToWrite(double sampleCount, std::size_t bufferSamples) {
 
 bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file) {
     const std::optional<WaveHeader> header = CWave::ReadWaveHeader(file);
-    if (!header || !Readable(header->format)) return false;
+    if (!header || !BuiltInReaderTakes(header->format)) return false;
     const WaveFormat& format = header->format;
 
     const std::size_t sampleBytes = StoredSampleBytes(format);
     const std::size_t frameBytes = sampleBytes * format.channels;
     const double count = header->dataByteCount / static_cast<double>(frameBytes);
-    const double rate = static_cast<double>(format.samplesPerSecond);
-    const double durationMs = 1000.0 * count / rate;
-
-    // The table covers whole 10 ms columns of the recording.
-    const auto tableMs = static_cast<std::int64_t>(durationMs) / 10 * 10;
-    const std::int64_t columns = tableMs / 10;
-    if (columns > std::numeric_limits<std::int32_t>::max()) {
-        throw WaveFileError("the recording is too long for a table of 10 ms columns");
-    }
+    const RecordingTiming timing =
+        TimeRecording(count, static_cast<double>(format.samplesPerSecond));
 
     const auto total = static_cast<std::size_t>(count);
     SampleBlock samples;
@@ -191,23 +187,7 @@ bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file) {
     for (std::size_t i = 0; i < total; ++i) {
         out[i] = DecodeSample(format, file, header->dataOffset + i * frameBytes);
     }
-
-    CChannels& recording = doc.recordingChannel;
-    recording.samples = std::move(samples);
-    recording.fileLengthMs = durationMs;
-    recording.sampleRate = rate;
-    recording.sampleCount = count;
-
-    CChannels& current = doc.currentChannel;
-    current.sampleRate = rate;
-    current.fileLengthMs = static_cast<double>(tableMs);
-    current.intervalMs = 10;
-    current.columnCount = static_cast<std::int32_t>(columns);
-    current.rowCount = CountShown(current.parameters);
-    current.sampleCount = count;
-
-    doc.audioLoaded = 1;
-    doc.modified = true;
+    InstallRecording(doc, std::move(samples), timing);
     return true;
 }
 

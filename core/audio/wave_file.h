@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "document/file_utils.h"
+#include "document/whole_file.h"
 
 namespace larkspur {
 
@@ -61,6 +61,11 @@ class CWave {
                                                std::uint32_t sampleRate);
 };
 
+// The encodings ReadAudioFile reads: µ-law, and PCM of 8 or 16 bits, with at least one channel
+// and a rate above 0. Wider or narrower PCM is left to the sound-file library, which knows how
+// its samples are stored.
+bool BuiltInReaderTakes(const WaveFormat& format);
+
 // The number of samples of a channel that a WAVE file can hold: trunc(sampleCount), but no
 // more than the channel's buffer holds. Throws WaveFileError when their bytes do not fit the
 // file's 32-bit sizes.
@@ -69,7 +74,9 @@ std::size_t WaveSamplesToWrite(double sampleCount, std::size_t bufferSamples);
 // Reads a whole file's bytes as a recording into doc.recordingChannel and fits the table of
 // doc.currentChannel to it (rate, length at whole 10 ms, 10 ms columns); sets audioLoaded and
 // marks the document modified. Returns false and leaves the document untouched when the bytes
-// are not a WAVE file this program reads (PCM 8 or 16 bits, µ-law; the first channel only).
+// are not a WAVE file this reader takes (PCM 8 or 16 bits, µ-law; the first channel only);
+// ReadRecording (audio/recording_reader.h) hands every other sound file to the sound-file
+// library.
 // Throws WaveFileError, also leaving the document untouched, when the samples cannot be held.
 bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file);
 

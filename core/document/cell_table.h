@@ -55,6 +55,7 @@ class CellTable {
     void InsertColumns(int at, int count, const ParameterSet& parameters, bool clampDefaults);
     void RemoveColumn(int column);
     // Replaces every cell by columnCount columns given column by column (48 cells each).
+    // Throws std::invalid_argument, a caller's mistake, when the cell count does not match.
     void AssignColumns(int columnCount, std::vector<Cell> cells);
     // A cell made from a parameter record as Rebuild makes it.
     static Cell CellFromRecord(const ParameterInfo& info, bool clampDefaults) {

@@ -4,17 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <vector>
 
+#include "common/larkspur_error.h"
 #include "synthesis/parameter_set.h"
 
 namespace larkspur {
 
 // Raised when a channel's sample block cannot be allocated during a copy.
-class ChannelCopyError : public std::runtime_error {
+class ChannelCopyError : public LarkspurError {
   public:
-    ChannelCopyError() : std::runtime_error("Error in '=' operator in CChannel class.") {}
+    ChannelCopyError() : LarkspurError("Error in '=' operator in CChannel class.") {}
 };
 
 // The sample block: a byte size as the program sizes it (it may be odd) and the whole 16-bit

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#include "document/file_utils.h"
+#include "common/saturating_trunc.h"
+#include "document/whole_file.h"
 
 namespace larkspur {
 
@@ -76,10 +77,7 @@ double GetF64(const ConfigurationImage& image, std::size_t at) {
 
 // Cuts a double toward zero into the 32-bit range; not-a-number reads as 0.
 std::int32_t TruncateToInt(double value) {
-    if (std::isnan(value)) return 0;
-    constexpr double kLow = std::numeric_limits<std::int32_t>::min();
-    constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::clamp(std::trunc(value), kLow, kHigh));
+    return SaturatingTrunc<std::int32_t>(value);
 }
 
 // A NUL-terminated text in a zero-filled field; longer texts are cut to leave the NUL.

@@ -73,7 +73,8 @@ void WriteConfigurationImage(const std::string& path, const ConfigurationImage& 
 
 // Block patches: each reads the file, checks its version, replaces only its own bytes and writes
 // the file back. They return false, leaving the file alone, when the file can't be read, is
-// short or carries another version text; they throw when the write fails.
+// short or carries another version text; they throw FileOpenError / FileError when the write
+// fails.
 //
 // FFT/LPC options, bytes 27536 to 27611 (fftReserved is not touched).
 bool PatchFftLpcOptions(const std::string& path, const Settings& settings);

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "document/file_utils.h"
 #include "document/larkspur_doc.h"
+#include "document/whole_file.h"
 
 namespace larkspur {
 

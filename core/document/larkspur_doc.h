@@ -5,13 +5,13 @@
 #include <functional>
 #include <string>
 
+#include "document/add_position.h"
 #include "document/cell_table.h"
 #include "document/channels.h"
 #include "document/progress.h"
 #include "document/settings.h"
+#include "document/snapshot_list.h"
 #include "document/user_interaction.h"
-#include "editing/add_position.h"
-#include "editing/snapshot_list.h"
 
 namespace larkspur {
 

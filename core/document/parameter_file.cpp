@@ -6,9 +6,11 @@
 #include <new>
 #include <vector>
 
-#include "document/file_utils.h"
+#include "common/saturating_trunc.h"
 #include "document/larkspur_doc.h"
 #include "document/number_text.h"
+#include "document/split_string.h"
+#include "document/whole_file.h"
 
 namespace larkspur {
 
@@ -89,9 +91,7 @@ class TextBuilder {
 };
 
 long long TruncateToInteger(double value) {
-    if (!(value > -9.2e18)) return value != value ? 0 : std::numeric_limits<long long>::min();
-    if (!(value < 9.2e18)) return std::numeric_limits<long long>::max();
-    return static_cast<long long>(value);
+    return SaturatingTrunc<long long>(value);
 }
 
 bool IsWritten(const ParameterSet& parameters, int row, bool allParameters) {
@@ -229,7 +229,17 @@ class ParameterTextReader {
         return true;
     }
 
+    // The message shown for the failure, or empty when the reader gave up without one.
+    const std::string& Refusal() const { return refusal_; }
+
   private:
+    // Shows the message of a failure and keeps it for the caller.
+    bool Refuse(const std::string& message) {
+        doc_.ui().Message(message);
+        refusal_ = message;
+        return false;
+    }
+
     std::string_view Line(std::size_t index) const {
         return index < lines_.size() ? lines_[index] : std::string_view();
     }
@@ -242,13 +252,11 @@ class ParameterTextReader {
         channel_.intervalMs = ReadIntPrefix(values[2]);
         // A table needs a positive interval and a length that gives a table that can be made.
         if (channel_.intervalMs <= 0) {
-            doc_.ui().Message("The file's time interval must be at least 1 ms.");
-            return false;
+            return Refuse("The file's time interval must be at least 1 ms.");
         }
         const double columns = channel_.fileLengthMs / channel_.intervalMs;
         if (!(columns >= 0) || columns > kMaxColumns) {
-            doc_.ui().Message("The file's table length is out of range.");
-            return false;
+            return Refuse("The file's table length is out of range.");
         }
         channel_.columnCount = static_cast<std::int32_t>(columns);
         return true;
@@ -283,11 +291,9 @@ class ParameterTextReader {
         try {
             doc_.table.Rebuild(channel_.columnCount, channel_.parameters, false);
         } catch (const std::bad_alloc&) {
-            doc_.ui().Message("Not enough memory for a table of this length.");
-            return false;
+            return Refuse("Not enough memory for a table of this length.");
         } catch (const std::length_error&) {
-            doc_.ui().Message("Not enough memory for a table of this length.");
-            return false;
+            return Refuse("Not enough memory for a table of this length.");
         }
         return true;
     }
@@ -299,8 +305,7 @@ class ParameterTextReader {
             const int wanted = line < fullLines ? 10 : count % 10;
             const auto entries = SplitValues(Line(next++));
             if (static_cast<int>(entries.size()) < wanted) {
-                doc_.ui().Message(kWrongAnchorCountMessage);
-                return false;
+                return Refuse(kWrongAnchorCountMessage);
             }
             for (int k = 0; k < wanted; ++k) ApplyAnchorEntry(entries[k]);
         }
@@ -383,12 +388,15 @@ class ParameterTextReader {
     std::vector<std::string_view> lines_;
     std::int32_t version_ = 0;
     std::int32_t colourValues_[30] = {};
+    std::string refusal_;
 };
 
 }  // namespace
 
-bool ReadParameterText(CLarkspurDoc& doc, std::string_view text) {
-    return ParameterTextReader(doc, text).Read();
+Outcome ReadParameterText(CLarkspurDoc& doc, std::string_view text) {
+    ParameterTextReader reader(doc, text);
+    if (reader.Read()) return Outcome::Done();
+    return Outcome::Refused(reader.Refusal());
 }
 
 }  // namespace larkspur

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/outcome.h"
+
 namespace larkspur {
 
 class CLarkspurDoc;
@@ -14,7 +16,7 @@ inline constexpr const char* kWrongAnchorCountMessage =
     "Wrong number of anchor cells in file. Check anchor count and the entries in file.";
 
 // The text of the document's table: all 48 parameters when allParameters is set, the shown
-// ones (and their anchors) otherwise.
+// ones (and their anchors) otherwise. Throws nothing beyond std::bad_alloc.
 std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters);
 
 // Writes the text to path (replacing the file only once the whole text is written) and clears
@@ -22,7 +24,7 @@ std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters);
 void SaveParameterFile(CLarkspurDoc& doc, const std::string& path, bool allParameters);
 
 // The text is a parameter file: at least 10 lines, the second line with at least 10 values of
-// which the tenth is a version 0..100.
+// which the tenth is a version 0..100. Throws nothing beyond std::bad_alloc.
 bool IsParameterText(std::string_view text);
 
 enum class ParameterFileCheck {
@@ -31,11 +33,14 @@ enum class ParameterFileCheck {
     NotParameter  // not a parameter file
 };
 
-// The open-time check of a file's bytes; on success keeps the text in doc.fileText.
+// The open-time check of a file's bytes; on success keeps the text in doc.fileText. Throws
+// nothing beyond std::bad_alloc.
 ParameterFileCheck AcceptParameterFile(CLarkspurDoc& doc, std::string text);
 
-// Parses an accepted text into the document and its cells. Returns false on failure, leaving
-// whatever the steps before the failure had set; messages go to doc.ui().
-bool ReadParameterText(CLarkspurDoc& doc, std::string_view text);
+// Parses an accepted text into the document and its cells. Done, or Refused on failure, leaving
+// whatever the steps before the failure had set: the refusal holds the message shown through
+// doc.ui(), or is empty when the text is given up without a message. Throws nothing beyond
+// std::bad_alloc.
+Outcome ReadParameterText(CLarkspurDoc& doc, std::string_view text);
 
 }  // namespace larkspur

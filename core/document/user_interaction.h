@@ -1,6 +1,7 @@
 #pragma once
-// What commands need from the user: a beep, a message, a yes/no question. The desktop
-// application answers with message boxes; the batch tool writes lines on stderr.
+// What commands need from the user: a beep, a message, a yes/no question, and notices that
+// need no answer. The desktop application answers with message boxes and shows notices in its
+// status bar; the batch tool writes lines on stderr.
 
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ class UserInteraction {
     virtual void Message(const std::string& text) = 0;
     // True for Yes.
     virtual bool AskYesNo(const std::string& text) = 0;
+    // A remark about what was done (no message box, nothing to answer); dropped by default.
+    virtual void Notice(const std::string& text) { static_cast<void>(text); }
 };
 
 // Answers nothing and shows nothing; questions get the given answer. Messages are kept so
@@ -27,10 +30,12 @@ class SilentInteraction final : public UserInteraction {
         questions.push_back(text);
         return answer_;
     }
+    void Notice(const std::string& text) override { notices.push_back(text); }
 
     int beeps = 0;
     std::vector<std::string> messages;
     std::vector<std::string> questions;
+    std::vector<std::string> notices;
 
   private:
     bool answer_;

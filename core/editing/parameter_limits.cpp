@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "common/saturating_trunc.h"
+
 namespace larkspur {
 
 LimitsRows FillLimitsRows(const ParameterSet& records) {
@@ -22,13 +24,6 @@ LimitsRows FillLimitsRows(const ParameterSet& records) {
     return rows;
 }
 
-std::int32_t TruncateLimit(double value) {
-    if (std::isnan(value)) return 0;
-    constexpr double kLow = std::numeric_limits<std::int32_t>::min();
-    constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::clamp(std::trunc(value), kLow, kHigh));
-}
-
 void ParameterLimitsDialog::ResetToDefaultValues() {
     records = LimitsDialogResetParameters();
     rows = FillLimitsRows(records);
@@ -36,9 +31,9 @@ void ParameterLimitsDialog::ResetToDefaultValues() {
 
 const ParameterSet& ParameterLimitsDialog::Accept() {
     for (int i = 0; i < kParameterCount; ++i) {
-        records[i].minimum = TruncateLimit(rows[i].minimum);
-        records[i].maximum = TruncateLimit(rows[i].maximum);
-        records[i].defaultValue = TruncateLimit(rows[i].defaultValue);
+        records[i].minimum = SaturatingTrunc<std::int32_t>(rows[i].minimum);
+        records[i].maximum = SaturatingTrunc<std::int32_t>(rows[i].maximum);
+        records[i].defaultValue = SaturatingTrunc<std::int32_t>(rows[i].defaultValue);
     }
     return records;
 }

@@ -28,11 +28,12 @@ std::string WithParameterFileExtension(const std::string& name) {
     return name.substr(0, dot) + ".kpf";
 }
 
-bool InitialDisplay(CLarkspurDoc& doc) {
+Outcome InitialDisplay(CLarkspurDoc& doc) {
     if (!doc.fileText.empty()) {
         const std::string text = std::move(doc.fileText);
         doc.fileText.clear();
-        if (!ReadParameterText(doc, text)) return false;
+        Outcome read = ReadParameterText(doc, text);
+        if (!read.IsDone()) return read;
     } else if (doc.audioLoaded == 1) {
         BuildDefaultTable(doc);
         doc.pathName = WithParameterFileExtension(doc.pathName);
@@ -45,7 +46,7 @@ bool InitialDisplay(CLarkspurDoc& doc) {
     // Nothing has been synthesized from the table just built: the first Play Current must
     // synthesize it (a recording's document carries the recording's sample count until then).
     doc.currentChannel.tableChanged = 1;
-    return true;
+    return Outcome::Done();
 }
 
 }  // namespace larkspur

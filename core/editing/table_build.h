@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "common/outcome.h"
+
 namespace larkspur {
 
 class CLarkspurDoc;
@@ -18,12 +20,13 @@ void FinishTable(CLarkspurDoc& doc);
 
 // The table view's first display of a document:
 // - with parameter-file text (a .kpf was opened): the text is read into the table; when the
-//   reader fails nothing more is done and false is returned;
+//   reader fails nothing more is done and its refusal is returned;
 // - made from a WAVE file: the default table, then the path name and the title take the
 //   extension ".kpf" in place of the file name's, and the document is marked modified;
 // - otherwise (a new document): the default table.
-// Then the table is finished, which records the first undo snapshot, and tableChanged is set.
-bool InitialDisplay(CLarkspurDoc& doc);
+// Then the table is finished, which records the first undo snapshot, tableChanged is set, and
+// Done is returned. Throws nothing beyond std::bad_alloc.
+Outcome InitialDisplay(CLarkspurDoc& doc);
 
 // The name with the extension of its file-name part (from its last ".") replaced by ".kpf";
 // ".kpf" is added when the file name has no extension; an empty name stays empty.

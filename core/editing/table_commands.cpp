@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "document/file_utils.h"
 #include "document/larkspur_doc.h"
+#include "document/split_string.h"
 #include "editing/cell_ops.h"
 #include "editing/table_length.h"
 #include "editing/undo.h"
@@ -74,11 +74,11 @@ bool RefuseTimeChangeWithAudio(CLarkspurDoc& doc) {
     return true;
 }
 
-bool RemoveColumn(CLarkspurDoc& doc, SelectionState& selection) {
-    if (!selection.columnSelected) return false;
-    if (RefuseTimeChangeWithAudio(doc)) return false;
+Outcome RemoveColumn(CLarkspurDoc& doc, SelectionState& selection) {
+    if (!selection.columnSelected) return Outcome::Unchanged();
+    if (RefuseTimeChangeWithAudio(doc)) return Outcome::Unchanged();
     const int column = selection.selectedColumn;
-    if (column < 0 || column >= doc.table.ColumnCount()) return false;
+    if (column < 0 || column >= doc.table.ColumnCount()) return Outcome::Unchanged();
     CChannels& channel = doc.currentChannel;
     doc.table.RemoveColumn(column);
     channel.columnCount = doc.table.ColumnCount();
@@ -89,18 +89,18 @@ bool RemoveColumn(CLarkspurDoc& doc, SelectionState& selection) {
     selection.selectedColumn = -1;
     RecordSnapshot(doc);
     if (doc.refreshGraphicalEntry) doc.refreshGraphicalEntry();
-    return true;
+    return Outcome::Done();
 }
 
-bool AddColumn(CLarkspurDoc& doc, const SelectionState& selection, int timeMs,
-               AddPosition position) {
-    if (RefuseTimeChangeWithAudio(doc)) return false;
+Outcome AddColumn(CLarkspurDoc& doc, const SelectionState& selection, int timeMs,
+                  AddPosition position) {
+    if (RefuseTimeChangeWithAudio(doc)) return Outcome::Unchanged();
     doc.addTimeMs = timeMs;
     doc.addPosition = position;
     RecolourRows(doc);
-    if (!ChangeTableLength(doc, TableLengthMode::AddTime, 0, selection)) return false;
-    RecordSnapshot(doc);
-    return true;
+    Outcome outcome = ChangeTableLength(doc, TableLengthMode::AddTime, 0, selection);
+    if (outcome.IsDone()) RecordSnapshot(doc);
+    return outcome;
 }
 
 bool CopyCutEnabled(const SelectionState& selection) {

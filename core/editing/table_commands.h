@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "editing/add_position.h"
+#include "common/outcome.h"
+#include "document/add_position.h"
 #include "editing/cell_text.h"
 #include "editing/selection.h"
 
@@ -43,14 +44,18 @@ bool RefuseTimeChangeWithAudio(CLarkspurDoc& doc);
 // Remove Column (enabled with a column selected): deletes the selected column, keeps
 // fileLengthMs = columnCount * intervalMs, renumbers the headings, repaints the anchors;
 // modified, tableChanged, the column selection cleared, a snapshot, and the graphical entry
-// window refreshed. Refused for a WAVE-derived document. Returns true when a column went.
-bool RemoveColumn(CLarkspurDoc& doc, SelectionState& selection);
+// window refreshed. Done when a column went. Unchanged without a selected column inside the
+// table, and for a WAVE-derived document, which only gets the notice of
+// RefuseTimeChangeWithAudio (its time is the recording's, not a failed command). Throws
+// nothing beyond std::bad_alloc.
+Outcome RemoveColumn(CLarkspurDoc& doc, SelectionState& selection);
 
 // Add Column after its dialog: stores the time and position, RecolourRows,
-// ChangeTableLength(AddTime), and a snapshot when the time was added. Refused for a
-// WAVE-derived document. Returns true when time was added.
-bool AddColumn(CLarkspurDoc& doc, const SelectionState& selection, int timeMs,
-               AddPosition position);
+// ChangeTableLength(AddTime), and a snapshot when the time was added. Done when time was added;
+// ChangeTableLength's refusal otherwise; Unchanged for a WAVE-derived document, as for Remove
+// Column. Throws nothing beyond std::bad_alloc.
+Outcome AddColumn(CLarkspurDoc& doc, const SelectionState& selection, int timeMs,
+                  AddPosition position);
 
 // The clipboard of cell values, which lives for the program's run. Paste is enabled once
 // something was copied or cut (and a selection exists).

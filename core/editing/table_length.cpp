@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/saturating_trunc.h"
 #include "document/larkspur_doc.h"
 #include "editing/cell_ops.h"
 
@@ -24,14 +25,24 @@ std::string Format3(const char* pattern, long long a, long long b, long long c) 
 }
 
 long long Truncate(double value) {
-    if (!(value > -9.2e18)) return value != value ? 0 : -9200000000000000000LL;
-    if (!(value < 9.2e18)) return 9200000000000000000LL;
-    return static_cast<long long>(value);
+    return SaturatingTrunc<long long>(value);
 }
 
 void Warn(CLarkspurDoc& doc, const std::string& text) {
     doc.ui().Beep();
     doc.ui().Message(text);
+}
+
+// Shows the message of a refusal and returns the refusal.
+Outcome Refuse(CLarkspurDoc& doc, const std::string& text) {
+    doc.ui().Message(text);
+    return Outcome::Refused(text);
+}
+
+// The same, with the beep the message box comes with.
+Outcome RefuseWithBeep(CLarkspurDoc& doc, const std::string& text) {
+    Warn(doc, text);
+    return Outcome::Refused(text);
 }
 
 void CommonTail(CLarkspurDoc& doc) {
@@ -59,17 +70,14 @@ void ClearAnchorsOfColumn(Cell* column) {
     }
 }
 
-bool AddTime(CLarkspurDoc& doc, const SelectionState& selection, ProgressScope& progress) {
+Outcome AddTime(CLarkspurDoc& doc, const SelectionState& selection, ProgressScope& progress) {
     CChannels& channel = doc.currentChannel;
     const int interval = channel.intervalMs;
     const int requested = doc.addTimeMs;
     const int k = requested / interval;
     const int t = k * interval;
     doc.addTimeMs = t;
-    if (t <= 0) {
-        Warn(doc, "");
-        return false;
-    }
+    if (t <= 0) return RefuseWithBeep(doc, "");
     if (t != requested) {
         Warn(doc, Format3("you have requested a time(ms) = %d ,But with interval(ms) = %d ,you "
                           "can only add time(ms) = %d ",
@@ -83,10 +91,7 @@ bool AddTime(CLarkspurDoc& doc, const SelectionState& selection, ProgressScope& 
             p = 1;
             break;
         case AddPosition::SelectedColumn:
-            if (!selection.columnSelected) {
-                Warn(doc, kSelectColumnFirstMessage);
-                return false;
-            }
+            if (!selection.columnSelected) return RefuseWithBeep(doc, kSelectColumnFirstMessage);
             p = selection.selectedColumn + 1;
             break;
         case AddPosition::End:
@@ -96,10 +101,7 @@ bool AddTime(CLarkspurDoc& doc, const SelectionState& selection, ProgressScope& 
             break;
     }
     p = std::clamp(p, 0, count);
-    if (count + static_cast<long long>(k) > kMaxColumns) {
-        doc.ui().Message(kTableTooLongMessage);
-        return false;
-    }
+    if (count + static_cast<long long>(k) > kMaxColumns) return Refuse(doc, kTableTooLongMessage);
 
     // The copies are of the column at p; past the last column (nothing on the right to copy)
     // they copy the column before.
@@ -117,16 +119,13 @@ bool AddTime(CLarkspurDoc& doc, const SelectionState& selection, ProgressScope& 
     channel.columnCount = CLarkspurDoc::ColumnsFor(channel.fileLengthMs, interval);
     table.AssignColumns(count + k, std::move(cells));
     CommonTail(doc);
-    return true;
+    return Outcome::Done();
 }
 
-bool SetLength(CLarkspurDoc& doc, double requested, ProgressScope& progress) {
+Outcome SetLength(CLarkspurDoc& doc, double requested, ProgressScope& progress) {
     CChannels& channel = doc.currentChannel;
     const double length = channel.fileLengthMs;
-    if (requested < 0) {
-        doc.ui().Message(kNegativeLengthMessage);
-        return false;
-    }
+    if (requested < 0) return Refuse(doc, kNegativeLengthMessage);
     const int interval = channel.intervalMs;
     CellTable& table = doc.table;
     if (requested < length) {
@@ -146,10 +145,7 @@ bool SetLength(CLarkspurDoc& doc, double requested, ProgressScope& progress) {
         const long long d = Truncate(requested - length);
         const long long k = d / interval;
         const long long t = k * interval;
-        if (table.ColumnCount() + k > kMaxColumns) {
-            doc.ui().Message(kTableTooLongMessage);
-            return false;
-        }
+        if (table.ColumnCount() + k > kMaxColumns) return Refuse(doc, kTableTooLongMessage);
         if (t != d) {
             Warn(doc, Format3("you have requested a time(ms) = %d ,But with interval(ms) = %d ,"
                               "the total time will be = %d (ms)",
@@ -162,7 +158,7 @@ bool SetLength(CLarkspurDoc& doc, double requested, ProgressScope& progress) {
         channel.columnCount = CLarkspurDoc::ColumnsFor(channel.fileLengthMs, interval);
     }
     CommonTail(doc);
-    return true;
+    return Outcome::Done();
 }
 
 // The columns after an interval change that makes more of them: a insertions (one fewer when
@@ -240,43 +236,31 @@ std::vector<Cell> ShrinkForInterval(const CellTable& table, int n, ProgressScope
 
 }  // namespace
 
-bool ChangeTableLength(CLarkspurDoc& doc, TableLengthMode mode, double requestedMs,
-                       const SelectionState& selection) {
-    if (doc.currentChannel.intervalMs <= 0) {
-        doc.ui().Message(kIntervalNotPositiveMessage);
-        return false;
-    }
+Outcome ChangeTableLength(CLarkspurDoc& doc, TableLengthMode mode, double requestedMs,
+                          const SelectionState& selection) {
+    if (doc.currentChannel.intervalMs <= 0) return Refuse(doc, kIntervalNotPositiveMessage);
     // The same length leaves everything alone, the progress window included.
     if (mode == TableLengthMode::SetLength && requestedMs == doc.currentChannel.fileLengthMs) {
-        return false;
+        return Outcome::Unchanged();
     }
     ProgressScope progress(doc.progress(), ProgressKind::BuildingTable);
     try {
         if (mode == TableLengthMode::AddTime) return AddTime(doc, selection, progress);
         return SetLength(doc, requestedMs, progress);
     } catch (const std::bad_alloc&) {
-        doc.ui().Message(kTableTooLongMessage);
-        return false;
+        return Refuse(doc, kTableTooLongMessage);
     } catch (const std::length_error&) {
-        doc.ui().Message(kTableTooLongMessage);
-        return false;
+        return Refuse(doc, kTableTooLongMessage);
     }
 }
 
-bool ChangeInterval(CLarkspurDoc& doc) {
+Outcome ChangeInterval(CLarkspurDoc& doc) {
     CChannels& channel = doc.currentChannel;
     const int interval = channel.intervalMs;
-    if (interval <= 0) {
-        doc.ui().Beep();
-        doc.ui().Message(kIntervalNotPositiveMessage);
-        return false;
-    }
+    if (interval <= 0) return RefuseWithBeep(doc, kIntervalNotPositiveMessage);
     const double length = channel.fileLengthMs;
     const long long n = Truncate(length / interval);
-    if (n < 0 || n > kMaxColumns) {
-        doc.ui().Message(kTableTooLongMessage);
-        return false;
-    }
+    if (n < 0 || n > kMaxColumns) return Refuse(doc, kTableTooLongMessage);
     const double fitted = static_cast<double>(interval) * static_cast<double>(n);
     if (length != fitted) {
         Warn(doc, "you have requested an internal time(ms) = " + std::to_string(interval) +
@@ -295,8 +279,7 @@ bool ChangeInterval(CLarkspurDoc& doc) {
             table.AssignColumns(columns, ShrinkForInterval(table, columns, progress));
         }
     } catch (const std::bad_alloc&) {
-        doc.ui().Message(kTableTooLongMessage);
-        return false;
+        return Refuse(doc, kTableTooLongMessage);
     }
     channel.fileLengthMs = fitted;
     channel.columnCount = columns;
@@ -304,23 +287,17 @@ bool ChangeInterval(CLarkspurDoc& doc) {
     if (doc.refreshGraphicalEntry) doc.refreshGraphicalEntry();
     doc.modified = true;
     channel.tableChanged = 1;
-    return true;
+    return Outcome::Done();
 }
 
-bool SetInterval(CLarkspurDoc& doc, int newIntervalMs) {
-    if (newIntervalMs <= 0) {
-        doc.ui().Beep();
-        doc.ui().Message(kIntervalNotPositiveMessage);
-        return false;
-    }
-    if (newIntervalMs == doc.currentChannel.intervalMs) return false;
+Outcome SetInterval(CLarkspurDoc& doc, int newIntervalMs) {
+    if (newIntervalMs <= 0) return RefuseWithBeep(doc, kIntervalNotPositiveMessage);
+    if (newIntervalMs == doc.currentChannel.intervalMs) return Outcome::Unchanged();
     const int previous = doc.currentChannel.intervalMs;
     doc.currentChannel.intervalMs = newIntervalMs;
-    if (!ChangeInterval(doc)) {
-        doc.currentChannel.intervalMs = previous;
-        return false;
-    }
-    return true;
+    Outcome outcome = ChangeInterval(doc);
+    if (!outcome.IsDone()) doc.currentChannel.intervalMs = previous;
+    return outcome;
 }
 
 }  // namespace larkspur

@@ -2,6 +2,7 @@
 // Re-gridding the table in time: growing or shrinking it, inserting time (Add Column), and
 // fitting it to a new interval. The File options and the Add Column command use these.
 
+#include "common/outcome.h"
 #include "editing/selection.h"
 
 namespace larkspur {
@@ -29,22 +30,27 @@ inline constexpr const char* kTableTooLongMessage = "Not enough memory for a tab
 // selected column p = selectedColumn + 1 (refused with "Please select a column first" when no
 // column is selected), at the end or with no position p = columnCount - 1. Then the common
 // tail. The selection is only read for AddTime at the selected column.
-// Returns true when the table went through the common tail.
-bool ChangeTableLength(CLarkspurDoc& doc, TableLengthMode mode, double requestedMs = 0,
-                       const SelectionState& selection = SelectionState{});
+// Done when the table went through the common tail; Unchanged for SetLength to the same
+// length; Refused (the message shown, the table as it was) for an interval of 0 or less, a
+// negative length, a time of no whole interval (an empty message), no selected column, and a
+// table too long to hold (kTableTooLongMessage). Throws nothing.
+Outcome ChangeTableLength(CLarkspurDoc& doc, TableLengthMode mode, double requestedMs = 0,
+                          const SelectionState& selection = SelectionState{});
 
 // Re-grids the table after intervalMs was changed (the new interval is already stored): the
 // length is cut to whole intervals (with a beep and a message when it changes), columns are
 // inserted as copies of their left neighbours with their anchors cleared, or deleted evenly
 // spread; columnCount, graphTimeGridMs, the modified flag and tableChanged are set and the
 // graphical entry window is refreshed. An interval of 0 or less is refused with a message and
-// changes nothing: the caller puts its old interval back. Returns true when the table was
-// re-gridded.
-bool ChangeInterval(CLarkspurDoc& doc);
+// changes nothing: the caller puts its old interval back. Done when the table was re-gridded;
+// Refused (the message shown) for an interval of 0 or less or a table too long to hold. Throws
+// nothing.
+Outcome ChangeInterval(CLarkspurDoc& doc);
 
 // Stores a new interval and re-grids the table when it differs from the current one. An
-// interval of 0 or less is refused with a message and nothing changes. Returns true when the
-// table was re-gridded.
-bool SetInterval(CLarkspurDoc& doc, int newIntervalMs);
+// interval of 0 or less is refused with a message and nothing changes. Done when the table was
+// re-gridded, Unchanged for the interval in force, Refused as ChangeInterval (the old interval
+// kept). Throws nothing.
+Outcome SetInterval(CLarkspurDoc& doc, int newIntervalMs);
 
 }  // namespace larkspur

@@ -7,6 +7,27 @@ namespace larkspur::klatt {
 
 namespace {
 
+// The linear scale of each parallel formant's amplitude (a1f ... a6f) and of the nasal
+// formant's (anv): the higher formants get less, so equal dB values give a balanced spectrum.
+constexpr double kParallel1Scale = 0.4;
+constexpr double kParallel2Scale = 0.15;
+constexpr double kParallel3Scale = 0.06;
+constexpr double kParallel4Scale = 0.04;
+constexpr double kParallel5Scale = 0.022;
+constexpr double kParallel6Scale = 0.03;
+constexpr double kParallelNasalScale = 0.6;
+
+// The linear scales of the source amplitudes and of the bypass path.
+constexpr double kAspirationScale = 0.05;  // ah
+constexpr double kFricationScale = 0.25;   // af
+constexpr double kBypassScale = 0.05;      // ab
+
+// av and gain are taken this many dB lower than the table holds them.
+constexpr std::int64_t kVoicingOffsetDb = 7;
+constexpr std::int64_t kGainOffsetDb = 3;
+// The gain used when gain, lowered by its offset, is not above 0 dB.
+constexpr std::int32_t kFallbackGainDb = 57;
+
 // A parallel section: resonator coefficients with the input coefficient scaled by its gain.
 void SetScaled(KlattCoefficientMemo& memo, int section, KlattResonator* r, int frequency,
                int bandwidth, double gain, const KlattState& s) {
@@ -37,13 +58,13 @@ void SetCascadeCoefficients(KlattState& s, const std::int32_t* frame, KlattCoeff
 // parallel formants: a7f, a8f, b7f and b8f are not read.
 void SetParallelCoefficients(KlattState& s, const std::int32_t* frame, KlattCoefficientMemo& memo) {
     KlattResonator* r = s.resonators;
-    const double g1 = DecibelToLinear(frame[kA1f]) * 0.4;
-    const double g2 = DecibelToLinear(frame[kA2f]) * 0.15;
-    const double g3 = DecibelToLinear(frame[kA3f]) * 0.06;
-    const double g4 = DecibelToLinear(frame[kA4f]) * 0.04;
-    const double g5 = DecibelToLinear(frame[kA5f]) * 0.022;
-    const double g6 = DecibelToLinear(frame[kA6f]) * 0.03;
-    const double gN = DecibelToLinear(frame[kAnv]) * 0.6;
+    const double g1 = DecibelToLinear(frame[kA1f]) * kParallel1Scale;
+    const double g2 = DecibelToLinear(frame[kA2f]) * kParallel2Scale;
+    const double g3 = DecibelToLinear(frame[kA3f]) * kParallel3Scale;
+    const double g4 = DecibelToLinear(frame[kA4f]) * kParallel4Scale;
+    const double g5 = DecibelToLinear(frame[kA5f]) * kParallel5Scale;
+    const double g6 = DecibelToLinear(frame[kA6f]) * kParallel6Scale;
+    const double gN = DecibelToLinear(frame[kAnv]) * kParallelNasalScale;
     SetScaled(memo, kParallel1, r, frame[kF1], frame[kB1f], g1, s);
     SetScaled(memo, kNasalPoleParallel, r, frame[kFnp], frame[kBnp], gN, s);
     SetScaled(memo, kParallel2, r, frame[kF2], frame[kB2f], g2, s);
@@ -56,20 +77,21 @@ void SetParallelCoefficients(KlattState& s, const std::int32_t* frame, KlattCoef
 }  // namespace
 
 void SetUpFrame(KlattState& s, std::int32_t* frame, KlattCoefficientMemo& memo) {
-    const std::int64_t av = static_cast<std::int64_t>(frame[kAv]) - 7;
+    const std::int64_t av = static_cast<std::int64_t>(frame[kAv]) - kVoicingOffsetDb;
     frame[kAv] = av < 0 ? 0 : static_cast<std::int32_t>(av);
 
-    s.aspirationGain = DecibelToLinear(frame[kAh]) * 0.05;
-    s.fricationGain = DecibelToLinear(frame[kAf]) * 0.25;
+    s.aspirationGain = DecibelToLinear(frame[kAh]) * kAspirationScale;
+    s.fricationGain = DecibelToLinear(frame[kAf]) * kFricationScale;
     s.parallelVoicingGain = DecibelToLinear(frame[kApv]);
-    s.bypassGain = DecibelToLinear(frame[kAb]) * 0.05;
+    s.bypassGain = DecibelToLinear(frame[kAb]) * kBypassScale;
 
-    const std::int64_t gain = static_cast<std::int64_t>(frame[kGain]) - 3;
-    frame[kGain] = gain <= 0 ? 57 : static_cast<std::int32_t>(gain);
+    const std::int64_t gain = static_cast<std::int64_t>(frame[kGain]) - kGainOffsetDb;
+    frame[kGain] = gain <= 0 ? kFallbackGainDb : static_cast<std::int32_t>(gain);
     s.outputGain = DecibelToLinear(frame[kGain]);
 
     SetCascadeCoefficients(s, frame, memo);
     SetParallelCoefficients(s, frame, memo);
+    // The output low-pass: a resonator at 0 Hz as wide as half the sample rate.
     memo.SetResonator(kOutputLowPass, s.resonators[kOutputLowPass], 0, s.sampleRate / 2, s.minusPiT,
                       s.twoPiT);
     s.sampleIndex = 0;

@@ -41,8 +41,12 @@ inline constexpr const char* kDocumentFilter =
     QT_TRANSLATE_NOOP("Larkspur", "Larkspur Files (*.kpf)|*.kpf|");
 inline constexpr const char* kParameterFilter =
     QT_TRANSLATE_NOOP("Larkspur", "Larkspur files (*.kpf)|*.kpf|");
-inline constexpr const char* kAudioOpenFilter =
-    QT_TRANSLATE_NOOP("Larkspur", "Wave files (*.wav)|*.wav|All files |*.*|");
+// The first entry lists every sound file the recording readers take beside "*.wav".
+inline constexpr const char* kAudioOpenFilter = QT_TRANSLATE_NOOP(
+    "Larkspur",
+    "Sound files (*.wav *.flac *.ogg *.oga *.opus *.aif *.aiff *.aifc *.caf *.rf64 *.w64 *.au "
+    "*.snd)|*.wav;*.flac;*.ogg;*.oga;*.opus;*.aif;*.aiff;*.aifc;*.caf;*.rf64;*.w64;*.au;*.snd|"
+    "Wave files (*.wav)|*.wav|All files |*.*|");
 inline constexpr const char* kAudioSaveFilter =
     QT_TRANSLATE_NOOP("Larkspur", "wave files (*.wav)|*.wav|");
 inline constexpr const char* kBitmapFilter =

@@ -20,11 +20,11 @@
 #include "audio/wave_file.h"
 #include "base/command_ids.h"
 #include "base/ui_text.h"
-#include "document/file_utils.h"
 #include "document/parameter_file.h"
+#include "document/synthesis_run.h"
+#include "document/whole_file.h"
 #include "editing/configuration_commands.h"
 #include "editor/larkspur_view.h"
-#include "synthesis/synthesis_run.h"
 
 namespace larkspur::gui {
 

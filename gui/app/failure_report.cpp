@@ -3,8 +3,9 @@
 #include <QApplication>
 
 #include "app/message_box_interaction.h"
+#include "audio/wave_file.h"
 #include "base/ui_text.h"
-#include "document/file_utils.h"
+#include "document/whole_file.h"
 
 namespace larkspur::gui {
 
@@ -30,6 +31,10 @@ QString FailedActionText(FileAction action, const QString& message) {
 QString FailureText(FileAction action, const QString& path, const std::exception& error) {
     if (const auto* unopened = dynamic_cast<const FileOpenError*>(&error))
         return UnopenedFileText(action, path, QString::fromStdString(unopened->reason()));
+    // A recording that cannot be read or held: its reason (a sound file says what it is)
+    // follows the path, as for a file that cannot be opened.
+    if (action == FileAction::Open && dynamic_cast<const WaveFileError*>(&error) != nullptr)
+        return UnopenedFileText(action, path, QString::fromUtf8(error.what()));
     return FailedActionText(action, QString::fromUtf8(error.what()));
 }
 

@@ -13,7 +13,8 @@ namespace larkspur::gui {
 enum class FileAction { Open, Save };
 
 // A file that could not be opened or created names the file and the system's reason ("Unable
-// to create the file PATH.\nREASON", "Failed to open document.\nPATH: REASON"); any other
+// to create the file PATH.\nREASON", "Failed to open document.\nPATH: REASON"), and so does
+// a recording that cannot be read ("Failed to open document.\nPATH: WHY"); any other
 // failure gives the core's message after "Failed to save document.\n" or "Failed to open
 // document.\n".
 QString FailureText(FileAction action, const QString& path, const std::exception& error);

@@ -19,10 +19,10 @@
 #include <QUrl>
 
 #include "app/app_strings.h"
-#include "app/command_table.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
+#include "app/menu_and_toolbar_tables.h"
 #include "app/resources_init.h"
 #include "base/command_ids.h"
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/command_table.h"
+#include "app/menu_and_toolbar_tables.h"
 #include "base/command_target.h"
 
 class QAction;

@@ -1,7 +1,9 @@
 #include "app/message_box_interaction.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QStatusBar>
 
 #include "app/app_strings.h"
 #include "base/ui_text.h"
@@ -20,6 +22,12 @@ bool MessageBoxInteraction::AskYesNo(const std::string& text) {
     QMessageBox box(QMessageBox::Question, UiText(kAppName), QString::fromStdString(text),
                     QMessageBox::Yes | QMessageBox::No, parent_);
     return box.exec() == QMessageBox::Yes;
+}
+
+void MessageBoxInteraction::Notice(const std::string& text) {
+    auto* window = qobject_cast<QMainWindow*>(parent_ ? parent_->window() : nullptr);
+    if (window == nullptr) return;
+    window->statusBar()->showMessage(QString::fromStdString(text), kNoticeMilliseconds);
 }
 
 void ShowMessage(QWidget* parent, const QString& text) {

@@ -14,6 +14,10 @@ class MessageBoxInteraction final : public UserInteraction {
     void Beep() override;
     void Message(const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
+    // Shown in the status bar of the parent's main window for kNoticeMilliseconds.
+    void Notice(const std::string& text) override;
+
+    static constexpr int kNoticeMilliseconds = 30000;
 
   private:
     QPointer<QWidget> parent_;

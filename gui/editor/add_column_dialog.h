@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "editing/add_position.h"
+#include "document/add_position.h"
 
 class QButtonGroup;
 class QLineEdit;

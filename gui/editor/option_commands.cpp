@@ -1,7 +1,8 @@
 #include "editor/option_commands.h"
 
 #include "document/larkspur_doc.h"
-#include "editing/options.h"
+#include "editing/file_options.h"
+#include "editing/parameters_selection.h"
 #include "editor/option_file_dialog.h"
 #include "editor/option_parameters_dialog.h"
 

@@ -81,13 +81,13 @@ COptionFile::COptionFile(const FileOptionsValues& values, QWidget* parent)
         tr("Perform automatic interpolation between anchor cells after editing operation."),
         tr("Do Not Perform automatic interpolation after editing operation."),
         {QStringLiteral("interpolateAfterEditing"), QStringLiteral("noInterpolationAfterEditing")},
-        {1004, 1005}, values.interpolationChoice);
+        {1004, 1005}, values.autoInterpolate ? 0 : 1);
     anchor_ = AddRadioGroup(
         this, layout, tr("Editing and Anchor Cell operations"),
         tr("Change cell to an Anchor cell after editing operation."),
         tr("Do Not Change cell to an Anchor cell after editing operation."),
         {QStringLiteral("anchorAfterEditing"), QStringLiteral("noAnchorAfterEditing")},
-        {1057, 1058}, values.anchorChoice);
+        {1057, 1058}, values.autoAnchor ? 0 : 1);
 
     auto* anchorColour = new QPushButton(tr("Anchor Cell Color"), this);
     anchorColour->setVisible(false);
@@ -115,8 +115,9 @@ void COptionFile::accept() {
     values_.sampleRateText = sampleRate_->currentText().toStdString();
     values_.fileLengthMs = *length;
     values_.intervalMs = *interval;
-    values_.interpolationChoice = std::max(0, interpolation_->checkedId());
-    values_.anchorChoice = std::max(0, anchor_->checkedId());
+    // The first button of each pair switches the automatic step on.
+    values_.autoInterpolate = interpolation_->checkedId() <= 0;
+    values_.autoAnchor = anchor_->checkedId() <= 0;
     QDialog::accept();
 }
 

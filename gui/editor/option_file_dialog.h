@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "editing/options.h"
+#include "editing/file_options.h"
 
 class QButtonGroup;
 class QComboBox;

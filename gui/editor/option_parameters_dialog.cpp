@@ -208,15 +208,18 @@ COptionParameters::COptionParameters(const ParametersSelectionValues& values, Co
 }
 
 void COptionParameters::ShowValues() {
-    for (int p = 0; p < kParameterCount; ++p) checks_[p]->setChecked(values_.shown[p] != 0);
-    if (QAbstractButton* button = method_->button(values_.methodIndex)) button->setChecked(true);
+    for (int p = 0; p < kParameterCount; ++p) checks_[p]->setChecked(values_.shown[p]);
+    // The buttons are numbered 0 "Parrallel only", 1 "Cascade_Parallel".
+    const int method = values_.method == SynthesisMethod::CascadeParallel ? 1 : 0;
+    if (QAbstractButton* button = method_->button(method)) button->setChecked(true);
     for (int entry = 1; entry <= 8; ++entry)
         PaintSwatch(colourButtons_[entry], values_.groupColours[entry]);
 }
 
 void COptionParameters::ReadCheckBoxes() {
-    for (int p = 0; p < kParameterCount; ++p) values_.shown[p] = checks_[p]->isChecked() ? 1 : 0;
-    values_.methodIndex = std::max(0, method_->checkedId());
+    for (int p = 0; p < kParameterCount; ++p) values_.shown[p] = checks_[p]->isChecked();
+    values_.method = method_->checkedId() == 1 ? SynthesisMethod::CascadeParallel
+                                               : SynthesisMethod::ParallelOnly;
 }
 
 void COptionParameters::PickColour(int entry) {

@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "editing/options.h"
+#include "editing/parameters_selection.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -6,8 +6,8 @@
 
 #include "audio/wave_file.h"
 #include "document/larkspur_doc.h"
+#include "document/synthesis_run.h"
 #include "synthesis/klatt_engine.h"
-#include "synthesis/synthesis_run.h"
 #include "test_signals.h"
 
 namespace larkspur {

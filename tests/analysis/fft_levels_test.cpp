@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "analysis/math_func.h"
+#include "analysis/analysis_workspace.h"
 
 namespace larkspur {
 namespace {

@@ -6,8 +6,8 @@
 #include <climits>
 #include <limits>
 
+#include "analysis/analysis_workspace.h"
 #include "analysis/fft_lpc_comparison.h"
-#include "analysis/math_func.h"
 #include "analysis/pitch_track.h"
 #include "analysis/sonogram.h"
 #include "test_signals.h"

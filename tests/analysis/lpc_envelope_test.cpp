@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/math_func.h"
+#include "analysis/analysis_workspace.h"
 #include "test_signals.h"
 
 namespace larkspur {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "audio/recording_reader.h"
 #include "audio/wave_file.h"
 #include "document/larkspur_doc.h"
 #include "wave_bytes.h"
@@ -62,6 +63,60 @@ TEST(WaveFuzzCorpusTest, OneSamplePerSecondGivesALongTableFromFewBytes) {
     EXPECT_EQ(doc.currentChannel.columnCount, 4800);
     EXPECT_EQ(doc.recordingChannel.samples.data()[1], 256);
     EXPECT_EQ(doc.recordingChannel.samples.data()[47], 0);
+}
+
+TEST(WaveFuzzCorpusTest, EveryInputIsReadAsARecordingDeclinedOrRefusedConsistently) {
+    const std::filesystem::path corpus =
+        std::filesystem::path(LARKSPUR_TEST_DATA) / "fuzz" / "fuzz_wave_reader";
+    int byLibrary = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        if (!entry.is_regular_file()) continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const test::Bytes bytes = test::ReadFileBytes(entry.path().string());
+        CLarkspurDoc builtIn;
+        bool builtInRead = false;
+        try {
+            builtInRead = ReadAudioFile(builtIn, bytes);
+        } catch (const WaveFileError&) {
+        }
+        CLarkspurDoc doc;
+        bool read = false;
+        try {
+            read = ReadRecording(doc, bytes);
+        } catch (const WaveFileError&) {
+            EXPECT_FALSE(builtInRead);
+            EXPECT_EQ(doc.audioLoaded, 0);
+            EXPECT_FALSE(doc.modified);
+            continue;
+        }
+        if (builtInRead) {
+            // Files the built-in reader takes are read by it, sample for sample.
+            ASSERT_TRUE(read);
+            EXPECT_EQ(doc.recordingChannel.samples.samples(),
+                      builtIn.recordingChannel.samples.samples());
+            EXPECT_EQ(doc.recordingChannel.sampleCount, builtIn.recordingChannel.sampleCount);
+            continue;
+        }
+        // The seeds named "sound*" are sound files of the library's formats.
+        const bool soundSeed = entry.path().filename().string().rfind("sound", 0) == 0;
+        if (!read) {
+            EXPECT_FALSE(soundSeed);
+            EXPECT_EQ(doc.audioLoaded, 0);
+            EXPECT_FALSE(doc.modified);
+            continue;
+        }
+        ++byLibrary;
+        const CChannels& rec = doc.recordingChannel;
+        EXPECT_EQ(rec.samples.SampleCapacity(), static_cast<std::size_t>(rec.sampleCount));
+        if (soundSeed) {
+            EXPECT_GT(rec.sampleCount, 0.0);
+        }
+        EXPECT_EQ(doc.currentChannel.sampleRate, rec.sampleRate);
+        EXPECT_TRUE(DescribeRecording(bytes).has_value());
+    }
+    // The seeds of the library's formats: 24-bit, float and 8-channel WAVE, FLAC, AIFF, AIFC,
+    // Ogg and CAF.
+    EXPECT_GE(byLibrary, 8);
 }
 
 }  // namespace

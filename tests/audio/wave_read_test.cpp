@@ -139,10 +139,6 @@ INSTANTIATE_TEST_SUITE_P(Chunks, AcceptedFileTest,
                                  RiffFile({Chunk("fmt ", FormatPayload(1, 1, 11025, 16, 40)),
                                            Chunk("data", kFourSamples)}),
                                  {100, -200, 300, -400}},
-                             AcceptedCase{"WiderPcmIsReadAsSixteenBitWords",
-                                          RiffFile({Chunk("fmt ", FormatPayload(1, 1, 11025, 24)),
-                                                    Chunk("data", kFourSamples)}),
-                                          {100, -200, 300, -400}},
                              // 52-byte file; the data chunk claims 1000 bytes, limited to 52: 26
                              // samples of which the file holds the first 4.
                              AcceptedCase{"TruncatedDataReadsMissingSamplesAsZero",
@@ -224,6 +220,14 @@ INSTANTIATE_TEST_SUITE_P(
                              RiffFile(
                                  {Chunk("fmt ", FormatPayload(3, 1, 11025, 32)),
                                   Chunk("data", kFourSamples)})},
+                // Wider PCM is left to the sound-file library (ReadRecording), which reads its
+                // samples at their own width.
+                DeclinedCase{"TwentyFourBitPcm",
+                             RiffFile({Chunk("fmt ", FormatPayload(1, 1, 11025, 24)),
+                                       Chunk("data", kFourSamples)})},
+                DeclinedCase{"TwelveBitPcm",
+                             RiffFile({Chunk("fmt ", FormatPayload(1, 1, 11025, 12)),
+                                       Chunk("data", kFourSamples)})},
                 DeclinedCase{"ExtensibleFormatTag",
                              RiffFile({Chunk("fmt ", FormatPayload(65534, 1, 11025, 16, 40)),
                                        Chunk("data", kFourSamples)})},

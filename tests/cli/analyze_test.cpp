@@ -8,9 +8,9 @@
 #include "audio/wave_file.h"
 #include "batch_document.h"
 #include "cli_runner.h"
-#include "document/file_utils.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
+#include "document/whole_file.h"
 
 namespace larkspur::testing {
 namespace {

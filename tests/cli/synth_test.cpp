@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "cli_runner.h"
-#include "document/file_utils.h"
+#include "document/whole_file.h"
 
 namespace larkspur::testing {
 namespace {

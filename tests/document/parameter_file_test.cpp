@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "document/file_utils.h"
 #include "document/larkspur_doc.h"
+#include "document/whole_file.h"
 
 namespace larkspur {
 namespace {

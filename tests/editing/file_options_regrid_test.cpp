@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editing/options.h"
+#include "editing/file_options.h"
 #include "editing/table_length.h"
 #include "editing_fixture.h"
 
@@ -32,7 +32,7 @@ TEST_P(FileOptionsRegridTest, ReGridsAsTheDialogAsks) {
     FileOptionsValues values = FillFileOptions(*doc);
     values.fileLengthMs = test.lengthMs;
     values.intervalMs = test.intervalMs;
-    EXPECT_EQ(ApplyFileOptions(*doc, values), test.applied) << test.name;
+    EXPECT_EQ(ApplyFileOptions(*doc, values).IsDone(), test.applied) << test.name;
     EXPECT_EQ(doc->table.ColumnCount(), test.columns) << test.name;
     EXPECT_EQ(doc->currentChannel.columnCount, test.columns) << test.name;
     EXPECT_DOUBLE_EQ(doc->currentChannel.fileLengthMs, test.fileLengthMs) << test.name;

@@ -1,11 +1,11 @@
-#include "editing/options.h"
-
 #include <gtest/gtest.h>
 
 #include "../document/temp_folder.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
+#include "editing/file_options.h"
 #include "editing/parameter_limits.h"
+#include "editing/parameters_selection.h"
 #include "editing/table_build.h"
 #include "editing/table_length.h"
 
@@ -45,8 +45,8 @@ TEST(FileOptions, FillReflectsTheDocument) {
     const FileOptionsValues values = FillFileOptions(shown.doc);
     EXPECT_EQ(values.fileLengthMs, 205);
     EXPECT_EQ(values.intervalMs, 10);
-    EXPECT_EQ(values.interpolationChoice, 0);
-    EXPECT_EQ(values.anchorChoice, 1);
+    EXPECT_TRUE(values.autoInterpolate);
+    EXPECT_FALSE(values.autoAnchor);
     EXPECT_FALSE(values.fileLengthEnabled);
 }
 
@@ -90,21 +90,21 @@ TEST(FileOptions, OkSetsRateFlagsColoursAndRecordsASnapshot) {
     struct FlagCase {
         const char* rateText;
         double expectRate;
-        int interpolationChoice;
-        int anchorChoice;
+        bool autoInterpolate;
+        bool autoAnchor;
         int expectInterpolate;
         int expectAnchor;
     };
     for (const FlagCase& c :
-         {FlagCase{"11025", 11025.0, 0, 1, 1, 0}, FlagCase{"22050", 22050.0, 1, 0, 0, 1},
-          FlagCase{"", 22050.0, 0, 0, 1, 1}}) {
+         {FlagCase{"11025", 11025.0, true, false, 1, 0},
+          FlagCase{"22050", 22050.0, false, true, 0, 1}, FlagCase{"", 22050.0, true, true, 1, 1}}) {
         SCOPED_TRACE(c.rateText);
         ShownDocument shown;
         shown.doc.currentChannel.sampleRate = 16000;
         FileOptionsValues values = FillFileOptions(shown.doc);
         values.sampleRateText = c.rateText;
-        values.interpolationChoice = c.interpolationChoice;
-        values.anchorChoice = c.anchorChoice;
+        values.autoInterpolate = c.autoInterpolate;
+        values.autoAnchor = c.autoAnchor;
         shown.doc.table.At(3, kAv).background = kWhite;
         ASSERT_TRUE(ApplyFileOptions(shown.doc, values));
         EXPECT_EQ(shown.doc.currentChannel.sampleRate, c.expectRate);
@@ -129,7 +129,7 @@ TEST(FileOptions, NonPositiveIntervalsAndNegativeLengthsAreRefusedBeforeAnyChang
         ShownDocument shown;
         FileOptionsValues values = FillFileOptions(shown.doc);
         values.sampleRateText = "22050";
-        values.anchorChoice = 0;
+        values.autoAnchor = true;
         values.fileLengthMs = c.length;
         values.intervalMs = c.interval;
         EXPECT_FALSE(ApplyFileOptions(shown.doc, values));
@@ -165,7 +165,7 @@ TEST(ParametersSelection, FillCopiesRecordsFlagsMethodAndTenColours) {
     EXPECT_EQ(values.records, FactoryParameters());
     EXPECT_EQ(values.shown[kF0], 1);
     EXPECT_EQ(values.shown[kF6], 0);
-    EXPECT_EQ(values.methodIndex, 0);
+    EXPECT_EQ(values.method, SynthesisMethod::ParallelOnly);
     EXPECT_EQ(values.groupColours[9], MakeColour(1, 2, 3));
     EXPECT_FALSE(values.limitsEdited);
 }
@@ -206,9 +206,9 @@ TEST(ParametersSelection, DefaultSettingsLeaveAtuSkewAndGainAlone) {
         values.shown[kAtu] = c.atu;
         values.shown[kSkew] = c.skew;
         values.shown[kGain] = c.gain;
-        values.methodIndex = 0;
+        values.method = SynthesisMethod::ParallelOnly;
         ApplyDefaultSettings(values);
-        EXPECT_EQ(values.methodIndex, 1);
+        EXPECT_EQ(values.method, SynthesisMethod::CascadeParallel);
         EXPECT_EQ(values.shown[kOq], 0);
         EXPECT_EQ(values.shown[kAnv], 0);
         EXPECT_EQ(values.shown[kApv], 1);
@@ -263,7 +263,7 @@ TEST(ParametersSelection, HighBandParametersChooseTheRate) {
 TEST(ParametersSelection, OkAppliesMethodColoursRowsAndRecolours) {
     ShownDocument shown;
     ParametersSelectionValues values = FillParametersSelection(shown.doc);
-    values.methodIndex = 0;
+    values.method = SynthesisMethod::ParallelOnly;
     values.shown[kAv] = 0;
     SilentInteraction ui;
     ASSERT_TRUE(PickGroupColour(values, 3, MakeColour(10, 20, 30), shown.doc.anchorColour, ui));

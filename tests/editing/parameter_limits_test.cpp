@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "editing/options.h"
+#include "editing/parameters_selection.h"
 #include "editing/table_commands.h"
 #include "editing/table_length.h"
 #include "editing/typed_edit.h"

@@ -56,7 +56,7 @@ TEST_P(AddTimeTest, InsertsCopiesOrRefuses) {
     if (test.selectedColumn >= 0) OnColumnSelected(selection, test.selectedColumn);
     const std::size_t snapshots = doc->undoSnapshots.size();
 
-    const bool added = AddColumn(*doc, selection, test.timeMs, test.position);
+    const bool added = AddColumn(*doc, selection, test.timeMs, test.position).IsDone();
 
     EXPECT_EQ(doc.ui.messages, test.messages) << test.name;
     EXPECT_EQ(doc.ui.beeps, static_cast<int>(test.messages.size())) << test.name;
@@ -170,7 +170,8 @@ TEST_P(SetLengthTest, GrowsOrShrinks) {
     NumberColumns(*doc);
     doc->modified = false;
     doc->currentChannel.tableChanged = 0;
-    const bool changed = ChangeTableLength(*doc, TableLengthMode::SetLength, test.requested);
+    const bool changed =
+        ChangeTableLength(*doc, TableLengthMode::SetLength, test.requested).IsDone();
     EXPECT_EQ(changed, test.changed) << test.name;
     EXPECT_EQ(doc.ui.messages, test.messages) << test.name;
     EXPECT_EQ(doc->table.ColumnCount(), test.columns) << test.name;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "document/parameter_file.h"
+#include "document/snapshot_list.h"
 #include "editing/cell_ops.h"
 #include "editing/interpolation.h"
-#include "editing/snapshot_list.h"
 #include "editing/table_commands.h"
 #include "editing/typed_edit.h"
 #include "editing_fixture.h"

@@ -10,9 +10,9 @@
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
-#include "document/file_utils.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
+#include "document/whole_file.h"
 #include "gui_test_support.h"
 
 using namespace larkspur;

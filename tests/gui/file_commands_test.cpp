@@ -15,12 +15,12 @@
 #include "app/main_frame.h"
 #include "base/command_ids.h"
 #include "document/configuration_file.h"
-#include "document/file_utils.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
+#include "document/synthesis_run.h"
+#include "document/whole_file.h"
 #include "gui_test_support.h"
 #include "program_fixture.h"
-#include "synthesis/synthesis_run.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
@@ -271,7 +271,7 @@ class FileCommandsTest : public QObject, protected test::ProgramFixture {
 
     void saveAsAudioWritesTheLatestSynthesis() {
         CLarkspurDoc& doc = Active().Doc();
-        QVERIFY(RunSynthesis(doc, app_->Engine()));
+        QVERIFY_THROWS_NO_EXCEPTION(RunSynthesis(doc, app_->Engine()));
         ModalScript script;
         QString title, offered;
         script.AnswerFile(Path("out.wav"), &title, &offered);
@@ -366,7 +366,7 @@ class FileCommandsTest : public QObject, protected test::ProgramFixture {
         {
             ModalScript script;
             Seen seen;
-            QVERIFY(RunSynthesis(opened->Doc(), app_->Engine()));
+            QVERIFY_THROWS_NO_EXCEPTION(RunSynthesis(opened->Doc(), app_->Engine()));
             look(script, seen, audio + "/take.wav");
             QVERIFY(Main()->Dispatch(cmd::kSaveAsAudio));
             QVERIFY(QFileInfo::exists(audio + "/take.wav"));

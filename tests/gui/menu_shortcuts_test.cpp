@@ -7,11 +7,11 @@
 #include <QSettings>
 #include <QSignalSpy>
 
-#include "app/command_table.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
+#include "app/menu_and_toolbar_tables.h"
 #include "base/command_ids.h"
 #include "editor/larkspur_view.h"
 #include "editor/my_cug.h"

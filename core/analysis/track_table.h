@@ -1,0 +1,21 @@
+#pragma once
+// The table the tracing pane's "Enter All Data" writes its tracks into. The analysis layer says
+// what it needs of a table here; the editing layer gives it the document's cells.
+
+namespace larkspur {
+
+class TrackTable {
+  public:
+    virtual ~TrackTable() = default;
+
+    // Columns the table has; tracks are written into columns 0 ... ColumnCount() - 1 at most.
+    virtual int ColumnCount() const = 0;
+    // Stores a value into the cell of the column and the parameter row, as it is.
+    virtual void SetCellValue(int column, int row, double value) = 0;
+    // Forces every cell's value into its own limits.
+    virtual void ClampAllCells() = 0;
+    // Called once when the tracks were written: the table no longer matches its synthesis.
+    virtual void MarkChanged() = 0;
+};
+
+}  // namespace larkspur

@@ -1,0 +1,29 @@
+#pragma once
+// Opening a file as a document: the recording readers are tried first (the WAVE reader, then
+// the sound-file library), then the parameter-file check.
+
+#include <string>
+
+namespace larkspur {
+
+class CLarkspurDoc;
+
+inline constexpr const char* kFileTypeNotRecognized = "File type not recorgnized.";
+
+enum class OpenOutcome {
+    Recording,      // read as a recording (audioLoaded set)
+    ParameterFile,  // accepted as a parameter file (text in fileText, read at first display)
+    Abandoned,      // given up without a message (a file too short to be a parameter file)
+    NotRecognized,  // neither: "File type not recorgnized." was shown
+};
+
+// Opens the file into a newly constructed document. Throws FileOpenError when the file can't
+// be opened for reading, WaveFileError when a recording is too large to hold, SoundFileError
+// when a sound file cannot be read (never offering it to the parameter-file check).
+OpenOutcome OpenDocumentFile(CLarkspurDoc& doc, const std::string& path);
+
+inline bool Opened(OpenOutcome outcome) {
+    return outcome == OpenOutcome::Recording || outcome == OpenOutcome::ParameterFile;
+}
+
+}  // namespace larkspur

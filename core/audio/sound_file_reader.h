@@ -1,0 +1,45 @@
+#pragma once
+// Reading sound files through libsndfile: WAVE of every sample width and float, extensible
+// WAVE, RF64, AIFF/AIFC, FLAC, Ogg Vorbis/Opus, CAF and whatever else the library reads. The
+// first channel is converted to the program's 16-bit samples at the file's own rate.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "audio/sound_file_format.h"
+#include "audio/wave_file.h"
+#include "document/channels.h"
+
+namespace larkspur {
+
+// A sound file that cannot be read. The text says what the file is and why, in the library's
+// own words where it has them.
+class SoundFileError : public WaveFileError {
+  public:
+    using WaveFileError::WaveFileError;
+};
+
+// The most samples a recording may hold (2 GiB of 16-bit samples, over 6 hours at 48 kHz).
+inline constexpr std::size_t kMaxRecordingSamples = std::size_t{1} << 30;
+// The sample rates a recording may have.
+inline constexpr int kLowestRecordingRate = 1;
+inline constexpr int kHighestRecordingRate = 768000;
+
+struct DecodedSound {
+    SoundFileFormat format;
+    SampleBlock samples;  // the first channel, exactly format.frames samples
+};
+
+// What the library takes the bytes to be; nullopt when it cannot open them.
+std::optional<SoundFileFormat> ProbeSoundFile(std::span<const std::uint8_t> file);
+
+// Decodes the first channel. Returns nullopt when the bytes are no sound file: the library
+// cannot open them and they do not start like one. Throws SoundFileError for a sound file that
+// cannot be read (the library refuses it, it ends before the samples its header announces, a
+// rate outside 1 Hz to 768 kHz, more than maxSamples samples) or whose samples cannot be held.
+std::optional<DecodedSound> DecodeSoundFile(std::span<const std::uint8_t> file,
+                                            std::size_t maxSamples = kMaxRecordingSamples);
+
+}  // namespace larkspur

@@ -1,0 +1,63 @@
+#include "editing/file_options.h"
+
+#include "document/larkspur_doc.h"
+#include "editing/cell_ops.h"
+#include "editing/table_length.h"
+#include "editing/undo.h"
+
+namespace larkspur {
+
+namespace {
+
+constexpr double kLowRate = 11025.0;
+constexpr double kHighRate = 22050.0;
+
+std::string RateText(double sampleRate) {
+    const auto rate = static_cast<long long>(sampleRate);
+    if (rate == 11025) return "11025";
+    if (rate == 22050) return "22050";
+    return {};
+}
+
+}  // namespace
+
+FileOptionsValues FillFileOptions(const CLarkspurDoc& doc) {
+    const CChannels& ch = doc.currentChannel;
+    FileOptionsValues values;
+    values.sampleRateText = RateText(ch.sampleRate);
+    values.fileLengthMs = static_cast<int>(ch.fileLengthMs);
+    values.intervalMs = ch.intervalMs;
+    values.autoInterpolate = ch.autoInterpolate == 1;
+    values.autoAnchor = ch.autoAnchor == 1;
+    values.fileLengthEnabled = doc.audioLoaded != 1;
+    return values;
+}
+
+Outcome ApplyFileOptions(CLarkspurDoc& doc, const FileOptionsValues& values) {
+    // The table arithmetic divides by the interval, and a negative length would leave a table
+    // with fewer than no columns: both are refused before anything changes.
+    if (values.intervalMs <= 0) {
+        doc.ui().Beep();
+        doc.ui().Message(kIntervalNotPositiveMessage);
+        return Outcome::Refused(kIntervalNotPositiveMessage);
+    }
+    if (values.fileLengthMs < 0) {
+        doc.ui().Message(kNegativeLengthMessage);
+        return Outcome::Refused(kNegativeLengthMessage);
+    }
+    CChannels& ch = doc.currentChannel;
+    ch.sampleRate = values.sampleRateText == "11025" ? kLowRate : kHighRate;
+    // Re-grids only when the interval differs.
+    const Outcome interval = SetInterval(doc, values.intervalMs);
+    const int rounded = (values.fileLengthMs / ch.intervalMs) * ch.intervalMs;
+    const Outcome length = ChangeTableLength(doc, TableLengthMode::SetLength, rounded);
+    ch.autoInterpolate = values.autoInterpolate ? 1 : 0;
+    ch.autoAnchor = values.autoAnchor ? 1 : 0;
+    RecolourRows(doc);
+    RecordSnapshot(doc);
+    if (interval.IsRefused()) return interval;
+    if (length.IsRefused()) return length;
+    return Outcome::Done();
+}
+
+}  // namespace larkspur

@@ -1,0 +1,50 @@
+#include "editing/traced_tracks.h"
+
+#include "document/larkspur_doc.h"
+#include "editing/cell_ops.h"
+
+namespace larkspur {
+
+namespace {
+
+// The document's cells as the tracks' table.
+class DocumentTrackTable final : public TrackTable {
+  public:
+    explicit DocumentTrackTable(CLarkspurDoc& doc) : doc_(doc) {}
+
+    int ColumnCount() const override { return doc_.table.ColumnCount(); }
+    void SetCellValue(int column, int row, double value) override {
+        doc_.table.SetCellValue(column, row, value);
+    }
+    void ClampAllCells() override { larkspur::ClampAllCells(doc_); }
+    void MarkChanged() override {
+        doc_.currentChannel.tableChanged = 1;
+        doc_.modified = true;
+    }
+
+  private:
+    CLarkspurDoc& doc_;
+};
+
+EnterAllDataOutcome Reported(CLarkspurDoc& doc, EnterAllDataOutcome outcome) {
+    if (outcome == EnterAllDataOutcome::FormantTrackingOff) {
+        doc.ui().Message(kFormantTrackingOffMessage);
+    }
+    return outcome;
+}
+
+}  // namespace
+
+EnterAllDataOutcome EnterAllData(CLarkspurDoc& doc, const TracingAnalysis& analysis,
+                                 TrackSlots& slots) {
+    DocumentTrackTable table(doc);
+    return Reported(doc, EnterAllData(table, analysis, slots));
+}
+
+EnterAllDataOutcome CopySynthesis(CLarkspurDoc& doc, const TracingAnalysis& analysis,
+                                  TrackSlots& slots) {
+    DocumentTrackTable table(doc);
+    return Reported(doc, CopySynthesis(table, doc, analysis, slots));
+}
+
+}  // namespace larkspur

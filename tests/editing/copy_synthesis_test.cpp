@@ -1,0 +1,149 @@
+// Copy synthesis: the source amplitudes and F0 it writes, from the level kernels up to a
+// recording made by our own engine with known voiced and silent stretches.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <span>
+
+#include "../analysis/test_signals.h"
+#include "analysis/track_slots.h"
+#include "audio/document_open.h"
+#include "audio/wave_file.h"
+#include "document/larkspur_doc.h"
+#include "document/synthesis_run.h"
+#include "editing/traced_tracks.h"
+#include "synthesis/klatt_engine.h"
+
+namespace larkspur {
+namespace {
+
+std::vector<double> SineBlock(double rate, std::size_t n, double frequency, double amplitude) {
+    std::vector<double> x(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = amplitude * std::sin(2 * std::numbers::pi * frequency * i / rate);
+    }
+    return x;
+}
+
+TEST(CopySynthesisLevels, BlockAndHighBandLevelsFollowTheSignalsPower) {
+    // A sine of amplitude A has a mean square of A^2 / 2.
+    const auto low = SineBlock(11025, 1100, 500, 1000);
+    EXPECT_NEAR(BlockLevelDb(low), 20 * std::log10(1000 / std::sqrt(2.0)), 0.01);
+    EXPECT_LT(HighBandLevelDb(low, 11025, 2500), BlockLevelDb(low) - 30);
+    const auto high = SineBlock(11025, 1100, 4000, 1000);
+    EXPECT_NEAR(HighBandLevelDb(high, 11025, 2500), BlockLevelDb(high), 0.5);
+    EXPECT_EQ(BlockLevelDb(std::vector<double>(100, 0.0)), 0.0);
+    EXPECT_EQ(BlockLevelDb({}), 0.0);
+    EXPECT_EQ(HighBandLevelDb({}, 11025, 2500), 0.0);
+}
+
+TEST(CopySynthesisAmplitudes, VoicedSilentFricativeAndAspiratedColumns) {
+    const std::vector<ColumnSource> columns = {
+        {true, 80, 40},   // the loudest, voiced: the default av
+        {true, 70, 30},   // 10 dB quieter: 10 below the default
+        {false, 30, 25},  // 50 dB below the loudest: silence
+        {false, 65, 63},  // unvoiced, energy high up: frication
+        {false, 65, 40},  // unvoiced, energy low down: aspiration
+        {true, 0, 0},     // no level at all: silence whatever the voicing
+        {true, 79.6, 0},  // rounded to the nearest dB
+    };
+    const SourceAmplitudes a = ComputeSourceAmplitudes(columns, 60, 0, 87);
+    EXPECT_EQ(a.av, (std::vector<int>{60, 50, 0, 0, 0, 0, 60}));
+    EXPECT_EQ(a.af, (std::vector<int>{0, 0, 0, 45, 0, 0, 0}));
+    EXPECT_EQ(a.ah, (std::vector<int>{0, 0, 0, 0, 45, 0, 0}));
+    // Clamped to the limits.
+    const SourceAmplitudes tight = ComputeSourceAmplitudes(columns, 60, 55, 58);
+    EXPECT_EQ(tight.av[0], 58);
+    EXPECT_EQ(tight.av[1], 55);
+    EXPECT_EQ(tight.av[2], 55);
+}
+
+TEST(CopySynthesisF0, UnvoicedColumnsHoldTheNextVoicedValueAndTheEndHoldsTheLast) {
+    std::vector<int> f0 = {0, 0, 120, 0, 0, 130, 0, 0};
+    const std::vector<bool> voiced = {false, false, true, false, false, true, false, false};
+    HoldF0AcrossUnvoiced(f0, voiced);
+    EXPECT_EQ(f0, (std::vector<int>{120, 120, 120, 130, 130, 130, 130, 130}));
+    std::vector<int> none = {0, 5, 0};
+    HoldF0AcrossUnvoiced(none, {false, false, false});
+    EXPECT_EQ(none, (std::vector<int>{0, 5, 0}));
+}
+
+// 100 columns of 10 ms: silence, a vowel at 120 Hz, silence, a vowel at 150 Hz, silence.
+struct Stretch {
+    int from, to;  // columns [from, to)
+    double f0;     // Hz, 0 = silent
+};
+constexpr Stretch kStretches[] = {
+    {0, 20, 0}, {20, 50, 120}, {50, 65, 0}, {65, 90, 150}, {90, 100, 0}};
+constexpr int kColumns = 100;
+
+std::vector<std::uint8_t> SynthesizedRecording() {
+    CLarkspurDoc doc;
+    doc.currentChannel.fileLengthMs = 10.0 * kColumns;
+    doc.currentChannel.columnCount = kColumns;
+    doc.table.Rebuild(kColumns, doc.currentChannel.parameters, true);
+    const int f0Row = CellTable::FindParameterRow("f0");
+    const int avRow = CellTable::FindParameterRow("av");
+    for (const Stretch& s : kStretches) {
+        for (int c = s.from; c < s.to; ++c) {
+            doc.table.SetCellValue(c, f0Row, s.f0 > 0 ? s.f0 * 10 : 1000);
+            doc.table.SetCellValue(c, avRow, s.f0 > 0 ? 60 : 0);
+        }
+    }
+    CKlattEngine engine;
+    RunSynthesis(doc, engine);
+    return CWave::WriteWave(
+        std::span<const std::int16_t>(doc.currentChannel.samples.data(),
+                                      static_cast<std::size_t>(doc.currentChannel.sampleCount)),
+        11025);
+}
+
+TEST(CopySynthesis, TheCopyIsSilentWhereTheRecordingIsAndVoicedAtItsF0) {
+    const std::vector<std::uint8_t> wave = SynthesizedRecording();
+    CLarkspurDoc doc;
+    doc.settings.pitchReserved1 = 1;  // autocorrelation
+    ASSERT_TRUE(ReadAudioFile(doc, std::span<const std::uint8_t>(wave)));
+    doc.table.Rebuild(doc.currentChannel.columnCount, doc.currentChannel.parameters, true);
+    ASSERT_EQ(doc.table.ColumnCount(), kColumns);
+    TracingAnalysis analysis;
+    ASSERT_TRUE(SetUpTracing(doc, 800, 500, analysis));
+    TrackSlots slots;
+    slots.Reset(doc.table.ColumnCount());
+    LoadSlotsFromTable(doc.table, slots);
+    doc.currentChannel.tableChanged = 0;
+    ASSERT_EQ(CopySynthesis(doc, analysis, slots), EnterAllDataOutcome::Written);
+    EXPECT_EQ(doc.currentChannel.tableChanged, 1);
+    EXPECT_TRUE(doc.modified);
+
+    const int f0Row = CellTable::FindParameterRow("f0");
+    const int avRow = CellTable::FindParameterRow("av");
+    // Columns within two of a change hold frames that straddle it; the rest must be exact.
+    constexpr int kMargin = 2;
+    for (const Stretch& s : kStretches) {
+        for (int c = s.from + kMargin; c < s.to - kMargin; ++c) {
+            const double av = doc.table.GetCellValue(c, avRow);
+            if (s.f0 == 0) {
+                EXPECT_EQ(av, 0) << "column " << c;
+            } else {
+                EXPECT_GT(av, 40) << "column " << c;
+                EXPECT_NEAR(doc.table.GetCellValue(c, f0Row) / 10, s.f0, 0.05 * s.f0)
+                    << "column " << c;
+            }
+        }
+    }
+    // Plain Enter All Data leaves av where the table had it.
+    CLarkspurDoc plain;
+    ASSERT_TRUE(ReadAudioFile(plain, std::span<const std::uint8_t>(wave)));
+    plain.table.Rebuild(plain.currentChannel.columnCount, plain.currentChannel.parameters, true);
+    TracingAnalysis plainAnalysis;
+    ASSERT_TRUE(SetUpTracing(plain, 800, 500, plainAnalysis));
+    TrackSlots plainSlots;
+    plainSlots.Reset(plain.table.ColumnCount());
+    LoadSlotsFromTable(plain.table, plainSlots);
+    ASSERT_EQ(EnterAllData(plain, plainAnalysis, plainSlots), EnterAllDataOutcome::Written);
+    EXPECT_EQ(plain.table.GetCellValue(5, avRow), 60);
+}
+
+}  // namespace
+}  // namespace larkspur
