@@ -8,15 +8,14 @@
 #include <filesystem>
 
 #include "analysis/analysis_settings.h"
-#include "analysis/copy_synthesis.h"
-#include "analysis/enter_all_data.h"
+#include "analysis/analysis_workspace.h"
 #include "analysis/fft_lpc_comparison.h"
-#include "analysis/math_func.h"
 #include "analysis/pitch_track.h"
 #include "analysis/sonogram.h"
 #include "analysis/tracing.h"
 #include "bindings.h"
 #include "document_handle.h"
+#include "editing/traced_tracks.h"
 #include "pitch_method_option.h"
 
 namespace py = pybind11;

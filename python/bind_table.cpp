@@ -10,8 +10,9 @@
 #include "bindings.h"
 #include "document_handle.h"
 #include "editing/cell_ops.h"
+#include "editing/file_options.h"
 #include "editing/interpolation.h"
-#include "editing/options.h"
+#include "editing/parameters_selection.h"
 #include "editing/selection.h"
 #include "editing/table_commands.h"
 #include "editing/typed_edit.h"
@@ -36,11 +37,9 @@ DocumentHandle ReadTable(const std::filesystem::path& path, const OptionalPath& 
         [&] { return DocumentHandle{cli::OpenDocument(path.string(), PathText(config))}; });
 }
 
-// Applies the File Options dialog with changed values; the dialog's refusal message is raised.
+// Applies the File Options dialog with changed values; a refusal is raised with its message.
 void ApplyOptions(DocumentHandle& handle, const FileOptionsValues& values) {
-    if (!Guarded([&] { return ApplyFileOptions(handle.doc(), values); })) {
-        throw ModuleError(handle.batch.ui->LastMessage());
-    }
+    RaiseRefusal(Guarded([&] { return ApplyFileOptions(handle.doc(), values); }));
 }
 
 void SetGeometry(DocumentHandle& handle, std::optional<int> lengthMs,
@@ -147,7 +146,7 @@ py::dict RecordDict(const ParameterInfo& info) {
     return d;
 }
 
-void SetShown(DocumentHandle& handle, const std::vector<std::string>& symbols, int shown) {
+void SetShown(DocumentHandle& handle, const std::vector<std::string>& symbols, bool shown) {
     ParametersSelectionValues values = FillParametersSelection(handle.doc());
     for (const std::string& symbol : symbols)
         values.shown[static_cast<std::size_t>(RowOf(symbol))] = shown;
@@ -157,9 +156,9 @@ void SetShown(DocumentHandle& handle, const std::vector<std::string>& symbols, i
 void SetMethod(DocumentHandle& handle, const std::string& method) {
     ParametersSelectionValues values = FillParametersSelection(handle.doc());
     if (method == "cascade-parallel") {
-        values.methodIndex = 1;
+        values.method = SynthesisMethod::CascadeParallel;
     } else if (method == "parallel") {
-        values.methodIndex = 0;
+        values.method = SynthesisMethod::ParallelOnly;
     } else {
         throw ModuleError("method is cascade-parallel or parallel, not '" + method + "'");
     }
@@ -184,7 +183,7 @@ void AddTime(DocumentHandle& handle, int ms, const py::object& at) {
         OnColumnSelected(selection, column);
     }
     py::gil_scoped_release release;
-    Guarded([&] { AddColumn(handle.doc(), selection, ms, position); });
+    RaiseRefusal(Guarded([&] { return AddColumn(handle.doc(), selection, ms, position); }));
 }
 
 template <typename Command>
@@ -338,14 +337,16 @@ void BindTable(py::module_& m) {
                 CheckColumn(h.doc(), column);
                 SelectionState selection;
                 OnColumnSelected(selection, column);
-                Guarded([&] { RemoveColumn(h.doc(), selection); });
+                RaiseRefusal(Guarded([&] { return RemoveColumn(h.doc(), selection); }));
             },
             py::arg("column"))
         .def(
-            "show", [](DocumentHandle& h, const std::vector<std::string>& s) { SetShown(h, s, 1); },
+            "show",
+            [](DocumentHandle& h, const std::vector<std::string>& s) { SetShown(h, s, true); },
             py::arg("symbols"), "Shows the rows of the symbols.")
         .def(
-            "hide", [](DocumentHandle& h, const std::vector<std::string>& s) { SetShown(h, s, 0); },
+            "hide",
+            [](DocumentHandle& h, const std::vector<std::string>& s) { SetShown(h, s, false); },
             py::arg("symbols"), "Hides the rows of the symbols.")
         .def_property_readonly("can_undo", [](const DocumentHandle& h) { return CanUndo(h.doc()); })
         .def_property_readonly("can_redo", [](const DocumentHandle& h) { return CanRedo(h.doc()); })

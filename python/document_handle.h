@@ -7,6 +7,7 @@
 #include <string>
 
 #include "batch_document.h"
+#include "common/outcome.h"
 
 namespace larkspur::python {
 
@@ -29,6 +30,11 @@ int RowOf(const std::string& symbol);
 
 // ModuleError unless column is inside the document's table.
 void CheckColumn(const CLarkspurDoc& doc, int column);
+
+// A refused command raises ModuleError with the message the user would have been shown.
+inline void RaiseRefusal(const Outcome& outcome) {
+    if (outcome.IsRefused()) throw ModuleError(outcome.message());
+}
 
 // Runs a core call, turning the batch tool's and the core's exceptions into ModuleError
 // with their message.
