@@ -1,5 +1,7 @@
 #include "cmd_analyze.h"
+#include "cmd_check.h"
 #include "cmd_config.h"
+#include "cmd_continuum.h"
 #include "cmd_convert.h"
 #include "cmd_edit.h"
 #include "cmd_info.h"
@@ -18,6 +20,8 @@ const std::vector<Command>& AllCommands() {
         {"trace", "trace IN.wav -o OUT.kpf [--width W --height H] [--copy] [--pitch-method M]   trace a recording into a table", RunTrace},
         {"convert", "convert IN.kpf -o OUT.kpf [--all | --selected]   rewrite a parameter file", RunConvert},
         {"edit", "edit IN -o OUT.kpf [--wav OUT.wav] OP...   apply editing commands to a table (see edit --help)", RunEdit, true},
+        {"continuum", "continuum A.kpf B.kpf --steps N -o DIR [--params P[:SCALE],...] [--scale S] [--wav]   make a stimulus continuum", RunContinuum},
+        {"check", "check IN.kpf [--tsv OUT.tsv] [--max-error PCT]   measure a stimulus against its table", RunCheck},
         {"config", "config init FILE [--force] | config show FILE   write or list a configuration file", RunConfig},
     };
     // clang-format on

@@ -26,6 +26,12 @@ TsvText& TsvText::Add(double value) {
     return *this;
 }
 
+TsvText& TsvText::AddText(const std::string& text) {
+    Separate();
+    text_ += text;
+    return *this;
+}
+
 TsvText& TsvText::AddFixed(double value, int decimals) {
     Separate();
     if (value == 0) value = 0;

@@ -10,6 +10,8 @@ class TsvText {
     explicit TsvText(const std::string& header);
     // Appends a value to the current line, in the shortest form that reads back exactly.
     TsvText& Add(double value);
+    // Appends text as it stands (it must hold no tab or line end of its own beyond separators).
+    TsvText& AddText(const std::string& text);
     // Appends a value with a fixed number of decimals.
     TsvText& AddFixed(double value, int decimals);
     void EndLine();

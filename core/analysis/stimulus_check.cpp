@@ -1,0 +1,99 @@
+#include "analysis/stimulus_check.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/analysis_settings.h"
+#include "analysis/pitch_track.h"
+#include "analysis/signal_view.h"
+#include "analysis/sonogram.h"
+#include "document/larkspur_doc.h"
+
+namespace larkspur {
+
+namespace {
+
+// Rows of the spectrogram the formants are tracked on (what a 700-pixel pane gives).
+constexpr int kCheckPaneHeight = 700;
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+std::vector<CheckedColumn> AskedColumns(const CLarkspurDoc& doc) {
+    const int columns = doc.table.ColumnCount();
+    std::vector<CheckedColumn> out(static_cast<std::size_t>(columns));
+    const int rows[4] = {CellTable::FindParameterRow("f0"), CellTable::FindParameterRow("f1"),
+                         CellTable::FindParameterRow("f2"), CellTable::FindParameterRow("f3")};
+    const int av = CellTable::FindParameterRow("av");
+    for (int c = 0; c < columns; ++c) {
+        CheckedColumn& column = out[static_cast<std::size_t>(c)];
+        column.column = c;
+        column.timeMs = static_cast<double>(c) * doc.currentChannel.intervalMs;
+        column.voiced = doc.table.GetCellValue(c, av) > kCheckVoicedAv;
+        for (int k = 0; k < 4; ++k) {
+            const double value = doc.table.GetCellValue(c, rows[k]);
+            column.asked[static_cast<std::size_t>(k)] = k == 0 ? value / 10.0 : value;
+        }
+    }
+    return out;
+}
+
+void Summarize(StimulusCheck& check) {
+    for (std::size_t k = 0; k < 4; ++k) {
+        std::vector<double> hz, percent;
+        TrackErrorSummary& summary = check.tracks[k];
+        for (const CheckedColumn& column : check.columns) {
+            if (!column.voiced || column.measured[k] <= 0 || column.asked[k] <= 0) continue;
+            const double error = std::fabs(column.measured[k] - column.asked[k]);
+            hz.push_back(error);
+            percent.push_back(100.0 * error / column.asked[k]);
+            if (percent.back() > kCheckErrorListedPercent) {
+                summary.columnsOverTenPercent.push_back(column.column);
+            }
+        }
+        summary.compared = static_cast<int>(hz.size());
+        summary.medianErrorHz = Median(hz);
+        summary.medianErrorPercent = Median(percent);
+    }
+}
+
+}  // namespace
+
+StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads) {
+    StimulusCheck check;
+    check.columns = AskedColumns(doc);
+    for (const CheckedColumn& column : check.columns) check.voicedColumns += column.voiced;
+    const SignalView signal = SignalView::Of(doc.currentChannel);
+    const auto columns = static_cast<int>(check.columns.size());
+
+    PitchOptions pitchOptions = PitchOptionsFrom(doc.settings);
+    pitchOptions.threads = threads;
+    PitchTrack pitch;
+    check.pitchMeasured = ComputePitchTrack(signal, doc.currentChannel.intervalMs, pitchOptions,
+                                            PitchRules::SpectrogramPane, pitch, nullptr);
+    SpectrogramOptions spectrogramOptions = SpectrogramOptionsFrom(doc.settings);
+    spectrogramOptions.showFormants = true;
+    spectrogramOptions.threads = threads;
+    Spectrogram picture;
+    check.formantsMeasured =
+        columns > 0 &&
+        ComputeSpectrogram(signal, spectrogramOptions, columns, SpectrogramRows(kCheckPaneHeight),
+                           picture, nullptr) &&
+        picture.formantsReady;
+
+    for (CheckedColumn& column : check.columns) {
+        const auto i = static_cast<std::size_t>(column.column);
+        if (check.pitchMeasured && i < pitch.f0.size()) column.measured[0] = pitch.f0[i];
+        if (check.formantsMeasured && i < picture.formants.size()) {
+            for (std::size_t k = 1; k < 4; ++k) column.measured[k] = picture.formants[i][k - 1];
+        }
+    }
+    Summarize(check);
+    return check;
+}
+
+}  // namespace larkspur

@@ -1,0 +1,48 @@
+#pragma once
+// The check of a synthesized stimulus against its table: the program's own pitch track and
+// LPC formant tracks of the synthesis, one measurement per table column, beside the F0, F1,
+// F2 and F3 the table asks for in its voiced columns.
+
+#include <array>
+#include <vector>
+
+namespace larkspur {
+
+class CLarkspurDoc;
+
+// The four tracks compared, in this order.
+inline constexpr std::array<const char*, 4> kCheckedTracks = {"f0", "f1", "f2", "f3"};
+// A column counts as voiced when its av is above this.
+inline constexpr double kCheckVoicedAv = 10.0;
+// Columns whose error exceeds this share are listed in the summary.
+inline constexpr double kCheckErrorListedPercent = 10.0;
+
+struct CheckedColumn {
+    int column = 0;
+    double timeMs = 0;
+    bool voiced = false;
+    std::array<double, 4> asked{};     // Hz (f0 converted from tenths)
+    std::array<double, 4> measured{};  // Hz, 0 where nothing was measured
+};
+
+struct TrackErrorSummary {
+    int compared = 0;  // voiced columns with a measurement
+    double medianErrorHz = 0;
+    double medianErrorPercent = 0;
+    std::vector<int> columnsOverTenPercent;
+};
+
+struct StimulusCheck {
+    std::vector<CheckedColumn> columns;
+    std::array<TrackErrorSummary, 4> tracks{};
+    int voicedColumns = 0;
+    bool pitchMeasured = false;     // the signal was long enough for a pitch track
+    bool formantsMeasured = false;  // ... and for a spectrogram with formant tracking
+};
+
+// Measures the document's current synthesis (run it first) with its pitch settings and its
+// spectrogram settings with formant tracking on, one spectrogram column per table column.
+// threads: 0 = every core when the work is large enough.
+StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads = 0);
+
+}  // namespace larkspur

@@ -1,0 +1,182 @@
+// larkspur-cli continuum and check end to end, as a child process on real files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli_runner.h"
+
+namespace larkspur::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kExamples = LARKSPUR_EXAMPLES;
+const std::string kBa = kExamples + "/continuum_ba.kpf";
+const std::string kDa = kExamples + "/continuum_da.kpf";
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::vector<std::string>> Tsv(const std::string& path) {
+    std::vector<std::vector<std::string>> rows;
+    std::stringstream lines(ReadText(path));
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> row;
+        std::stringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) row.push_back(cell);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The f2 row of a parameter file written with every parameter, column by column.
+std::vector<double> Row(const std::string& path, const std::string& symbol) {
+    std::stringstream lines(ReadText(path));
+    std::vector<std::string> header;
+    std::vector<double> values;
+    for (std::string line; std::getline(lines, line, '\n');) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> cells;
+        std::stringstream split(line);
+        for (std::string cell; std::getline(split, cell, '\t');) cells.push_back(cell);
+        if (!cells.empty() && cells[0] == "f0" && cells.size() > 40) {
+            header = cells;
+            continue;
+        }
+        if (header.empty()) continue;
+        const auto at = std::find(header.begin(), header.end(), symbol) - header.begin();
+        if (static_cast<std::size_t>(at) < cells.size()) values.push_back(std::stod(cells[at]));
+    }
+    return values;
+}
+
+double Bark(double f) {
+    double z = 26.81 * f / (1960 + f) - 0.53;
+    if (z < 2) z += 0.15 * (2 - z);
+    if (z > 20.1) z += 0.22 * (z - 20.1);
+    return z;
+}
+
+TEST(CliContinuum, SevenStepsOnBarkWithWaveFilesAndAManifest) {
+    TempFolder dir;
+    const CliResult result =
+        RunCli({"continuum", kBa, kDa, "--steps", "7", "-o", dir.path(), "--params",
+                "f2:bark,f3:bark", "--wav", "--name", "bada", "-j", "3"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    // Endpoints: the first step is A's table, the last has B's F2 and F3.
+    EXPECT_EQ(Row(dir.File("bada_01.kpf"), "f2"), Row(kBa, "f2"));
+    EXPECT_EQ(Row(dir.File("bada_07.kpf"), "f2"), Row(kDa, "f2"));
+    EXPECT_EQ(Row(dir.File("bada_07.kpf"), "f3"), Row(kDa, "f3"));
+    EXPECT_EQ(Row(dir.File("bada_04.kpf"), "f1"), Row(kBa, "f1"));
+    // A middle step lies equally spaced on the Bark scale, to the rounding of a whole hertz.
+    const std::vector<double> a = Row(kBa, "f2"), b = Row(kDa, "f2");
+    const std::vector<double> third = Row(dir.File("bada_03.kpf"), "f2");
+    ASSERT_EQ(third.size(), a.size());
+    for (std::size_t c = 0; c < a.size(); ++c) {
+        const double expected = Bark(a[c]) + (Bark(b[c]) - Bark(a[c])) / 3.0;
+        EXPECT_NEAR(Bark(third[c]), expected, 0.01) << c;
+    }
+    const auto manifest = Tsv(dir.File("manifest.tsv"));
+    ASSERT_EQ(manifest.size(), 8u);
+    EXPECT_EQ(manifest[0], (std::vector<std::string>{"step", "kpf", "wav", "fraction", "f2_middle",
+                                                     "f2_mean", "f3_middle", "f3_mean"}));
+    for (int k = 1; k <= 7; ++k) {
+        const auto& row = manifest[static_cast<std::size_t>(k)];
+        EXPECT_EQ(row[0], std::to_string(k));
+        EXPECT_TRUE(fs::exists(dir.File(row[1]))) << row[1];
+        EXPECT_TRUE(fs::exists(dir.File(row[2]))) << row[2];
+        EXPECT_NEAR(std::stod(row[3]), (k - 1) / 6.0, 1e-12);
+        const std::vector<double> f2 = Row(dir.File(row[1]), "f2");
+        double sum = 0;
+        for (double v : f2) sum += v;
+        EXPECT_NEAR(std::stod(row[5]), sum / f2.size(), 1e-9);
+        EXPECT_EQ(std::stod(row[4]), f2[f2.size() / 2]);
+    }
+    // Nothing else is left in the folder (no staging leftovers).
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path())) ++files;
+    EXPECT_EQ(files, 15);
+}
+
+TEST(CliContinuum, RefusesBadPlansAndNeverOverwritesWithoutForce) {
+    TempFolder dir;
+    const std::string out = dir.path();
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+    };
+    const std::string shorter = dir.File("short.kpf");
+    ASSERT_EQ(RunCli({"edit", kDa, "-o", shorter, "--length", "300"}).exitCode, 0);
+    const Case cases[] = {
+        {{"continuum", kBa, kDa, "--steps", "1", "-o", out}, 2, "--steps must be 2 or more"},
+        {{"continuum", kBa, kDa, "--steps", "3", "-o", out, "--params", "f2,zz"},
+         2,
+         "unknown parameter 'zz'"},
+        {{"continuum", kBa, kDa, "--steps", "3", "-o", out, "--params", "av:bark"},
+         2,
+         "av is not a frequency"},
+        {{"continuum", kBa, kDa, "--steps", "3", "-o", out, "--scale", "semitone"},
+         2,
+         "--scale must be"},
+        {{"continuum", kBa, shorter, "--steps", "3", "-o", out}, 1, "A has 40 columns, B has 30"},
+        {{"continuum", kBa, kBa, "--steps", "3", "-o", out}, 1, "has the same values"},
+        {{"continuum", kBa, kDa, "--steps", "3", "-o", dir.File("missing")}, 2, "existing folder"},
+    };
+    for (const Case& c : cases) {
+        const CliResult result = RunCli(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.message << ": " << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+    // Only the short table is there: no refused run wrote anything.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(out)) ++files;
+    EXPECT_EQ(files, 1);
+
+    ASSERT_EQ(RunCli({"continuum", kBa, kDa, "--steps", "3", "-o", out}).exitCode, 0);
+    std::ofstream(dir.File("step_02.kpf")) << "mine";
+    const CliResult again = RunCli({"continuum", kBa, kDa, "--steps", "3", "-o", out});
+    EXPECT_EQ(again.exitCode, 2);
+    EXPECT_NE(again.err.find("--force"), std::string::npos) << again.err;
+    EXPECT_EQ(ReadText(dir.File("step_02.kpf")), "mine");
+    ASSERT_EQ(RunCli({"continuum", kBa, kDa, "--steps", "3", "-o", out, "--force"}).exitCode, 0);
+    EXPECT_NE(ReadText(dir.File("step_02.kpf")), "mine");
+}
+
+TEST(CliCheck, ASteadyVowelMeasuresCloseAndASilentTableHasNoVoicedColumns) {
+    TempFolder dir;
+    const CliResult vowel =
+        RunCli({"check", kExamples + "/vowel_a.kpf", "--tsv", dir.File("check.tsv")});
+    ASSERT_EQ(vowel.exitCode, 0) << vowel.err;
+    const auto rows = Tsv(dir.File("check.tsv"));
+    ASSERT_EQ(rows.size(), 51u);
+    EXPECT_EQ(rows[0][0], "column");
+    EXPECT_EQ(rows[0][3], "f0_table");
+    // Median errors of a few percent at most (the summary lines say "(x.y %)").
+    for (const std::string track : {"f0", "f1", "f2", "f3"}) {
+        const std::size_t at = vowel.out.find(track + ": median error ");
+        ASSERT_NE(at, std::string::npos) << vowel.out;
+        const std::size_t open = vowel.out.find('(', at);
+        EXPECT_LT(std::stod(vowel.out.substr(open + 1)), 5.0) << vowel.out;
+    }
+    EXPECT_EQ(RunCli({"check", kExamples + "/vowel_a.kpf", "--max-error", "50"}).exitCode, 0);
+    EXPECT_EQ(RunCli({"check", kExamples + "/vowel_a.kpf", "--max-error", "0"}).exitCode, 1);
+
+    const std::string silent = dir.File("silent.kpf");
+    ASSERT_EQ(
+        RunCli({"edit", kExamples + "/vowel_a.kpf", "-o", silent, "--add", "av=-100"}).exitCode, 0);
+    const CliResult quiet = RunCli({"check", silent, "--max-error", "1"});
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_NE(quiet.out.find("no voiced columns"), std::string::npos) << quiet.out;
+    EXPECT_EQ(RunCli({"check", silent, "--max-error", "x"}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace larkspur::testing
