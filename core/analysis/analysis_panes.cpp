@@ -28,29 +28,39 @@ ComparisonSignal AnalyseComparisonSignal(const CChannels& channel, double start,
 
 SpectrogramPaneAnalysis AnalyseSpectrogramPane(CLarkspurDoc& doc, int signal, int width, int height,
                                                int threads) {
+    return AnalyseSpectrogramPane(Channel(doc, signal), doc.settings, width, height,
+                                  &doc.progress(), threads);
+}
+
+SpectrogramPaneAnalysis AnalyseSpectrogramPane(const CChannels& channel, const Settings& settings,
+                                               int width, int height, ProgressSink* progress,
+                                               int threads) {
     SpectrogramPaneAnalysis out;
     out.rows = SpectrogramRows(height);
     out.pitchBandHeight = PitchBandHeight(height);
-    const CChannels& channel = Channel(doc, signal);
     const SignalView view = SignalView::Of(channel);
-    SpectrogramOptions spectrogram = SpectrogramOptionsFrom(doc.settings);
+    SpectrogramOptions spectrogram = SpectrogramOptionsFrom(settings);
     spectrogram.threads = threads;
-    ComputeSpectrogram(view, spectrogram, width, out.rows, out.spectrogram, &doc.progress());
-    PitchOptions pitch = PitchOptionsFrom(doc.settings);
+    ComputeSpectrogram(view, spectrogram, width, out.rows, out.spectrogram, progress);
+    PitchOptions pitch = PitchOptionsFrom(settings);
     pitch.threads = threads;
     ComputePitchTrack(view, channel.intervalMs, pitch, PitchRules::SpectrogramPane, out.pitch,
-                      &doc.progress());
+                      progress);
     return out;
 }
 
 ComparisonAnalysis AnalyseComparison(const CLarkspurDoc& doc, int column, int points) {
-    ComparisonAnalysis out;
-    const ComparisonOptions options = ComparisonOptionsFrom(doc.settings);
     const double start = ComparisonStartSample(doc.currentChannel.sampleCount,
                                                doc.currentChannel.columnCount, column);
-    out.signals[0] = AnalyseComparisonSignal(doc.currentChannel, start, options, points);
+    return AnalyseComparison(doc, ComparisonOptionsFrom(doc.settings), start, points);
+}
+
+ComparisonAnalysis AnalyseComparison(const CLarkspurDoc& doc, const ComparisonOptions& options,
+                                     double start, int points) {
+    ComparisonAnalysis out;
+    out.spectra[0] = AnalyseComparisonSignal(doc.currentChannel, start, options, points);
     if (doc.audioLoaded != 0) {
-        out.signals[1] = AnalyseComparisonSignal(doc.recordingChannel, start, options, points);
+        out.spectra[1] = AnalyseComparisonSignal(doc.recordingChannel, start, options, points);
         out.signalsShown = 2;
     }
     return out;

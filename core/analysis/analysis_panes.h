@@ -10,7 +10,10 @@
 
 namespace larkspur {
 
+struct CChannels;
 class CLarkspurDoc;
+class ProgressSink;
+struct Settings;
 
 // Channel numbers of the analysed signals.
 inline constexpr int kSynthesizedSignal = 0;
@@ -29,6 +32,11 @@ struct SpectrogramPaneAnalysis {
 // enough.
 SpectrogramPaneAnalysis AnalyseSpectrogramPane(CLarkspurDoc& doc, int signal, int width, int height,
                                                int threads = 0);
+// The same for one channel with the options of a settings record that the caller keeps (a
+// window analyses again with the settings it was set up with, whatever changed since).
+SpectrogramPaneAnalysis AnalyseSpectrogramPane(const CChannels& channel, const Settings& settings,
+                                               int width, int height, ProgressSink* progress,
+                                               int threads = 0);
 
 struct ComparisonSignal {
     double sampleRate = 0;
@@ -38,13 +46,17 @@ struct ComparisonSignal {
 
 struct ComparisonAnalysis {
     int signalsShown = 1;  // 2 when a recording is loaded
-    // [0] the synthesized signal, [1] the recording.
-    std::array<ComparisonSignal, 2> signals;
+    // [0] the synthesized signal, [1] the recording. (Not "signals": Qt code includes this.)
+    std::array<ComparisonSignal, 2> spectra;
 };
 
 // The FFT curves and LPC envelopes of the synthesized signal and (when one is loaded) the
 // recording at the table column's start sample, sampleCount(synthesis) / columnCount * column,
 // for `points` plot points.
 ComparisonAnalysis AnalyseComparison(const CLarkspurDoc& doc, int column, int points);
+
+// The same at a given start sample with the options an open window copied when it was set up.
+ComparisonAnalysis AnalyseComparison(const CLarkspurDoc& doc, const ComparisonOptions& options,
+                                     double start, int points);
 
 }  // namespace larkspur

@@ -9,8 +9,10 @@
 #include "app/document_session.h"
 #include "app/message_box_interaction.h"
 #include "app/screen_capture.h"
+#include "app/spectrogram_frame.h"
 #include "base/command_ids.h"
 #include "base/ui_text.h"
+#include "views/pane_analysis.h"
 
 namespace larkspur::gui {
 
@@ -69,8 +71,8 @@ QRect CDocumentFrame::DefaultGeometry(const QSize& client) const {
         case FrameKind::Spectrogram:
             break;
     }
-    // The spectrogram window is placed by the command that opens it.
-    return geometry();
+    // The spectrogram window opens where its command puts it while none is remembered.
+    return QRect(50, 50, 400, 300);
 }
 
 void CDocumentFrame::ApplyPlacement(const QSize& client) {
@@ -149,8 +151,16 @@ CChildFrame::CChildFrame(CDocumentSession& session, FramePlacement* placement, Q
     : CDocumentFrame(session, FrameKind::Table, placement, parent) {}
 
 std::optional<bool> CChildFrame::IsCommandEnabled(int commandId) const {
-    if (commandId == cmd::kSaveAsBmp || commandId == cmd::kSaveScreenAsBmp) return true;
-    return std::nullopt;
+    switch (commandId) {
+        case cmd::kSaveAsBmp:
+        case cmd::kSaveScreenAsBmp:
+        case cmd::kSpectrogramSynthesized:
+            return true;
+        case cmd::kSpectrogramAudio:
+            return Session().Doc().audioLoaded != 0;
+        default:
+            return std::nullopt;
+    }
 }
 
 bool CChildFrame::HandleCommand(int commandId) {
@@ -160,6 +170,13 @@ bool CChildFrame::HandleCommand(int commandId) {
             return true;
         case cmd::kSaveScreenAsBmp:
             Session().RememberFolder(SaveScreenAsBmp(this, Session().DialogFolder()));
+            return true;
+        case cmd::kSpectrogramSynthesized:
+            OpenSpectrogramWindow(Session(), Session().App(), kSynthesizedSignal);
+            return true;
+        case cmd::kSpectrogramAudio:
+            if (Session().Doc().audioLoaded != 0)
+                OpenSpectrogramWindow(Session(), Session().App(), kRecordedSignal);
             return true;
         default:
             return false;

@@ -35,7 +35,7 @@ class CDocumentFrame : public QMdiSubWindow, public CommandTarget {
     // Where the frame goes when its remembered placement is all zeros, in a client area of the
     // given size: the table across the width and a third of the height, graphical entry across
     // the width and three fifths of the height, FFT/LPC half the width and three fifths of the
-    // height; a spectrogram frame stays where its command put it.
+    // height; a spectrogram frame at (50, 50), 400 x 300, where its command puts it.
     virtual QRect DefaultGeometry(const QSize& client) const;
     // Places the frame at its remembered placement or, when that is all zeros, at its default.
     // A remembered placement is moved, and shrunk where needed, to lie wholly inside the client
@@ -78,7 +78,8 @@ class CChildFrame final : public CDocumentFrame {
     CChildFrame(CDocumentSession& session, FramePlacement* placement, QWidget* parent = nullptr);
 
     // Table-view commands that the table view leaves to its frame: "Save As bmp..." (not
-    // available for the table) and "Save Screen As bmp...".
+    // available for the table), "Save Screen As bmp..." and the two spectrogram windows (the
+    // second only with a recording).
     std::optional<bool> IsCommandEnabled(int commandId) const override;
     bool HandleCommand(int commandId) override;
 };

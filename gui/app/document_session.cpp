@@ -10,6 +10,7 @@
 #include "app/app_strings.h"
 #include "app/document_frame.h"
 #include "app/failure_report.h"
+#include "app/fft_lpc_frame.h"
 #include "app/file_dialogs.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
@@ -93,8 +94,11 @@ CDocumentFrame* CDocumentSession::OpenTableFrame() {
     CMainFrame* main = app_.MainFrame();
     auto* frame = new CChildFrame(*this, &app_.Placements().mainFrame);
     QWidget* view = CreateTableView(*doc_, frame);
-    if (auto* table = qobject_cast<CLarkspurView*>(view))
+    if (auto* table = qobject_cast<CLarkspurView*>(view)) {
         connect(table, &CLarkspurView::titleChanged, this, &CDocumentSession::UpdateCaptions);
+        connect(table, &CLarkspurView::fftLpcRequested, this,
+                [this](int column) { OpenFftLpcWindow(*this, column); });
+    }
     frame->setWidget(view);
     UpdateCaptions();
     main->AddDocumentFrame(frame);
@@ -218,20 +222,25 @@ void CDocumentSession::RevertConfiguration() {
     if (RevertToDefaultConfiguration(*doc_) == RevertOutcome::Deleted) app_.QuitWithoutSaving();
 }
 
-void CDocumentSession::PlayChannel(int channel) {
-    if (channel == 0 && doc_->currentChannel.tableChanged != 0) {
-        doc_->currentChannel.tableChanged = 0;
-        try {
-            RunSynthesis(*doc_, app_.Engine());
-        } catch (const std::exception& e) {
-            // A table that cannot be synthesized (or a failed copy of the previous result) is
-            // reported after a beep; nothing is played, and the table still differs from its
-            // latest synthesis, so the next request tries again.
-            doc_->currentChannel.tableChanged = 1;
-            ReportFailure(DialogParent(), e);
-            return;
-        }
+bool CDocumentSession::SynthesizeIfTableChanged() {
+    if (doc_->currentChannel.tableChanged == 0) return true;
+    doc_->currentChannel.tableChanged = 0;
+    try {
+        RunSynthesis(*doc_, app_.Engine());
+    } catch (const std::exception& e) {
+        // A table that cannot be synthesized (or a failed copy of the previous result) is
+        // reported after a beep; the table still differs from its latest synthesis, so the next
+        // request tries again.
+        doc_->currentChannel.tableChanged = 1;
+        ReportFailure(DialogParent(), e);
+        return false;
     }
+    return true;
+}
+
+void CDocumentSession::PlayChannel(int channel) {
+    // Nothing is played when the table cannot be synthesized.
+    if (channel == 0 && !SynthesizeIfTableChanged()) return;
     if (player_) {
         player_->Pause();
         player_->Stop();

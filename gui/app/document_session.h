@@ -28,6 +28,7 @@ class CDocumentSession final : public QObject, public CommandTarget {
     CDocumentSession(CLarkspurApp& app, std::unique_ptr<CLarkspurDoc> doc, QObject* parent);
     ~CDocumentSession() override;
 
+    CLarkspurApp& App() const { return app_; }
     CLarkspurDoc& Doc() { return *doc_; }
     const CLarkspurDoc& Doc() const { return *doc_; }
     QString Title() const { return QString::fromStdString(doc_->title); }
@@ -71,6 +72,11 @@ class CDocumentSession final : public QObject, public CommandTarget {
     bool DoSave(bool askForName);
     // Writes the parameter file in the chosen form; on success the path becomes the document's.
     bool SaveParameters(const QString& path, bool allParameters);
+
+    // Runs the synthesis when the table differs from its latest one (tableChanged), clearing the
+    // flag first. A table that cannot be synthesized is reported after a beep, the flag is set
+    // again so that the next request tries again, and false is returned.
+    bool SynthesizeIfTableChanged();
 
     // Plays channel 0 (current synthesis, synthesized first when the table changed), 1
     // (previous synthesis) or 2 (the recording).

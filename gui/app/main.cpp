@@ -1,12 +1,29 @@
-// The desktop application: start-up, then the event loop until the main window closes.
+// The desktop application: start-up, then the event loop until the main window closes. With
+// --export first it draws a picture file instead, without a window and without a display.
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 #include "app/larkspur_app.h"
+#include "export/picture_export.h"
+
+namespace {
+
+int RunExport(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    QGuiApplication application(argc, argv);
+    return larkspur::gui::RunPictureExport(args);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
+    if (larkspur::gui::IsExportCommandLine(argc, argv)) return RunExport(argc, argv);
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(":/icons/larkspur.svg"));
     QStringList files = QApplication::arguments();

@@ -9,28 +9,22 @@
 #include <QTimer>
 
 #include "app/app_strings.h"
-#include "app/file_dialogs.h"
 #include "app/message_box_interaction.h"
 #include "base/ui_text.h"
+#include "views/bitmap_file.h"
 
 namespace larkspur::gui {
 
 bool WriteScreenBitmap(const QString& path) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return false;
-    const QImage image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB888);
+    const QImage image = screen->grabWindow(0).toImage();
     if (image.isNull()) return false;
-    return image.save(path, "BMP");
+    return WriteBitmapFile(image, path) == 0;
 }
 
 QString SaveScreenAsBmp(QWidget* parent, const QString& folder) {
-    const QString path =
-        AskFileName(parent, {.title = UiText(QT_TRANSLATE_NOOP("Larkspur", "Save As bmp")),
-                             .filter = UiText(kBitmapFilter),
-                             .defaultName = "ScreenDump",
-                             .defaultSuffix = "bmp",
-                             .save = true,
-                             .folder = folder});
+    const QString path = AskBmpFileName(parent, QStringLiteral("ScreenDump"), folder);
     if (path.isEmpty()) return path;
     QPointer<QWidget> owner(parent);
     QTimer::singleShot(kScreenCaptureDelayMs, [owner, path] {

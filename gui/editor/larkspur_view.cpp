@@ -17,6 +17,7 @@
 #include "editing/undo.h"
 #include "editor/add_column_dialog.h"
 #include "editor/add_subtract_dialog.h"
+#include "editor/analysis_option_commands.h"
 #include "editor/my_cug.h"
 #include "editor/option_commands.h"
 #include "editor/parameter_table_model.h"
@@ -174,6 +175,8 @@ std::optional<bool> CLarkspurView::IsCommandEnabled(int id) const {
             return s.AnyKind();
         case cmd::kInterpolateSelection:
             return InterpolateSelectionEnabled(s);
+        case cmd::kFftLpc:
+            return SelectedWholeColumn() >= 0;
         case cmd::kAddRow:
         case cmd::kAddColumn:
         case cmd::kSetDefaultValues:
@@ -182,6 +185,9 @@ std::optional<bool> CLarkspurView::IsCommandEnabled(int id) const {
         case cmd::kInterpolateAll:
         case cmd::kOptionsFile:
         case cmd::kOptionsParameters:
+        case cmd::kOptionsFftLpc:
+        case cmd::kOptionsSpectrogram:
+        case cmd::kOptionsPitch:
         case cmd::kFilePrint:
         case cmd::kFilePrintPreview:
             return true;
@@ -266,6 +272,18 @@ bool CLarkspurView::HandleCommand(int id) {
         case cmd::kOptionsParameters:
             RunParametersSelection(doc_, this);
             break;
+        case cmd::kFftLpc:
+            emit fftLpcRequested(SelectedWholeColumn());
+            return true;
+        case cmd::kOptionsFftLpc:
+            RunFftLpcOptions(doc_, this);
+            return true;
+        case cmd::kOptionsSpectrogram:
+            RunSpectrogramOptions(doc_, this);
+            return true;
+        case cmd::kOptionsPitch:
+            RunPitchOptions(doc_, this);
+            return true;
         case cmd::kFilePrint:
             PrintTable(doc_, this);
             return true;

@@ -55,6 +55,9 @@ class CLarkspurView : public QWidget, public CommandTarget {
     void tableShapeChanged();
     // Cell values changed (typed edits, commands).
     void tableEdited();
+    // "FFT/LPC" for the selected column (enabled only while a whole column is selected): the
+    // frame that holds the view opens the comparison window at that column's time.
+    void fftLpcRequested(int column);
     // The document's title changed (the first display of a recording names it ".kpf").
     void titleChanged();
 

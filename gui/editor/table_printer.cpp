@@ -29,13 +29,6 @@ QPrinter*& HandedPrinter() {
     return printer;
 }
 
-// A printer can be made when an installed printer is the default, or else the PDF printer.
-bool PrinterUsable(QPrinter& printer) {
-    if (printer.outputFormat() == QPrinter::NativeFormat && QPrinterInfo::defaultPrinter().isNull())
-        printer.setOutputFormat(QPrinter::PdfFormat);
-    return printer.isValid() && printer.pageLayout().isValid();
-}
-
 QFont PrintFont(QPaintDevice* device) {
     const QFontMetrics defaultMetrics(QFont(), device);
     QFont font(QStringLiteral("Arial"));
@@ -52,6 +45,12 @@ void DrawBox(QPainter& painter, const QRect& box, const QColor* fill) {
 }
 
 }  // namespace
+
+bool PrinterUsable(QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::NativeFormat && QPrinterInfo::defaultPrinter().isNull())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    return printer.isValid() && printer.pageLayout().isValid();
+}
 
 void UseSharedPrinter(QPrinter* printer) {
     HandedPrinter() = printer;

@@ -24,6 +24,9 @@ inline constexpr const char* kNoDefaultPrinterMessage = QT_TRANSLATE_NOOP(
 // Print Setup works on; null goes back to the printer made here.
 QPrinter& SharedPrinter();
 void UseSharedPrinter(QPrinter* printer);
+// Whether the printer can print: an installed default printer, or else the PDF printer (the
+// printer is switched to PDF when no printer is installed).
+bool PrinterUsable(QPrinter& printer);
 
 // The measures of a printed page: u is a 120th of an inch in device pixels (3 when that is 0);
 // a box row is 20u high and a box column 40u wide.

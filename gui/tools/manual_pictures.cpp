@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -16,10 +17,15 @@
 
 #include "app/about_dlg.h"
 #include "app/document_frame.h"
+#include "app/document_session.h"
+#include "app/fft_lpc_frame.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
 #include "app/progress_dialog.h"
+#include "audio/wave_file.h"
 #include "base/command_ids.h"
+#include "editor/larkspur_view.h"
+#include "views/form_fft_lpc.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
@@ -60,6 +66,21 @@ void GrabMenu(CMainFrame* main, int index, const QString& name) {
     menu->hide();
 }
 
+// Opens an FFT/LPC window for column 8 of the active table and photographs its frame.
+void GrabFftLpcWindow(CMainFrame* main, const QString& name) {
+    CDocumentFrame* table = main->ActiveDocumentFrame();
+    if (table == nullptr) return;
+    CFormFFTLPC* form = OpenFftLpcWindow(table->Session(), 8);
+    if (form == nullptr) return;
+    auto* frame = qobject_cast<QWidget*>(form->parentWidget());
+    frame->setGeometry(20, 20, 640, 360);
+    QApplication::processEvents();
+    form->grab();  // the first paint places the labels
+    QApplication::processEvents();
+    Save(frame, name);
+    main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(table));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,9 +106,10 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     Save(main, "main_window.png");
 
-    const QStringList menus = {"menu_file.png",          "menu_edit.png",   "menu_anchors.png",
-                               "menu_interpolation.png", "menu_play.png",   "menu_options.png",
-                               "menu_view.png",          "menu_window.png", "menu_help.png"};
+    const QStringList menus = {"menu_file.png",          "menu_edit.png",     "menu_anchors.png",
+                               "menu_interpolation.png", "menu_analysis.png", "menu_play.png",
+                               "menu_options.png",       "menu_view.png",     "menu_window.png",
+                               "menu_help.png"};
     for (int i = 0; i < menus.size(); ++i) GrabMenu(main, i, menus[i]);
 
     GrabDialogOf(main, cmd::kOptionsFile, "dialog_file_options.png");
@@ -95,6 +117,21 @@ int main(int argc, char** argv) {
     GrabDialogOf(main, cmd::kAddColumn, "dialog_add_column.png");
     GrabDialogOf(main, cmd::kAppAbout, "about_box.png");
     GrabDialogOf(main, cmd::kSaveSelectedParameters, "dialog_save_selected.png");
+    GrabDialogOf(main, cmd::kOptionsFftLpc, "dialog_fft_lpc_options.png");
+    GrabDialogOf(main, cmd::kOptionsSpectrogram, "dialog_spectrogram_options.png");
+    GrabDialogOf(main, cmd::kOptionsPitch, "dialog_pitch_options.png");
+    GrabFftLpcWindow(main, "fft_lpc_window.png");
+
+    // A recording: the example synthesized and opened as a WAVE file.
+    if (CDocumentFrame* table = main->ActiveDocumentFrame()) {
+        CLarkspurDoc& doc = table->Session().Doc();
+        const QString wav = QDir(home.path()).filePath("vowel.wav");
+        WriteWave(doc.currentChannel, wav.toStdString());
+        if (CDocumentSession* recording = app.OpenDocumentFile(wav)) {
+            recording->Doc().settings.fftSideBySide = 1;
+            GrabFftLpcWindow(main, "fft_lpc_window_recording.png");
+        }
+    }
 
     CProgressDialog progress(nullptr);
     progress.Begin(ProgressKind::Synthesizing);

@@ -43,19 +43,19 @@ TEST(ComparisonWindow, BothSignalsAtTheSelectedColumnWhenARecordingIsLoaded) {
     MakeDocument(withRecording, true);
     const ComparisonAnalysis both = AnalyseComparison(withRecording, 10, 400);
     EXPECT_EQ(both.signalsShown, 2);
-    for (const ComparisonSignal& signal : both.signals) {
+    for (const ComparisonSignal& signal : both.spectra) {
         EXPECT_TRUE(signal.fft.ready);
         EXPECT_TRUE(signal.lpc.ready);
         EXPECT_EQ(signal.fft.values.size(), 400u);
     }
-    EXPECT_NE(both.signals[0].fft.values, both.signals[1].fft.values);
+    EXPECT_NE(both.spectra[0].fft.values, both.spectra[1].fft.values);
 
     CLarkspurDoc alone;
     MakeDocument(alone, false);
     const ComparisonAnalysis one = AnalyseComparison(alone, 10, 400);
     EXPECT_EQ(one.signalsShown, 1);
-    EXPECT_TRUE(one.signals[0].fft.ready);
-    EXPECT_FALSE(one.signals[1].fft.ready);
+    EXPECT_TRUE(one.spectra[0].fft.ready);
+    EXPECT_FALSE(one.spectra[1].fft.ready);
 }
 
 }  // namespace

@@ -549,7 +549,8 @@ class MenusTest : public QObject, protected test::ProgramFixture {
             QVERIFY2(!action->icon().pixmap(16, 16).isNull(), qPrintable(buttons.last()));
         }
         QCOMPARE(buttons.join(' '), QString("57600 57601 32772 57603 57607 | 57643 57635 57634 "
-                                            "57637 32775 32791 32774 32777 | 32784 32785 32786 | "
+                                            "57637 32775 32791 32774 32777 | 32800 32782 32783 | "
+                                            "32784 32785 32786 | "
                                             "57664 57667"));
         QCOMPARE(main->ToolbarAction(cmd::kRemoveRow)->toolTip(), QString("Romove a row"));
         QCOMPARE(main->ToolbarAction(cmd::kRemoveRow)->statusTip(), QString("Remove a row"));
@@ -572,12 +573,15 @@ class MenusTest : public QObject, protected test::ProgramFixture {
         QVERIFY(!main->StatusMessagePane()->isHidden());
     }
 
-    void optionEntriesOfAbsentWindowsStayHidden() {
+    void analysisOptionEntriesAreShownAndEnabled() {
         CMainFrame* main = app_->MainFrame();
         main->UpdateCommandUi();
         for (int id : {cmd::kOptionsFftLpc, cmd::kOptionsSpectrogram, cmd::kOptionsPitch}) {
-            QCOMPARE(main->MenuAction(id)->isVisible(), main->IsEnabled(id));
+            QVERIFY(main->MenuAction(id)->isVisible());
+            QVERIFY(main->IsEnabled(id));
         }
+        // FFT/LPC follows the table's column selection.
+        QVERIFY(!main->MenuAction(cmd::kFftLpc)->isEnabled());
     }
 };
 

@@ -1,0 +1,125 @@
+#pragma once
+// The "FFT/LPC Option", "Spectrogram Option" and "Pitch option" dialogs: their values as plain
+// records the desktop dialogs fill and read, the checks and defaults they apply while open, and
+// what OK stores into the document and the configuration file.
+
+#include <string>
+#include <vector>
+
+namespace larkspur {
+
+class CLarkspurDoc;
+
+inline constexpr const char* kFrequencyRangeTooHighMessage =  // string 61530
+    "Selected display frequency is out of range.\nIt will be adjusted to maximum. ";
+inline constexpr const char* kAppliedWindowTooLongMessage =  // string 61531
+    "Selected applied window is out of range.\nIt will be adjusted to maximum.";
+
+inline constexpr int kFftWindowChoices = 9;          // 32 ... 8192 points
+inline constexpr int kSpectrogramWindowChoices = 5;  // 32 ... 512 points
+inline constexpr int kMinimumLpcOrder = 4;
+inline constexpr int kMaximumLpcOrder = 100;
+inline constexpr int kMaximumFormantLpcOrder = 400;
+
+// Points of window-list entry `index`: 2^(index + 5).
+int WindowPointsFor(int index);
+// The texts of the first `count` window-list entries at rate fs: "  %d  Hz  " of trunc(fs / n)
+// followed by the entry's point label.
+std::vector<std::string> WindowLengthTexts(double sampleRate, int count);
+// The longest applied window a frame of `points` holds at fs: trunc(points * 1000 / fs) ms.
+int MaximumAppliedWindowMs(int points, double sampleRate);
+// An LPC order rounded toward zero to an even number.
+int EvenOrder(int order);
+// "Please enter an integer between 4 and 100." when the LPC order lies outside that range.
+std::string LpcOrderRangeMessage();
+bool LpcOrderInRange(int order);
+
+// --- "FFT/LPC Option" ---
+
+struct FftLpcOptionsValues {
+    double sampleRate = 11025;  // the synthesis rate: the list, the checks and the defaults
+    int windowIndex = 3;
+    int windowPoints = 256;
+    int appliedWindowMs = 23;
+    int frequencyRange = 5000;
+    int stepMs = 10;
+    int lpcOrder = 14;
+    int drawLpc = 1;
+    int absoluteScale = 1;  // 1 absolute, 0 relative
+    int absoluteDb = 80;
+    int sizeInInches = 1;  // 1 inches, 0 cm
+    double printWidth = 6.0;
+    double printHeight = 4.0;
+    int colour = 1;  // 1 colour, 0 black and white
+    int frequencyGrid = 1;
+    int frequencyGridHz = 1000;
+    int powerGrid = 1;
+    int powerGridDb = 20;
+};
+
+FftLpcOptionsValues FillFftLpcOptions(const CLarkspurDoc& doc);
+// A window-list entry chosen: its index, its points and the longest applied window for them.
+void ChooseFftWindow(FftLpcOptionsValues& values, int index);
+// The applied window limited to what the selected entry holds; true when it was cut (the dialog
+// then beeps and shows message 61531).
+bool LimitAppliedWindow(FftLpcOptionsValues& values);
+// The frequency range limited to half the rate, as trunc(trunc(fs) / 2 / 1000) * 1000; true when
+// it was cut (the dialog then beeps and shows message 61530).
+bool LimitFrequencyRange(FftLpcOptionsValues& values);
+// "Default size": every field to its default for the dialog's rate.
+void ApplyFftLpcDefaults(FftLpcOptionsValues& values);
+// OK: the values into the document's settings (the LPC order rounded down to an even number)
+// and into the FFT/LPC block of the document's configuration file, when it can be read and
+// carries the current version. A failed write is reported through doc.ui().
+void StoreFftLpcOptions(CLarkspurDoc& doc, const FftLpcOptionsValues& values);
+
+// --- "Spectrogram Option" ---
+
+struct SpectrogramOptionsValues {
+    double sampleRate = 11025;
+    int windowIndex = 1;
+    int windowPoints = 64;
+    int frequencyRange = 5000;
+    int dynamicRangeDb = 35;
+    double preEmphasis = 0.98;
+    int showFormants = 1;
+    int formantLpcOrder = 14;
+    int frequencyGrid = 1;
+    int frequencyGridHz = 1000;
+    int timeGrid = 1;
+    int timeGridMs = 0;  // 0 = automatic
+    int sizeChoice = 0;  // radio index: 0 "Inches", 1 "cm"
+    double printWidth = 6.0;
+    double printHeight = 4.0;
+};
+
+SpectrogramOptionsValues FillSpectrogramOptions(const CLarkspurDoc& doc);
+void ChooseSpectrogramWindow(SpectrogramOptionsValues& values, int index);
+// The formant-tracking order made even and at most 400 (when the edit loses focus).
+int LimitFormantOrder(int order);
+// "Defaults": everything but "Display formants" to its default for the dialog's rate.
+void ApplySpectrogramDefaults(SpectrogramOptionsValues& values);
+void StoreSpectrogramOptions(CLarkspurDoc& doc, const SpectrogramOptionsValues& values);
+
+// --- "Pitch option" (integers in the dialog) ---
+
+struct PitchOptionsValues {
+    int windowMs = 35;
+    int stepMs = 10;
+    int deviationHz = 100;
+    int thresholdPercent = 2;
+    int rangeLowHz = 50;
+    int rangeHighHz = 500;
+    int displayLowHz = 0;
+    int displayHighHz = 300;
+    int frequencyGrid = 0;
+    int frequencyGridHz = 50;
+};
+
+// The settings' doubles cut toward zero.
+PitchOptionsValues FillPitchOptions(const CLarkspurDoc& doc);
+// "Defaults ": 35 ms, 10 ms, 100 Hz, 1 %, 50 to 500 Hz twice, a grid of 20 Hz.
+void ApplyPitchDefaults(PitchOptionsValues& values);
+void StorePitchOptions(CLarkspurDoc& doc, const PitchOptionsValues& values);
+
+}  // namespace larkspur

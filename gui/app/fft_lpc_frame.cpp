@@ -1,0 +1,33 @@
+#include "app/fft_lpc_frame.h"
+
+#include "analysis/fft_lpc_comparison.h"
+#include "app/document_session.h"
+#include "app/larkspur_app.h"
+#include "app/main_frame.h"
+#include "views/form_fft_lpc.h"
+
+namespace larkspur::gui {
+
+CFormFFTLPCChild::CFormFFTLPCChild(CDocumentSession& session, FramePlacement* placement,
+                                   QWidget* parent)
+    : CDocumentFrame(session, FrameKind::FftLpc, placement, parent) {}
+
+QRect CFormFFTLPCChild::DefaultGeometry(const QSize&) const {
+    return QRect(50, 50, 400, 300);
+}
+
+CFormFFTLPC* OpenFftLpcWindow(CDocumentSession& session, int column) {
+    if (column < 0) return nullptr;
+    if (!session.SynthesizeIfTableChanged()) return nullptr;
+    CLarkspurDoc& doc = session.Doc();
+    const double start = ComparisonStartSample(doc.currentChannel.sampleCount,
+                                               doc.currentChannel.columnCount, column);
+    CLarkspurApp& app = session.App();
+    auto* frame = new CFormFFTLPCChild(session, &app.Placements().fftFrame);
+    auto* form = new CFormFFTLPC(doc, start, frame);
+    frame->setWidget(form);
+    app.MainFrame()->AddDocumentFrame(frame);
+    return form;
+}
+
+}  // namespace larkspur::gui

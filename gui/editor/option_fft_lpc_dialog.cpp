@@ -1,0 +1,217 @@
+#include "editor/option_fft_lpc_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "base/ui_text.h"
+#include "editor/integer_field.h"
+#include "editor/option_fields.h"
+
+namespace larkspur::gui {
+
+namespace {
+
+QHBoxLayout* Row(QWidget* a, QWidget* b) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(a);
+    row->addWidget(b);
+    return row;
+}
+
+}  // namespace
+
+COptionFFTLPC::COptionFFTLPC(const FftLpcOptionsValues& values, QWidget* parent)
+    : QDialog(parent), values_(values) {
+    setWindowTitle(tr("FFT/LPC Option"));
+    BuildFields();
+    ShowValues();
+    connect(window_, &QComboBox::activated, this, &COptionFFTLPC::OnWindowChosen);
+    connect(appliedWindow_, &QLineEdit::textEdited, this, &COptionFFTLPC::OnAppliedWindowEdited);
+    connect(frequencyRange_, &QLineEdit::textEdited, this, &COptionFFTLPC::OnFrequencyRangeEdited);
+    connect(lpcOrder_, &QLineEdit::editingFinished, this, &COptionFFTLPC::OnLpcOrderLeft);
+    connect(scale_, &QButtonGroup::idClicked, this, [this] { UpdateEnabled(); });
+    connect(frequencyGrid_, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
+    connect(powerGrid_, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
+}
+
+void COptionFFTLPC::BuildFields() {
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    window_ = new QComboBox(this);
+    window_->setObjectName(QStringLiteral("windowLength"));
+    for (const std::string& text : WindowLengthTexts(values_.sampleRate, kFftWindowChoices))
+        window_->addItem(QString::fromStdString(text));
+    form->addRow(new QLabel(tr("Bandwidth (Window Length ) = "), this), window_);
+    appliedWindow_ = AddIntegerRow(form, tr("Applied window length (ms)  = "), "appliedWindow", 0);
+    frequencyRange_ = AddIntegerRow(form, tr("Frequency range (Hz) = "), "frequencyRange", 0);
+    step_ = AddIntegerRow(form, tr("Average step size (ms) = "), "stepSize", 0);
+    lpcOrder_ = AddIntegerRow(form, tr("LPC number of coefficients = "), "lpcOrder", 0);
+    drawLpc_ = MakeCheck(this, tr("Draw LPC"), "drawLpc", false);
+    layout->addWidget(drawLpc_);
+
+    auto* scaleBox = new QGroupBox(this);
+    auto* scaleLayout = new QVBoxLayout(scaleBox);
+    scale_ = MakeRadioPair(scaleBox, tr("Absolute  (dB)  = "), "absolute", tr("Relative "),
+                           "relative", 0);
+    absoluteDb_ = new QLineEdit(scaleBox);
+    absoluteDb_->setObjectName(QStringLiteral("absoluteDb"));
+    scaleLayout->addLayout(Row(scale_->button(0), absoluteDb_));
+    scaleLayout->addWidget(scale_->button(1));
+    layout->addWidget(scaleBox);
+
+    auto* sizeBox = new QGroupBox(this);
+    auto* sizeLayout = new QHBoxLayout(sizeBox);
+    unit_ = MakeRadioPair(sizeBox, tr("inches"), "inches", tr("cm"), "cm", 0);
+    sizeLayout->addWidget(unit_->button(0));
+    sizeLayout->addWidget(unit_->button(1));
+    auto* sizeForm = new QFormLayout;
+    sizeLayout->addLayout(sizeForm);
+    width_ = AddDoubleRow(sizeForm, tr("Width  = "), "printWidth", 0);
+    height_ = AddDoubleRow(sizeForm, tr("Height ="), "printHeight", 0);
+    layout->addWidget(sizeBox);
+
+    auto* colourBox = new QGroupBox(this);
+    auto* colourLayout = new QHBoxLayout(colourBox);
+    colour_ = MakeRadioPair(colourBox, tr("Color"), "colour", tr("Black / White"), "blackWhite", 0);
+    colourLayout->addWidget(colour_->button(0));
+    colourLayout->addWidget(colour_->button(1));
+    layout->addWidget(colourBox);
+
+    frequencyGrid_ =
+        MakeCheck(this, tr("Add Frequency grid with spacing (Hz) = "), "frequencyGrid", false);
+    frequencyGridHz_ = new QLineEdit(this);
+    frequencyGridHz_->setObjectName(QStringLiteral("frequencyGridHz"));
+    layout->addLayout(Row(frequencyGrid_, frequencyGridHz_));
+    powerGrid_ =
+        MakeCheck(this, tr("Add Power grid with spacing (dB)       = "), "powerGrid", false);
+    powerGridDb_ = new QLineEdit(this);
+    powerGridDb_->setObjectName(QStringLiteral("powerGridDb"));
+    layout->addLayout(Row(powerGrid_, powerGridDb_));
+
+    auto* defaults = new QPushButton(tr("Default size"), this);
+    defaults->setObjectName(QStringLiteral("defaultSize"));
+    defaults->setAutoDefault(false);
+    connect(defaults, &QPushButton::clicked, this, &COptionFFTLPC::OnDefaultSize);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->addButton(defaults, QDialogButtonBox::ResetRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &COptionFFTLPC::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &COptionFFTLPC::reject);
+    layout->addWidget(buttons);
+}
+
+void COptionFFTLPC::ShowValues() {
+    window_->setCurrentIndex(values_.windowIndex);
+    SetFieldInteger(appliedWindow_, values_.appliedWindowMs);
+    SetFieldInteger(frequencyRange_, values_.frequencyRange);
+    SetFieldInteger(step_, values_.stepMs);
+    SetFieldInteger(lpcOrder_, values_.lpcOrder);
+    drawLpc_->setChecked(values_.drawLpc != 0);
+    scale_->button(values_.absoluteScale != 0 ? 0 : 1)->setChecked(true);
+    SetFieldInteger(absoluteDb_, values_.absoluteDb);
+    unit_->button(values_.sizeInInches != 0 ? 0 : 1)->setChecked(true);
+    SetFieldDouble(width_, values_.printWidth);
+    SetFieldDouble(height_, values_.printHeight);
+    colour_->button(values_.colour != 0 ? 0 : 1)->setChecked(true);
+    frequencyGrid_->setChecked(values_.frequencyGrid != 0);
+    SetFieldInteger(frequencyGridHz_, values_.frequencyGridHz);
+    powerGrid_->setChecked(values_.powerGrid != 0);
+    SetFieldInteger(powerGridDb_, values_.powerGridDb);
+    UpdateEnabled();
+}
+
+void COptionFFTLPC::UpdateEnabled() {
+    absoluteDb_->setEnabled(scale_->checkedId() == 0);
+    frequencyGridHz_->setEnabled(frequencyGrid_->isChecked());
+    powerGridDb_->setEnabled(powerGrid_->isChecked());
+}
+
+void COptionFFTLPC::OnWindowChosen(int index) {
+    ChooseFftWindow(values_, index);
+    SetFieldInteger(appliedWindow_, values_.appliedWindowMs);
+}
+
+void COptionFFTLPC::OnAppliedWindowEdited() {
+    const std::optional<int> typed = PeekInteger(appliedWindow_);
+    if (!typed) return;
+    values_.appliedWindowMs = *typed;
+    values_.windowIndex = window_->currentIndex();
+    if (!LimitAppliedWindow(values_)) return;
+    WarnWithBeep(this, kAppliedWindowTooLongMessage);
+    SetFieldInteger(appliedWindow_, values_.appliedWindowMs);
+}
+
+void COptionFFTLPC::OnFrequencyRangeEdited() {
+    const std::optional<int> typed = PeekInteger(frequencyRange_);
+    if (!typed) return;
+    values_.frequencyRange = *typed;
+    if (!LimitFrequencyRange(values_)) return;
+    WarnWithBeep(this, kFrequencyRangeTooHighMessage);
+    SetFieldInteger(frequencyRange_, values_.frequencyRange);
+}
+
+void COptionFFTLPC::OnLpcOrderLeft() {
+    const std::optional<int> typed = PeekInteger(lpcOrder_);
+    if (typed) SetFieldInteger(lpcOrder_, EvenOrder(*typed));
+}
+
+void COptionFFTLPC::OnDefaultSize() {
+    ApplyFftLpcDefaults(values_);
+    ShowValues();
+}
+
+bool COptionFFTLPC::ReadValues() {
+    FftLpcOptionsValues read = values_;
+    const std::pair<QLineEdit*, int*> integers[] = {{appliedWindow_, &read.appliedWindowMs},
+                                                    {frequencyRange_, &read.frequencyRange},
+                                                    {step_, &read.stepMs},
+                                                    {lpcOrder_, &read.lpcOrder},
+                                                    {absoluteDb_, &read.absoluteDb},
+                                                    {frequencyGridHz_, &read.frequencyGridHz},
+                                                    {powerGridDb_, &read.powerGridDb}};
+    for (const auto& [field, target] : integers) {
+        const std::optional<int> value = ReadIntegerField(field);
+        if (!value) return false;
+        *target = *value;
+    }
+    const std::optional<double> width = ReadDoubleField(width_);
+    if (!width) return false;
+    const std::optional<double> height = ReadDoubleField(height_);
+    if (!height) return false;
+    if (!LpcOrderInRange(read.lpcOrder)) {
+        QMessageBox::warning(this, windowTitle(), UiText(LpcOrderRangeMessage().c_str()));
+        lpcOrder_->setFocus();
+        lpcOrder_->selectAll();
+        return false;
+    }
+    read.printWidth = *width;
+    read.printHeight = *height;
+    read.windowIndex = window_->currentIndex();
+    read.windowPoints = WindowPointsFor(read.windowIndex);
+    read.drawLpc = drawLpc_->isChecked() ? 1 : 0;
+    read.absoluteScale = scale_->checkedId() == 0 ? 1 : 0;
+    read.sizeInInches = unit_->checkedId() == 0 ? 1 : 0;
+    read.colour = colour_->checkedId() == 0 ? 1 : 0;
+    read.frequencyGrid = frequencyGrid_->isChecked() ? 1 : 0;
+    read.powerGrid = powerGrid_->isChecked() ? 1 : 0;
+    values_ = read;
+    return true;
+}
+
+void COptionFFTLPC::accept() {
+    if (ReadValues()) QDialog::accept();
+}
+
+}  // namespace larkspur::gui

@@ -1,0 +1,89 @@
+#include "editor/option_fields.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+
+#include "base/ui_text.h"
+
+namespace larkspur::gui {
+
+namespace {
+
+QLineEdit* AddRow(QFormLayout* form, const QString& label, const char* name, const QString& text) {
+    QWidget* parent = form->parentWidget();
+    auto* field = new QLineEdit(text, parent);
+    field->setObjectName(QString::fromLatin1(name));
+    form->addRow(new QLabel(label, parent), field);
+    return field;
+}
+
+}  // namespace
+
+QLineEdit* AddIntegerRow(QFormLayout* form, const QString& label, const char* name, int value) {
+    return AddRow(form, label, name, QString::number(value));
+}
+
+QLineEdit* AddDoubleRow(QFormLayout* form, const QString& label, const char* name, double value) {
+    return AddRow(form, label, name, QString::number(value, 'g', 12));
+}
+
+QCheckBox* MakeCheck(QWidget* parent, const QString& text, const char* name, bool checked) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setChecked(checked);
+    return box;
+}
+
+QButtonGroup* MakeRadioPair(QWidget* parent, const QString& first, const char* firstName,
+                            const QString& second, const char* secondName, int checked) {
+    auto* group = new QButtonGroup(parent);
+    auto* a = new QRadioButton(first, parent);
+    a->setObjectName(QString::fromLatin1(firstName));
+    auto* b = new QRadioButton(second, parent);
+    b->setObjectName(QString::fromLatin1(secondName));
+    group->addButton(a, 0);
+    group->addButton(b, 1);
+    (checked == 0 ? a : b)->setChecked(true);
+    return group;
+}
+
+void SetFieldInteger(QLineEdit* field, int value) {
+    field->setText(QString::number(value));
+}
+
+void SetFieldDouble(QLineEdit* field, double value) {
+    field->setText(QString::number(value, 'g', 12));
+}
+
+std::optional<double> ReadDoubleField(QLineEdit* field) {
+    bool ok = false;
+    const double value = field->text().trimmed().toDouble(&ok);
+    if (ok) return value;
+    QMessageBox::warning(field->window(), field->window()->windowTitle(),
+                         UiText(kEnterNumberMessage));
+    field->setFocus();
+    field->selectAll();
+    return std::nullopt;
+}
+
+std::optional<int> PeekInteger(const QLineEdit* field) {
+    bool ok = false;
+    const int value = field->text().trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+void WarnWithBeep(QWidget* parent, const char* message) {
+    QApplication::beep();
+    QMessageBox box(QMessageBox::Warning, parent->window()->windowTitle(), UiText(message),
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace larkspur::gui

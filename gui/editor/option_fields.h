@@ -1,0 +1,37 @@
+#pragma once
+// Pieces the analysis option dialogs share: labelled number fields, check boxes and radio pairs
+// with the object names the tests and the dialogs look them up by, and reading a field back.
+
+#include <QString>
+#include <optional>
+
+class QButtonGroup;
+class QCheckBox;
+class QFormLayout;
+class QLineEdit;
+class QWidget;
+
+namespace larkspur::gui {
+
+inline constexpr const char* kEnterNumberMessage = "Please enter a number.";
+
+// A line edit showing the integer, added to the form with its label.
+QLineEdit* AddIntegerRow(QFormLayout* form, const QString& label, const char* name, int value);
+// A line edit showing the double ("%g"), added to the form with its label.
+QLineEdit* AddDoubleRow(QFormLayout* form, const QString& label, const char* name, double value);
+QCheckBox* MakeCheck(QWidget* parent, const QString& text, const char* name, bool checked);
+// Two radio buttons in a button group: ids 0 (first) and 1 (second); `checked` is the id to check.
+QButtonGroup* MakeRadioPair(QWidget* parent, const QString& first, const char* firstName,
+                            const QString& second, const char* secondName, int checked);
+
+void SetFieldInteger(QLineEdit* field, int value);
+void SetFieldDouble(QLineEdit* field, double value);
+// The field's number, or nullopt after "Please enter a number." with the focus put back on it.
+std::optional<double> ReadDoubleField(QLineEdit* field);
+// The field's integer when its text is one, without any message (for the checks while typing).
+std::optional<int> PeekInteger(const QLineEdit* field);
+
+// Beeps and shows one of the dialogs' messages with an OK button.
+void WarnWithBeep(QWidget* parent, const char* message);
+
+}  // namespace larkspur::gui

@@ -1,0 +1,43 @@
+#pragma once
+// "Pitch option": the cepstral pitch tracker's window, step, deviation and threshold, the
+// calculation and display ranges and the pitch band's grid; every value an integer.
+
+#include <QDialog>
+
+#include "editing/analysis_options.h"
+
+class QCheckBox;
+class QLineEdit;
+
+namespace larkspur::gui {
+
+class COptionPitch : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit COptionPitch(const PitchOptionsValues& values, QWidget* parent = nullptr);
+
+    const PitchOptionsValues& Values() const { return values_; }
+
+  public slots:
+    void accept() override;
+
+  private:
+    void BuildFields();
+    void ShowValues();
+    bool ReadValues();
+
+    PitchOptionsValues values_;
+    QLineEdit* window_ = nullptr;
+    QLineEdit* step_ = nullptr;
+    QLineEdit* deviation_ = nullptr;
+    QLineEdit* threshold_ = nullptr;
+    QLineEdit* rangeLow_ = nullptr;
+    QLineEdit* rangeHigh_ = nullptr;
+    QLineEdit* displayLow_ = nullptr;
+    QLineEdit* displayHigh_ = nullptr;
+    QCheckBox* frequencyGrid_ = nullptr;
+    QLineEdit* frequencyGridHz_ = nullptr;
+};
+
+}  // namespace larkspur::gui

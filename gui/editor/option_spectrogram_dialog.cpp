@@ -1,0 +1,163 @@
+#include "editor/option_spectrogram_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "editor/integer_field.h"
+#include "editor/option_fields.h"
+
+namespace larkspur::gui {
+
+namespace {
+
+QLineEdit* CheckedField(QWidget* parent, QVBoxLayout* layout, QCheckBox* check, const char* name) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    auto* row = new QHBoxLayout;
+    row->addWidget(check);
+    row->addWidget(field);
+    layout->addLayout(row);
+    return field;
+}
+
+}  // namespace
+
+COptionSpectrogram::COptionSpectrogram(const SpectrogramOptionsValues& values, QWidget* parent)
+    : QDialog(parent), values_(values) {
+    setWindowTitle(tr("Spectrogram Option"));
+    BuildFields();
+    ShowValues();
+    connect(window_, &QComboBox::activated, this,
+            [this](int index) { ChooseSpectrogramWindow(values_, index); });
+    connect(formantOrder_, &QLineEdit::editingFinished, this,
+            &COptionSpectrogram::OnFormantOrderLeft);
+}
+
+void COptionSpectrogram::BuildFields() {
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    window_ = new QComboBox(this);
+    window_->setObjectName(QStringLiteral("windowLength"));
+    for (const std::string& text : WindowLengthTexts(values_.sampleRate, kSpectrogramWindowChoices))
+        window_->addItem(QString::fromStdString(text));
+    form->addRow(new QLabel(tr("Bandwidth (Window Length)  = "), this), window_);
+    frequencyRange_ = AddIntegerRow(form, tr("Frequency range (Hz) = "), "frequencyRange", 0);
+    dynamicRange_ = AddIntegerRow(form, tr("Dynamic range (dB) = "), "dynamicRange", 0);
+    preEmphasis_ = AddDoubleRow(form, tr("Pre-Emphasis (0-1)(0 adds nothing)"), "preEmphasis", 0);
+    showFormants_ = MakeCheck(this, tr("Display formants"), "showFormants", false);
+    layout->addWidget(showFormants_);
+    auto* orderForm = new QFormLayout;
+    layout->addLayout(orderForm);
+    formantOrder_ = AddIntegerRow(orderForm, tr("Formant tracking LPC coefficients        = "),
+                                  "formantOrder", 0);
+    frequencyGrid_ =
+        MakeCheck(this, tr("Add frequency grid with spacing (Hz)   = "), "frequencyGrid", false);
+    frequencyGridHz_ = CheckedField(this, layout, frequencyGrid_, "frequencyGridHz");
+    timeGrid_ =
+        MakeCheck(this, tr("Add time grid with spacing (ms)            ="), "timeGrid", false);
+    timeGridMs_ = CheckedField(this, layout, timeGrid_, "timeGridMs");
+
+    auto* sizeBox = new QGroupBox(this);
+    auto* sizeLayout = new QHBoxLayout(sizeBox);
+    unit_ = MakeRadioPair(sizeBox, tr("Inches"), "inches", tr("cm"), "cm", 0);
+    sizeLayout->addWidget(unit_->button(0));
+    sizeLayout->addWidget(unit_->button(1));
+    auto* sizeForm = new QFormLayout;
+    sizeLayout->addLayout(sizeForm);
+    width_ = AddDoubleRow(sizeForm, tr("Width   = "), "printWidth", 0);
+    height_ = AddDoubleRow(sizeForm, tr("Height  ="), "printHeight", 0);
+    layout->addWidget(sizeBox);
+
+    auto* note = new QLabel(tr("Note:\nA value of 0 will make the time grids adjust automatically "
+                               "to the zoomed window.\nGrid is always displayed on the main screen "
+                               "but follows the selection for the print and bitmap."),
+                            this);
+    note->setObjectName(QStringLiteral("note"));
+    layout->addWidget(note);
+
+    auto* defaults = new QPushButton(tr("Defaults"), this);
+    defaults->setObjectName(QStringLiteral("defaults"));
+    defaults->setAutoDefault(false);
+    connect(defaults, &QPushButton::clicked, this, &COptionSpectrogram::OnDefaults);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->addButton(defaults, QDialogButtonBox::ResetRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &COptionSpectrogram::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &COptionSpectrogram::reject);
+    layout->addWidget(buttons);
+}
+
+void COptionSpectrogram::ShowValues() {
+    window_->setCurrentIndex(values_.windowIndex);
+    SetFieldInteger(frequencyRange_, values_.frequencyRange);
+    SetFieldInteger(dynamicRange_, values_.dynamicRangeDb);
+    SetFieldDouble(preEmphasis_, values_.preEmphasis);
+    showFormants_->setChecked(values_.showFormants != 0);
+    SetFieldInteger(formantOrder_, values_.formantLpcOrder);
+    frequencyGrid_->setChecked(values_.frequencyGrid != 0);
+    SetFieldInteger(frequencyGridHz_, values_.frequencyGridHz);
+    timeGrid_->setChecked(values_.timeGrid != 0);
+    SetFieldInteger(timeGridMs_, values_.timeGridMs);
+    unit_->button(values_.sizeChoice == 0 ? 0 : 1)->setChecked(true);
+    SetFieldDouble(width_, values_.printWidth);
+    SetFieldDouble(height_, values_.printHeight);
+}
+
+void COptionSpectrogram::OnFormantOrderLeft() {
+    const std::optional<int> typed = PeekInteger(formantOrder_);
+    if (typed) SetFieldInteger(formantOrder_, LimitFormantOrder(*typed));
+}
+
+void COptionSpectrogram::OnDefaults() {
+    values_.showFormants = showFormants_->isChecked() ? 1 : 0;
+    ApplySpectrogramDefaults(values_);
+    ShowValues();
+}
+
+bool COptionSpectrogram::ReadValues() {
+    SpectrogramOptionsValues read = values_;
+    const std::pair<QLineEdit*, int*> integers[] = {{frequencyRange_, &read.frequencyRange},
+                                                    {dynamicRange_, &read.dynamicRangeDb},
+                                                    {formantOrder_, &read.formantLpcOrder},
+                                                    {frequencyGridHz_, &read.frequencyGridHz},
+                                                    {timeGridMs_, &read.timeGridMs}};
+    for (const auto& [field, target] : integers) {
+        const std::optional<int> value = ReadIntegerField(field);
+        if (!value) return false;
+        *target = *value;
+    }
+    const std::pair<QLineEdit*, double*> doubles[] = {{preEmphasis_, &read.preEmphasis},
+                                                      {width_, &read.printWidth},
+                                                      {height_, &read.printHeight}};
+    for (const auto& [field, target] : doubles) {
+        const std::optional<double> value = ReadDoubleField(field);
+        if (!value) return false;
+        *target = *value;
+    }
+    read.formantLpcOrder = LimitFormantOrder(read.formantLpcOrder);
+    read.windowIndex = window_->currentIndex();
+    read.windowPoints = WindowPointsFor(read.windowIndex);
+    read.showFormants = showFormants_->isChecked() ? 1 : 0;
+    read.frequencyGrid = frequencyGrid_->isChecked() ? 1 : 0;
+    read.timeGrid = timeGrid_->isChecked() ? 1 : 0;
+    read.sizeChoice = unit_->checkedId() == 0 ? 0 : 1;
+    values_ = read;
+    return true;
+}
+
+void COptionSpectrogram::accept() {
+    if (ReadValues()) QDialog::accept();
+}
+
+}  // namespace larkspur::gui

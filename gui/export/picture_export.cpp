@@ -1,0 +1,101 @@
+#include "export/picture_export.h"
+
+#include <QFile>
+#include <QString>
+#include <cstring>
+#include <exception>
+#include <iostream>
+
+#include "arg_reader.h"
+#include "cli_errors.h"
+#include "document/whole_file.h"
+#include "export/export_modes.h"
+#include "export/picture_writer.h"
+
+namespace larkspur::gui {
+
+namespace {
+
+// The largest picture side: a picture of this many pixels squared still fits in memory.
+constexpr int kMaxExportSide = 16384;
+
+std::string Usage() {
+    std::string text =
+        "usage: larkspur --export MODE FILE -o OUT.png|.bmp|.pdf|.svg [--width W] [--height H] "
+        "[--config CFG]";
+    for (const ExportMode& mode : ExportModes())
+        text += std::string("\n  ") + mode.name + " " + mode.options;
+    return text;
+}
+
+const ExportMode& FindMode(const std::string& name) {
+    for (const ExportMode& mode : ExportModes())
+        if (name == mode.name) return mode;
+    throw cli::UsageError("unknown picture '" + name + "'");
+}
+
+int SideOption(cli::Args& args, const std::string& name, int fallback) {
+    const std::string text = cli::TakeOption(args, name);
+    if (text.empty()) return fallback;
+    const int value = cli::ParsePositive(text, name);
+    if (value > kMaxExportSide)
+        throw cli::UsageError(name + " must be at most " + std::to_string(kMaxExportSide));
+    return value;
+}
+
+int Export(cli::Args args) {
+    if (args.size() < 2 || args[0].rfind("-", 0) == 0 || args[1].rfind("-", 0) == 0)
+        throw cli::UsageError("needs a picture and a file");
+    const ExportMode& mode = FindMode(args[0]);
+    const std::string input = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+    const std::string output = cli::TakeOption(args, "-o");
+    if (output.empty()) throw cli::UsageError("needs -o OUT");
+    const QString outputPath = QFile::decodeName(output.c_str());
+    const std::optional<PictureFormat> format = PictureFormatOf(outputPath);
+    if (!format) throw cli::UsageError("-o must end in .png, .bmp, .pdf or .svg: " + output);
+    const int width = SideOption(args, "--width", kDefaultExportWidth);
+    const int height = SideOption(args, "--height", kDefaultExportHeight);
+    std::optional<std::string> config;
+    if (const std::string c = cli::TakeOption(args, "--config"); !c.empty()) config = c;
+    // Every option must be known before the input is read.
+    cli::Args modeArgs = args;
+    cli::BatchDocument opened = cli::OpenDocument(input, config);
+    ExportInput job{input, opened, QSize(width, height)};
+    const PictureDrawing drawing = mode.prepare(job, modeArgs);
+    cli::RejectUnknownOptions(modeArgs);
+    if (!modeArgs.empty()) throw cli::UsageError("unexpected argument '" + modeArgs[0] + "'");
+    if (!WritePicture(outputPath, *format, job.size, drawing))
+        throw cli::InputError(output, "cannot write the picture");
+    return 0;
+}
+
+}  // namespace
+
+bool IsExportCommandLine(int argc, char** argv) {
+    return argc >= 2 && std::strcmp(argv[1], kExportSwitch) == 0;
+}
+
+int RunPictureExport(const std::vector<std::string>& args) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << Usage() << "\n";
+        return 0;
+    }
+    try {
+        return Export(args);
+    } catch (const cli::UsageError& e) {
+        std::cerr << "larkspur --export: " << e.what() << " (see larkspur --export --help)\n";
+        return 2;
+    } catch (const cli::InputError& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    } catch (const FileOpenError& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "larkspur --export: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace larkspur::gui

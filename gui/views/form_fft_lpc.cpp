@@ -1,0 +1,216 @@
+#include "views/form_fft_lpc.h"
+
+#include <QColorDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <algorithm>
+
+#include "analysis/analysis_settings.h"
+#include "common/saturating_trunc.h"
+#include "base/command_ids.h"
+#include "document/larkspur_doc.h"
+
+namespace larkspur::gui {
+
+namespace {
+
+constexpr int kLabelWidth = 70;
+constexpr int kLabelHeight = 20;
+
+QPushButton* ColourButton(QGroupBox* box, const QString& text, const char* name) {
+    auto* button = new QPushButton(text, box);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    box->layout()->addWidget(button);
+    return button;
+}
+
+QGroupBox* ColourGroup(QWidget* parent, const QString& title, const char* name) {
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(4, 0, 4, 2);
+    return box;
+}
+
+}  // namespace
+
+CFormFFTLPC::CFormFFTLPC(CLarkspurDoc& doc, double start, QWidget* parent)
+    : QWidget(parent), doc_(doc), settings_(doc.settings), start_(start) {
+    sideBySide_ = settings_.fftSideBySide != 0;
+    setAutoFillBackground(true);
+    setMinimumSize(200, 150);
+    BuildControls(doc_.audioLoaded != 0);
+}
+
+void CFormFFTLPC::BuildControls(bool recordingLoaded) {
+    sideBySideButton_ = new QRadioButton(tr("Display Side by Side"), this);
+    sideBySideButton_->setObjectName(QStringLiteral("sideBySide"));
+    overlayButton_ = new QRadioButton(tr("Display Overlay"), this);
+    overlayButton_->setObjectName(QStringLiteral("overlay"));
+    sideBySideButton_->setGeometry(20, 2, 150, 18);
+    overlayButton_->setGeometry(20, 20, 150, 18);
+    sideBySideButton_->setChecked(settings_.fftSideBySide != 0);
+    overlayButton_->setChecked(settings_.fftOverlay != 0);
+    connect(sideBySideButton_, &QRadioButton::clicked, this, [this] { SetDisplayMode(true); });
+    connect(overlayButton_, &QRadioButton::clicked, this, [this] { SetDisplayMode(false); });
+
+    synthesizedLabel_ = new QLabel(QString::fromLatin1(kSynthesizedLabel), this);
+    synthesizedLabel_->setObjectName(QStringLiteral("synthesizedLabel"));
+    naturalLabel_ = new QLabel(QString::fromLatin1(kNaturalLabel), this);
+    naturalLabel_->setObjectName(QStringLiteral("naturalLabel"));
+    // 70 x 20 pixels, wider where the font in use needs more for the whole word.
+    synthesizedLabel_->setGeometry(
+        20, 40, std::max(kLabelWidth, synthesizedLabel_->sizeHint().width()), kLabelHeight);
+    naturalLabel_->setGeometry(-10000, 30, std::max(kLabelWidth, naturalLabel_->sizeHint().width()),
+                               kLabelHeight);
+
+    synthesizedColours_ = ColourGroup(this, tr("Synthsized Colors"), "synthesizedColours");
+    synthesizedColours_->setGeometry(180, 0, 130, 40);
+    connect(ColourButton(synthesizedColours_, tr("FFT"), "synthesizedFft"), &QPushButton::clicked,
+            this, [this] { PickColour(0, false); });
+    connect(ColourButton(synthesizedColours_, tr("LPC"), "synthesizedLpc"), &QPushButton::clicked,
+            this, [this] { PickColour(0, true); });
+    naturalColours_ = ColourGroup(this, tr("Natural Colors"), "naturalColours");
+    naturalColours_->setGeometry(320, 0, 130, 40);
+    connect(ColourButton(naturalColours_, tr("FFT"), "naturalFft"), &QPushButton::clicked, this,
+            [this] { PickColour(1, false); });
+    connect(ColourButton(naturalColours_, tr("LPC"), "naturalLpc"), &QPushButton::clicked, this,
+            [this] { PickColour(1, true); });
+
+    // The display modes and the recording's label and colours mean something only with a
+    // recording.
+    sideBySideButton_->setVisible(recordingLoaded);
+    overlayButton_->setVisible(recordingLoaded);
+    naturalLabel_->setVisible(recordingLoaded);
+    naturalColours_->setVisible(recordingLoaded);
+}
+
+void CFormFFTLPC::SetDisplayMode(bool sideBySide) {
+    sideBySide_ = sideBySide;
+    doc_.settings.fftSideBySide = sideBySide ? 1 : 0;
+    doc_.settings.fftOverlay = sideBySide ? 0 : 1;
+    settings_.fftSideBySide = doc_.settings.fftSideBySide;
+    settings_.fftOverlay = doc_.settings.fftOverlay;
+    sideBySideButton_->setChecked(sideBySide);
+    overlayButton_->setChecked(!sideBySide);
+    needsRecompute_ = true;
+    update();
+}
+
+void CFormFFTLPC::PickColour(int signal, bool lpc) {
+    QColor& colour = lpc ? colours_[signal].lpc : colours_[signal].fft;
+    const QColor chosen = QColorDialog::getColor(colour, this);
+    if (!chosen.isValid()) return;
+    colour = chosen;
+    update();
+}
+
+void CFormFFTLPC::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    needsRecompute_ = true;
+}
+
+void CFormFFTLPC::Recompute() {
+    layout_ = ScreenComparisonLayout({0, 0, width(), height()});
+    analysis_ = AnalyseComparison(doc_, ComparisonOptionsFrom(settings_), start_, layout_.points);
+    needsRecompute_ = false;
+}
+
+void CFormFFTLPC::EnsureComputed() {
+    if (needsRecompute_) Recompute();
+}
+
+ComparisonPicture CFormFFTLPC::Picture() const {
+    ComparisonPicture picture;
+    picture.analysis = &analysis_;
+    picture.options = SpectrumPlotOptionsFrom(settings_);
+    picture.colours = colours_;
+    picture.sideBySide = sideBySide_;
+    return picture;
+}
+
+void CFormFFTLPC::PlaceLabels(const LabelPlaces& places) {
+    const QPoint synthesized(places.synthesizedX, places.synthesizedY);
+    const QPoint natural(places.naturalX, places.naturalY);
+    if (synthesizedLabel_->pos() != synthesized) synthesizedLabel_->move(synthesized);
+    if (naturalLabel_->pos() != natural) naturalLabel_->move(natural);
+}
+
+void CFormFFTLPC::paintEvent(QPaintEvent*) {
+    EnsureComputed();
+    QPainter painter(this);
+    if (!ComparisonDrawable(analysis_)) return;
+    const LabelPlaces places = DrawComparison(painter, layout_, Picture(), 1, false);
+    PlaceLabels(places);
+}
+
+QImage CFormFFTLPC::RenderForm(CLarkspurDoc& doc, double start, const QSize& client) {
+    CFormFFTLPC form(doc, start);
+    form.setAttribute(Qt::WA_DontShowOnScreen);
+    form.resize(client);
+    form.EnsureComputed();
+    // The labels go where a paint puts them before the controls are drawn.
+    QImage scratch(client, QImage::Format_RGB32);
+    form.render(&scratch);
+    QImage image(client, QImage::Format_RGB32);
+    image.fill(form.palette().color(QPalette::Window));
+    form.render(&image);
+    return image;
+}
+
+QSize CFormFFTLPC::BitmapSize() const {
+    const QScreen* screen =
+        this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    double perMmX = 96 / 25.4;
+    double perMmY = 96 / 25.4;
+    if (screen != nullptr && screen->physicalSize().width() > 0 &&
+        screen->physicalSize().height() > 0) {
+        perMmX = screen->geometry().width() / screen->physicalSize().width();
+        perMmY = screen->geometry().height() / screen->physicalSize().height();
+    }
+    // 25 millimetres to the inch, as the print sizes have always been converted here.
+    const double f = settings_.fftSizeInInches != 0 ? 25.0 : 10.0;
+    return {SaturatingTrunc(perMmX * settings_.fftPrintWidth * f),
+            SaturatingTrunc(perMmY * settings_.fftPrintHeight * f)};
+}
+
+QImage CFormFFTLPC::BitmapPicture(const QSize& size) {
+    EnsureComputed();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    painter.setFont(font);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const ComparisonLayout layout = BitmapComparisonLayout(
+        size.width(), size.height(), metrics.horizontalAdvance(QStringLiteral("999")),
+        metrics.height(), layout_.points);
+    DrawComparison(painter, layout, Picture(), 1, true);
+    return image;
+}
+
+void CFormFFTLPC::PaintPrintPage(QPainter& painter, const PlotBox& page, int scale) {
+    EnsureComputed();
+    DrawComparison(painter, PrintComparisonLayout(page, scale, layout_.points), Picture(), scale,
+                   true);
+}
+
+std::optional<bool> CFormFFTLPC::IsCommandEnabled(int) const {
+    return std::nullopt;
+}
+
+bool CFormFFTLPC::HandleCommand(int) {
+    return false;
+}
+
+}  // namespace larkspur::gui

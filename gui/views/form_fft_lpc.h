@@ -1,0 +1,88 @@
+#pragma once
+// The FFT/LPC comparison window's form: the display-mode buttons, the signal labels and the
+// colour buttons in a 60-pixel strip at the top, and below them the spectra of the synthesized
+// signal and (when one is loaded) the recording at the time of one table column. The form works
+// on copies of the settings taken when it was opened.
+
+#include <QWidget>
+#include <array>
+
+#include "analysis/analysis_panes.h"
+#include "base/command_target.h"
+#include "document/settings.h"
+#include "views/spectrum_plot.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace larkspur {
+class CLarkspurDoc;
+}
+
+namespace larkspur::gui {
+
+class CFormFFTLPC : public QWidget, public CommandTarget {
+    Q_OBJECT
+
+  public:
+    // start: the sample index where the analysed frames begin, for both signals.
+    CFormFFTLPC(CLarkspurDoc& doc, double start, QWidget* parent = nullptr);
+
+    std::optional<bool> IsCommandEnabled(int commandId) const override;
+    bool HandleCommand(int commandId) override;
+
+    // The analysis as last computed (after the first paint, a resize or a mode change).
+    const ComparisonAnalysis& Analysis() const { return analysis_; }
+    const ComparisonLayout& Layout() const { return layout_; }
+    double StartSample() const { return start_; }
+    bool SideBySide() const { return sideBySide_; }
+    // The colours of signal 0 (synthesized) or 1 (recording).
+    const CurveColours& Colours(int signal) const { return colours_[signal]; }
+    const Settings& SettingsCopy() const { return settings_; }
+
+    // Recomputes now if a resize or mode change asked for it (painting does this by itself).
+    void EnsureComputed();
+    // The picture a form of the given client size draws, controls included, into an image.
+    static QImage RenderForm(CLarkspurDoc& doc, double start, const QSize& client);
+
+    // The picture of "Save As bmp...": the plots, and the labels as text, at the bitmap size.
+    QImage BitmapPicture(const QSize& size);
+    // The bitmap size from the screen's pixels per millimetre and the print size.
+    QSize BitmapSize() const;
+    // Draws the printed page onto a painter already begun on a printer.
+    void PaintPrintPage(QPainter& painter, const PlotBox& page, int scale);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void BuildControls(bool recordingLoaded);
+    void SetDisplayMode(bool sideBySide);
+    void PickColour(int signal, bool lpc);
+    void Recompute();
+    void PlaceLabels(const LabelPlaces& places);
+    ComparisonPicture Picture() const;
+
+    CLarkspurDoc& doc_;
+    Settings settings_;
+    double start_ = 0;
+    bool sideBySide_ = true;
+    bool needsRecompute_ = true;
+    ComparisonAnalysis analysis_;
+    ComparisonLayout layout_;
+    std::array<CurveColours, 2> colours_;
+
+    QRadioButton* sideBySideButton_ = nullptr;
+    QRadioButton* overlayButton_ = nullptr;
+    QLabel* synthesizedLabel_ = nullptr;
+    QLabel* naturalLabel_ = nullptr;
+    QGroupBox* synthesizedColours_ = nullptr;
+    QGroupBox* naturalColours_ = nullptr;
+};
+
+}  // namespace larkspur::gui
+
+using larkspur::gui::CFormFFTLPC;

@@ -1,0 +1,25 @@
+#pragma once
+// The layout of a printed analysis picture: the plot rectangle one inch in from the left and
+// top edges of the page, its size in inches or centimetres, a bold title half an inch above it
+// and the unit of margins and dot sizes for the printer's resolution.
+
+#include <QString>
+
+#include "views/plot_rect.h"
+
+class QPainter;
+
+namespace larkspur::gui {
+
+struct PrintPage {
+    PlotRect rect;
+    int scale = 3;
+};
+
+// scale = trunc(dpiX / 360 * 3), 3 when that is 0. Centimetres are 2.5 to the inch. With
+// `frame` the rectangle is outlined. The title is drawn in bold "Arial" of the height of "X"
+// in the painter's current font, centred over the rectangle at trunc(top - dpiY / 2).
+PrintPage PreparePrintPage(QPainter& painter, const QString& title, double width, double height,
+                           bool inches, bool frame);
+
+}  // namespace larkspur::gui
