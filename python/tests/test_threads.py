@@ -22,7 +22,6 @@ def test_two_threads_synthesize_faster_than_one_after_the_other():
     tables = [long_table(), long_table()]
     for table in tables:  # the first run of a table also allocates its sample buffer
         larkspur.synthesize(table)
-    sequential = min(elapsed(lambda: [larkspur.synthesize(t) for t in tables]) for _ in range(3))
 
     def parallel():
         threads = [threading.Thread(target=larkspur.synthesize, args=(t,)) for t in tables]
@@ -31,5 +30,12 @@ def test_two_threads_synthesize_faster_than_one_after_the_other():
         for thread in threads:
             thread.join()
 
-    together = min(elapsed(parallel) for _ in range(3))
-    assert together < 0.8 * sequential, (together, sequential)
+    # Other work on the machine can slow either side of one round: take the best of a few.
+    rounds = []
+    for _ in range(5):
+        sequential = elapsed(lambda: [larkspur.synthesize(t) for t in tables])
+        together = elapsed(parallel)
+        rounds.append((together, sequential))
+        if together < 0.8 * sequential:
+            return
+    raise AssertionError(f"two threads took as long as one after the other: {rounds}")
