@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMetaObject>
 #include <algorithm>
 
@@ -26,6 +27,7 @@
 #include "document/whole_file.h"
 #include "editing/configuration_commands.h"
 #include "editor/larkspur_view.h"
+#include "graphical/graphical_input_child.h"
 
 namespace larkspur::gui {
 
@@ -216,6 +218,9 @@ void CDocumentSession::LoadConfiguration() {
     for (CDocumentFrame* frame : frames_) {
         if (auto* view = qobject_cast<CLarkspurView*>(frame->View())) view->RefreshFromDocument();
     }
+    // An open graphical entry window moves to the loaded placement.
+    if (CGraphicalInputChild* graphical = FindGraphicalEntry(*this))
+        graphical->ApplyPlacement(app_.MainFrame()->MdiArea()->viewport()->size());
 }
 
 void CDocumentSession::RevertConfiguration() {

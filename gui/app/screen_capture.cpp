@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/app_strings.h"
+#include "app/file_dialogs.h"
 #include "app/message_box_interaction.h"
 #include "base/ui_text.h"
 #include "views/bitmap_file.h"
@@ -18,9 +19,9 @@ namespace larkspur::gui {
 bool WriteScreenBitmap(const QString& path) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return false;
-    const QImage image = screen->grabWindow(0).toImage();
+    const QImage image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB888);
     if (image.isNull()) return false;
-    return WriteBitmapFile(image, path) == 0;
+    return image.save(path, "BMP");
 }
 
 QString SaveScreenAsBmp(QWidget* parent, const QString& folder) {

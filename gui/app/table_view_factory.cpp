@@ -1,11 +1,14 @@
 #include "app/table_view_factory.h"
 
 #include "editor/larkspur_view.h"
+#include "graphical/graphical_input_child.h"
 
 namespace larkspur::gui {
 
 QWidget* CreateTableView(CLarkspurDoc& doc, QWidget* parent) {
-    return new CLarkspurView(doc, parent);
+    auto* view = new CLarkspurView(doc, parent);
+    view->SetGraphicalEntryOpener([view](int mode) { OpenGraphicalEntryFrom(view, mode); });
+    return view;
 }
 
 }  // namespace larkspur::gui

@@ -177,6 +177,12 @@ std::optional<bool> CLarkspurView::IsCommandEnabled(int id) const {
             return InterpolateSelectionEnabled(s);
         case cmd::kFftLpc:
             return SelectedWholeColumn() >= 0;
+        case cmd::kTrace:
+            if (!openGraphicalEntry_) return std::nullopt;
+            return doc_.audioLoaded != 0;
+        case cmd::kGraphical:
+            if (!openGraphicalEntry_) return std::nullopt;
+            return true;
         case cmd::kAddRow:
         case cmd::kAddColumn:
         case cmd::kSetDefaultValues:
@@ -283,6 +289,12 @@ bool CLarkspurView::HandleCommand(int id) {
             return true;
         case cmd::kOptionsPitch:
             RunPitchOptions(doc_, this);
+            return true;
+        case cmd::kGraphical:
+            openGraphicalEntry_(kGraphicalEntryMode);
+            return true;
+        case cmd::kTrace:
+            openGraphicalEntry_(kTracingEntryMode);
             return true;
         case cmd::kFilePrint:
             PrintTable(doc_, this);

@@ -4,6 +4,7 @@
 // commands. Every change of the table goes through the core editing operations.
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "base/command_target.h"
@@ -48,6 +49,15 @@ class CLarkspurView : public QWidget, public CommandTarget {
 
     // The column whose cells (rows 0 to 47) form the grid's first selected block, or -1.
     int SelectedWholeColumn() const;
+
+    // "Graphical" and "Trace From Spectrogram/Pitch" open the document's graphical entry window
+    // in mode 1 or 2 through this (the window belongs to the application); without it the view
+    // does not offer them.
+    static constexpr int kGraphicalEntryMode = 1;
+    static constexpr int kTracingEntryMode = 2;
+    void SetGraphicalEntryOpener(std::function<void(int mode)> open) {
+        openGraphicalEntry_ = std::move(open);
+    }
     void ScrollToColumn(int column);
 
   signals:
@@ -71,6 +81,7 @@ class CLarkspurView : public QWidget, public CommandTarget {
     ParameterTableModel* model_ = nullptr;
     Impl* impl_ = nullptr;
     bool initialUpdateDone_ = false;
+    std::function<void(int mode)> openGraphicalEntry_;
 
     friend struct Impl;
 };

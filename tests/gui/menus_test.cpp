@@ -549,7 +549,7 @@ class MenusTest : public QObject, protected test::ProgramFixture {
             QVERIFY2(!action->icon().pixmap(16, 16).isNull(), qPrintable(buttons.last()));
         }
         QCOMPARE(buttons.join(' '), QString("57600 57601 32772 57603 57607 | 57643 57635 57634 "
-                                            "57637 32775 32791 32774 32777 | 32800 32782 32783 | "
+                                            "57637 32775 32791 32774 32777 | 32780 32781 | 32800 32782 32783 | "
                                             "32784 32785 32786 | "
                                             "57664 57667"));
         QCOMPARE(main->ToolbarAction(cmd::kRemoveRow)->toolTip(), QString("Romove a row"));

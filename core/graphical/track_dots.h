@@ -1,0 +1,33 @@
+#pragma once
+// Where the graphical entry pane draws the table's tracks: one 4 x 4 square per column and
+// track, grouped by the track colour (entry 0 ... 5 of graphColours).
+
+#include <array>
+#include <vector>
+
+#include "analysis/track_slots.h"
+#include "graphical/track_entry.h"
+
+namespace larkspur {
+
+inline constexpr int kTrackDotSize = 4;
+inline constexpr int kTrackColourCount = 6;
+// Formant and F0 dots are drawn only where their amplitude (a1f ... a5f, av) exceeds this.
+inline constexpr int kAudibleAmplitudeDb = 10;
+
+struct DotCorner {
+    int x = 0;
+    int y = 0;
+    bool operator==(const DotCorner&) const = default;
+};
+
+// The top-left corners of the squares, per colour index.
+using TrackDotSet = std::array<std::vector<DotCorner>, kTrackColourCount>;
+
+// The formant tracks (where their amplitude exceeds 10 dB), the F0 track (where av exceeds
+// 10 dB) and the amplitude band's track, from slots loaded from the table.
+void LayOutTrackDots(const TrackSlots& slots, const TraceGeometry& geometry,
+                     const EntryScales& scales, AmplitudeBandTrack amplitudeTrack,
+                     TrackDotSet& out);
+
+}  // namespace larkspur

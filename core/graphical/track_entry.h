@@ -1,0 +1,83 @@
+#pragma once
+// Drawing parameter tracks with the mouse: which track a stroke writes, how a pointer position
+// in the pane becomes a table column and value, and what a stroke does to the document.
+
+#include <array>
+#include <optional>
+
+#include "analysis/tracing.h"
+
+namespace larkspur {
+
+class CLarkspurDoc;
+
+// The 13 tracks a stroke can write, in the order of the window's selection flags.
+enum class EntryTrack : int {
+    F0 = 0,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    Av,
+    Apv,
+    A1f,
+    A2f,
+    A3f,
+    A4f,
+    A5f,
+};
+inline constexpr int kEntryTrackCount = 13;
+
+// The track the pane shows in its amplitude band.
+enum class AmplitudeBandTrack : int { None, Av, Apv, A1f, A2f, A3f, A4f, A5f };
+
+// Selecting a track changes the amplitude band's track: AV shows av, APV apv, Fk and AkF the
+// amplitude of formant k; F0 keeps whatever is shown.
+AmplitudeBandTrack AmplitudeTrackAfterSelecting(EntryTrack selected, AmplitudeBandTrack shown);
+
+// The three-character label of the amplitude band: "av ", "apv", "a1f" ... "a5f" or blanks.
+const char* AmplitudeTrackLabel(AmplitudeBandTrack track);
+
+// The table row a track is written to (F0 and AV: rows 0 and 1; the others by symbol), or -1.
+int EntryTrackRow(EntryTrack track);
+
+// The scales of the value mapping.
+struct EntryScales {
+    int columnCount = 0;
+    int formantTopHz = 5000;
+    int pitchDisplayHighHz = 300;
+};
+
+// Inclusive top and left edges, exclusive bottom and right edges.
+bool InBand(const PaneRect& band, int x, int y);
+
+// The table column under pixel x of a pane `width` pixels wide: trunc(x * columns / width).
+int ColumnAtX(int x, int columnCount, int width);
+
+// A value a stroke writes: the table column, the row and the value as the table holds it
+// (F0 in tenths of a hertz).
+struct TrackPoint {
+    int column = 0;
+    int row = 0;
+    double value = 0;
+};
+
+// What the pointer at (x, y) writes for the track, or nothing when the pointer is outside the
+// track's band or the client area, or the track's row is missing.
+std::optional<TrackPoint> MapPointer(const TraceGeometry& geometry, const EntryScales& scales,
+                                     EntryTrack track, int x, int y);
+
+// Writes one stroke point into the table as it is: no anchor, no clamping. False when the
+// column or row lies outside the table.
+bool WriteTrackPoint(CLarkspurDoc& doc, const TrackPoint& point);
+
+// The start of a stroke: the table as it stands becomes an undo step, unless the latest step
+// already holds it.
+void BeginStroke(CLarkspurDoc& doc);
+
+// The end of a stroke that wrote something: the next "Play Current" synthesizes, the document
+// is modified and the stroke becomes an undo step of its own (so Redo gives it back).
+void FinishStroke(CLarkspurDoc& doc);
+
+}  // namespace larkspur

@@ -1,0 +1,523 @@
+// The graphical entry window with real widgets: its layout, strokes sent with the mouse, the
+// refresh after table changes and undo, the raise-only second command, the colour buttons, the
+// lifecycle with the table window, and tracing a recording made by the synthesizer.
+
+#include <QColorDialog>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+
+#include "app/document_frame.h"
+#include "app/document_session.h"
+#include "app/larkspur_app.h"
+#include "app/main_frame.h"
+#include "base/command_ids.h"
+#include "document/cell_table.h"
+#include "document/configuration_file.h"
+#include "document/larkspur_doc.h"
+#include "document/parameter_file.h"
+#include "document/synthesis_run.h"
+#include "editing/selection.h"
+#include "editing/table_build.h"
+#include "editing/table_commands.h"
+#include "editing/table_length.h"
+#include "editor/larkspur_view.h"
+#include "editor/my_cug.h"
+#include "graphical/freq_input_wnd.h"
+#include "graphical/graphical_input.h"
+#include "graphical/graphical_input_child.h"
+#include "gui_test_support.h"
+#include "synthesis/klatt_engine.h"
+
+using namespace larkspur;
+using namespace larkspur::gui;
+using larkspur::gui::test::ModalScript;
+
+namespace {
+
+int Row(const char* symbol) {
+    return CellTable::FindParameterRow(symbol);
+}
+
+bool IsRed(QRgb p) {
+    return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
+}
+
+int CountRed(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += IsRed(image.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+class GraphicalEntryTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CLarkspurApp> app_;
+
+    CDocumentSession& Session(int index = 0) { return *app_->Documents().at(index); }
+    CLarkspurDoc& Doc() { return Session().Doc(); }
+    CDocumentFrame* TableFrame(CDocumentSession& session) {
+        for (CDocumentFrame* f : session.Frames())
+            if (f->Kind() == FrameKind::Table) return f;
+        return nullptr;
+    }
+    CLarkspurView* Table() { return qobject_cast<CLarkspurView*>(TableFrame(Session())->View()); }
+    int GraphicalFrames() {
+        int n = 0;
+        for (CDocumentFrame* f : app_->MainFrame()->DocumentFrames())
+            n += f->Kind() == FrameKind::Graphical ? 1 : 0;
+        return n;
+    }
+    // Sends the command from the document's table window.
+    bool FromTable(int command, CDocumentSession* session = nullptr) {
+        CDocumentSession& s = session ? *session : Session();
+        app_->MainFrame()->MdiArea()->setActiveSubWindow(TableFrame(s));
+        return app_->MainFrame()->Dispatch(command);
+    }
+    CGraphicalInput* Open(int command, CDocumentSession* session = nullptr) {
+        if (!FromTable(command, session)) return nullptr;
+        CGraphicalInputChild* child = FindGraphicalEntry(session ? *session : Session());
+        return child ? child->GraphicalView() : nullptr;
+    }
+    // Gives the view a client area of the given size.
+    void SizeView(CGraphicalInput* view, QSize size) {
+        auto* frame = FindGraphicalEntry(Session());
+        frame->resize(frame->size() + size - view->size());
+        QCoreApplication::processEvents();
+        view->Pane()->EnsureSetUp();
+        QCOMPARE(view->size(), size);
+    }
+    void SetColumns(int columns) {
+        QVERIFY(ChangeTableLength(Doc(), TableLengthMode::SetLength,
+                                  columns * Doc().currentChannel.intervalMs));
+        Table()->RefreshFromDocument();
+        QCOMPARE(Doc().table.ColumnCount(), columns);
+        Doc().modified = false;
+    }
+
+  private slots:
+    void init() {
+        QSettings().clear();
+        app_ = std::make_unique<CLarkspurApp>();
+        QVERIFY(app_->InitInstance({}));
+        app_->MainFrame()->resize(1400, 900);
+        app_->MainFrame()->show();
+    }
+    void cleanup() {
+        // No document writes the configuration file: every test starts from the factory table.
+        for (CDocumentSession* s : app_->Documents()) {
+            s->Doc().modified = false;
+            s->Doc().configurationPath.clear();
+        }
+        app_.reset();
+    }
+
+    void menuAndToolbarOpenTheWindowInItsMode() {
+        QVERIFY(app_->MainFrame()->MenuAction(cmd::kGraphical) != nullptr);
+        QCOMPARE(app_->MainFrame()->MenuAction(cmd::kGraphical)->text(),
+                 QString("Graphical\tCtrl+F"));
+        QVERIFY(app_->MainFrame()->ToolbarAction(cmd::kGraphical) != nullptr);
+        QVERIFY(app_->MainFrame()->ToolbarAction(cmd::kTrace) != nullptr);
+        // Tracing needs a recording.
+        app_->MainFrame()->MdiArea()->setActiveSubWindow(TableFrame(Session()));
+        QVERIFY(!app_->MainFrame()->IsEnabled(cmd::kTrace));
+        QVERIFY(app_->MainFrame()->IsEnabled(cmd::kGraphical));
+
+        CGraphicalInput* view = Open(cmd::kGraphical);
+        QVERIFY(view != nullptr);
+        QCOMPARE(view->Mode(), kGraphicalMode);
+        auto* frame = FindGraphicalEntry(Session());
+        QCOMPARE(frame->windowTitle(), QString("Larkspur1::Graphical Data Entry"));
+        QCOMPARE(app_->MainFrame()->MdiArea()->activeSubWindow(), frame);
+        // Without a remembered placement: the workspace's top left, its width - 10, full height.
+        const QSize client = app_->MainFrame()->MdiArea()->viewport()->size();
+        QCOMPARE(frame->geometry(), QRect(0, 0, client.width() - 10, client.height()));
+        QVERIFY(view->EnterAllDataButton()->isHidden());
+        QCOMPARE(view->TrackSelectionFlags()[0], 1);
+        QVERIFY(view->TrackButton(EntryTrack::F0)->isChecked());
+    }
+
+    void bandsAndControlsOfA500PixelView() {
+        CGraphicalInput* view = Open(cmd::kGraphical);
+        SizeView(view, QSize(602, 500));
+        QCOMPARE(view->Pane()->geometry(), QRect(100, 2, 500, 496));
+        const TraceGeometry& g = view->Pane()->Content().geometry;
+        QCOMPARE(g.amplitudeBand.Height(), 96);
+        QCOMPARE(g.formantBand.Height(), 243);
+        QCOMPARE(g.f0Band.Height(), 153);
+        QCOMPARE(g.formantBand.top - g.amplitudeBand.bottom, 2);
+        QCOMPARE(g.f0Band.top - g.formantBand.bottom, 2);
+        // The control column follows the bands in view coordinates.
+        QCOMPARE(view->TrackButton(EntryTrack::Av)->pos(), QPoint(2, 2));
+        QCOMPARE(view->TrackButton(EntryTrack::A5f)->pos(), QPoint(2, 2 + 120));
+        const int formantTop = 2 + 98;
+        QCOMPARE(view->TrackButton(EntryTrack::F5)->pos(), QPoint(2, formantTop + 243 / 6 - 10));
+        QCOMPARE(view->TrackButton(EntryTrack::F1)->pos(),
+                 QPoint(2, formantTop + 5 * 243 / 6 - 10));
+        QCOMPARE(view->ColourButton(1)->pos(), QPoint(5, formantTop + 5 * 243 / 6 + 12));
+        const int yc = 2 + 343 + 153 / 2;
+        QCOMPARE(view->TrackButton(EntryTrack::F0)->pos(), QPoint(2, yc - 10));
+        QCOMPARE(view->ColourButton(0)->pos(), QPoint(5, yc + 12));
+        // The black gaps between the bands.
+        const QImage picture = view->Pane()->Picture();
+        // (The first row of each gap carries the grid line at the band's bottom edge.)
+        // (x = 262 lies between two lines of the time grid.)
+        QCOMPARE(picture.pixel(262, 97), qRgb(0, 0, 0));
+        QCOMPARE(picture.pixel(262, 342), qRgb(0, 0, 0));
+        QCOMPARE(picture.pixel(262, 99), qRgb(255, 255, 255));
+    }
+
+    void strokeWritesOneValuePerMoveIntoTheColumnUnderThePointer() {
+        SetColumns(100);
+        CGraphicalInput* view = Open(cmd::kGraphical);
+        SizeView(view, QSize(602, 500));
+        view->TrackButton(EntryTrack::F1)->click();
+        QVERIFY(view->TrackButton(EntryTrack::F1)->isChecked());
+        QVERIFY(!view->TrackButton(EntryTrack::F0)->isChecked());
+        CFreqInputWnd* pane = view->Pane();
+        const TraceGeometry& g = pane->Content().geometry;
+        const int f1 = Row("f1");
+        const std::vector<double> before = [&] {
+            std::vector<double> v;
+            for (int c = 0; c < 100; ++c) v.push_back(Doc().table.GetCellValue(c, f1));
+            return v;
+        }();
+        const int bottomRow = g.formantBand.bottom - 1;
+        const std::size_t stepsBefore = Doc().undoSnapshots.size();
+
+        QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(2, bottomRow));
+        // The press writes nothing.
+        QCOMPARE(Doc().table.GetCellValue(0, f1), before[0]);
+        QTest::mouseMove(pane, QPoint(7, bottomRow));
+        QCOMPARE(Doc().table.GetCellValue(1, f1), 20.0);
+        // A quick move across the pane: only the column under the pointer is written.
+        QTest::mouseMove(pane, QPoint(499, bottomRow));
+        QCOMPARE(Doc().table.GetCellValue(99, f1), 20.0);
+        for (int c = 2; c < 99; ++c) QCOMPARE(Doc().table.GetCellValue(c, f1), before[c]);
+        QTest::mouseMove(pane, QPoint(250, g.formantBand.top));
+        QCOMPARE(Doc().table.GetCellValue(50, f1), 5000.0);  // no clamping
+        QVERIFY(!Doc().table.GetAnchor(50, f1));
+        // The red line of the stroke is on the screen until the release.
+        QVERIFY(IsRed(pane->grab().toImage().pixel(300, bottomRow)));
+        QVERIFY(!Doc().modified);
+        QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(250, g.formantBand.top));
+
+        QVERIFY(Doc().modified);
+        QCOMPARE(Doc().currentChannel.tableChanged, 1);
+        QCOMPARE(CountRed(pane->grab().toImage()), 0);
+        // The grid shows the new values and the column the pointer was last over.
+        const QModelIndex cell = Table()->grid().model()->index(f1, 50);
+        QCOMPARE(Table()->grid().model()->data(cell).toString(), QString("5,000"));
+        const QRect shown = Table()->grid().visualRect(cell);
+        QVERIFY(shown.left() >= 0 && shown.right() < Table()->grid().viewport()->width());
+        // One undo step takes back the whole stroke.
+        QVERIFY(Doc().undoSnapshots.size() > stepsBefore);
+        QVERIFY(FromTable(cmd::kEditUndo));
+        for (int c = 0; c < 100; ++c) QCOMPARE(Doc().table.GetCellValue(c, f1), before[c]);
+        QVERIFY(FromTable(cmd::kEditRedo));
+        QCOMPARE(Doc().table.GetCellValue(50, f1), 5000.0);
+        QCOMPARE(Doc().table.GetCellValue(1, f1), 20.0);
+    }
+
+    void theGridFollowsThePointerWithoutAButton() {
+        SetColumns(100);
+        CGraphicalInput* view = Open(cmd::kGraphical);
+        SizeView(view, QSize(602, 500));
+        const std::string table = WriteParameterText(Doc(), true);
+        const QModelIndex far = Table()->grid().model()->index(0, 90);
+        QVERIFY(Table()->grid().visualRect(far).left() >= Table()->grid().viewport()->width());
+        QTest::mouseMove(view->Pane(), QPoint(300, 200));
+        QTest::mouseMove(view->Pane(), QPoint(455, 200));  // column 91, within the throttle
+        QTRY_VERIFY(Table()->grid().visualRect(far).right() >= 0 &&
+                    Table()->grid().visualRect(far).left() < Table()->grid().viewport()->width());
+        QCOMPARE(WriteParameterText(Doc(), true), table);
+        QVERIFY(!Doc().modified);
+    }
+
+    void anF0StrokeAt120HzStores1200() {
+        SetColumns(100);
+        CGraphicalInput* view = Open(cmd::kGraphical);
+        SizeView(view, QSize(602, 504));  // an F0 band of 150 pixels for 300 Hz
+        CFreqInputWnd* pane = view->Pane();
+        const TraceGeometry& g = pane->Content().geometry;
+        QCOMPARE(g.f0Band.Height(), 150);
+        const int y = g.f0Band.bottom - 60;
+        QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(100, y));
+        QTest::mouseMove(pane, QPoint(105, y));
+        // Leaving the pane with the button held ends cleanly at the release outside.
+        QTest::mouseMove(pane, QPoint(600, y));
+        QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(600, y));
+        QCOMPARE(Doc().table.GetCellValue(21, Row("f0")), 1200.0);
+        QVERIFY(Doc().modified);
+        // A move in another band writes nothing for F0.
+        const double f1 = Doc().table.GetCellValue(30, Row("f1"));
+        const double f0 = Doc().table.GetCellValue(30, Row("f0"));
+        QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(150, 200));
+        QTest::mouseMove(pane, QPoint(152, 200));
+        QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(152, 200));
+        QCOMPARE(Doc().table.GetCellValue(30, Row("f1")), f1);
+        QCOMPARE(Doc().table.GetCellValue(30, Row("f0")), f0);
+    }
+
+    void shiftHeldDrawsAndWritesNothing() {
+        CGraphicalInput* view = Open(cmd::kGraphical);
+        SizeView(view, QSize(602, 500));
+        view->TrackButton(EntryTrack::F2)->click();
+        CFreqInputWnd* pane = view->Pane();
+        const std::string table = WriteParameterText(Doc(), true);
+        QTest::mousePress(pane, Qt::LeftButton, Qt::ShiftModifier, QPoint(20, 200));
+        for (int x = 30; x < 400; x += 40) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(x, 200), pane->mapToGlobal(QPointF(x, 200)),
+                             Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+            QApplication::sendEvent(pane, &move);
+        }
+        QCOMPARE(CountRed(pane->grab().toImage()), 0);
+        QTest::mouseRelease(pane, Qt::LeftButton, Qt::ShiftModifier, QPoint(390, 200));
+        QCOMPARE(WriteParameterText(Doc(), true), table);
+        QVERIFY(!Doc().modified);
+    }
+
+    void dotsAreHiddenWhereTheAmplitudeIs10OrLess() {
+        SetColumns(100);
+        CGraphicalInput* view = Open(cmd::kGraphical);
+        SizeView(view, QSize(602, 500));
+        CFreqInputWnd* pane = view->Pane();
+        const TraceGeometry& g = pane->Content().geometry;
+        Doc().table.SetCellValue(10, Row("a1f"), 10);
+        Doc().table.SetCellValue(12, Row("a1f"), 11);
+        Doc().table.SetCellValue(14, Row("av"), 10);
+        for (int c : {10, 12}) Doc().table.SetCellValue(c, Row("f1"), 1000);
+        pane->Repaint();
+        const QImage picture = pane->Picture();
+        const QRgb blue = qRgb(0, 0, 255);
+        const int y = g.formantBand.bottom - 1000 * 243 / 5000 + 1;
+        QVERIFY(picture.pixel(10 * 5 + 1, y) != blue);
+        QCOMPARE(picture.pixel(12 * 5 + 1, y), blue);
+        const int f0y = g.f0Band.bottom - 100 * 153 / 300 + 1;  // f0 = 1000: 100 Hz
+        QVERIFY(picture.pixel(14 * 5 + 1, f0y) != blue);
+        QCOMPARE(picture.pixel(15 * 5 + 1, f0y), blue);
+    }
+
+    void amplitudeBandKeepsItsTrackWhenF0IsSelected() {
+        CGraphicalInput* view = Open(cmd::kGraphical);
+        QCOMPARE(view->Pane()->AmplitudeTrack(), AmplitudeBandTrack::None);
+        view->TrackButton(EntryTrack::A3f)->click();
+        view->TrackButton(EntryTrack::F0)->click();
+        QCOMPARE(view->Pane()->AmplitudeTrack(), AmplitudeBandTrack::A3f);
+        QCOMPARE(view->TrackSelectionFlags()[0], 1);
+        QCOMPARE(view->TrackSelectionFlags()[10], 0);
+        QVERIFY(!view->TrackButton(EntryTrack::A3f)->isChecked());
+        view->TrackButton(EntryTrack::Av)->click();
+        QVERIFY(view->TrackButton(EntryTrack::Av)->isChecked());
+        QCOMPARE(view->Pane()->AmplitudeTrack(), AmplitudeBandTrack::Av);
+    }
+
+    void followsTheTableAfterAddColumnUndoAndFileOptions() {
+        CGraphicalInput* view = Open(cmd::kGraphical);
+        CFreqInputWnd* pane = view->Pane();
+        QCOMPARE(pane->Content().scales.columnCount, 20);
+        QVERIFY(AddColumn(Doc(), SelectionState{}, 50, AddPosition::End));
+        QCOMPARE(pane->Content().scales.columnCount, 25);
+        QVERIFY(FromTable(cmd::kEditUndo));
+        QCOMPARE(pane->Content().scales.columnCount, 20);
+        QVERIFY(FromTable(cmd::kEditRedo));
+        QCOMPARE(pane->Content().scales.columnCount, 25);
+        QVERIFY(SetInterval(Doc(), 5));
+        QCOMPARE(pane->Content().scales.columnCount, 50);
+        QCOMPARE(Doc().graphTimeGridMs, 5);
+    }
+
+    void aSecondCommandOnlyRaisesTheWindow() {
+        CGraphicalInput* view = Open(cmd::kGraphical);
+        view->TrackButton(EntryTrack::F3)->click();
+        Doc().audioLoaded = 1;  // lets the tracing command through; no analysis may start
+        QCOMPARE(Open(cmd::kTrace), view);
+        QCOMPARE(GraphicalFrames(), 1);
+        QCOMPARE(view->Mode(), kGraphicalMode);
+        QVERIFY(view->EnterAllDataButton()->isHidden());
+        QCOMPARE(view->TrackSelectionFlags()[3], 1);
+        QCOMPARE(app_->MainFrame()->MdiArea()->activeSubWindow(), FindGraphicalEntry(Session()));
+        Doc().audioLoaded = 0;
+    }
+
+    void playCommandsAreAnsweredByTheGraphicalView() {
+        CGraphicalInput* view = Open(cmd::kGraphical);
+        const auto route = app_->MainFrame()->Route();
+        QVERIFY(!route.empty());
+        QCOMPARE(dynamic_cast<CGraphicalInput*>(route.front()), view);
+        QCOMPARE(view->IsCommandEnabled(cmd::kPlayCurrent), std::optional<bool>(true));
+        QCOMPARE(view->IsCommandEnabled(cmd::kPlayAudio), std::optional<bool>(false));
+        QCOMPARE(view->IsCommandEnabled(cmd::kGraphical), std::nullopt);
+    }
+
+    void colourButtonStoresTheColourInTheDocumentAndTheConfigurationFile() {
+        const std::string path = Doc().configurationPath;
+        QVERIFY(!path.empty());
+        WriteConfigurationImage(path, EncodeConfiguration(ConfigurationRecord{}));
+        CGraphicalInput* view = Open(cmd::kGraphical);
+
+        ModalScript script;
+        QColor initial;
+        script.Then([&initial](QWidget* w) {
+            auto* dialog = qobject_cast<QColorDialog*>(w);
+            QVERIFY(dialog != nullptr);
+            initial = dialog->currentColor();
+            dialog->setCurrentColor(QColor(10, 200, 30));
+            dialog->accept();
+        });
+        view->ColourButton(2)->click();
+        QVERIFY(script.Done());
+        QCOMPARE(initial, QColor(Qt::black));
+        QCOMPARE(Doc().settings.graphColours[2], MakeColour(10, 200, 30));
+        const ConfigurationFileRead read = ReadConfigurationFile(path);
+        QCOMPARE(read.status, ConfigurationStatus::Ok);
+        QCOMPARE(DecodeConfiguration(read.image).settings.graphColours[2], MakeColour(10, 200, 30));
+        QCOMPARE(DecodeConfiguration(read.image).settings.graphColours[1], MakeColour(0, 0, 255));
+        // F2's dots take the colour.
+        Doc().table.SetCellValue(0, Row("f2"), 1000);
+        view->Pane()->Repaint();
+        const TraceGeometry& g = view->Pane()->Content().geometry;
+        QCOMPARE(view->Pane()->Picture().pixel(1, g.formantBand.bottom - 1000 * g.rows / 5000 + 1),
+                 qRgb(10, 200, 30));
+
+        // Without a configuration file the colour stays with the document only.
+        QVERIFY(QFile::remove(QString::fromStdString(path)));
+        script.Then([](QWidget* w) {
+            auto* dialog = qobject_cast<QColorDialog*>(w);
+            QVERIFY(dialog != nullptr);
+            dialog->setCurrentColor(QColor(1, 2, 3));
+            dialog->accept();
+        });
+        view->ColourButton(5)->click();
+        QVERIFY(script.Done());
+        QCOMPARE(Doc().settings.graphColours[5], MakeColour(1, 2, 3));
+        QVERIFY(!QFile::exists(QString::fromStdString(path)));
+        // Cancel changes nothing.
+        script.Then([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+        view->ColourButton(0)->click();
+        QVERIFY(script.Done());
+        QCOMPARE(Doc().settings.graphColours[0], MakeColour(0, 0, 255));
+    }
+
+    void aLoadedConfigurationMovesTheWindowToItsPlacement() {
+        CGraphicalInput* view = Open(cmd::kGraphical);
+        ConfigurationRecord record;
+        record.placements.graphFrame = FramePlacement{30, 40, 700, 500};
+        record.fileLengthMs = 300;
+        const QString path = QDir::temp().filePath("larkspur_graph_placement.cfg");
+        WriteConfigurationImage(path.toStdString(), EncodeConfiguration(record));
+        ModalScript script;
+        script.AnswerFile(path);
+        QVERIFY(FromTable(cmd::kLoadConfiguration));
+        QVERIFY(script.Done());
+        QCOMPARE(FindGraphicalEntry(Session())->geometry(), QRect(30, 40, 700, 500));
+        // The rebuilt table is shown at once.
+        QCOMPARE(view->Pane()->Content().scales.columnCount, 30);
+        QFile::remove(path);
+    }
+
+    void closingTheWindowOrTheTableWindow() {
+        Open(cmd::kGraphical);
+        QVERIFY(static_cast<bool>(Doc().refreshGraphicalEntry));
+        QVERIFY(FindGraphicalEntry(Session())->close());
+        QTRY_COMPARE(GraphicalFrames(), 0);
+        QVERIFY(!Doc().refreshGraphicalEntry);
+        // Refreshing hooks of a closed window are gone: a shape change is harmless.
+        QVERIFY(AddColumn(Doc(), SelectionState{}, 20, AddPosition::End));
+
+        Open(cmd::kGraphical);
+        Doc().modified = true;
+        ModalScript script;
+        script.AnswerMessage(QMessageBox::Cancel);
+        QVERIFY(!TableFrame(Session())->close());
+        QVERIFY(script.Done());
+        QTest::qWait(20);
+        QCOMPARE(GraphicalFrames(), 1);
+        script.AnswerMessage(QMessageBox::No);
+        QVERIFY(TableFrame(Session())->close());
+        QTRY_VERIFY(app_->Documents().empty());
+    }
+
+    void tracingARecordingOfKnownTracksEntersThemIntoTheTable() {
+        // A vowel of known tracks, synthesized by the program's own engine.
+        constexpr int kColumns = 100;  // 1 s at 10 ms
+        auto source = std::make_unique<CLarkspurDoc>();
+        InitialDisplay(*source);
+        QVERIFY(ChangeTableLength(*source, TableLengthMode::SetLength, kColumns * 10));
+        const auto f0At = [](int c) { return 130.0 - 0.3 * c; };   // 130 ... 100 Hz
+        const auto f2At = [](int c) { return 1100.0 + 6.0 * c; };  // 1100 ... 1700 Hz
+        for (int c = 0; c < kColumns; ++c) {
+            source->table.SetCellValue(c, Row("f0"), 10 * f0At(c));
+            source->table.SetCellValue(c, Row("f1"), 650);
+            source->table.SetCellValue(c, Row("f2"), f2At(c));
+            source->table.SetCellValue(c, Row("f3"), 2500);
+        }
+        CKlattEngine engine;
+        RunSynthesis(*source, engine);
+        const auto& samples = source->currentChannel.samples.samples();
+        const auto count = static_cast<std::size_t>(source->currentChannel.sampleCount);
+        const std::vector<std::int16_t> pcm(samples.begin(), samples.begin() + count);
+        const QString wav = QDir::temp().filePath("larkspur_traced_vowel.wav");
+        {
+            const auto bytes = CWave::WriteWave(
+                pcm, static_cast<std::uint32_t>(source->currentChannel.sampleRate));
+            QFile file(wav);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<qint64>(bytes.size()));
+        }
+        CDocumentSession* recording = app_->OpenDocumentFile(wav);
+        QVERIFY(recording != nullptr);
+        QVERIFY(recording->Doc().audioLoaded != 0);
+        CLarkspurDoc& doc = recording->Doc();
+        const int columns = doc.table.ColumnCount();
+        QVERIFY(columns >= kColumns - 2);
+
+        CGraphicalInput* view = Open(cmd::kTrace, recording);
+        QVERIFY(view != nullptr);
+        QCOMPARE(view->Mode(), kTracingMode);
+        QVERIFY(!view->EnterAllDataButton()->isHidden());
+        view->Pane()->EnsureSetUp();
+        QVERIFY(view->Pane()->Content().analysis.spectrogram.ready);
+        QVERIFY(view->Pane()->Content().analysis.pitch.ready);
+        view->EnterAllDataButton()->click();
+
+        // Tolerances, in the columns away from the onset and the end: F0 within 4 Hz, F1 within
+        // 80 Hz, F2 within 6 %, F3 within 100 Hz (seen: 1.5 Hz, 33 Hz, 2.1 %, 7 Hz).
+        int checked = 0;
+        double worst[4] = {0, 0, 0, 0};
+        for (int c = 10; c < kColumns - 10; ++c) {
+            const double f0 = doc.table.GetCellValue(c, Row("f0")) / 10;
+            const double f1 = doc.table.GetCellValue(c, Row("f1"));
+            const double f2 = doc.table.GetCellValue(c, Row("f2"));
+            const double f3 = doc.table.GetCellValue(c, Row("f3"));
+            const QString at = QStringLiteral("column %1: f0 %2 f1 %3 f2 %4 f3 %5")
+                                   .arg(c)
+                                   .arg(f0)
+                                   .arg(f1)
+                                   .arg(f2)
+                                   .arg(f3);
+            worst[0] = std::max(worst[0], std::abs(f0 - f0At(c)));
+            worst[1] = std::max(worst[1], std::abs(f1 - 650));
+            worst[2] = std::max(worst[2], std::abs(f2 - f2At(c)) / f2At(c));
+            worst[3] = std::max(worst[3], std::abs(f3 - 2500));
+            QVERIFY2(std::abs(f0 - f0At(c)) <= 4, qPrintable(at));
+            QVERIFY2(std::abs(f1 - 650) <= 80, qPrintable(at));
+            QVERIFY2(std::abs(f2 - f2At(c)) <= 0.06 * f2At(c), qPrintable(at));
+            QVERIFY2(std::abs(f3 - 2500) <= 100, qPrintable(at));
+            ++checked;
+        }
+        QCOMPARE(checked, kColumns - 20);
+        qInfo("largest errors: f0 %.1f Hz, f1 %.0f Hz, f2 %.1f %%, f3 %.0f Hz", worst[0], worst[1],
+              100 * worst[2], worst[3]);
+        QVERIFY(doc.modified);
+        QCOMPARE(doc.currentChannel.tableChanged, 1);
+        QFile::remove(wav);
+    }
+};
+
+LARKSPUR_GUI_TEST_MAIN(GraphicalEntryTest)
+#include "graphical_entry_test.moc"
