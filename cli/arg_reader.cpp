@@ -12,6 +12,7 @@ std::string TakeOption(Args& args, const std::string& name, const std::string& f
         if (args[i] != name) continue;
         if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
         value = args[i + 1];
+        if (value.empty()) throw UsageError(name + " needs a value, not an empty one");
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                    args.begin() + static_cast<std::ptrdiff_t>(i + 2));
         --i;

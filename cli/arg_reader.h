@@ -7,7 +7,8 @@
 
 namespace larkspur::cli {
 
-// Removes "NAME VALUE" from args and returns VALUE, or the fallback when NAME is absent.
+// Removes "NAME VALUE" from args and returns VALUE, or the fallback when NAME is absent. An
+// empty VALUE is a usage error: an empty file name must never read as "no file".
 std::string TakeOption(Args& args, const std::string& name, const std::string& fallback = {});
 // Removes a flag from args; true when it was there.
 bool TakeFlag(Args& args, const std::string& name);

@@ -18,6 +18,8 @@
 #include "batch_document.h"
 #include "cli_errors.h"
 #include "document_factory.h"
+#include "file_plan.h"
+#include "output_set.h"
 #include "pitch_method_option.h"
 #include "tsv_writer.h"
 
@@ -190,6 +192,14 @@ int RunAnalyze(const Args& arguments) {
     const auto config = TakeConfigOption(args);
     const AnalyzeRequest request = ReadRequest(args);
 
+    FilePlan plan;
+    plan.Read(request.input).ReadConfiguration(config ? &*config : nullptr);
+    for (const std::string* path : {&request.spectrogramPath, &request.formantsPath,
+                                    &request.pitchPath, &request.spectrumPath}) {
+        if (!path->empty()) plan.Write(*path);
+    }
+    plan.Check();
+
     BatchDocument batch = OpenDocument(request.input, config);
     CLarkspurDoc& doc = *batch.doc;
     ApplyPitchMethod(request.pitchMethod, doc.settings);
@@ -203,7 +213,9 @@ int RunAnalyze(const Args& arguments) {
     }
     if (!request.pitchPath.empty()) AddPitchOutput(request, doc, channel, signal, outputs);
     if (!request.spectrumPath.empty()) AddSpectrumOutput(request, doc, signal, outputs);
-    for (const PendingOutput& output : outputs) output.text.Save(output.path);
+    OutputSet files;
+    for (const PendingOutput& output : outputs) files.Add(output.path, output.text.Text());
+    files.Commit();
     return 0;
 }
 

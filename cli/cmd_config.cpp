@@ -11,6 +11,7 @@
 #include "document/document_configuration.h"
 #include "document/whole_file.h"
 #include "document_factory.h"
+#include "file_plan.h"
 
 namespace larkspur::cli {
 
@@ -23,6 +24,7 @@ int RunInit(Args args, const std::optional<std::string>& config) {
     RejectUnknownOptions(args);
     if (args.size() != 1) throw UsageError(kUsage);
     const std::string& path = args[0];
+    FilePlan().ReadConfiguration(config ? &*config : nullptr).Write(path).Check();
     std::error_code ignored;
     if (!force && std::filesystem::exists(path, ignored)) {
         throw InputError(path, "already exists (use --force to replace it)");
@@ -44,6 +46,7 @@ int RunShow(Args args, const std::optional<std::string>& config) {
         throw UsageError(kUsage);
     }
     const std::string path = args.empty() ? *config : args[0];
+    FilePlan().Read(path).Check();
     std::cout << ListConfiguration(ReadConfigurationOrFail(path));
     return 0;
 }

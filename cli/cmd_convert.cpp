@@ -6,6 +6,7 @@
 #include "batch_document.h"
 #include "cli_errors.h"
 #include "document_factory.h"
+#include "file_plan.h"
 
 namespace larkspur::cli {
 
@@ -20,6 +21,8 @@ int RunConvert(const Args& arguments) {
         throw UsageError("usage: convert IN.kpf -o OUT.kpf [--all | --selected]");
     }
     if (all && selected) throw UsageError("--all and --selected exclude each other");
+
+    FilePlan().Read(args[0]).ReadConfiguration(config ? &*config : nullptr).Write(output).Check();
 
     BatchDocument batch = OpenDocument(args[0], config);
     CLarkspurDoc& doc = *batch.doc;

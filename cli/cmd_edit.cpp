@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "arg_reader.h"
+#include "audio/wave_file.h"
 #include "batch_document.h"
 #include "cli_errors.h"
 #include "common/outcome.h"
+#include "document/parameter_file.h"
 #include "document/split_string.h"
 #include "document_factory.h"
 #include "editing/cell_ops.h"
@@ -23,6 +25,8 @@
 #include "editing/table_commands.h"
 #include "editing/typed_edit.h"
 #include "editing/undo.h"
+#include "file_plan.h"
+#include "output_set.h"
 
 namespace larkspur::cli {
 
@@ -380,11 +384,20 @@ class EditRun {
     StderrInteraction& ui_;
 };
 
+// The table and the synthesis are both made before either file is replaced.
 void WriteOutputs(CLarkspurDoc& doc, const std::string& output, const std::string& wave) {
-    SaveTable(doc, output, doc.saveAllParameters == 1);
-    if (wave.empty()) return;
-    SynthesizeTable(doc, wave);
-    SaveCurrentAsWave(doc, wave);
+    OutputSet files;
+    files.Add(output, WriteParameterText(doc, doc.saveAllParameters == 1));
+    if (!wave.empty()) {
+        SynthesizeTable(doc, wave);
+        try {
+            files.Add(wave, WaveFileBytes(doc.currentChannel));
+        } catch (const WaveFileError& e) {
+            throw InputError(wave, e.what());
+        }
+    }
+    files.Commit();
+    doc.modified = false;
 }
 
 }  // namespace
@@ -400,6 +413,10 @@ int RunEdit(const Args& arguments) {
     const std::string wave = TakeOption(args, "--wav");
     if (args.empty() || output.empty() || args[0].starts_with("-")) throw UsageError(kUsage);
     const std::string input = args[0];
+    FilePlan plan;
+    plan.Read(input).ReadConfiguration(config ? &*config : nullptr).Write(output);
+    if (!wave.empty()) plan.Write(wave);
+    plan.Check();
 
     BatchDocument batch = OpenDocument(input, config);
     CLarkspurDoc& doc = *batch.doc;

@@ -15,6 +15,7 @@
 #include "document/split_string.h"
 #include "document/whole_file.h"
 #include "document_factory.h"
+#include "file_plan.h"
 
 namespace larkspur::cli {
 
@@ -74,6 +75,7 @@ int RunInfo(const Args& arguments) {
     RejectUnknownOptions(args);
     if (args.size() != 1) throw UsageError("usage: info FILE");
     const std::string& path = args[0];
+    FilePlan().Read(path).ReadConfiguration(config ? &*config : nullptr).Check();
     BatchDocument batch = OpenDocument(path, config);
     if (batch.doc->audioLoaded != 0) {
         PrintRecordingInfo(path, *batch.doc);

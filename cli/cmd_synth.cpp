@@ -12,6 +12,7 @@
 #include "batch_document.h"
 #include "cli_errors.h"
 #include "document_factory.h"
+#include "file_plan.h"
 
 namespace larkspur::cli {
 
@@ -41,11 +42,6 @@ std::string RunJob(const Job& job, const std::optional<std::string>& config) {
            std::to_string(static_cast<long long>(1000.0 * samples / ch.sampleRate)) + " ms";
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error);
-}
-
 // Two inputs with the same name would write one output twice, and an input in the output
 // folder could be overwritten while another job reads it: refuse such plans before writing.
 void RejectCollidingOutputs(const std::vector<Job>& jobs) {
@@ -69,6 +65,9 @@ std::vector<Job> PlanJobs(const Args& inputs, bool newTable, const std::string& 
         return {{"", output}};
     }
     if (inputs.empty()) throw UsageError("no input file (or --new)");
+    for (const std::string& input : inputs) {
+        if (input.empty()) throw UsageError("an empty file name is not a file");
+    }
     if (inputs.size() == 1 && !fs::is_directory(output)) {
         if (SameFile(inputs[0], output)) throw UsageError(output + " would overwrite the input");
         return {{inputs[0], output}};
@@ -129,7 +128,15 @@ int RunSynth(const Args& arguments) {
     if (output.empty()) throw UsageError("-o OUT is required");
     const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int workers = jobsText.empty() ? hardware : ParsePositive(jobsText, "-j");
-    return RunJobs(PlanJobs(args, newTable, output), config, workers);
+    const std::vector<Job> jobs = PlanJobs(args, newTable, output);
+    FilePlan plan;
+    plan.ReadConfiguration(config ? &*config : nullptr);
+    for (const Job& job : jobs) {
+        if (!job.input.empty()) plan.Read(job.input);
+        plan.Write(job.output);
+    }
+    plan.Check();
+    return RunJobs(jobs, config, workers);
 }
 
 }  // namespace larkspur::cli

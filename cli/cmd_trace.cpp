@@ -13,6 +13,7 @@
 #include "cli_errors.h"
 #include "document_factory.h"
 #include "editing/traced_tracks.h"
+#include "file_plan.h"
 #include "pitch_method_option.h"
 
 namespace larkspur::cli {
@@ -38,6 +39,7 @@ int RunTrace(const Args& arguments) {
         throw UsageError("--width x --height must be at most 25000000");
     }
     const std::string& input = args[0];
+    FilePlan().Read(input).ReadConfiguration(config ? &*config : nullptr).Write(output).Check();
 
     BatchDocument batch = OpenDocument(input, config);
     CLarkspurDoc& doc = *batch.doc;

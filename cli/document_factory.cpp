@@ -11,6 +11,7 @@ std::optional<std::string> TakeConfigOption(Args& args) {
         if (args[i] != "--config") continue;
         if (i + 1 >= args.size()) throw UsageError("--config needs a file");
         path = args[i + 1];
+        if (path->empty()) throw UsageError("--config needs a file, not an empty name");
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                    args.begin() + static_cast<std::ptrdiff_t>(i + 2));
         --i;
@@ -35,7 +36,9 @@ ConfigurationRecord ReadConfigurationOrFail(const std::string& path) {
                                        "\" is not the version \"" + kConfigurationVersion +
                                        "\" this program reads");
     }
-    return DecodeConfiguration(read.image);
+    ConfigurationRecord record = DecodeConfiguration(read.image);
+    if (const auto refusal = TableGeometryRefusal(record)) throw InputError(path, *refusal);
+    return record;
 }
 
 std::unique_ptr<CLarkspurDoc> MakeDocument(const std::optional<std::string>& configPath) {

@@ -1,5 +1,6 @@
 #include "analysis/analysis_settings.h"
 
+#include "analysis/lpc.h"
 #include "document/settings.h"
 
 namespace larkspur {
@@ -10,7 +11,7 @@ SpectrogramOptions SpectrogramOptionsFrom(const Settings& settings) {
     options.preEmphasis = settings.spectrogramPreEmphasis;
     options.frequencyRangeHz = settings.spectrogramFrequencyRange;
     options.dynamicRangeDb = settings.spectrogramDynamicRangeDb;
-    options.lpcOrder = settings.formantTrackingLpcOrder;
+    options.lpcOrder = CappedLpcOrder(settings.formantTrackingLpcOrder);
     options.showFormants = settings.spectrogramShowFormants != 0;
     return options;
 }
@@ -32,7 +33,7 @@ ComparisonOptions ComparisonOptionsFrom(const Settings& settings) {
     options.fftWindowPoints = settings.fftWindowPoints;
     options.appliedWindowMs = settings.fftAppliedWindowMs;
     options.frequencyRangeHz = settings.fftFrequencyRange;
-    options.lpcOrder = settings.lpcOrder;
+    options.lpcOrder = CappedLpcOrder(settings.lpcOrder);
     return options;
 }
 

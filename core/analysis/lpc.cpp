@@ -61,6 +61,12 @@ void StepUp(const double* k, int p, double* a, double* previous) {
 
 }  // namespace
 
+int CappedLpcOrder(int order) {
+    if (order <= kMaxLpcOrder) return order;
+    std::cerr << "Requested LPC order too large\n";
+    return kMaxLpcOrder;
+}
+
 void Lpc(std::span<const double> y, int order, LpcResult& result, LpcWorkspace& work) {
     if (order > kMaxLpcOrder) {
         std::cerr << "Requested LPC order too large\n";

@@ -33,4 +33,9 @@ struct LpcWorkspace {
 // exactly predictable frame), the remaining reflection coefficients are 0.
 void Lpc(std::span<const double> y, int order, LpcResult& result, LpcWorkspace& work);
 
+// The order an analysis runs with: an order above kMaxLpcOrder writes "Requested LPC order too
+// large\n" to stderr once and gives kMaxLpcOrder, so that the frames and costs of a whole
+// analysis are sized by the capped order and its message is not repeated for every frame.
+int CappedLpcOrder(int order);
+
 }  // namespace larkspur

@@ -26,6 +26,11 @@ OpenOutcome OpenDocumentFile(CLarkspurDoc& doc, const std::string& path) {
         SetDocumentPath(doc, path);
         return OpenOutcome::Recording;
     }
+    // A WAVE file is never taken for a parameter file: say why it cannot be read.
+    if (const auto reason = UnreadableWaveReason(FileBytes(bytes))) {
+        doc.ui().Message(*reason);
+        return OpenOutcome::NotRecognized;
+    }
     switch (AcceptParameterFile(doc, std::move(bytes))) {
         case ParameterFileCheck::Accepted:
             SetDocumentPath(doc, path);

@@ -1,6 +1,7 @@
 #include "audio/recording_channel.h"
 
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "audio/wave_file.h"
@@ -9,6 +10,13 @@
 namespace larkspur {
 
 RecordingTiming TimeRecording(double sampleCount, double sampleRate) {
+    // The analyses size their frames by the rate: a damaged or hostile header must not make
+    // them allocate without bound, whichever reader decoded the file.
+    if (!(sampleRate >= kMinimumWaveRate && sampleRate <= kMaximumWaveRate)) {
+        throw WaveFileError("unsupported sample rate " +
+                            std::to_string(static_cast<long long>(sampleRate)) +
+                            " Hz (a recording may have 1 Hz to 768000 Hz)");
+    }
     RecordingTiming timing;
     timing.sampleRate = sampleRate;
     timing.sampleCount = sampleCount;
@@ -16,8 +24,10 @@ RecordingTiming TimeRecording(double sampleCount, double sampleRate) {
     // The table covers whole 10 ms columns of the recording.
     timing.tableMs = static_cast<std::int64_t>(timing.durationMs) / 10 * 10;
     const std::int64_t columns = timing.tableMs / 10;
-    if (columns > std::numeric_limits<std::int32_t>::max()) {
-        throw WaveFileError("the recording is too long for a table of 10 ms columns");
+    if (columns > kMaxTableColumns) {
+        throw WaveFileError("the recording is too long for a table of 10 ms columns (" +
+                            std::to_string(columns) + " columns; a table has at most " +
+                            std::to_string(kMaxTableColumns) + ")");
     }
     timing.columnCount = static_cast<std::int32_t>(columns);
     return timing;

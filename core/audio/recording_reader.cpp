@@ -5,8 +5,8 @@
 #include "audio/recording_channel.h"
 #include "audio/sound_file_reader.h"
 #include "audio/wave_file.h"
-#include "document/whole_file.h"
 #include "document/larkspur_doc.h"
+#include "document/whole_file.h"
 
 namespace larkspur {
 
@@ -38,8 +38,7 @@ std::string FirstChannelNotice(int channels) {
            " channels; only the first one is used.";
 }
 
-bool ReadRecording(CLarkspurDoc& doc, std::span<const std::uint8_t> file,
-                   std::size_t maxSamples) {
+bool ReadRecording(CLarkspurDoc& doc, std::span<const std::uint8_t> file, std::size_t maxSamples) {
     if (ReadAudioFile(doc, file)) {
         NoticeChannels(doc, CWave::ReadWaveHeader(file)->format.channels);
         return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -76,6 +77,20 @@ std::int16_t DecodeSample(const WaveFormat& format, std::span<const std::uint8_t
     if (format.formatTag == kWaveFormatMuLaw) return MuLawToLinear(byte(at));
     if (format.bitsPerSample == 8) return static_cast<std::int16_t>((byte(at) - 128) * 256);
     return static_cast<std::int16_t>(byte(at) | (byte(at + 1) << 8));
+}
+
+bool RateInRange(std::uint32_t rate) {
+    return rate >= kMinimumWaveRate && rate <= kMaximumWaveRate;
+}
+
+std::string FormatTagText(std::uint16_t tag) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(tag));
+    std::string text = std::string("format tag ") + hex;
+    if (tag == kWaveFormatExtensible) text += " (WAVE_FORMAT_EXTENSIBLE)";
+    if (tag == 3) text += " (IEEE float)";
+    if (tag == 6) text += " (A-law)";
+    return text;
 }
 
 }  // namespace
@@ -164,6 +179,29 @@ std::size_t WaveSamplesToWrite(double sampleCount, std::size_t bufferSamples) {
     return count;
 }
 
+std::optional<std::string> UnreadableWaveReason(std::span<const std::uint8_t> file) {
+    if (!TagAt(file, 0, "RIFF") || !TagAt(file, 8, "WAVE")) return std::nullopt;
+    const std::optional<WaveHeader> header = CWave::ReadWaveHeader(file);
+    if (!header) {
+        return std::string(
+            "not a readable WAVE file: no \"data\" chunk after a complete \"fmt \" "
+            "chunk");
+    }
+    const WaveFormat& format = header->format;
+    if (format.formatTag != kWaveFormatPcm && format.formatTag != kWaveFormatMuLaw) {
+        return "unsupported WAVE encoding: " + FormatTagText(format.formatTag) + ", " +
+               std::to_string(format.channels) + " channels, " +
+               std::to_string(format.bitsPerSample) +
+               " bits (this program reads 8- and 16-bit PCM and u-law)";
+    }
+    if (format.channels == 0) return std::string("unsupported WAVE encoding: 0 channels");
+    if (!RateInRange(format.samplesPerSecond)) {
+        return "unsupported sample rate " + std::to_string(format.samplesPerSecond) +
+               " Hz (a recording may have 1 Hz to 768000 Hz)";
+    }
+    return std::nullopt;
+}
+
 bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file) {
     const std::optional<WaveHeader> header = CWave::ReadWaveHeader(file);
     if (!header || !BuiltInReaderTakes(header->format)) return false;
@@ -196,7 +234,7 @@ bool TryReadWaveFile(CLarkspurDoc& doc, const std::string& path) {
     return ReadAudioFile(doc, FileBytes(bytes));
 }
 
-void WriteWave(const CChannels& channel, const std::string& path) {
+std::vector<std::uint8_t> WaveFileBytes(const CChannels& channel) {
     const double rate = channel.sampleRate;
     if (!(rate >= 1 && rate <= static_cast<double>(kMaxRiffSize / 2))) {
         throw WaveFileError("sample rate " + std::to_string(rate) +
@@ -204,8 +242,12 @@ void WriteWave(const CChannels& channel, const std::string& path) {
     }
     const std::size_t count =
         WaveSamplesToWrite(channel.sampleCount, channel.samples.SampleCapacity());
-    const std::vector<std::uint8_t> bytes = CWave::WriteWave(
-        std::span(channel.samples.data(), count), static_cast<std::uint32_t>(rate));
+    return CWave::WriteWave(std::span(channel.samples.data(), count),
+                            static_cast<std::uint32_t>(rate));
+}
+
+void WriteWave(const CChannels& channel, const std::string& path) {
+    const std::vector<std::uint8_t> bytes = WaveFileBytes(channel);
     WriteBufferToFile(path, bytes.data(), bytes.size());
 }
 

@@ -19,7 +19,12 @@ struct CChannels;
 
 inline constexpr std::uint16_t kWaveFormatPcm = 1;
 inline constexpr std::uint16_t kWaveFormatMuLaw = 7;
+inline constexpr std::uint16_t kWaveFormatExtensible = 0xFFFE;
 inline constexpr std::size_t kWaveHeaderBytes = 44;
+// The sample rates a recording may have: a header claiming more is damaged or hostile (the
+// analyses size their frames by the rate).
+inline constexpr std::uint32_t kMinimumWaveRate = 1;
+inline constexpr std::uint32_t kMaximumWaveRate = 768000;
 
 // A recording that cannot be read or a channel that cannot be written as WAVE (too large to
 // hold in memory or in the file's 32-bit sizes, or a sample rate a file cannot carry).
@@ -80,6 +85,11 @@ std::size_t WaveSamplesToWrite(double sampleCount, std::size_t bufferSamples);
 // Throws WaveFileError, also leaving the document untouched, when the samples cannot be held.
 bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file);
 
+// Why bytes that are a RIFF WAVE file (both tags in place) are not a recording ReadAudioFile
+// reads: an unsupported encoding, a sample rate outside kMinimumWaveRate..kMaximumWaveRate, or a
+// broken chunk layout. nullopt when the bytes are readable or are not a RIFF WAVE file at all.
+std::optional<std::string> UnreadableWaveReason(std::span<const std::uint8_t> file);
+
 // The bytes of a file held in a string (as ReadWholeFile returns them), for ReadAudioFile.
 inline std::span<const std::uint8_t> FileBytes(std::string_view bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
@@ -88,6 +98,9 @@ inline std::span<const std::uint8_t> FileBytes(std::string_view bytes) {
 // Reads the file at path as above. Throws FileOpenError when it cannot be opened, FileError
 // when it cannot be read.
 bool TryReadWaveFile(CLarkspurDoc& doc, const std::string& path);
+
+// The bytes of the 16-bit mono WAVE file WriteWave writes for the channel. Throws WaveFileError.
+std::vector<std::uint8_t> WaveFileBytes(const CChannels& channel);
 
 // Writes the channel's samples as a 16-bit mono WAVE file at its rate truncated to an integer.
 // The file is replaced only once all of it is written, so a failed save keeps the old file.

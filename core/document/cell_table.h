@@ -21,6 +21,12 @@ struct Cell {
     bool hasValue = true;  // false after Delete: the cell reads 0 and has lost its attributes
 };
 
+// The most columns a table may have, wherever one is made (a file read, a recording opened, the
+// editing commands, a configuration): 1,000,000 columns, almost three hours at 10 ms, already
+// take about 1.5 GB of cells. A table of no columns is allowed and is written so that it reads
+// back.
+inline constexpr int kMaxTableColumns = 1000000;
+
 inline constexpr int kShownRowHeight = 20;
 inline constexpr int kColumnWidth = 60;
 

@@ -1,6 +1,7 @@
 #include "document/document_configuration.h"
 
-#include <limits>
+#include <cmath>
+#include <cstdio>
 
 #include "document/larkspur_doc.h"
 #include "document/whole_file.h"
@@ -9,13 +10,28 @@ namespace larkspur {
 
 namespace {
 
-constexpr double kMaxColumns = std::numeric_limits<int>::max() / kParameterCount;
-
 // A stored geometry the table can be built with: a positive interval, a length that is not
 // negative and a column count the cell store can index.
 bool UsableGeometry(double fileLengthMs, std::int32_t intervalMs) {
-    return intervalMs > 0 && fileLengthMs >= 0 && fileLengthMs / intervalMs <= kMaxColumns;
+    return intervalMs > 0 && fileLengthMs >= 0 && fileLengthMs / intervalMs <= kMaxTableColumns;
 }
+
+}  // namespace
+
+std::optional<std::string> TableGeometryRefusal(const ConfigurationRecord& record) {
+    if (record.intervalMs <= 0 || !(record.fileLengthMs / record.intervalMs > kMaxTableColumns)) {
+        return std::nullopt;
+    }
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "fileLengthMs %.17g at intervalMs %d asks for a table of %.0f columns; a table "
+                  "has at most %d columns",
+                  record.fileLengthMs, static_cast<int>(record.intervalMs),
+                  std::floor(record.fileLengthMs / record.intervalMs), kMaxTableColumns);
+    return std::string(text);
+}
+
+namespace {
 
 void ApplyTableFields(CChannels& channel, const ConfigurationRecord& record) {
     channel.rowCount = record.rowCount;

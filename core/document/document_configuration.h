@@ -2,6 +2,7 @@
 // A document and its configuration file: the settings a new document takes from the file, the
 // file written from a document's settings, and the fields "Load Configuration..." takes.
 
+#include <optional>
 #include <string>
 
 #include "document/configuration_file.h"
@@ -13,6 +14,11 @@ class CLarkspurDoc;
 // The record of everything the document stores: its table fields (current channel), its
 // parameter records and settings. The placement block is the given one.
 ConfigurationRecord ConfigurationOf(const CLarkspurDoc& doc, const FramePlacements& placements);
+
+// What makes the record's table geometry unusable as a table longer than a table may be
+// (kMaxTableColumns), in words naming the fields; nullopt when the length fits. Such a geometry
+// is not taken by a document (it keeps its own), and a batch job refuses the file.
+std::optional<std::string> TableGeometryRefusal(const ConfigurationRecord& record);
 
 // Overlays a new document with the fields a document takes from the file when it is created:
 // rowCount, fileLengthMs, intervalMs, autoInterpolate, autoAnchor, graphColours, the 48

@@ -15,7 +15,33 @@ std::string_view SkipSpace(std::string_view text) {
     return text.substr(i);
 }
 
+std::string_view TrimTrailingSpace(std::string_view text) {
+    while (!text.empty() && (text.back() == ' ' || (text.back() >= '\t' && text.back() <= '\r'))) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 }  // namespace
+
+bool IsDecimalNumber(std::string_view text) {
+    text = TrimTrailingSpace(SkipSpace(text));
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+    // Digits first ("inf", "nan" and hexadecimal are no decimal numbers).
+    if (text.empty() ||
+        !(IsDigit(text[0]) || (text[0] == '.' && text.size() > 1 && IsDigit(text[1])))) {
+        return false;
+    }
+    double value = 0;
+    const auto result =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    return result.ptr == text.data() + text.size() &&
+           (result.ec == std::errc() || result.ec == std::errc::result_out_of_range);
+}
 
 std::int32_t ReadIntPrefix(std::string_view text) {
     // Table text is almost all plain digits: read those in one go. Anything else (blanks, a

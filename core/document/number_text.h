@@ -9,5 +9,9 @@ namespace larkspur {
 
 std::int32_t ReadIntPrefix(std::string_view text);
 double ReadDoublePrefix(std::string_view text);
+// True when the whole text, white space around it aside, is one decimal number: an optional
+// sign, digits with an optional fraction and exponent ("205.5", "-3", "1e3"). "abc", "0x1f4",
+// "12abc", "inf" and an empty text are not.
+bool IsDecimalNumber(std::string_view text);
 
 }  // namespace larkspur

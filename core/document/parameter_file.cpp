@@ -20,9 +20,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kTab = '\t';
 constexpr std::size_t kMinimumFileBytes = 101;
 constexpr int kFirstAnchorLine = 8;  // 0-based: after the geometry, flags, colours and shown lines
-// The longest table a file may ask for: 1,000,000 columns (almost three hours at 10 ms) already
-// needs about 1.5 GB of cells, so a longer one is refused rather than exhausting memory.
-constexpr int kMaxColumns = 1000000;
 
 // Splits like SplitString, but into views of the original text (no copies): the parts before
 // each delimiter, and the rest when it is not empty.
@@ -156,6 +153,10 @@ std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters) {
         if (IsWritten(parameters, r, allParameters)) out.Value(table.RowHeading(r));
     }
     out.EndLine();
+    // Without columns the text would end at the names line, one line short of the ten a
+    // parameter file must have to be recognised; an empty line keeps it readable (readers take
+    // no data from it, as the table has no column for it).
+    if (columns == 0) out.EndLine();
 
     std::vector<int> writtenRows;
     for (int r = 0; r < kParameterCount; ++r) {
@@ -247,6 +248,13 @@ class ParameterTextReader {
     bool ReadGeometry() {
         const auto values = SplitValues(Line(0));
         if (values.size() < 3) return false;
+        // A first line that does not start with three numbers (a byte-order mark, a word, a
+        // hexadecimal number) is a damaged file, not a table of no columns.
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (!IsDecimalNumber(values[i])) {
+                return Refuse(kMalformedGeometryMessage);
+            }
+        }
         channel_.fileLengthMs = ReadDoublePrefix(values[0]);
         channel_.sampleRate = ReadDoublePrefix(values[1]);
         channel_.intervalMs = ReadIntPrefix(values[2]);
@@ -255,7 +263,7 @@ class ParameterTextReader {
             return Refuse("The file's time interval must be at least 1 ms.");
         }
         const double columns = channel_.fileLengthMs / channel_.intervalMs;
-        if (!(columns >= 0) || columns > kMaxColumns) {
+        if (!(columns >= 0) || columns > kMaxTableColumns) {
             return Refuse("The file's table length is out of range.");
         }
         channel_.columnCount = static_cast<std::int32_t>(columns);

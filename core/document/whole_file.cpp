@@ -7,7 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+
+#include "document/staged_files.h"
 
 namespace larkspur {
 
@@ -36,63 +37,30 @@ class FileDescriptor {
     int fd_;
 };
 
-void WriteAll(int fd, const char* data, std::size_t count, const std::string& path) {
-    while (count > 0) {
-        const ssize_t written = ::write(fd, data, count);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            throw FileError(path + ": " + ErrnoText());
-        }
-        data += written;
-        count -= static_cast<std::size_t>(written);
-    }
-}
-
-// Opens an existing file for reading; a folder is not a file that can be opened.
+// Opens an existing file for reading; a folder is not a file that can be opened. The open does
+// not wait (a FIFO without a writer would block it forever), and the kind of file is checked
+// before anything is read.
 int OpenForReading(const std::string& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) throw FileOpenError(path, ErrnoText());
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) throw FileError(path + ": " + ErrnoText());
     if (S_ISDIR(info.st_mode)) throw FileOpenError(path, "is a folder");
     // Devices and pipes can be endless; only regular files are read whole.
     if (!S_ISREG(info.st_mode)) throw FileOpenError(path, "is not a regular file");
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        throw FileError(path + ": " + ErrnoText());
+    }
     return fd.release();
 }
 
 }  // namespace
 
 void WriteBufferToFile(const std::string& path, const void* buffer, std::size_t byteCount) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    FileDescriptor fd(::mkstemp(name.data()));
-    if (fd.get() < 0) throw FileOpenError(path, ErrnoText());
-    const std::string temporary(name.data());
-    try {
-        WriteAll(fd.get(), static_cast<const char*>(buffer), byteCount, path);
-        if (::fsync(fd.get()) != 0) throw FileError(path + ": " + ErrnoText());
-        // Keep the permissions of the file being replaced, or the usual ones for a new file.
-        struct stat existing {};
-        if (::stat(path.c_str(), &existing) == 0) {
-            ::fchmod(fd.get(), existing.st_mode & 07777);
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            ::fchmod(fd.get(), 0666 & ~mask);
-        }
-        if (::close(fd.release()) != 0) throw FileError(path + ": " + ErrnoText());
-        if (::rename(temporary.c_str(), path.c_str()) != 0) {
-            throw FileOpenError(path, ErrnoText());
-        }
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
-    }
+    StagedFiles files;
+    files.Stage(path, buffer, byteCount);
+    files.Commit();
 }
 
 void WriteBufferToFile(const std::string& path, std::string_view text) {

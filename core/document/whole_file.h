@@ -30,8 +30,10 @@ class FileError : public LarkspurError {
     using LarkspurError::LarkspurError;
 };
 
-// Writes the whole buffer. The bytes go to a temporary file in the target's folder, which is
-// then renamed over the target, so a failed write never destroys the file that was there.
+// Writes the whole buffer as StagedFiles writes one file: a regular file is replaced only once
+// all of it is written (a temporary in its folder renamed over it), so a failed write never
+// destroys the file that was there; a device or FIFO is written into; a file the user may not
+// write is refused.
 // Throws FileOpenError when the file can't be created, FileError when writing fails.
 void WriteBufferToFile(const std::string& path, const void* buffer, std::size_t byteCount);
 void WriteBufferToFile(const std::string& path, std::string_view text);

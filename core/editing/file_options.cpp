@@ -45,6 +45,10 @@ Outcome ApplyFileOptions(CLarkspurDoc& doc, const FileOptionsValues& values) {
         doc.ui().Message(kNegativeLengthMessage);
         return Outcome::Refused(kNegativeLengthMessage);
     }
+    if (values.fileLengthMs / values.intervalMs > kMaxTableColumns) {
+        doc.ui().Message(kTableTooLongMessage);
+        return Outcome::Refused(kTableTooLongMessage);
+    }
     CChannels& ch = doc.currentChannel;
     ch.sampleRate = values.sampleRateText == "11025" ? kLowRate : kHighRate;
     // Re-grids only when the interval differs.

@@ -15,8 +15,6 @@ namespace larkspur {
 
 namespace {
 
-constexpr long long kMaxColumns = 0x7fffffffLL / kParameterCount;
-
 std::string Format3(const char* pattern, long long a, long long b, long long c) {
     char buffer[256];
     std::snprintf(buffer, sizeof buffer, pattern, static_cast<int>(a), static_cast<int>(b),
@@ -101,7 +99,8 @@ Outcome AddTime(CLarkspurDoc& doc, const SelectionState& selection, ProgressScop
             break;
     }
     p = std::clamp(p, 0, count);
-    if (count + static_cast<long long>(k) > kMaxColumns) return Refuse(doc, kTableTooLongMessage);
+    if (count + static_cast<long long>(k) > kMaxTableColumns)
+        return Refuse(doc, kTableTooLongMessage);
 
     // The copies are of the column at p; past the last column (nothing on the right to copy)
     // they copy the column before.
@@ -145,7 +144,8 @@ Outcome SetLength(CLarkspurDoc& doc, double requested, ProgressScope& progress) 
         const long long d = Truncate(requested - length);
         const long long k = d / interval;
         const long long t = k * interval;
-        if (table.ColumnCount() + k > kMaxColumns) return Refuse(doc, kTableTooLongMessage);
+        if (table.ColumnCount() + k > kMaxTableColumns)
+            return Refuse(doc, kTableTooLongMessage);
         if (t != d) {
             Warn(doc, Format3("you have requested a time(ms) = %d ,But with interval(ms) = %d ,"
                               "the total time will be = %d (ms)",
@@ -260,7 +260,7 @@ Outcome ChangeInterval(CLarkspurDoc& doc) {
     if (interval <= 0) return RefuseWithBeep(doc, kIntervalNotPositiveMessage);
     const double length = channel.fileLengthMs;
     const long long n = Truncate(length / interval);
-    if (n < 0 || n > kMaxColumns) return Refuse(doc, kTableTooLongMessage);
+    if (n < 0 || n > kMaxTableColumns) return Refuse(doc, kTableTooLongMessage);
     const double fitted = static_cast<double>(interval) * static_cast<double>(n);
     if (length != fitted) {
         Warn(doc, "you have requested an internal time(ms) = " + std::to_string(interval) +

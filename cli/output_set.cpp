@@ -1,0 +1,39 @@
+#include "output_set.h"
+
+#include "cli_errors.h"
+#include "document/whole_file.h"
+
+namespace larkspur::cli {
+
+namespace {
+
+template <typename Action>
+void ReportingFailures(const std::string& path, Action action) {
+    try {
+        action();
+    } catch (const FileOpenError& e) {
+        throw InputError(e.path(), "cannot write: " + e.reason());
+    } catch (const FileError& e) {
+        throw InputError(path, e.what());
+    }
+}
+
+}  // namespace
+
+void OutputSet::Add(const std::string& path, std::string_view bytes) {
+    ReportingFailures(path, [&] { files_.Stage(path, bytes); });
+}
+
+void OutputSet::Add(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    ReportingFailures(path, [&] { files_.Stage(path, bytes.data(), bytes.size()); });
+}
+
+void OutputSet::Commit() {
+    try {
+        files_.Commit();
+    } catch (const FileOpenError& e) {
+        throw InputError(e.path(), "cannot write: " + e.reason());
+    }
+}
+
+}  // namespace larkspur::cli

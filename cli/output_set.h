@@ -1,0 +1,25 @@
+#pragma once
+// The files a command writes, written as one: nothing is replaced unless every output could be
+// written (see StagedFiles).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/staged_files.h"
+
+namespace larkspur::cli {
+
+class OutputSet {
+  public:
+    // Raise InputError naming the output that cannot be written.
+    void Add(const std::string& path, std::string_view bytes);
+    void Add(const std::string& path, const std::vector<std::uint8_t>& bytes);
+    void Commit();
+
+  private:
+    StagedFiles files_;
+};
+
+}  // namespace larkspur::cli

@@ -1,0 +1,34 @@
+#pragma once
+// The temporary files writers make beside their targets before renaming them into place. Each
+// one is listed while it exists, so that a process interrupted by SIGINT, SIGTERM or SIGHUP
+// removes them instead of leaving hidden partial files behind.
+
+#include <string>
+
+namespace larkspur {
+
+// Makes SIGINT, SIGTERM and SIGHUP remove the listed temporary files and then end the process
+// as the signal would have. A signal whose handler the program has already set is left alone.
+// Calling it again does nothing more.
+void InstallTemporaryFileCleanup();
+
+// The mkstemp pattern of the temporary file for target name `fileName` in a folder whose names
+// may be `nameLimit` bytes long: ".NAME.XXXXXX", with NAME cut (at a UTF-8 character boundary)
+// so that the whole name keeps within the limit.
+std::string TemporaryNamePattern(const std::string& fileName, long nameLimit);
+
+// Lists a temporary file for as long as the object lives. Paths too long for the list, or
+// more files than it holds at once, are not listed (they are still removed on every other way
+// out).
+class TemporaryFileListing {
+  public:
+    explicit TemporaryFileListing(const std::string& path);
+    ~TemporaryFileListing();
+    TemporaryFileListing(const TemporaryFileListing&) = delete;
+    TemporaryFileListing& operator=(const TemporaryFileListing&) = delete;
+
+  private:
+    int slot_;
+};
+
+}  // namespace larkspur

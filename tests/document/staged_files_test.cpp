@@ -1,0 +1,96 @@
+#include "document/staged_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "document/whole_file.h"
+#include "document/temporary_files.h"
+#include "temp_folder.h"
+
+namespace larkspur {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PatternCase {
+    std::string name;
+    long limit;
+    std::string pattern;
+};
+
+TEST(TemporaryNamePattern, KeepsTheWholeNameWithinTheFolderLimit) {
+    const std::string e = "\xc3\xa9";  // a two-byte character
+    const PatternCase cases[] = {
+        {"out.kpf", 255, ".out.kpf.XXXXXX"},
+        {std::string(247, 'a'), 255, "." + std::string(247, 'a') + ".XXXXXX"},
+        {std::string(248, 'a'), 255, "." + std::string(247, 'a') + ".XXXXXX"},
+        {std::string(255, 'a'), 255, "." + std::string(247, 'a') + ".XXXXXX"},
+        {"abcdefgh", 14, ".abcdef.XXXXXX"},
+        // Cut before a character whose bytes would not all fit, never inside it.
+        {"abcde" + e, 14, ".abcde.XXXXXX"},
+        {"abcd" + e + "f", 14, ".abcd" + e + ".XXXXXX"},
+        {"x", 0, ".x.XXXXXX"},  // an unknown limit is taken as 255
+    };
+    for (const PatternCase& c : cases) {
+        const std::string pattern = TemporaryNamePattern(c.name, c.limit);
+        EXPECT_EQ(pattern, c.pattern) << c.name.size() << " / " << c.limit;
+        EXPECT_LE(pattern.size(), static_cast<std::size_t>(c.limit > 0 ? c.limit : 255));
+    }
+}
+
+class StagedFilesTest : public ::testing::Test {
+  protected:
+    std::string File(const std::string& name) const { return folder_.File(name); }
+    std::size_t Entries() const {
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()));
+    }
+    testing::TempFolder folder_;
+};
+
+TEST_F(StagedFilesTest, NothingIsReplacedUntilEveryFileIsWritten) {
+    WriteBufferToFile(File("a.kpf"), "old a");
+    {
+        StagedFiles files;
+        files.Stage(File("a.kpf"), "new a");
+        EXPECT_EQ(ReadWholeFile(File("a.kpf")), "old a") << "staged, not yet replaced";
+        EXPECT_THROW(files.Stage(File("missing/b.wav"), "b"), FileOpenError);
+    }
+    EXPECT_EQ(ReadWholeFile(File("a.kpf")), "old a");
+    EXPECT_EQ(Entries(), 1u) << "the uncommitted temporary is removed";
+
+    StagedFiles files;
+    files.Stage(File("a.kpf"), "new a");
+    files.Stage(File("b.wav"), "new b");
+    files.Commit();
+    EXPECT_EQ(ReadWholeFile(File("a.kpf")), "new a");
+    EXPECT_EQ(ReadWholeFile(File("b.wav")), "new b");
+    EXPECT_EQ(Entries(), 2u);
+}
+
+TEST_F(StagedFilesTest, ALinkIsFollowedAndKept) {
+    WriteBufferToFile(File("real.kpf"), "old");
+    fs::create_symlink("real.kpf", File("link.kpf"));
+    WriteBufferToFile(File("link.kpf"), "through the link");
+    EXPECT_TRUE(fs::is_symlink(File("link.kpf")));
+    EXPECT_EQ(ReadWholeFile(File("real.kpf")), "through the link");
+    EXPECT_EQ(Entries(), 2u);
+}
+
+TEST_F(StagedFilesTest, AFifoIsNeitherReadNorReplaced) {
+    ASSERT_EQ(::mkfifo(File("fifo").c_str(), 0644), 0);
+    try {
+        ReadWholeFile(File("fifo"));  // returns at once: there is no writer to wait for
+        ADD_FAILURE() << "a FIFO was read";
+    } catch (const FileOpenError& e) {
+        EXPECT_EQ(e.reason(), "is not a regular file");
+    }
+    char buffer[8];
+    EXPECT_THROW(ReadBufferFromFile(File("fifo"), buffer, sizeof buffer), FileOpenError);
+    EXPECT_TRUE(fs::is_fifo(File("fifo")));
+}
+
+}  // namespace
+}  // namespace larkspur
