@@ -6,10 +6,10 @@ set -euo pipefail
 mode=${1:-build}
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
-          fonts-liberation2 libsndfile1-dev)
+          fonts-liberation2 libsndfile1-dev pybind11-dev python3-dev python3-numpy)
 if [ "$mode" = test ]; then
     packages+=(clang libclang-rt-14-dev pulseaudio pulseaudio-utils sox xvfb xauth
-               poppler-utils imagemagick)
+               poppler-utils imagemagick python3-pytest python3-dask python3-distributed)
 fi
 
 if [ "$mode" = measure ]; then

@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 build="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLARKSPUR_FUZZ=ON -DLARKSPUR_GUI=OFF -DLARKSPUR_TESTS=OFF -DLARKSPUR_BENCH=OFF > /dev/null
+    -DLARKSPUR_FUZZ=ON -DLARKSPUR_GUI=OFF -DLARKSPUR_TESTS=OFF -DLARKSPUR_BENCH=OFF -DLARKSPUR_PYTHON=OFF > /dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 # Leaks of the sound-file library's own code are not the readers' to fix.

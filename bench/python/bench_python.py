@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Speed of the larkspur module: synthesize from Python against larkspur-cli synth, threads
+against one thread, and the Dask stimulus grid with 1, 2, 4 and 8 local workers against a
+bare loop.
+
+    PYTHONPATH=build-rel/python python3 bench/python/bench_python.py --cli build-rel/cli/larkspur-cli
+"""
+import argparse
+import pathlib
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+import larkspur
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "examples" / "python"))
+import stimulus_grid  # noqa: E402
+
+
+def best(work, repeat):
+    times = []
+    for _ in range(repeat):
+        start = time.perf_counter()
+        work()
+        times.append(time.perf_counter() - start)
+    return min(times)
+
+
+def minute_table(f1=500):
+    table = larkspur.Table.new(columns=6000, interval_ms=10)
+    table["f1"] = f1
+    table["av"] = 60
+    return table
+
+
+def synthesis_against_cli(cli, folder, repeat):
+    table = minute_table()
+    path = folder / "minute.kpf"
+    table.write(path)
+    python = best(lambda: larkspur.synthesize(table), repeat)
+    # The CLI's time includes starting the process, reading the table and writing the file.
+    cli_time = best(lambda: subprocess.run([cli, "synth", path, "-o", folder / "m.wav", "-j", "1"],
+                                           check=True, capture_output=True), repeat)
+    print(f"synthesize 60 s table: python {python * 1000:.1f} ms, larkspur-cli synth "
+          f"{cli_time * 1000:.1f} ms (ratio {python / cli_time:.2f})")
+
+
+def threads_against_one(count, repeat):
+    tables = [minute_table(300 + 50 * i) for i in range(count)]
+    for table in tables:
+        larkspur.synthesize(table)
+    one = best(lambda: [larkspur.synthesize(t) for t in tables], repeat)
+
+    def together():
+        threads = [threading.Thread(target=larkspur.synthesize, args=(t,)) for t in tables]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+
+    many = best(together, repeat)
+    print(f"{count} tables of 60 s: one thread {one:.2f} s, {count} threads {many:.2f} s "
+          f"(throughput x{one / many:.2f})")
+
+
+def dask_scaling(count, workers_list, folder):
+    from dask.distributed import Client, LocalCluster
+
+    start = time.perf_counter()
+    for i, (f1, f2) in enumerate(stimulus_grid.grid(count)):
+        stimulus_grid.make_stimulus(folder, i, f1, f2)
+    bare = time.perf_counter() - start
+    print(f"bare loop: {count} stimuli of 500 ms in {bare:.2f} s "
+          f"({bare / count * 1000:.2f} ms each)")
+    for workers in workers_list:
+        with LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
+                          dashboard_address=None) as cluster, Client(cluster) as client:
+            start = time.perf_counter()
+            stimulus_grid.run(client, folder, count, 500)
+            elapsed = time.perf_counter() - start
+        efficiency = bare / (elapsed * workers)
+        print(f"dask {workers} workers: {elapsed:.2f} s, efficiency against the bare loop "
+              f"{efficiency * 100:.0f} %, overhead "
+              f"{(elapsed * workers - bare) / count * 1000:.2f} ms per stimulus")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--cli", default="larkspur-cli")
+    parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--threads", type=int, default=8)
+    parser.add_argument("--count", type=int, default=2000)
+    parser.add_argument("--workers", default="1,2,4,8")
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory() as folder:
+        folder = pathlib.Path(folder)
+        synthesis_against_cli(args.cli, folder, args.repeat)
+        threads_against_one(args.threads, max(1, args.repeat // 2))
+        dask_scaling(args.count, [int(w) for w in args.workers.split(",")], folder)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Synthesizes a grid of vowel stimuli, every F1 x F2 pair of a vowel space, as Dask tasks.
+
+Each task makes its table in Python, synthesizes it with larkspur and writes DIR/NAME.wav;
+it returns one manifest row (its parameters, file, duration and SHA-256 checksum). The rows
+are written to DIR/manifest.tsv: a header line, then one line per stimulus.
+
+On one machine (a LocalCluster of K worker processes):
+    python3 stimulus_grid.py --out stimuli --count 2000 --workers 8
+On a cluster (start `dask-scheduler` on one machine and `dask-worker tcp://HOST:8786` on
+each of the others, every one with the larkspur module installed and DIR on a shared disk):
+    python3 stimulus_grid.py --out /shared/stimuli --count 20000 --scheduler tcp://HOST:8786
+"""
+import argparse
+import hashlib
+import math
+import pathlib
+import sys
+
+import dask
+from dask.distributed import Client, LocalCluster
+
+MANIFEST_FIELDS = ["name", "f1_hz", "f2_hz", "f0_hz", "duration_ms", "samples", "rate_hz",
+                   "file", "sha256"]
+
+
+def grid(count, f1_range=(250, 850), f2_range=(800, 2500)):
+    """count (F1, F2) pairs spread over a square grid of the vowel space, F2 above F1."""
+    side = max(1, math.ceil(math.sqrt(count)))
+    pairs = []
+    for i in range(side):
+        for j in range(side):
+            f1 = f1_range[0] + (f1_range[1] - f1_range[0]) * i / max(1, side - 1)
+            f2 = f2_range[0] + (f2_range[1] - f2_range[0]) * j / max(1, side - 1)
+            pairs.append((round(f1), round(max(f2, f1 + 200))))
+    return pairs[:count]
+
+
+def make_stimulus(out_dir, index, f1, f2, f0=120, duration_ms=500):
+    """One task: the table, its synthesis, its WAVE file and its manifest row."""
+    import larkspur  # imported on the worker
+
+    table = larkspur.Table.new(columns=duration_ms // 10, interval_ms=10)
+    table["f1"] = f1
+    table["f2"] = f2
+    table["f0"] = f0
+    table["av"] = 60
+    samples, rate = larkspur.synthesize(table)
+    name = f"stimulus_{index:05d}"
+    path = pathlib.Path(out_dir) / f"{name}.wav"
+    larkspur.write_wave(str(path), samples, rate)
+    return {
+        "name": name, "f1_hz": int(table["f1"][0]), "f2_hz": int(table["f2"][0]),
+        "f0_hz": int(table["f0"][0]), "duration_ms": int(table.length_ms), "samples": len(samples),
+        "rate_hz": rate, "file": path.name, "sha256": hashlib.sha256(path.read_bytes()).hexdigest(),
+    }
+
+
+def write_manifest(out_dir, rows):
+    lines = ["\t".join(MANIFEST_FIELDS)]
+    lines += ["\t".join(str(row[field]) for field in MANIFEST_FIELDS) for row in rows]
+    (pathlib.Path(out_dir) / "manifest.tsv").write_text("\n".join(lines) + "\n")
+
+
+def run(client, out_dir, count, duration_ms):
+    """Submits one task per stimulus; Dask distributes them, retries failed ones and gathers."""
+    tasks = [dask.delayed(make_stimulus, pure=False)(str(out_dir), i, f1, f2, duration_ms=duration_ms)
+             for i, (f1, f2) in enumerate(grid(count))]
+    rows = client.compute(tasks, retries=2, sync=True)
+    write_manifest(out_dir, rows)
+    return rows
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", required=True, help="folder for the WAVE files and manifest.tsv")
+    parser.add_argument("--count", type=int, required=True, help="number of stimuli")
+    parser.add_argument("--duration-ms", type=int, default=500, help="length of each stimulus")
+    where = parser.add_mutually_exclusive_group()
+    where.add_argument("--workers", type=int, default=4, help="local worker processes")
+    where.add_argument("--scheduler", help="address of a running dask-scheduler")
+    args = parser.parse_args(argv)
+    if args.count < 1:
+        parser.error("--count must be 1 or more")
+    out_dir = pathlib.Path(args.out).resolve()
+    out_dir.mkdir(parents=True, exist_ok=True)
+    if args.scheduler:
+        with Client(args.scheduler) as client:
+            rows = run(client, out_dir, args.count, args.duration_ms)
+    else:
+        with LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
+                          dashboard_address=None) as cluster, Client(cluster) as client:
+            rows = run(client, out_dir, args.count, args.duration_ms)
+    print(f"wrote {len(rows)} stimuli and {out_dir / 'manifest.tsv'}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,76 @@
+// Synthesis of a table and WAVE files, as `larkspur-cli synth` makes and writes them.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl/filesystem.h>
+
+#include <filesystem>
+
+#include "audio/wave_file.h"
+#include "bindings.h"
+#include "document_handle.h"
+
+namespace py = pybind11;
+
+namespace larkspur::python {
+
+namespace {
+
+// The samples a WAVE file of the channel holds, and its whole-number rate.
+py::tuple ChannelSamples(const CChannels& channel) {
+    const std::size_t count = Guarded(
+        [&] { return WaveSamplesToWrite(channel.sampleCount, channel.samples.SampleCapacity()); });
+    py::array_t<std::int16_t> samples(static_cast<py::ssize_t>(count));
+    std::copy_n(channel.samples.data(), count, samples.mutable_data());
+    return py::make_tuple(samples, static_cast<int>(channel.sampleRate));
+}
+
+py::tuple Synthesize(DocumentHandle& handle) {
+    {
+        py::gil_scoped_release release;
+        Guarded([&] { cli::SynthesizeTable(handle.doc(), "table"); });
+    }
+    return ChannelSamples(handle.doc().currentChannel);
+}
+
+py::tuple ReadWave(const std::filesystem::path& path) {
+    DocumentHandle handle;
+    {
+        py::gil_scoped_release release;
+        handle.batch = Guarded([&] { return cli::OpenDocument(path.string(), std::nullopt); });
+    }
+    if (handle.doc().audioLoaded == 0)
+        throw ModuleError(path.string() + ": is not a WAVE recording");
+    return ChannelSamples(handle.doc().recordingChannel);
+}
+
+void WriteWaveFile(
+    const std::filesystem::path& path,
+    const py::array_t<std::int16_t, py::array::c_style | py::array::forcecast>& samples,
+    double rate) {
+    if (samples.ndim() != 1) throw ModuleError("samples must be a one-dimensional array");
+    if (!(rate > 0)) throw ModuleError("the sample rate must be above 0 Hz");
+    CChannels channel;
+    Guarded([&] {
+        channel.samples.Resize(static_cast<std::size_t>(samples.size()) * sizeof(std::int16_t));
+    });
+    std::copy_n(samples.data(), samples.size(), channel.samples.data());
+    channel.sampleCount = static_cast<double>(samples.size());
+    channel.sampleRate = rate;
+    py::gil_scoped_release release;
+    Guarded([&] { WriteWave(channel, path.string()); });
+}
+
+}  // namespace
+
+void BindSound(py::module_& m) {
+    m.def("synthesize", &Synthesize, py::arg("table"),
+          "Synthesizes the whole table as Play Current does: (samples as numpy int16, rate in "
+          "Hz), the samples larkspur-cli synth writes.");
+    m.def("read_wave", &ReadWave, py::arg("path"),
+          "Reads a WAVE recording (PCM 8 or 16 bits, mu-law; the first channel): (samples as "
+          "numpy int16, rate in Hz).");
+    m.def("write_wave", &WriteWaveFile, py::arg("path"), py::arg("samples"), py::arg("rate"),
+          "Writes samples as a 16-bit mono PCM WAVE file at the rate truncated to whole Hz.");
+}
+
+}  // namespace larkspur::python

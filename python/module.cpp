@@ -1,0 +1,15 @@
+// The larkspur Python module: tables, synthesis and analysis of the workbench's core.
+#include <pybind11/pybind11.h>
+
+#include "bindings.h"
+#include "document_handle.h"
+
+PYBIND11_MODULE(larkspur, m) {
+    m.doc() =
+        "Klatt formant synthesis tables, synthesis and analysis, as the Larkspur workbench and "
+        "larkspur-cli do them. Failures raise larkspur.Error with the workbench's message.";
+    pybind11::register_exception<larkspur::python::ModuleError>(m, "Error", PyExc_RuntimeError);
+    larkspur::python::BindTable(m);
+    larkspur::python::BindSound(m);
+    larkspur::python::BindAnalysis(m);
+}

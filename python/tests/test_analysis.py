@@ -1,0 +1,93 @@
+"""Analyses from Python, equal to the TSV files larkspur-cli analyze writes, and trace equal
+to larkspur-cli trace."""
+import numpy as np
+import pytest
+
+import larkspur
+from conftest import EXAMPLES, run_cli
+
+
+def read_tsv(path, header=True):
+    lines = path.read_text().splitlines()
+    if header:
+        lines = lines[1:]
+    return np.array([[float(v) for v in line.split("\t")] for line in lines])
+
+
+@pytest.fixture(params=["file", "array"])
+def signal_args(request, recording):
+    """The recording given as its file, or as samples and rate with the factory settings."""
+    if request.param == "file":
+        return {"signal": recording}
+    samples, rate = larkspur.read_wave(recording)
+    return {"signal": samples, "rate": rate}
+
+
+@pytest.mark.parametrize("method", ["cepstral", "autocorrelation"])
+def test_pitch_track_equals_the_cli_tsv(tmp_path, recording, signal_args, method):
+    run_cli("analyze", recording, "--pitch", tmp_path / "p.tsv", "--pitch-method", method)
+    expected = read_tsv(tmp_path / "p.tsv")
+    times, f0 = larkspur.pitch_track(**signal_args, pitch_method=method)
+    np.testing.assert_array_equal(times, expected[:, 0])
+    np.testing.assert_array_equal(f0, expected[:, 1])
+    assert f0.max() > 50
+
+
+def test_formants_and_spectrogram_equal_the_cli_tsv(tmp_path, recording, signal_args):
+    run_cli("analyze", recording, "--width", 300, "--height", 200, "--formants", tmp_path / "f.tsv",
+            "--spectrogram", tmp_path / "s.tsv")
+    formants = read_tsv(tmp_path / "f.tsv")
+    times, tracks = larkspur.formant_tracks(**signal_args, width=300, height=200)
+    assert tracks.shape == (300, 5)
+    np.testing.assert_array_equal(times, formants[:, 0])
+    np.testing.assert_array_equal(tracks, formants[:, 1:])
+    times, frequencies, levels = larkspur.spectrogram(**signal_args, width=300, height=200)
+    expected = read_tsv(tmp_path / "s.tsv", header=False)
+    assert levels.shape == expected.shape == (300, 200 - 2 * (200 // 7))
+    np.testing.assert_allclose(levels, expected, rtol=0, atol=0.0005 + 1e-9)
+    assert frequencies[0] == 0 and frequencies[-1] < 5000 and len(times) == 300
+
+
+def test_spectrum_equals_the_cli_tsv(tmp_path, recording, signal_args):
+    run_cli("analyze", recording, "--spectrum", 120, tmp_path / "c.tsv", "--points", 400)
+    expected = read_tsv(tmp_path / "c.tsv")
+    frequencies, fft, lpc = larkspur.spectrum(**signal_args, time_ms=120, points=400)
+    np.testing.assert_array_equal(frequencies, expected[:, 0])
+    np.testing.assert_allclose(fft, expected[:, 1], rtol=0, atol=0.0005 + 1e-9)
+    np.testing.assert_allclose(lpc, expected[:, 2], rtol=0, atol=0.0005 + 1e-9)
+    with pytest.raises(larkspur.Error, match="past the end"):
+        larkspur.spectrum(**signal_args, time_ms=1e6)
+
+
+def test_a_parameter_file_is_analysed_as_its_synthesis(tmp_path):
+    table_file = EXAMPLES / "diphthong_ai.kpf"
+    run_cli("analyze", table_file, "--pitch", tmp_path / "p.tsv")
+    times, f0 = larkspur.pitch_track(table_file)
+    np.testing.assert_array_equal(f0, read_tsv(tmp_path / "p.tsv")[:, 1])
+    # Samples from Python analyse as the WAVE file they make (which holds whole samples only).
+    table = larkspur.Table.read(table_file)
+    samples, rate = larkspur.synthesize(table)
+    larkspur.write_wave(tmp_path / "s.wav", samples, rate)
+    np.testing.assert_array_equal(larkspur.pitch_track(samples, rate=rate, table=table)[1],
+                                  larkspur.pitch_track(tmp_path / "s.wav")[1])
+
+
+def test_too_short_signals_raise():
+    with pytest.raises(larkspur.Error, match="too short for a pitch track"):
+        larkspur.pitch_track(np.zeros(500, np.int16), rate=11025)
+    with pytest.raises(larkspur.Error, match="too short for a spectrogram"):
+        larkspur.spectrogram(np.zeros(50, np.int16), rate=11025)
+    with pytest.raises(larkspur.Error, match="needs its rate"):
+        larkspur.pitch_track(np.zeros(5000, np.int16))
+    with pytest.raises(larkspur.Error, match="cepstral or autocorrelation"):
+        larkspur.pitch_track(np.zeros(5000, np.int16), rate=11025, pitch_method="yin")
+
+
+@pytest.mark.parametrize("copy", [False, True])
+def test_trace_gives_the_table_the_cli_traces(tmp_path, recording, copy):
+    run_cli("trace", recording, "-o", tmp_path / "cli.kpf", "--width", 400, "--height", 300,
+            *(["--copy"] if copy else []))
+    table = larkspur.trace(recording, width=400, height=300, copy=copy)
+    table.write(tmp_path / "py.kpf")
+    assert (tmp_path / "py.kpf").read_bytes() == (tmp_path / "cli.kpf").read_bytes()
+    assert table["f1"].std() > 0

@@ -1,0 +1,47 @@
+"""The Dask example end to end on a two-worker LocalCluster: its manifest against its files."""
+import hashlib
+import pathlib
+import subprocess
+import sys
+
+import numpy as np
+
+import larkspur
+from conftest import wave_data
+
+SCRIPT = pathlib.Path(__file__).parents[2] / "examples" / "python" / "stimulus_grid.py"
+
+
+def test_grid_on_two_local_workers(tmp_path):
+    out = tmp_path / "stimuli"
+    done = subprocess.run([sys.executable, SCRIPT, "--out", out, "--count", "7", "--workers", "2",
+                           "--duration-ms", "300"], capture_output=True, text=True, timeout=300)
+    assert done.returncode == 0, done.stderr
+    lines = (out / "manifest.tsv").read_text().splitlines()
+    header = lines[0].split("\t")
+    assert header == ["name", "f1_hz", "f2_hz", "f0_hz", "duration_ms", "samples", "rate_hz",
+                      "file", "sha256"]
+    rows = [dict(zip(header, line.split("\t"))) for line in lines[1:]]
+    assert len(rows) == 7
+    assert len({(r["f1_hz"], r["f2_hz"]) for r in rows}) == 7
+    assert sorted(p.name for p in out.glob("*.wav")) == sorted(r["file"] for r in rows)
+    for row in rows:
+        path = out / row["file"]
+        assert hashlib.sha256(path.read_bytes()).hexdigest() == row["sha256"]
+        samples, rate = larkspur.read_wave(path)
+        assert (len(samples), rate) == (int(row["samples"]), int(row["rate_hz"]))
+        assert int(row["duration_ms"]) == 300
+        # The file holds what this table synthesizes here.
+        table = larkspur.Table.new(columns=30, interval_ms=10)
+        for symbol, field in (("f1", "f1_hz"), ("f2", "f2_hz"), ("f0", "f0_hz")):
+            table[symbol] = int(row[field])
+        table["av"] = 60
+        expected, _ = larkspur.synthesize(table)
+        assert wave_data(path) == expected.tobytes()
+        assert np.abs(samples).max() > 100
+
+
+def test_refuses_a_count_below_one(tmp_path):
+    done = subprocess.run([sys.executable, SCRIPT, "--out", tmp_path, "--count", "0"],
+                          capture_output=True, text=True, timeout=60)
+    assert done.returncode == 2 and "--count must be 1 or more" in done.stderr
