@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Speed of the larkspur module: synthesize from Python against larkspur-cli synth, threads
-against one thread, and the Dask stimulus grid with 1, 2, 4 and 8 local workers against a
-bare loop.
+"""Speed of the larkspur module: synthesize from Python against the core's own in-process
+synthesis of the same table (and against a whole larkspur-cli synth process), threads against
+one thread, and the Dask stimulus grid with 1, 2, 4 and 8 local workers against one worker
+and against a bare loop.
 
-    PYTHONPATH=build-rel/python python3 bench/python/bench_python.py --cli build-rel/cli/larkspur-cli
+    PYTHONPATH=build-rel/python /usr/bin/python3 bench/python/bench_python.py \
+        --cli build-rel/cli/larkspur-cli --core-bench build-rel/bench/bench_table_file_synthesis
 """
 import argparse
+import json
+import os
 import pathlib
 import subprocess
 import sys
@@ -36,16 +40,29 @@ def minute_table(f1=500):
     return table
 
 
-def synthesis_against_cli(cli, folder, repeat):
+def core_in_process(core_bench, path):
+    """The core's own time for the table at path, from its Google Benchmark (milliseconds)."""
+    done = subprocess.run([core_bench, "--benchmark_format=json", "--benchmark_repetitions=5",
+                           "--benchmark_report_aggregates_only=true"],
+                          env={**os.environ, "LARKSPUR_BENCH_TABLE": str(path)},
+                          check=True, capture_output=True, text=True)
+    runs = json.loads(done.stdout)["benchmarks"]
+    return next(r["real_time"] for r in runs if r.get("aggregate_name") == "median")
+
+
+def synthesis_against_core(cli, core_bench, folder, repeat):
     table = minute_table()
     path = folder / "minute.kpf"
     table.write(path)
-    python = best(lambda: larkspur.synthesize(table), repeat)
+    python = best(lambda: larkspur.synthesize(table), repeat) * 1000
     # The CLI's time includes starting the process, reading the table and writing the file.
     cli_time = best(lambda: subprocess.run([cli, "synth", path, "-o", folder / "m.wav", "-j", "1"],
-                                           check=True, capture_output=True), repeat)
-    print(f"synthesize 60 s table: python {python * 1000:.1f} ms, larkspur-cli synth "
-          f"{cli_time * 1000:.1f} ms (ratio {python / cli_time:.2f})")
+                                           check=True, capture_output=True), repeat) * 1000
+    line = f"synthesize 60 s table: python {python:.1f} ms"
+    if core_bench:
+        core = core_in_process(core_bench, path)
+        line += f", core in-process {core:.1f} ms (python/core {python / core:.2f})"
+    print(f"{line}, whole larkspur-cli synth process {cli_time:.1f} ms")
 
 
 def threads_against_one(count, repeat):
@@ -66,6 +83,11 @@ def threads_against_one(count, repeat):
           f"(throughput x{one / many:.2f})")
 
 
+def warm_up(client):
+    """Imports the module on every worker, so that the timed runs measure the work alone."""
+    client.run(lambda: __import__("larkspur") and None)
+
+
 def dask_scaling(count, workers_list, folder):
     from dask.distributed import Client, LocalCluster
 
@@ -75,21 +97,27 @@ def dask_scaling(count, workers_list, folder):
     bare = time.perf_counter() - start
     print(f"bare loop: {count} stimuli of 500 ms in {bare:.2f} s "
           f"({bare / count * 1000:.2f} ms each)")
+    one_worker = None
     for workers in workers_list:
         with LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
                           dashboard_address=None) as cluster, Client(cluster) as client:
+            warm_up(client)
             start = time.perf_counter()
             stimulus_grid.run(client, folder, count, 500)
             elapsed = time.perf_counter() - start
-        efficiency = bare / (elapsed * workers)
-        print(f"dask {workers} workers: {elapsed:.2f} s, efficiency against the bare loop "
-              f"{efficiency * 100:.0f} %, overhead "
+        one_worker = one_worker or (elapsed if workers == 1 else None)
+        scaling = f", scaling efficiency {one_worker / (elapsed * workers) * 100:.0f} %" \
+            if one_worker else ""
+        print(f"dask {workers} workers ({stimulus_grid.batch_size(count, workers)} stimuli per "
+              f"task): {elapsed:.2f} s{scaling}, against the bare loop "
+              f"{bare / (elapsed * workers) * 100:.0f} %, overhead "
               f"{(elapsed * workers - bare) / count * 1000:.2f} ms per stimulus")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--cli", default="larkspur-cli")
+    parser.add_argument("--core-bench", help="bench_table_file_synthesis of the same build")
     parser.add_argument("--repeat", type=int, default=5)
     parser.add_argument("--threads", type=int, default=8)
     parser.add_argument("--count", type=int, default=2000)
@@ -97,7 +125,7 @@ def main():
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as folder:
         folder = pathlib.Path(folder)
-        synthesis_against_cli(args.cli, folder, args.repeat)
+        synthesis_against_core(args.cli, args.core_bench, folder, args.repeat)
         threads_against_one(args.threads, max(1, args.repeat // 2))
         dask_scaling(args.count, [int(w) for w in args.workers.split(",")], folder)
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Synthesizes a grid of vowel stimuli, every F1 x F2 pair of a vowel space, as Dask tasks.
 
-Each task makes its table in Python, synthesizes it with larkspur and writes DIR/NAME.wav;
-it returns one manifest row (its parameters, file, duration and SHA-256 checksum). The rows
+Each stimulus has its table made in Python, synthesized with larkspur and written to
+DIR/NAME.wav, and gives one manifest row (its parameters, file, duration and SHA-256
+checksum). A Dask task makes a batch of stimuli (about four tasks per worker, or --per-task),
+since one stimulus of 500 ms takes less time than Dask spends on a task. The rows
 are written to DIR/manifest.tsv: a header line, then one line per stimulus.
 
 On one machine (a LocalCluster of K worker processes):
@@ -17,7 +19,6 @@ import math
 import pathlib
 import sys
 
-import dask
 from dask.distributed import Client, LocalCluster
 
 MANIFEST_FIELDS = ["name", "f1_hz", "f2_hz", "f0_hz", "duration_ms", "samples", "rate_hz",
@@ -62,11 +63,28 @@ def write_manifest(out_dir, rows):
     (pathlib.Path(out_dir) / "manifest.tsv").write_text("\n".join(lines) + "\n")
 
 
-def run(client, out_dir, count, duration_ms):
-    """Submits one task per stimulus; Dask distributes them, retries failed ones and gathers."""
-    tasks = [dask.delayed(make_stimulus, pure=False)(str(out_dir), i, f1, f2, duration_ms=duration_ms)
-             for i, (f1, f2) in enumerate(grid(count))]
-    rows = client.compute(tasks, retries=2, sync=True)
+def make_batch(out_dir, stimuli, duration_ms):
+    """One task: a run of stimuli, so that Dask's cost per task is shared by several of them."""
+    return [make_stimulus(out_dir, index, f1, f2, duration_ms=duration_ms)
+            for index, f1, f2 in stimuli]
+
+
+def batch_size(count, workers, tasks_per_worker=4):
+    """Stimuli per task: about tasks_per_worker tasks for each worker, so that the load evens
+    out across workers while each task is long enough to outweigh Dask's cost per task."""
+    return max(1, math.ceil(count / (max(1, workers) * tasks_per_worker)))
+
+
+def run(client, out_dir, count, duration_ms, per_task=None):
+    """Submits the stimuli in batches; Dask distributes them, retries failed ones and gathers
+    the manifest rows, which come back in stimulus order."""
+    stimuli = [(i, f1, f2) for i, (f1, f2) in enumerate(grid(count))]
+    workers = sum(client.nthreads().values())
+    size = per_task or batch_size(count, workers)
+    batches = [stimuli[i:i + size] for i in range(0, len(stimuli), size)]
+    futures = client.map(make_batch, [str(out_dir)] * len(batches), batches,
+                         [duration_ms] * len(batches), pure=False, retries=2)
+    rows = [row for batch in client.gather(futures) for row in batch]
     write_manifest(out_dir, rows)
     return rows
 
@@ -76,21 +94,25 @@ def main(argv=None):
     parser.add_argument("--out", required=True, help="folder for the WAVE files and manifest.tsv")
     parser.add_argument("--count", type=int, required=True, help="number of stimuli")
     parser.add_argument("--duration-ms", type=int, default=500, help="length of each stimulus")
+    parser.add_argument("--per-task", type=int, help="stimuli per Dask task (default: about "
+                        "four tasks per worker)")
     where = parser.add_mutually_exclusive_group()
     where.add_argument("--workers", type=int, default=4, help="local worker processes")
     where.add_argument("--scheduler", help="address of a running dask-scheduler")
     args = parser.parse_args(argv)
     if args.count < 1:
         parser.error("--count must be 1 or more")
+    if args.per_task is not None and args.per_task < 1:
+        parser.error("--per-task must be 1 or more")
     out_dir = pathlib.Path(args.out).resolve()
     out_dir.mkdir(parents=True, exist_ok=True)
     if args.scheduler:
         with Client(args.scheduler) as client:
-            rows = run(client, out_dir, args.count, args.duration_ms)
+            rows = run(client, out_dir, args.count, args.duration_ms, args.per_task)
     else:
         with LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
                           dashboard_address=None) as cluster, Client(cluster) as client:
-            rows = run(client, out_dir, args.count, args.duration_ms)
+            rows = run(client, out_dir, args.count, args.duration_ms, args.per_task)
     print(f"wrote {len(rows)} stimuli and {out_dir / 'manifest.tsv'}")
     return 0
 

@@ -5,6 +5,7 @@ import subprocess
 import sys
 
 import numpy as np
+import pytest
 
 import larkspur
 from conftest import wave_data
@@ -12,17 +13,21 @@ from conftest import wave_data
 SCRIPT = pathlib.Path(__file__).parents[2] / "examples" / "python" / "stimulus_grid.py"
 
 
-def test_grid_on_two_local_workers(tmp_path):
+# One stimulus per task, and batches of three (the last one short), which must still give
+# every stimulus once and the rows in stimulus order.
+@pytest.mark.parametrize("per_task", [[], ["--per-task", "3"]])
+def test_grid_on_two_local_workers(tmp_path, per_task):
     out = tmp_path / "stimuli"
     done = subprocess.run([sys.executable, SCRIPT, "--out", out, "--count", "7", "--workers", "2",
-                           "--duration-ms", "300"], capture_output=True, text=True, timeout=300)
+                           "--duration-ms", "300", *per_task],
+                          capture_output=True, text=True, timeout=300)
     assert done.returncode == 0, done.stderr
     lines = (out / "manifest.tsv").read_text().splitlines()
     header = lines[0].split("\t")
     assert header == ["name", "f1_hz", "f2_hz", "f0_hz", "duration_ms", "samples", "rate_hz",
                       "file", "sha256"]
     rows = [dict(zip(header, line.split("\t"))) for line in lines[1:]]
-    assert len(rows) == 7
+    assert [r["name"] for r in rows] == [f"stimulus_{i:05d}" for i in range(7)]
     assert len({(r["f1_hz"], r["f2_hz"]) for r in rows}) == 7
     assert sorted(p.name for p in out.glob("*.wav")) == sorted(r["file"] for r in rows)
     for row in rows:
@@ -41,7 +46,11 @@ def test_grid_on_two_local_workers(tmp_path):
         assert np.abs(samples).max() > 100
 
 
-def test_refuses_a_count_below_one(tmp_path):
-    done = subprocess.run([sys.executable, SCRIPT, "--out", tmp_path, "--count", "0"],
+@pytest.mark.parametrize("args, message", [
+    (["--count", "0"], "--count must be 1 or more"),
+    (["--count", "5", "--per-task", "0"], "--per-task must be 1 or more"),
+])
+def test_refuses_counts_below_one(tmp_path, args, message):
+    done = subprocess.run([sys.executable, SCRIPT, "--out", tmp_path, *args],
                           capture_output=True, text=True, timeout=60)
-    assert done.returncode == 2 and "--count must be 1 or more" in done.stderr
+    assert done.returncode == 2 and message in done.stderr

@@ -1,0 +1,28 @@
+// The in-process synthesis of one parameter file, as larkspur-cli synth and the Python module
+// run it: the table named by LARKSPUR_BENCH_TABLE is opened once and synthesized repeatedly.
+// bench/python/bench_python.py runs it on the table it times from Python.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "batch_document.h"
+
+namespace larkspur {
+namespace {
+
+void BM_SynthesizeTableFile(benchmark::State& bench) {
+    const char* path = std::getenv("LARKSPUR_BENCH_TABLE");
+    if (path == nullptr) {
+        bench.SkipWithError("set LARKSPUR_BENCH_TABLE to a parameter file");
+        return;
+    }
+    cli::BatchDocument batch = cli::OpenDocument(path, std::nullopt);
+    for (auto _ : bench) {
+        cli::SynthesizeTable(*batch.doc, "table");
+        benchmark::DoNotOptimize(batch.doc->currentChannel.samples.data());
+    }
+}
+BENCHMARK(BM_SynthesizeTableFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace larkspur
