@@ -1,16 +1,17 @@
 // larkspur-cli check IN.kpf [--tsv OUT.tsv] [--max-error PCT]: synthesize a table, measure the
 // result's F0 and F1-F3 with the program's own pitch and formant tracking, and report how far
 // the measurement lies from what the table asks for in its voiced columns.
+#include "cmd_check.h"
+
 #include <charconv>
 #include <cmath>
 #include <iostream>
-#include <sstream>
 
 #include "analysis/stimulus_check.h"
+#include "analysis/stimulus_check_report.h"
 #include "arg_reader.h"
 #include "batch_document.h"
 #include "cli_errors.h"
-#include "cmd_check.h"
 #include "document_factory.h"
 #include "tsv_writer.h"
 
@@ -26,42 +27,6 @@ double ParseMaxError(const std::string& text) {
         throw UsageError("--max-error needs a percentage of 0 or more, not '" + text + "'");
     }
     return value;
-}
-
-TsvText ColumnTable(const StimulusCheck& check) {
-    std::string header = "column\ttime_ms\tvoiced";
-    for (const char* track : kCheckedTracks) {
-        header += std::string("\t") + track + "_table\t" + track + "_measured";
-    }
-    TsvText text(header);
-    for (const CheckedColumn& column : check.columns) {
-        text.Add(column.column).Add(column.timeMs).Add(column.voiced ? 1 : 0);
-        for (std::size_t k = 0; k < kCheckedTracks.size(); ++k) {
-            text.Add(column.asked[k]).AddFixed(column.measured[k], 1);
-        }
-        text.EndLine();
-    }
-    return text;
-}
-
-std::string SummaryLine(const char* track, const TrackErrorSummary& summary) {
-    std::ostringstream line;
-    line.setf(std::ios::fixed);
-    line.precision(1);
-    line << track << ": ";
-    if (summary.compared == 0) {
-        line << "nothing measured in the voiced columns";
-        return line.str();
-    }
-    line << "median error " << summary.medianErrorHz << " Hz (" << summary.medianErrorPercent
-         << " %) over " << summary.compared
-         << " voiced columns; over 10 %: " << summary.columnsOverTenPercent.size();
-    const std::size_t listed = std::min<std::size_t>(summary.columnsOverTenPercent.size(), 20);
-    for (std::size_t i = 0; i < listed; ++i) {
-        line << (i == 0 ? " (columns " : ", ") << summary.columnsOverTenPercent[i];
-    }
-    if (listed > 0) line << (listed < summary.columnsOverTenPercent.size() ? ", ...)" : ")");
-    return line.str();
 }
 
 }  // namespace
@@ -84,17 +49,16 @@ int RunCheck(const Args& arguments) {
     if (doc.audioLoaded != 0) throw InputError(input, "is a recording, not a table");
     SynthesizeTable(doc, input);
     const StimulusCheck check = CheckStimulus(doc);
-    if (!tsvPath.empty()) ColumnTable(check).Save(tsvPath);
+    if (!tsvPath.empty()) SaveTsv(tsvPath, CheckTableTsv(check));
 
     if (check.voicedColumns == 0) {
-        std::cout << input << ": no voiced columns (av above 10)\n";
+        std::cout << input << ": " << kNoVoicedColumnsText << "\n";
         return 0;
     }
-    std::cout << input << ": " << check.voicedColumns << " voiced columns of "
-              << check.columns.size() << "\n";
+    std::cout << input << ": " << CheckVoicedColumnsText(check) << "\n";
     bool over = false;
     for (std::size_t k = 0; k < kCheckedTracks.size(); ++k) {
-        std::cout << SummaryLine(kCheckedTracks[k], check.tracks[k]) << "\n";
+        std::cout << CheckSummaryLine(k, check.tracks[k]) << "\n";
         over =
             over || (check.tracks[k].compared > 0 && check.tracks[k].medianErrorPercent > maxError);
     }

@@ -2,6 +2,8 @@
 //   [--scale hz|bark|mel|erb|log] [--wav] [--name PREFIX] [-j N] [--force]: the steps of a
 // stimulus continuum from table A to table B, as parameter files (and WAVE files), with a
 // manifest of what each step holds.
+#include "cmd_continuum.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -13,7 +15,6 @@
 #include "arg_reader.h"
 #include "batch_document.h"
 #include "cli_errors.h"
-#include "cmd_continuum.h"
 #include "document_factory.h"
 #include "editing/continuum.h"
 #include "tsv_writer.h"
@@ -268,7 +269,7 @@ int RunContinuum(const Args& arguments) {
     StagingFolder staging(request.folder);
     const std::vector<StepResult> results =
         MakeSteps(request, config, *b.doc, chosen, staging.path());
-    Manifest(request, chosen, results).Save((staging.path() / "manifest.tsv").string());
+    SaveTsv((staging.path() / "manifest.tsv").string(), Manifest(request, chosen, results).Text());
     for (const std::string& file : files) {
         std::error_code error;
         fs::rename(staging.path() / file, fs::path(request.folder) / file, error);

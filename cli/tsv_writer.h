@@ -1,29 +1,15 @@
 #pragma once
-// Tab-separated tables of numbers for the analysis commands.
+// Tab-separated tables of numbers for the analysis commands, saved the batch tool's way.
 
 #include <string>
 
+#include "document/tsv_text.h"
+
 namespace larkspur::cli {
 
-class TsvText {
-  public:
-    explicit TsvText(const std::string& header);
-    // Appends a value to the current line, in the shortest form that reads back exactly.
-    TsvText& Add(double value);
-    // Appends text as it stands (it must hold no tab or line end of its own beyond separators).
-    TsvText& AddText(const std::string& text);
-    // Appends a value with a fixed number of decimals.
-    TsvText& AddFixed(double value, int decimals);
-    void EndLine();
-    const std::string& Text() const { return text_; }
+using larkspur::TsvText;
 
-    // Writes the text to path, never leaving a partial file; InputError when it can't.
-    void Save(const std::string& path) const;
-
-  private:
-    void Separate();
-    std::string text_;
-    bool lineStarted_ = false;
-};
+// Writes the text to path, never leaving a partial file; InputError when it can't.
+void SaveTsv(const std::string& path, const std::string& text);
 
 }  // namespace larkspur::cli

@@ -63,7 +63,7 @@ void Summarize(StimulusCheck& check) {
 
 }  // namespace
 
-StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads) {
+StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads, ProgressSink* progress) {
     StimulusCheck check;
     check.columns = AskedColumns(doc);
     for (const CheckedColumn& column : check.columns) check.voicedColumns += column.voiced;
@@ -74,7 +74,7 @@ StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads) {
     pitchOptions.threads = threads;
     PitchTrack pitch;
     check.pitchMeasured = ComputePitchTrack(signal, doc.currentChannel.intervalMs, pitchOptions,
-                                            PitchRules::SpectrogramPane, pitch, nullptr);
+                                            PitchRules::SpectrogramPane, pitch, progress);
     SpectrogramOptions spectrogramOptions = SpectrogramOptionsFrom(doc.settings);
     spectrogramOptions.showFormants = true;
     spectrogramOptions.threads = threads;
@@ -82,7 +82,7 @@ StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads) {
     check.formantsMeasured =
         columns > 0 &&
         ComputeSpectrogram(signal, spectrogramOptions, columns, SpectrogramRows(kCheckPaneHeight),
-                           picture, nullptr) &&
+                           picture, progress) &&
         picture.formantsReady;
 
     for (CheckedColumn& column : check.columns) {

@@ -9,6 +9,7 @@
 namespace larkspur {
 
 class CLarkspurDoc;
+class ProgressSink;
 
 // The four tracks compared, in this order.
 inline constexpr std::array<const char*, 4> kCheckedTracks = {"f0", "f1", "f2", "f3"};
@@ -42,7 +43,9 @@ struct StimulusCheck {
 
 // Measures the document's current synthesis (run it first) with its pitch settings and its
 // spectrogram settings with formant tracking on, one spectrogram column per table column.
-// threads: 0 = every core when the work is large enough.
-StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads = 0);
+// threads: 0 = every core when the work is large enough. progress (null for none) is shown the
+// pitch and the spectrogram work in turn.
+StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads = 0,
+                            ProgressSink* progress = nullptr);
 
 }  // namespace larkspur

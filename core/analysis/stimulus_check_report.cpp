@@ -1,0 +1,73 @@
+#include "analysis/stimulus_check_report.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "document/tsv_text.h"
+
+namespace larkspur {
+
+namespace {
+
+// Columns over 10 % listed by name in a summary line.
+constexpr std::size_t kListedColumns = 20;
+
+}  // namespace
+
+std::vector<std::string> CheckTableHeader() {
+    std::vector<std::string> fields = {"column", "time_ms", "voiced"};
+    for (const char* track : kCheckedTracks) {
+        fields.push_back(std::string(track) + "_table");
+        fields.push_back(std::string(track) + "_measured");
+    }
+    return fields;
+}
+
+std::vector<std::string> CheckColumnFields(const CheckedColumn& column) {
+    std::vector<std::string> fields = {ShortestNumberText(column.column),
+                                       ShortestNumberText(column.timeMs),
+                                       column.voiced ? "1" : "0"};
+    for (std::size_t k = 0; k < kCheckedTracks.size(); ++k) {
+        fields.push_back(ShortestNumberText(column.asked[k]));
+        fields.push_back(FixedNumberText(column.measured[k], 1));
+    }
+    return fields;
+}
+
+std::string CheckTableTsv(const StimulusCheck& check) {
+    std::string header;
+    for (const std::string& field : CheckTableHeader()) {
+        header += (header.empty() ? "" : "\t") + field;
+    }
+    TsvText text(header);
+    for (const CheckedColumn& column : check.columns) {
+        for (const std::string& field : CheckColumnFields(column)) text.AddText(field);
+        text.EndLine();
+    }
+    return text.Text();
+}
+
+std::string CheckSummaryLine(std::size_t track, const TrackErrorSummary& summary) {
+    std::ostringstream line;
+    line.setf(std::ios::fixed);
+    line.precision(1);
+    line << kCheckedTracks.at(track) << ": ";
+    if (summary.compared == 0) {
+        line << "nothing measured in the voiced columns";
+        return line.str();
+    }
+    const std::vector<int>& over = summary.columnsOverTenPercent;
+    line << "median error " << summary.medianErrorHz << " Hz (" << summary.medianErrorPercent
+         << " %) over " << summary.compared << " voiced columns; over 10 %: " << over.size();
+    const std::size_t listed = std::min(over.size(), kListedColumns);
+    for (std::size_t i = 0; i < listed; ++i) line << (i == 0 ? " (columns " : ", ") << over[i];
+    if (listed > 0) line << (listed < over.size() ? ", ...)" : ")");
+    return line.str();
+}
+
+std::string CheckVoicedColumnsText(const StimulusCheck& check) {
+    return std::to_string(check.voicedColumns) + " voiced columns of " +
+           std::to_string(check.columns.size());
+}
+
+}  // namespace larkspur

@@ -1,0 +1,35 @@
+#pragma once
+// The words and numbers of a stimulus check as the user reads them: the per-column table (as
+// tab-separated text and as fields), the summary line of each track, and the count of voiced
+// columns. The batch tool and the desktop program show the same texts.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "analysis/stimulus_check.h"
+
+namespace larkspur {
+
+// Said instead of a table when no column is voiced.
+inline constexpr const char* kNoVoicedColumnsText = "no voiced columns (av above 10)";
+
+// The table's field names: column, time_ms, voiced, then <track>_table and <track>_measured
+// for f0, f1, f2 and f3.
+std::vector<std::string> CheckTableHeader();
+// Where the 0/1 voiced flag stands among the fields.
+inline constexpr std::size_t kCheckVoicedField = 2;
+// One column's fields: the column and time, the voiced flag, the asked values in their
+// shortest exact form and the measured ones with one decimal.
+std::vector<std::string> CheckColumnFields(const CheckedColumn& column);
+// The header line and one line per table column, voiced or not, fields separated by tabs.
+std::string CheckTableTsv(const StimulusCheck& check);
+
+// "f1: median error 12.3 Hz (1.5 %) over 48 voiced columns; over 10 %: 2 (columns 3, 7)",
+// at most 20 columns listed (then ", ..."); "f1: nothing measured in the voiced columns" when
+// no voiced column had a measurement. track indexes kCheckedTracks.
+std::string CheckSummaryLine(std::size_t track, const TrackErrorSummary& summary);
+// "48 voiced columns of 50".
+std::string CheckVoicedColumnsText(const StimulusCheck& check);
+
+}  // namespace larkspur

@@ -1,0 +1,32 @@
+#pragma once
+// Tab-separated tables of numbers, as the analysis commands and the check write them.
+
+#include <string>
+
+namespace larkspur {
+
+// A number in the shortest form that reads back exactly ("-0" written as "0").
+std::string ShortestNumberText(double value);
+// A number with a fixed number of decimals ("-0.0" written as "0.0").
+std::string FixedNumberText(double value, int decimals);
+
+class TsvText {
+  public:
+    // The header line as it stands; an empty header writes no line.
+    explicit TsvText(const std::string& header);
+    // Appends a value to the current line in ShortestNumberText's form.
+    TsvText& Add(double value);
+    // Appends text as it stands (it must hold no tab or line end of its own).
+    TsvText& AddText(const std::string& text);
+    // Appends a value in FixedNumberText's form.
+    TsvText& AddFixed(double value, int decimals);
+    void EndLine();
+    const std::string& Text() const { return text_; }
+
+  private:
+    void Separate();
+    std::string text_;
+    bool lineStarted_ = false;
+};
+
+}  // namespace larkspur

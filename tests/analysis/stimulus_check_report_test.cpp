@@ -1,0 +1,100 @@
+// The texts of a stimulus check that the batch tool prints and the desktop program shows, and
+// the progress the check reports while it measures.
+#include "analysis/stimulus_check_report.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "document/larkspur_doc.h"
+#include "document/progress.h"
+#include "document/synthesis_run.h"
+#include "synthesis/klatt_engine.h"
+
+namespace larkspur {
+namespace {
+
+CheckedColumn Column(int column, double timeMs, bool voiced, std::array<double, 4> asked,
+                     std::array<double, 4> measured) {
+    return CheckedColumn{column, timeMs, voiced, asked, measured};
+}
+
+TEST(StimulusCheckTable, FieldsAreTheShortestExactAskedValuesAndOneDecimalMeasurements) {
+    StimulusCheck check;
+    check.columns = {
+        Column(0, 0, false, {125, 730, 1090, 2440}, {0, 0, 0, 0}),
+        Column(1, 12.5, true, {124.8, 730, 1090, 2440}, {-0.0, 690.04, 1083.96, 2446})};
+    EXPECT_EQ(CheckTableTsv(check),
+              "column\ttime_ms\tvoiced\tf0_table\tf0_measured\tf1_table\tf1_measured\t"
+              "f2_table\tf2_measured\tf3_table\tf3_measured\n"
+              "0\t0\t0\t125\t0.0\t730\t0.0\t1090\t0.0\t2440\t0.0\n"
+              "1\t12.5\t1\t124.8\t0.0\t730\t690.0\t1090\t1084.0\t2440\t2446.0\n");
+    const std::vector<std::string> header = CheckTableHeader();
+    ASSERT_EQ(header.size(), 11u);
+    EXPECT_EQ(header[kCheckVoicedField], "voiced");
+    EXPECT_EQ(CheckColumnFields(check.columns[1])[kCheckVoicedField], "1");
+
+    StimulusCheck none;
+    EXPECT_EQ(CheckTableTsv(none).find('\n'), CheckTableTsv(none).size() - 1);
+}
+
+TEST(StimulusCheckSummary, ListsAtMostTwentyColumnsOverTenPercent) {
+    TrackErrorSummary summary;
+    summary.compared = 48;
+    summary.medianErrorHz = 12.34;
+    summary.medianErrorPercent = 1.55;
+    EXPECT_EQ(CheckSummaryLine(1, summary),
+              "f1: median error 12.3 Hz (1.6 %) over 48 voiced columns; over 10 %: 0");
+    summary.columnsOverTenPercent = {3, 7};
+    EXPECT_EQ(
+        CheckSummaryLine(2, summary),
+        "f2: median error 12.3 Hz (1.6 %) over 48 voiced columns; over 10 %: 2 (columns 3, 7)");
+    summary.columnsOverTenPercent.clear();
+    for (int c = 0; c < 20; ++c) summary.columnsOverTenPercent.push_back(c);
+    const std::string twenty = CheckSummaryLine(0, summary);
+    EXPECT_TRUE(
+        twenty.ends_with("over 10 %: 20 (columns 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, "
+                         "12, 13, 14, 15, 16, 17, 18, 19)"))
+        << twenty;
+    summary.columnsOverTenPercent.push_back(20);
+    const std::string cut = CheckSummaryLine(0, summary);
+    EXPECT_TRUE(
+        cut.ends_with("over 10 %: 21 (columns 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, "
+                      "13, 14, 15, 16, 17, 18, 19, ...)"))
+        << cut;
+
+    EXPECT_EQ(CheckSummaryLine(3, TrackErrorSummary{}),
+              "f3: nothing measured in the voiced columns");
+}
+
+class RecordedProgress final : public ProgressSink {
+  public:
+    void Begin(ProgressKind kind) override { begun.push_back(kind); }
+    void Step(int, int) override { ++steps; }
+    void End() override { ++ended; }
+    std::vector<ProgressKind> begun;
+    int steps = 0;
+    int ended = 0;
+};
+
+TEST(StimulusCheckProgress, ThePitchAndTheSpectrogramWorkAreShownInTurn) {
+    CLarkspurDoc doc;
+    doc.table.Rebuild(doc.currentChannel.columnCount, doc.currentChannel.parameters, true);
+    CKlattEngine engine;
+    RunSynthesis(doc, engine);
+    RecordedProgress progress;
+    const StimulusCheck shown = CheckStimulus(doc, 1, &progress);
+    EXPECT_EQ(progress.begun,
+              (std::vector<ProgressKind>{ProgressKind::Pitch, ProgressKind::Spectrogram}));
+    EXPECT_EQ(progress.ended, 2);
+    EXPECT_GT(progress.steps, 0);
+    EXPECT_EQ(CheckVoicedColumnsText(shown), std::to_string(shown.voicedColumns) +
+                                                 " voiced columns of " +
+                                                 std::to_string(doc.table.ColumnCount()));
+    // The same numbers without a progress window.
+    const StimulusCheck silent = CheckStimulus(doc, 1);
+    EXPECT_EQ(CheckTableTsv(silent), CheckTableTsv(shown));
+}
+
+}  // namespace
+}  // namespace larkspur
