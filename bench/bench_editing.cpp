@@ -42,7 +42,7 @@ std::unique_ptr<CLarkspurDoc> MakeTable() {
 
 void TypedEdit(benchmark::State& state) {
     auto doc = MakeTable();
-    doc->currentChannel.autoAnchor = 1;
+    doc->currentChannel.autoAnchor = true;
     int i = 0;
     for (auto _ : state) {
         ApplyTypedEdit(*doc, (i * 37) % kColumns, kF1, std::to_string(300 + i % 900), kFormat);
@@ -53,8 +53,8 @@ BENCHMARK(TypedEdit)->Unit(benchmark::kMillisecond);
 
 void TypedEditAutoInterpolate(benchmark::State& state) {
     auto doc = MakeTable();
-    doc->currentChannel.autoAnchor = 1;
-    doc->currentChannel.autoInterpolate = 1;
+    doc->currentChannel.autoAnchor = true;
+    doc->currentChannel.autoInterpolate = true;
     int i = 0;
     for (auto _ : state) {
         ApplyTypedEdit(*doc, (i * 37) % kColumns, kF2, std::to_string(900 + i % 900), kFormat);
@@ -96,7 +96,7 @@ BENCHMARK(UndoRedo)->Unit(benchmark::kMillisecond);
 void SnapshotMemoryOf1000Edits(benchmark::State& state) {
     for (auto _ : state) {
         auto doc = MakeTable();
-        doc->currentChannel.autoAnchor = 1;
+        doc->currentChannel.autoAnchor = true;
         const std::size_t listBefore = doc->undoSnapshots.StoredBytes();
         malloc_trim(0);
         const std::size_t heapBefore = mallinfo2().uordblks;

@@ -69,7 +69,7 @@ void SaveTable(CLarkspurDoc& doc, const std::string& path, bool allParameters) {
 
 void SynthesizeTable(CLarkspurDoc& doc, const std::string& name) {
     CKlattEngine engine;
-    doc.currentChannel.tableChanged = 0;
+    doc.currentChannel.tableChanged = false;
     try {
         RunSynthesis(doc, engine);
     } catch (const std::exception& e) {

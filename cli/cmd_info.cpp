@@ -46,7 +46,7 @@ void PrintParameterFileInfo(const CLarkspurDoc& doc, int version) {
               << "interval_ms: " << ch.intervalMs << "\n"
               << "columns: " << ch.columnCount << "\n"
               << "sample_rate: " << Number(ch.sampleRate) << "\n"
-              << "method: " << (ch.cascadeParallel != 0 ? "cascade-parallel" : "parallel") << "\n"
+              << "method: " << (ch.cascadeParallel ? "cascade-parallel" : "parallel") << "\n"
               << "shown: " << ch.rowCount << "\n"
               << "anchors: " << doc.table.CountAnchors() << "\n"
               << "all_parameters: " << doc.saveAllParameters << "\n";

@@ -90,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                format);
                 break;
             case 1:
-                doc.currentChannel.autoAnchor = in.Next() & 1;
-                doc.currentChannel.autoInterpolate = in.Next() & 1;
+                doc.currentChannel.autoAnchor = (in.Next() & 1) != 0;
+                doc.currentChannel.autoInterpolate = (in.Next() & 1) != 0;
                 break;
             case 2:
                 AddAnchorsToSelection(doc, selection);

@@ -101,7 +101,7 @@ void SetRowValues(DocumentHandle& handle, const std::string& symbol,
         doc.table.SetCellValue(c, row, ForceIntoLimits(value, cell.minimum, cell.maximum));
     }
     doc.modified = true;
-    doc.currentChannel.tableChanged = 1;
+    doc.currentChannel.tableChanged = true;
     Guarded([&] { RecordSnapshot(doc); });
 }
 
@@ -231,8 +231,7 @@ void BindTable(py::module_& m) {
         .def_property(
             "method",
             [](const DocumentHandle& h) {
-                return h.doc().currentChannel.cascadeParallel == 1 ? "cascade-parallel"
-                                                                   : "parallel";
+                return h.doc().currentChannel.cascadeParallel ? "cascade-parallel" : "parallel";
             },
             &SetMethod, "\"cascade-parallel\" or \"parallel\".")
         .def_property_readonly(

@@ -105,8 +105,8 @@ bool Skip(benchmark::State& state, const Program& program) {
 void BM_TypedEditWithAutoInterpolation(benchmark::State& state) {
     Program& program = Running();
     if (Skip(state, program)) return;
-    program.Doc().currentChannel.autoInterpolate = 1;
-    program.Doc().currentChannel.autoAnchor = 1;
+    program.Doc().currentChannel.autoInterpolate = true;
+    program.Doc().currentChannel.autoAnchor = true;
     QAbstractItemModel* model = program.view->grid().model();
     int n = 0;
     for (auto _ : state) {
@@ -115,8 +115,8 @@ void BM_TypedEditWithAutoInterpolation(benchmark::State& state) {
         program.Settle();
         ++n;
     }
-    program.Doc().currentChannel.autoInterpolate = 0;
-    program.Doc().currentChannel.autoAnchor = 0;
+    program.Doc().currentChannel.autoInterpolate = false;
+    program.Doc().currentChannel.autoAnchor = false;
 }
 BENCHMARK(BM_TypedEditWithAutoInterpolation)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -169,7 +169,7 @@ void BM_PlayCurrentSoundStart(benchmark::State& state) {
     if (Skip(state, program)) return;
     for (auto _ : state) {
         state.PauseTiming();
-        program.Doc().currentChannel.tableChanged = 1;
+        program.Doc().currentChannel.tableChanged = true;
         state.ResumeTiming();
         program.Command(cmd::kPlayCurrent);
         state.PauseTiming();

@@ -47,12 +47,22 @@ struct CChannels {
 
     ParameterSet parameters = FactoryParameters();
     std::int32_t rowCount = 31;
-    std::int32_t cascadeParallel = 1;
-    std::int32_t parallelOnly = 0;
-    std::int32_t highRate = 0;
-    std::int32_t autoInterpolate = 0;
-    std::int32_t autoAnchor = 0;
-    std::int32_t tableChanged = 0;
+    // The synthesis method: true = cascade-parallel (the factory method), false = parallel only.
+    // Files keep it as the integer 1 or 0; any non-zero value read means cascade-parallel.
+    bool cascadeParallel = true;
+    // The opposite of cascadeParallel as a parameter file last set it; kept for the
+    // configuration file, which stores it as an integer (non-zero read as true).
+    bool parallelOnly = false;
+    // True when the shown parameters need 22050 Hz, as the latest synthesis run or parameter
+    // selection decided; false for 11025 Hz.
+    bool highRate = false;
+    // True: every row is re-interpolated between its anchors after a typed edit. Stored as an
+    // integer in the configuration file, where only 1 reads as true.
+    bool autoInterpolate = false;
+    // True: a typed cell becomes an anchor. Stored like autoInterpolate.
+    bool autoAnchor = false;
+    // True when the table differs from the latest synthesis; the synthesis run clears it.
+    bool tableChanged = false;
     std::int32_t intervalMs = 10;
     std::int32_t columnCount = 20;
     std::int32_t fileAnchorCount = 0;

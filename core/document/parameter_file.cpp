@@ -121,7 +121,7 @@ std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters) {
     out.Value(channel.intervalMs);
     out.EndLine();
 
-    out.Value(channel.cascadeParallel);
+    out.Value(channel.cascadeParallel ? 1 : 0);
     out.Value(static_cast<long long>(anchors.size()));
     for (int i = 0; i < 7; ++i) out.Value(0);
     out.Value(kParameterFileVersion);
@@ -213,8 +213,9 @@ class ParameterTextReader {
 
         if (!ReadGeometry()) return false;
 
-        channel_.cascadeParallel = ReadIntPrefix(header[0]);
-        channel_.parallelOnly = channel_.cascadeParallel == 0 ? 1 : 0;
+        // Any non-zero method value means cascade-parallel, as the synthesis run reads it.
+        channel_.cascadeParallel = ReadIntPrefix(header[0]) != 0;
+        channel_.parallelOnly = !channel_.cascadeParallel;
         channel_.fileAnchorCount = ReadIntPrefix(header[1]);
 
         ReadColourTriplets();
@@ -226,7 +227,7 @@ class ParameterTextReader {
         if (!ReadData(next)) return false;
 
         ApplyGroupColours();
-        channel_.tableChanged = 1;
+        channel_.tableChanged = true;
         return true;
     }
 

@@ -81,8 +81,7 @@ void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine) {
     ProgressScope progress(doc.progress(), ProgressKind::Synthesizing);
 
     KlattState state{};
-    state.synthesisModel =
-        current.cascadeParallel == 0 ? kParallelOnlyModel : kCascadeParallelModel;
+    state.synthesisModel = current.cascadeParallel ? kCascadeParallelModel : kParallelOnlyModel;
     state.sampleRate = plan.sampleRate;
     state.cascadeFormantCount = plan.highRate ? 8 : 5;
     state.samplesPerFrame = plan.samplesPerFrame;
@@ -108,7 +107,7 @@ void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine) {
     } catch (const std::bad_alloc&) {
         ThrowOutOfMemory(current);
     }
-    current.highRate = plan.highRate ? 1 : 0;
+    current.highRate = plan.highRate;
     current.sampleRate = plan.sampleRate;
     current.sampleCount = plan.sampleCount;
 
@@ -133,7 +132,7 @@ void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine) {
 
     if (!copyBefore) doc.previousChannel.CopySignalFrom(current);
     doc.lastSynthesisRate = plan.sampleRate;
-    current.tableChanged = 0;
+    current.tableChanged = false;
 }
 
 }  // namespace larkspur

@@ -91,7 +91,7 @@ LoadOutcome LoadConfiguration(CLarkspurDoc& doc, const std::string& path) {
     FinishTable(doc);
     // The cells changed: the last synthesis no longer matches, and the table differs from its
     // file.
-    doc.currentChannel.tableChanged = 1;
+    doc.currentChannel.tableChanged = true;
     doc.modified = true;
     if (doc.refreshGraphicalEntry) doc.refreshGraphicalEntry();
     // The table is consistent again; only now report that the temp-folder copy failed.

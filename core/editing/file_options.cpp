@@ -27,8 +27,8 @@ FileOptionsValues FillFileOptions(const CLarkspurDoc& doc) {
     values.sampleRateText = RateText(ch.sampleRate);
     values.fileLengthMs = static_cast<int>(ch.fileLengthMs);
     values.intervalMs = ch.intervalMs;
-    values.autoInterpolate = ch.autoInterpolate == 1;
-    values.autoAnchor = ch.autoAnchor == 1;
+    values.autoInterpolate = ch.autoInterpolate;
+    values.autoAnchor = ch.autoAnchor;
     values.fileLengthEnabled = doc.audioLoaded != 1;
     return values;
 }
@@ -55,8 +55,8 @@ Outcome ApplyFileOptions(CLarkspurDoc& doc, const FileOptionsValues& values) {
     const Outcome interval = SetInterval(doc, values.intervalMs);
     const int rounded = (values.fileLengthMs / ch.intervalMs) * ch.intervalMs;
     const Outcome length = ChangeTableLength(doc, TableLengthMode::SetLength, rounded);
-    ch.autoInterpolate = values.autoInterpolate ? 1 : 0;
-    ch.autoAnchor = values.autoAnchor ? 1 : 0;
+    ch.autoInterpolate = values.autoInterpolate;
+    ch.autoAnchor = values.autoAnchor;
     RecolourRows(doc);
     RecordSnapshot(doc);
     if (interval.IsRefused()) return interval;

@@ -78,7 +78,7 @@ void SetSelectionAnchors(CLarkspurDoc& doc, SelectionState& selection, bool anch
 
 void MarkChanged(CLarkspurDoc& doc) {
     doc.modified = true;
-    doc.currentChannel.tableChanged = 1;
+    doc.currentChannel.tableChanged = true;
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ ParametersSelectionValues FillParametersSelection(const CLarkspurDoc& doc) {
     values.records = ch.parameters;
     for (int i = 0; i < kParameterCount; ++i) values.shown[i] = ch.parameters[i].shown != 0;
     values.method =
-        ch.cascadeParallel != 0 ? SynthesisMethod::CascadeParallel : SynthesisMethod::ParallelOnly;
+        ch.cascadeParallel ? SynthesisMethod::CascadeParallel : SynthesisMethod::ParallelOnly;
     for (int i = 0; i < kEditableGroupColours; ++i) {
         values.groupColours[i] = doc.settings.groupColours[i];
     }
@@ -74,7 +74,7 @@ void ApplyParametersSelection(CLarkspurDoc& doc, const ParametersSelectionValues
         ClampAllCells(doc);
     }
     for (int i = 0; i < kParameterCount; ++i) ch.parameters[i].shown = values.shown[i] ? 1 : 0;
-    ch.cascadeParallel = values.method == SynthesisMethod::CascadeParallel ? 1 : 0;
+    ch.cascadeParallel = values.method == SynthesisMethod::CascadeParallel;
     for (int i = 0; i < kEditableGroupColours; ++i) {
         doc.settings.groupColours[i] = values.groupColours[i];
     }
@@ -96,9 +96,9 @@ void ChooseSampleRate(CLarkspurDoc& doc) {
     CChannels& ch = doc.currentChannel;
     const bool high = AnyHighBandShown(ch.parameters);
     ch.sampleRate = high ? kHighRate : kLowRate;
-    ch.highRate = high ? 1 : 0;
+    ch.highRate = high;
     doc.settings.ApplySampleRate(ch.sampleRate);
-    ch.tableChanged = 1;
+    ch.tableChanged = true;
 }
 
 }  // namespace larkspur

@@ -52,7 +52,7 @@ void ApplyParametersSelection(CLarkspurDoc& doc, const ParametersSelectionValues
 
 // The rate the shown parameters need (22050 Hz when any of f6-f8, b6-b8, a6f-a8f, b6f-b8f is
 // shown, else 11025 Hz) with highRate to match, the four rate-dependent analysis options, and
-// tableChanged = 1.
+// tableChanged set.
 void ChooseSampleRate(CLarkspurDoc& doc);
 
 }  // namespace larkspur

@@ -45,7 +45,7 @@ Outcome InitialDisplay(CLarkspurDoc& doc) {
     FinishTable(doc);
     // Nothing has been synthesized from the table just built: the first Play Current must
     // synthesize it (a recording's document carries the recording's sample count until then).
-    doc.currentChannel.tableChanged = 1;
+    doc.currentChannel.tableChanged = true;
     return Outcome::Done();
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 void MarkChanged(CLarkspurDoc& doc) {
     doc.modified = true;
-    doc.currentChannel.tableChanged = 1;
+    doc.currentChannel.tableChanged = true;
 }
 
 template <typename Visit>

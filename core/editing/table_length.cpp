@@ -46,7 +46,7 @@ Outcome RefuseWithBeep(CLarkspurDoc& doc, const std::string& text) {
 void CommonTail(CLarkspurDoc& doc) {
     ReapplyAnchorColours(doc);
     doc.modified = true;
-    doc.currentChannel.tableChanged = 1;
+    doc.currentChannel.tableChanged = true;
     if (doc.refreshGraphicalEntry) doc.refreshGraphicalEntry();
 }
 
@@ -144,8 +144,7 @@ Outcome SetLength(CLarkspurDoc& doc, double requested, ProgressScope& progress) 
         const long long d = Truncate(requested - length);
         const long long k = d / interval;
         const long long t = k * interval;
-        if (table.ColumnCount() + k > kMaxTableColumns)
-            return Refuse(doc, kTableTooLongMessage);
+        if (table.ColumnCount() + k > kMaxTableColumns) return Refuse(doc, kTableTooLongMessage);
         if (t != d) {
             Warn(doc, Format3("you have requested a time(ms) = %d ,But with interval(ms) = %d ,"
                               "the total time will be = %d (ms)",
@@ -286,7 +285,7 @@ Outcome ChangeInterval(CLarkspurDoc& doc) {
     doc.graphTimeGridMs = interval;
     if (doc.refreshGraphicalEntry) doc.refreshGraphicalEntry();
     doc.modified = true;
-    channel.tableChanged = 1;
+    channel.tableChanged = true;
     return Outcome::Done();
 }
 

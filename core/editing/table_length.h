@@ -23,7 +23,7 @@ inline constexpr const char* kTableTooLongMessage = "Not enough memory for a tab
 // SetLength: R = requestedMs against L = fileLengthMs. Equal: nothing happens. Otherwise the
 // difference is rounded down to whole intervals (with a beep and a message when it had to be),
 // the last columns are deleted or default columns appended, and the common tail follows:
-// anchors repainted, document modified, tableChanged = 1, graphical entry refreshed.
+// anchors repainted, document modified, tableChanged set, graphical entry refreshed.
 // AddTime: addTimeMs is rounded down to whole intervals and stored back; a time of 0 or less
 // beeps and shows an empty message; a time that had to be rounded beeps and says so. The
 // copies of the column at the insertion point go in front of it: at the beginning p = 1, at the

@@ -18,7 +18,7 @@ class DocumentTrackTable final : public TrackTable {
     }
     void ClampAllCells() override { larkspur::ClampAllCells(doc_); }
     void MarkChanged() override {
-        doc_.currentChannel.tableChanged = 1;
+        doc_.currentChannel.tableChanged = true;
         doc_.modified = true;
     }
 

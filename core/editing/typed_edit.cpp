@@ -17,10 +17,10 @@ bool StoreTypedValue(CLarkspurDoc& doc, int column, int row, std::string_view te
 }
 
 void AfterCellEdited(CLarkspurDoc& doc, int column, int row) {
-    if (doc.currentChannel.autoAnchor == 1) SetAnchor(doc, column, row, true);
-    if (doc.currentChannel.autoInterpolate == 1) InterpolateAll(doc);
+    if (doc.currentChannel.autoAnchor) SetAnchor(doc, column, row, true);
+    if (doc.currentChannel.autoInterpolate) InterpolateAll(doc);
     doc.modified = true;
-    doc.currentChannel.tableChanged = 1;
+    doc.currentChannel.tableChanged = true;
     RecordSnapshot(doc);
 }
 

@@ -15,9 +15,9 @@ class CLarkspurDoc;
 bool StoreTypedValue(CLarkspurDoc& doc, int column, int row, std::string_view text,
                      const NumberFormat& format);
 
-// The view's part after a cell was edited: the cell becomes an anchor when autoAnchor is 1,
-// InterpolateAll runs when autoInterpolate is 1, the document is marked modified,
-// tableChanged = 1, and an undo snapshot is recorded.
+// The view's part after a cell was edited: the cell becomes an anchor when autoAnchor is set,
+// InterpolateAll runs when autoInterpolate is set, the document is marked modified,
+// tableChanged set, and an undo snapshot is recorded.
 void AfterCellEdited(CLarkspurDoc& doc, int column, int row);
 
 // Both parts: what typing a value into a cell does.

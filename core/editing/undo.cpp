@@ -43,7 +43,7 @@ bool MoveAndReload(CLarkspurDoc& doc, int step) {
     doc.undoPosition = position;
     const bool read = ReloadSnapshot(doc);
     doc.modified = true;
-    doc.currentChannel.tableChanged = 1;
+    doc.currentChannel.tableChanged = true;
     if (doc.refreshGraphicalEntry) doc.refreshGraphicalEntry();
     return read;
 }

@@ -114,7 +114,7 @@ void BeginStroke(CLarkspurDoc& doc) {
 }
 
 void FinishStroke(CLarkspurDoc& doc) {
-    doc.currentChannel.tableChanged = 1;
+    doc.currentChannel.tableChanged = true;
     doc.modified = true;
     RecordSnapshot(doc);
 }

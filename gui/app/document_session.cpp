@@ -228,15 +228,15 @@ void CDocumentSession::RevertConfiguration() {
 }
 
 bool CDocumentSession::SynthesizeIfTableChanged() {
-    if (doc_->currentChannel.tableChanged == 0) return true;
-    doc_->currentChannel.tableChanged = 0;
+    if (!doc_->currentChannel.tableChanged) return true;
+    doc_->currentChannel.tableChanged = false;
     try {
         RunSynthesis(*doc_, app_.Engine());
     } catch (const std::exception& e) {
         // A table that cannot be synthesized (or a failed copy of the previous result) is
         // reported after a beep; the table still differs from its latest synthesis, so the next
         // request tries again.
-        doc_->currentChannel.tableChanged = 1;
+        doc_->currentChannel.tableChanged = true;
         ReportFailure(DialogParent(), e);
         return false;
     }

@@ -7,8 +7,8 @@
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
 #include "base/command_ids.h"
-#include "editor/larkspur_view.h"
 #include "document/synthesis_run.h"
+#include "editor/larkspur_view.h"
 #include "views/spectrogram_view.h"
 
 namespace larkspur::gui {
@@ -53,12 +53,12 @@ void CSpectrogramFrame::RunTableFftLpc() {
 
 CSpectrogramFrame* OpenSpectrogramWindow(CDocumentSession& session, CLarkspurApp& app, int signal) {
     CLarkspurDoc& doc = session.Doc();
-    doc.currentChannel.tableChanged = 0;
+    doc.currentChannel.tableChanged = false;
     try {
         RunSynthesis(doc, app.Engine());
     } catch (const std::exception& e) {
         // The table still differs from its latest synthesis; the next request tries again.
-        doc.currentChannel.tableChanged = 1;
+        doc.currentChannel.tableChanged = true;
         doc.ui().Beep();
         doc.ui().Message(e.what());
         return nullptr;

@@ -79,7 +79,7 @@ CLarkspurView::CLarkspurView(CLarkspurDoc& doc, QWidget* parent)
             [this] { OnSelectionCleared(impl_->selection); });
     connect(model_, &ParameterTableModel::cellEdited, this, [this](int column, int row) {
         AfterCellEdited(doc_, column, row);
-        if (doc_.currentChannel.autoInterpolate == 1)
+        if (doc_.currentChannel.autoInterpolate)
             model_->AllCellsChanged();
         else
             model_->CellsChanged(row, column, row, column);
@@ -135,7 +135,7 @@ void CLarkspurView::RefreshFromDocument() {
 void CLarkspurView::RebuildTable() {
     BuildDefaultTable(doc_);
     FinishTable(doc_);
-    doc_.currentChannel.tableChanged = 1;
+    doc_.currentChannel.tableChanged = true;
     if (doc_.refreshGraphicalEntry) doc_.refreshGraphicalEntry();
     RefreshFromDocument();
     emit tableEdited();

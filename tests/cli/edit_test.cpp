@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    EXPECT_EQ(d.currentChannel.parameters[kF2].shown, 1);
                                    EXPECT_EQ(d.currentChannel.parameters[kB1].shown, 1);
                                    EXPECT_EQ(d.currentChannel.rowCount, 4);
-                                   EXPECT_EQ(d.currentChannel.cascadeParallel, 0);
+                                   EXPECT_FALSE(d.currentChannel.cascadeParallel);
                                },
                                ""},
                       EditCase{"unanchor all",

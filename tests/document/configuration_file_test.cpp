@@ -154,10 +154,10 @@ void MakeUnusualDocument(CLarkspurDoc& doc) {
     ch.fileLengthMs = 305.75;
     ch.intervalMs = 5;
     ch.columnCount = 61;
-    ch.autoInterpolate = 1;
-    ch.autoAnchor = 1;
-    ch.cascadeParallel = 0;
-    ch.parallelOnly = 1;
+    ch.autoInterpolate = true;
+    ch.autoAnchor = true;
+    ch.cascadeParallel = false;
+    ch.parallelOnly = true;
     for (int i = 0; i < kParameterCount; ++i) {
         ParameterInfo& p = ch.parameters[i];
         p.symbol = "s" + std::to_string(i);
@@ -292,10 +292,10 @@ TEST(ConfigurationFile, ConstructionTakesTheStoredFieldsButNotColoursOrMethod) {
         EXPECT_EQ(ch->fileLengthMs, 305);
         EXPECT_EQ(ch->intervalMs, 5);
         EXPECT_EQ(ch->columnCount, 61);
-        EXPECT_EQ(ch->autoInterpolate, 1);
-        EXPECT_EQ(ch->autoAnchor, 1);
-        EXPECT_EQ(ch->cascadeParallel, 1);  // factory
-        EXPECT_EQ(ch->parallelOnly, 0);     // factory
+        EXPECT_TRUE(ch->autoInterpolate);
+        EXPECT_TRUE(ch->autoAnchor);
+        EXPECT_TRUE(ch->cascadeParallel);  // factory
+        EXPECT_FALSE(ch->parallelOnly);    // factory
         EXPECT_EQ(ch->parameters[kF1].symbol, "s12");
         EXPECT_EQ(ch->parameters[kF1].minimum, -1012);
     }
@@ -309,6 +309,38 @@ TEST(ConfigurationFile, ConstructionTakesTheStoredFieldsButNotColoursOrMethod) {
     EXPECT_EQ(doc.table.GetCellValue(0, kF1), -12);
     EXPECT_EQ(doc.table.RowHeight(1), 20);
     EXPECT_EQ(doc.table.RowHeight(0), 0);
+}
+
+TEST(ConfigurationFile, FlagsOtherThanZeroAndOneKeepTheirReading) {
+    // Only 1 switches an automatic edit on; any non-zero method value is cascade-parallel.
+    ConfigurationRecord record = ConfigurationOf(CLarkspurDoc{}, FramePlacements{});
+    record.autoInterpolate = 2;
+    record.autoAnchor = -1;
+    record.cascadeParallel = 7;
+    record.parallelOnly = -3;
+    CLarkspurDoc doc;
+    ApplyAllFields(doc, record);
+    for (const CChannels* ch : {&doc.currentChannel, &doc.previousChannel, &doc.recordingChannel}) {
+        EXPECT_FALSE(ch->autoInterpolate);
+        EXPECT_FALSE(ch->autoAnchor);
+        EXPECT_TRUE(ch->cascadeParallel);
+        EXPECT_TRUE(ch->parallelOnly);
+    }
+    // Stored again as 0 and 1.
+    const ConfigurationRecord stored = ConfigurationOf(doc, FramePlacements{});
+    EXPECT_EQ(stored.autoInterpolate, 0);
+    EXPECT_EQ(stored.autoAnchor, 0);
+    EXPECT_EQ(stored.cascadeParallel, 1);
+    EXPECT_EQ(stored.parallelOnly, 1);
+    record.autoInterpolate = 1;
+    record.autoAnchor = 1;
+    record.cascadeParallel = 0;
+    record.parallelOnly = 0;
+    ApplyAllFields(doc, record);
+    EXPECT_TRUE(doc.currentChannel.autoInterpolate);
+    EXPECT_TRUE(doc.currentChannel.autoAnchor);
+    EXPECT_FALSE(doc.currentChannel.cascadeParallel);
+    EXPECT_FALSE(doc.currentChannel.parallelOnly);
 }
 
 struct BadFileCase {

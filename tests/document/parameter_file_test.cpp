@@ -79,7 +79,7 @@ TEST(ParameterFileWriter, TenAnchorsEndWithAnEmptyLineAndReadBack) {
 
 TEST(ParameterFileReader, AllParametersRoundTripRestoresTheTable) {
     CLarkspurDoc doc;
-    doc.currentChannel.cascadeParallel = 0;
+    doc.currentChannel.cascadeParallel = false;
     doc.currentChannel.parameters[kB8].shown = 1;
     doc.settings.groupColours[3] = MakeColour(1, 2, 3);
     doc.table.SetCellValue(4, kF2, 1234.9);
@@ -94,8 +94,8 @@ TEST(ParameterFileReader, AllParametersRoundTripRestoresTheTable) {
     EXPECT_EQ(ch.fileLengthMs, 200);
     EXPECT_EQ(ch.intervalMs, 10);
     EXPECT_EQ(ch.columnCount, 20);
-    EXPECT_EQ(ch.cascadeParallel, 0);
-    EXPECT_EQ(ch.parallelOnly, 1);
+    EXPECT_FALSE(ch.cascadeParallel);
+    EXPECT_TRUE(ch.parallelOnly);
     EXPECT_EQ(ch.parameters[kB8].shown, 1);
     EXPECT_EQ(ch.rowCount, 32);
     EXPECT_EQ(back.settings.groupColours[3], MakeColour(1, 2, 3));
@@ -103,8 +103,25 @@ TEST(ParameterFileReader, AllParametersRoundTripRestoresTheTable) {
     EXPECT_EQ(back.table.GetCellValue(7, kGain), -3);
     EXPECT_TRUE(back.table.GetAnchor(4, kF2));
     EXPECT_EQ(back.saveAllParameters, 1);
-    EXPECT_EQ(ch.tableChanged, 1);
+    EXPECT_TRUE(ch.tableChanged);
     EXPECT_EQ(WriteParameterText(back, true), text);
+}
+
+TEST(ParameterFileReader, AnyNonZeroMethodValueReadsAsCascadeParallel) {
+    CLarkspurDoc doc;
+    const std::string text = WriteParameterText(doc, true);
+    const std::size_t line2 = text.find('\n') + 1;
+    ASSERT_EQ(text[line2], '1');
+    for (const char* method : {"2", "-1"}) {
+        std::string edited = text;
+        edited.replace(line2, 1, method);
+        CLarkspurDoc back;
+        ASSERT_TRUE(ReadParameterText(back, edited)) << method;
+        EXPECT_TRUE(back.currentChannel.cascadeParallel) << method;
+        EXPECT_FALSE(back.currentChannel.parallelOnly) << method;
+        // Written back as the 1 of a cascade-parallel table.
+        EXPECT_EQ(WriteParameterText(back, true), text) << method;
+    }
 }
 
 TEST(ParameterFileReader, SelectedFormLeavesHiddenParametersAtTheirDefaults) {

@@ -45,15 +45,15 @@ void Synthesize(CLarkspurDoc& doc) {
 
 TEST(SynthesisRun, FactoryTableAtTheLowRate) {
     CLarkspurDoc doc;
-    doc.currentChannel.tableChanged = 1;
+    doc.currentChannel.tableChanged = true;
     doc.currentChannel.sampleRate = 44100;  // whatever was set before, the run picks the rate
     Synthesize(doc);
     const CChannels& current = doc.currentChannel;
     EXPECT_EQ(current.sampleRate, 11025.0);
-    EXPECT_EQ(current.highRate, 0);
+    EXPECT_FALSE(current.highRate);
     EXPECT_DOUBLE_EQ(current.sampleCount, 2205.0);
     EXPECT_EQ(current.samples.ByteSize(), 4410u);
-    EXPECT_EQ(current.tableChanged, 0);
+    EXPECT_FALSE(current.tableChanged);
     // 20 columns of 110 samples, exactly what the engine makes of the columns; the last 5
     // samples of the block are not written.
     const std::vector<std::int32_t> samples = BlockSamples(current);
@@ -68,7 +68,7 @@ TEST(SynthesisRun, AShownHighBandParameterSwitchesToTheHighRate) {
     Synthesize(doc);
     const CChannels& current = doc.currentChannel;
     EXPECT_EQ(current.sampleRate, 22050.0);
-    EXPECT_EQ(current.highRate, 1);
+    EXPECT_TRUE(current.highRate);
     EXPECT_EQ(current.samples.ByteSize(), 8820u);
     const std::vector<std::int32_t> samples = BlockSamples(current);
     EXPECT_EQ(Head(samples, 4400), SynthesizeFresh(HighRateConfig(), FramesOf(doc)));
@@ -77,7 +77,7 @@ TEST(SynthesisRun, AShownHighBandParameterSwitchesToTheHighRate) {
 
 TEST(SynthesisRun, ParallelOnlyTablesUseTheParallelModel) {
     CLarkspurDoc doc;
-    doc.currentChannel.cascadeParallel = 0;
+    doc.currentChannel.cascadeParallel = false;
     for (int c = 0; c < doc.table.ColumnCount(); ++c) doc.table.SetCellValue(c, kApv, 60);
     Synthesize(doc);
     const EngineConfig parallel{11025, 5, 110, kParallelOnlyModel};
@@ -230,7 +230,7 @@ TEST(SynthesisRun, RefusesTablesItCannotSynthesizeAndLeavesTheDocumentAlone) {
         doc.currentChannel.parameters[kF7].shown = 1;
         doc.currentChannel.fileLengthMs = c.lengthMs;
         doc.currentChannel.intervalMs = c.intervalMs;
-        doc.currentChannel.tableChanged = 1;
+        doc.currentChannel.tableChanged = true;
         CKlattEngine engine;
         try {
             RunSynthesis(doc, engine);
@@ -241,9 +241,9 @@ TEST(SynthesisRun, RefusesTablesItCannotSynthesizeAndLeavesTheDocumentAlone) {
         EXPECT_EQ(BlockSamples(doc.currentChannel), before);
         EXPECT_EQ(BlockSamples(doc.previousChannel), before);
         EXPECT_EQ(doc.currentChannel.sampleRate, 11025.0);
-        EXPECT_EQ(doc.currentChannel.highRate, 0);
+        EXPECT_FALSE(doc.currentChannel.highRate);
         EXPECT_EQ(doc.currentChannel.sampleCount, 2205.0);
-        EXPECT_EQ(doc.currentChannel.tableChanged, 1);
+        EXPECT_TRUE(doc.currentChannel.tableChanged);
         EXPECT_EQ(progress.begun, progress.ended);
     }
 }

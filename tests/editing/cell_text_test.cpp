@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TypedEditTest,
                                            TypedCase{"-5", kAv, 0}));
 
 TEST(TypedEdit, FollowsTheAutomaticOptions) {
-    for (int autoAnchor : {0, 1}) {
-        for (int autoInterpolate : {0, 1}) {
+    for (bool autoAnchor : {false, true}) {
+        for (bool autoInterpolate : {false, true}) {
             ShownDocument doc;
             doc->currentChannel.autoAnchor = autoAnchor;
             doc->currentChannel.autoInterpolate = autoInterpolate;
@@ -96,16 +96,15 @@ TEST(TypedEdit, FollowsTheAutomaticOptions) {
             doc->modified = false;
             ASSERT_TRUE(ApplyTypedEdit(*doc, 4, kF1, "1000", NumberFormat{}));
             const std::string label = std::to_string(autoAnchor) + std::to_string(autoInterpolate);
-            EXPECT_EQ(doc->table.GetAnchor(4, kF1), autoAnchor == 1) << label;
+            EXPECT_EQ(doc->table.GetAnchor(4, kF1), autoAnchor) << label;
             // Interpolation runs over the anchors there are: with the new anchor the line goes
             // through 1000, without it from 400 to 800 over the typed cell. Column 2 holds the
             // default until then.
             const double untouched = FactoryParameters()[kF1].defaultValue;
-            const double expected =
-                autoInterpolate == 0 ? untouched : (autoAnchor == 1 ? 700 : 500);
+            const double expected = !autoInterpolate ? untouched : (autoAnchor ? 700 : 500);
             EXPECT_DOUBLE_EQ(doc->table.GetCellValue(2, kF1), expected) << label;
             EXPECT_TRUE(doc->modified);
-            EXPECT_EQ(doc->currentChannel.tableChanged, 1);
+            EXPECT_TRUE(doc->currentChannel.tableChanged);
             EXPECT_EQ(doc->undoSnapshots.size(), 2u);
         }
     }

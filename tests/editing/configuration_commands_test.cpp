@@ -35,8 +35,8 @@ void SaveUserConfiguration(const std::string& path) {
     ch.fileLengthMs = 300;
     ch.intervalMs = 5;
     ch.columnCount = 60;
-    ch.cascadeParallel = 0;
-    ch.parallelOnly = 1;
+    ch.cascadeParallel = false;
+    ch.parallelOnly = true;
     ch.parameters[kAv].maximum = 70;
     ch.parameters[kAh].defaultValue = 12;
     ch.parameters[kAh].shown = 0;
@@ -63,8 +63,8 @@ TEST(LoadConfiguration, TakesEveryFieldIncludingMethodColoursAndPlacements) {
     ASSERT_EQ(LoadConfiguration(shown.doc, user), LoadOutcome::Loaded);
     const CLarkspurDoc& doc = shown.doc;
     for (const CChannels* ch : {&doc.currentChannel, &doc.previousChannel, &doc.recordingChannel}) {
-        EXPECT_EQ(ch->cascadeParallel, 0);
-        EXPECT_EQ(ch->parallelOnly, 1);
+        EXPECT_FALSE(ch->cascadeParallel);
+        EXPECT_TRUE(ch->parallelOnly);
         EXPECT_EQ(ch->intervalMs, 5);
         EXPECT_EQ(ch->fileLengthMs, 300);
         EXPECT_EQ(ch->columnCount, 60);
@@ -82,7 +82,7 @@ TEST(LoadConfiguration, TakesEveryFieldIncludingMethodColoursAndPlacements) {
     EXPECT_EQ(doc.table.RowHeight(kAh), 0);
     EXPECT_EQ(doc.table.At(0, kAv).background, MakeColour(1, 2, 3));
     EXPECT_EQ(doc.undoSnapshots.size(), 2u);
-    EXPECT_EQ(doc.currentChannel.tableChanged, 1);
+    EXPECT_TRUE(doc.currentChannel.tableChanged);
     EXPECT_EQ(refreshed, 1);
     EXPECT_TRUE(shown.ui.messages.empty());
 }
@@ -143,7 +143,7 @@ TEST(SaveConfiguration, WritesTheChosenFileOnlyAndReportsFailures) {
     const std::string temp = folder.File("LarkspurConf.cfg");
     ConfiguredDocument shown(temp);
     const auto tempBefore = ReadBytes(temp);
-    shown.doc.currentChannel.cascadeParallel = 0;
+    shown.doc.currentChannel.cascadeParallel = false;
     const std::string user = folder.File("mine.cfg");
     ASSERT_TRUE(SaveConfiguration(shown.doc, user));
     EXPECT_EQ(ReadBytes(temp), tempBefore);
@@ -191,14 +191,14 @@ TEST(Configuration, MethodAndGroupColoursComeBackAfterARestartButLimitsPersist) 
     const std::string temp = folder.File("LarkspurConf.cfg");
     {
         CLarkspurDoc first(temp);
-        first.currentChannel.cascadeParallel = 0;
+        first.currentChannel.cascadeParallel = false;
         first.settings.groupColours[2] = MakeColour(9, 9, 9);
         first.currentChannel.parameters[kF1].maximum = 1200;
         first.currentChannel.parameters[kGain].shown = 1;
         first.settings.pitchWindowMs = 30;
     }
     CLarkspurDoc second(temp);
-    EXPECT_EQ(second.currentChannel.cascadeParallel, 1);
+    EXPECT_TRUE(second.currentChannel.cascadeParallel);
     EXPECT_EQ(second.settings.groupColours, FactoryGroupColours());
     EXPECT_EQ(second.currentChannel.parameters[kF1].maximum, 1200);
     EXPECT_EQ(second.currentChannel.parameters[kGain].shown, 1);

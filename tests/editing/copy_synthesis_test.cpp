@@ -111,9 +111,9 @@ TEST(CopySynthesis, TheCopyIsSilentWhereTheRecordingIsAndVoicedAtItsF0) {
     TrackSlots slots;
     slots.Reset(doc.table.ColumnCount());
     LoadSlotsFromTable(doc.table, slots);
-    doc.currentChannel.tableChanged = 0;
+    doc.currentChannel.tableChanged = false;
     ASSERT_EQ(CopySynthesis(doc, analysis, slots), EnterAllDataOutcome::Written);
-    EXPECT_EQ(doc.currentChannel.tableChanged, 1);
+    EXPECT_TRUE(doc.currentChannel.tableChanged);
     EXPECT_TRUE(doc.modified);
 
     const int f0Row = CellTable::FindParameterRow("f0");

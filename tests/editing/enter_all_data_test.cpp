@@ -90,7 +90,7 @@ TEST_F(EnterAllDataTest, WritesTracedTracksIntoTheTableWithinTheLimits) {
     EXPECT_EQ(RowValues("a5f"), std::vector<double>(kColumns, 0));  // above the formant top
 
     EXPECT_EQ(RowValues("av"), std::vector<double>(kColumns, 33));  // never written
-    EXPECT_EQ(doc.currentChannel.tableChanged, 1);
+    EXPECT_TRUE(doc.currentChannel.tableChanged);
     EXPECT_TRUE(doc.modified);
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -122,7 +122,7 @@ TEST_F(EnterAllDataTest, RefusesWithoutFormantTrackingAndChangesNothing) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], kFormantTrackingOffMessage);
     EXPECT_EQ(RowValues("f1"), before);
-    EXPECT_EQ(doc.currentChannel.tableChanged, 0);
+    EXPECT_FALSE(doc.currentChannel.tableChanged);
     EXPECT_FALSE(doc.modified);
 }
 

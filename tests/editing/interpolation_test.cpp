@@ -118,14 +118,14 @@ TEST_P(AnchorCommandTest, SnapshotAndFlags) {
     const CommandCase& test = GetParam();
     ShownDocument doc;
     doc->modified = false;
-    doc->currentChannel.tableChanged = 0;
+    doc->currentChannel.tableChanged = false;
     SelectionState selection;
     OnRowSelected(selection, kF1);
     const std::size_t before = doc->undoSnapshots.size();
     test.run(*doc, selection);
     EXPECT_EQ(doc->undoSnapshots.size(), before + (test.snapshot ? 1 : 0)) << test.name;
     EXPECT_EQ(doc->modified, test.marksChanged) << test.name;
-    EXPECT_EQ(doc->currentChannel.tableChanged, test.marksChanged ? 1 : 0) << test.name;
+    EXPECT_EQ(doc->currentChannel.tableChanged, test.marksChanged) << test.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

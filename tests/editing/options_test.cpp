@@ -39,8 +39,8 @@ TEST(FileOptions, FillReflectsTheDocument) {
     ShownDocument shown;
     CChannels& ch = shown.doc.currentChannel;
     ch.fileLengthMs = 205.9;
-    ch.autoInterpolate = 1;
-    ch.autoAnchor = 0;
+    ch.autoInterpolate = true;
+    ch.autoAnchor = false;
     shown.doc.audioLoaded = 1;
     const FileOptionsValues values = FillFileOptions(shown.doc);
     EXPECT_EQ(values.fileLengthMs, 205);
@@ -92,12 +92,12 @@ TEST(FileOptions, OkSetsRateFlagsColoursAndRecordsASnapshot) {
         double expectRate;
         bool autoInterpolate;
         bool autoAnchor;
-        int expectInterpolate;
-        int expectAnchor;
+        bool expectInterpolate;
+        bool expectAnchor;
     };
-    for (const FlagCase& c :
-         {FlagCase{"11025", 11025.0, true, false, 1, 0},
-          FlagCase{"22050", 22050.0, false, true, 0, 1}, FlagCase{"", 22050.0, true, true, 1, 1}}) {
+    for (const FlagCase& c : {FlagCase{"11025", 11025.0, true, false, true, false},
+                              FlagCase{"22050", 22050.0, false, true, false, true},
+                              FlagCase{"", 22050.0, true, true, true, true}}) {
         SCOPED_TRACE(c.rateText);
         ShownDocument shown;
         shown.doc.currentChannel.sampleRate = 16000;
@@ -139,7 +139,7 @@ TEST(FileOptions, NonPositiveIntervalsAndNegativeLengthsAreRefusedBeforeAnyChang
         EXPECT_EQ(ch.sampleRate, 11025.0);
         EXPECT_EQ(ch.intervalMs, 10);
         EXPECT_EQ(ch.columnCount, 20);
-        EXPECT_EQ(ch.autoAnchor, 0);
+        EXPECT_FALSE(ch.autoAnchor);
         EXPECT_EQ(shown.doc.undoSnapshots.size(), 1u);
     }
 }
@@ -158,7 +158,7 @@ TEST(FileOptions, WithARecordingTheIntervalStillRegrids) {
 
 TEST(ParametersSelection, FillCopiesRecordsFlagsMethodAndTenColours) {
     ShownDocument shown;
-    shown.doc.currentChannel.cascadeParallel = 0;
+    shown.doc.currentChannel.cascadeParallel = false;
     shown.doc.settings.groupColours[9] = MakeColour(1, 2, 3);
     shown.doc.settings.groupColours[10] = MakeColour(9, 9, 9);
     const ParametersSelectionValues values = FillParametersSelection(shown.doc);
@@ -235,16 +235,16 @@ TEST(ParametersSelection, HighBandParametersChooseTheRate) {
         ShownDocument shown;
         ParametersSelectionValues values = FillParametersSelection(shown.doc);
         values.shown[c.index] = c.shown;
-        shown.doc.currentChannel.tableChanged = 0;
+        shown.doc.currentChannel.tableChanged = false;
         ApplyParametersSelection(shown.doc, values);
         const CChannels& ch = shown.doc.currentChannel;
         EXPECT_EQ(ch.sampleRate, c.rate);
-        EXPECT_EQ(ch.highRate, c.rate == 22050 ? 1 : 0);
+        EXPECT_EQ(ch.highRate, c.rate == 22050);
         EXPECT_EQ(shown.doc.settings.fftFrequencyRange, c.range);
         EXPECT_EQ(shown.doc.settings.spectrogramFrequencyRange, c.range);
         EXPECT_EQ(shown.doc.settings.lpcOrder, c.order);
         EXPECT_EQ(shown.doc.settings.formantTrackingLpcOrder, c.order);
-        EXPECT_EQ(ch.tableChanged, 1);
+        EXPECT_TRUE(ch.tableChanged);
         EXPECT_TRUE(shown.doc.modified);
         EXPECT_EQ(shown.doc.undoSnapshots.size(), 2u);
     }
@@ -270,7 +270,7 @@ TEST(ParametersSelection, OkAppliesMethodColoursRowsAndRecolours) {
     values.groupColours[9] = MakeColour(7, 7, 7);
     ApplyParametersSelection(shown.doc, values);
     const CLarkspurDoc& doc = shown.doc;
-    EXPECT_EQ(doc.currentChannel.cascadeParallel, 0);
+    EXPECT_FALSE(doc.currentChannel.cascadeParallel);
     EXPECT_EQ(doc.currentChannel.parameters[kAv].shown, 0);
     EXPECT_EQ(doc.currentChannel.rowCount, 30);
     EXPECT_EQ(doc.table.RowHeight(kAv), 0);

@@ -25,7 +25,7 @@ TEST(InitialDisplay, NewDocumentGetsTheDefaultTableColoursAndFirstSnapshot) {
     EXPECT_EQ(doc.table.GetCellValue(5, kGain), FactoryParameters()[kGain].defaultValue);
     EXPECT_EQ(doc.table.At(0, kF0).background, kWhite);  // row 0 is not painted
     // Nothing was synthesized from it yet: the first Play Current synthesizes.
-    EXPECT_EQ(doc.currentChannel.tableChanged, 1);
+    EXPECT_TRUE(doc.currentChannel.tableChanged);
     for (int r = 1; r < kParameterCount; ++r) {
         EXPECT_EQ(doc.table.At(3, r).background,
                   doc.settings.groupColours[GroupColourEntryOfRow(r)])
@@ -106,7 +106,7 @@ TEST(InitialDisplay, WaveDocumentTakesTheKpfNameAndIsModified) {
     EXPECT_EQ(doc.title, "take.kpf");
     EXPECT_TRUE(doc.modified);
     EXPECT_EQ(doc.undoSnapshots.size(), 1u);
-    EXPECT_EQ(doc.currentChannel.tableChanged, 1);
+    EXPECT_TRUE(doc.currentChannel.tableChanged);
 }
 
 TEST(Selection, MessagesSetOneKindAndSelectedWholeColumn) {

@@ -37,7 +37,7 @@ TEST_P(AddSubtractTest, TruncatesAddsAndClamps) {
     EXPECT_EQ(doc->addSubtractAmount, test.amount);
     EXPECT_EQ(doc->undoSnapshots.size(), 2u);
     EXPECT_TRUE(doc->modified);
-    EXPECT_EQ(doc->currentChannel.tableChanged, 1);
+    EXPECT_TRUE(doc->currentChannel.tableChanged);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,7 +125,7 @@ TEST(RemoveColumn, DeletesTheColumnAndKeepsTheLengthInStep) {
     EXPECT_TRUE(doc->table.GetAnchor(5, kF0));
     EXPECT_FALSE(column.columnSelected);
     EXPECT_EQ(doc->undoSnapshots.size(), 2u);
-    EXPECT_EQ(doc->currentChannel.tableChanged, 1);
+    EXPECT_TRUE(doc->currentChannel.tableChanged);
 
     OnColumnSelected(column, 0);
     doc->audioLoaded = 1;

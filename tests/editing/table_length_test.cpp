@@ -169,7 +169,7 @@ TEST_P(SetLengthTest, GrowsOrShrinks) {
     ShownDocument doc;  // 200 ms at 10 ms
     NumberColumns(*doc);
     doc->modified = false;
-    doc->currentChannel.tableChanged = 0;
+    doc->currentChannel.tableChanged = false;
     const bool changed =
         ChangeTableLength(*doc, TableLengthMode::SetLength, test.requested).IsDone();
     EXPECT_EQ(changed, test.changed) << test.name;
@@ -269,7 +269,7 @@ TEST(ChangeInterval, HalvingAndDoublingTwentyColumns) {
     // Inserted copies do not carry the anchors.
     EXPECT_EQ(doc->table.CountAnchors(), 2);
     EXPECT_TRUE(doc->modified);
-    EXPECT_EQ(doc->currentChannel.tableChanged, 1);
+    EXPECT_TRUE(doc->currentChannel.tableChanged);
 
     ShownDocument other;
     NumberColumns(*other);

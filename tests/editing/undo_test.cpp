@@ -100,7 +100,7 @@ TEST(Undo, ReloadSetsFlagsRowHeightsColoursAndTruncatesFractions) {
     EXPECT_EQ(doc->table.RowHeight(kF1), kShownRowHeight);
     EXPECT_EQ(doc->table.RowHeight(kF8), 0);
     EXPECT_TRUE(doc->modified);
-    EXPECT_EQ(doc->currentChannel.tableChanged, 1);
+    EXPECT_TRUE(doc->currentChannel.tableChanged);
     EXPECT_EQ(doc->saveAllParameters, 1);
 }
 
@@ -119,11 +119,11 @@ TEST(Undo, RemoveFromSelectionIsUndoneWithThePreviousAction) {
 TEST(Undo, DeleteKeyIsNotRecordedAndUndoRestoresTheCell) {
     ShownDocument doc;
     Type(*doc, 1, kAv, "55");
-    doc->currentChannel.tableChanged = 0;
+    doc->currentChannel.tableChanged = false;
     DeleteCellContents(*doc, 1, kAv);
     EXPECT_EQ(doc->table.GetCellValue(1, kAv), 0);
     EXPECT_EQ(doc->undoSnapshots.size(), 2u);
-    EXPECT_EQ(doc->currentChannel.tableChanged, 0);
+    EXPECT_FALSE(doc->currentChannel.tableChanged);
     ASSERT_TRUE(Undo(*doc));
     ASSERT_TRUE(Redo(*doc));
     EXPECT_EQ(doc->table.GetCellValue(1, kAv), 55);

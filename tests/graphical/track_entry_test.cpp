@@ -161,7 +161,7 @@ TEST(TrackEntryUndo, OneUndoStepTakesBackAWholeStrokeAndRedoGivesItBack) {
     for (int c = 2; c < 8; ++c) WriteTrackPoint(*doc, {c, f1, 900.0 + c});
     FinishStroke(*doc);
     EXPECT_TRUE(doc->modified);
-    EXPECT_EQ(doc->currentChannel.tableChanged, 1);
+    EXPECT_TRUE(doc->currentChannel.tableChanged);
 
     ASSERT_TRUE(Undo(*doc));
     for (int c = 2; c < 8; ++c) EXPECT_EQ(doc->table.GetCellValue(c, f1), before);

@@ -11,11 +11,11 @@
 #include <QRadioButton>
 #include <QSettings>
 
-#include "base/command_ids.h"
 #include "app/document_frame.h"
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
+#include "base/command_ids.h"
 #include "editor/larkspur_view.h"
 #include "editor/my_cug.h"
 #include "gui_test_support.h"
@@ -88,10 +88,10 @@ class FftLpcWindowTest : public QObject {
         QVERIFY(TableView() != nullptr);
         QVERIFY(!Main().IsEnabled(cmd::kFftLpc));
         CLarkspurDoc& doc = app_->Documents().front()->Doc();
-        QCOMPARE(doc.currentChannel.tableChanged, 1);
+        QCOMPARE(doc.currentChannel.tableChanged, true);
         CFormFFTLPC* form = OpenForColumn(5);
         QVERIFY(form != nullptr);
-        QCOMPARE(doc.currentChannel.tableChanged, 0);
+        QCOMPARE(doc.currentChannel.tableChanged, false);
         QVERIFY(doc.currentChannel.sampleCount > 0);
         QCOMPARE(form->StartSample(),
                  doc.currentChannel.sampleCount / doc.currentChannel.columnCount * 5);

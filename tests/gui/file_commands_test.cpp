@@ -386,8 +386,8 @@ class FileCommandsTest : public QObject, protected test::ProgramFixture {
 
     void configurationSaveLoadAndRevert() {
         CLarkspurDoc& doc = Active().Doc();
-        doc.currentChannel.autoAnchor = 1;
-        doc.currentChannel.cascadeParallel = 0;
+        doc.currentChannel.autoAnchor = true;
+        doc.currentChannel.cascadeParallel = false;
         ModalScript script;
         QString title, offered;
         const QString saved = Path("mine.cfg");
@@ -397,13 +397,13 @@ class FileCommandsTest : public QObject, protected test::ProgramFixture {
         QCOMPARE(offered, QString("User_Configuration"));
         QCOMPARE(QFileInfo(saved).size(), 27760);
 
-        doc.currentChannel.autoAnchor = 0;
-        doc.currentChannel.cascadeParallel = 1;
+        doc.currentChannel.autoAnchor = false;
+        doc.currentChannel.cascadeParallel = true;
         script.AnswerFile(saved, &title);
         QVERIFY(Main()->Dispatch(cmd::kLoadConfiguration));
         QCOMPARE(title, QString("Load configuration file"));
-        QCOMPARE(doc.currentChannel.autoAnchor, 1);
-        QCOMPARE(doc.currentChannel.cascadeParallel, 0);
+        QCOMPARE(doc.currentChannel.autoAnchor, true);
+        QCOMPARE(doc.currentChannel.cascadeParallel, false);
         QCOMPARE(ReadAll(app_->ConfigurationPath()), ReadAll(saved));
         QCOMPARE(doc.table.ColumnCount(), doc.currentChannel.columnCount);
 
@@ -414,12 +414,12 @@ class FileCommandsTest : public QObject, protected test::ProgramFixture {
         QVERIFY(wrong.open(QIODevice::WriteOnly));
         wrong.write(other);
         wrong.close();
-        doc.currentChannel.autoAnchor = 0;
+        doc.currentChannel.autoAnchor = false;
         script.AnswerFile(Path("old.cfg"));
         QVERIFY(Main()->Dispatch(cmd::kLoadConfiguration));
         QTest::qWait(50);
         QVERIFY(script.Done());
-        QCOMPARE(doc.currentChannel.autoAnchor, 0);
+        QCOMPARE(doc.currentChannel.autoAnchor, false);
 
         // Revert: No keeps the file, Yes deletes it and ends the program without saving.
         QString question;

@@ -206,7 +206,7 @@ class GraphicalEntryTest : public QObject {
         QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(250, g.formantBand.top));
 
         QVERIFY(Doc().modified);
-        QCOMPARE(Doc().currentChannel.tableChanged, 1);
+        QCOMPARE(Doc().currentChannel.tableChanged, true);
         QCOMPARE(CountRed(pane->grab().toImage()), 0);
         // The grid shows the new values and the column the pointer was last over.
         const QModelIndex cell = Table()->grid().model()->index(f1, 50);
@@ -493,7 +493,7 @@ class GraphicalEntryTest : public QObject {
                 QVERIFY2(av == 0, qPrintable(at));
             }
         }
-        QCOMPARE(doc.currentChannel.tableChanged, 1);
+        QCOMPARE(doc.currentChannel.tableChanged, true);
         QVERIFY(FromTable(cmd::kEditUndo, recording));
         QCOMPARE(doc.table.GetCellValue(5, Row("av")), avBefore);
         QFile::remove(wav);
@@ -572,7 +572,7 @@ class GraphicalEntryTest : public QObject {
         qInfo("largest errors: f0 %.1f Hz, f1 %.0f Hz, f2 %.1f %%, f3 %.0f Hz", worst[0], worst[1],
               100 * worst[2], worst[3]);
         QVERIFY(doc.modified);
-        QCOMPARE(doc.currentChannel.tableChanged, 1);
+        QCOMPARE(doc.currentChannel.tableChanged, true);
         QFile::remove(wav);
     }
 };

@@ -97,8 +97,8 @@ class OptionDialogsTest : public QObject, protected test::TableViewFixture {
         QCOMPARE(view_->grid().model()->columnCount(), columns);
         QCOMPARE(view_->grid().model()->headerData(columns - 1, Qt::Horizontal).toString(),
                  lastHeading);
-        QCOMPARE(doc_->currentChannel.autoInterpolate, 1);
-        QCOMPARE(doc_->currentChannel.autoAnchor, 1);
+        QCOMPARE(doc_->currentChannel.autoInterpolate, true);
+        QCOMPARE(doc_->currentChannel.autoAnchor, true);
         QCOMPARE(doc_->undoPosition, 1);
         QCOMPARE(shape.count(), 1);
     }
@@ -173,7 +173,7 @@ class OptionDialogsTest : public QObject, protected test::TableViewFixture {
         QVERIFY(ui_.messages.empty());
         QCOMPARE(doc_->currentChannel.intervalMs, 20);
         QCOMPARE(view_->grid().model()->columnCount(), 15);
-        QCOMPARE(doc_->currentChannel.autoInterpolate, 1);
+        QCOMPARE(doc_->currentChannel.autoInterpolate, true);
     }
 
     void fileLengthIsLockedWhileARecordingIsOpen() {
@@ -273,7 +273,7 @@ class OptionDialogsTest : public QObject, protected test::TableViewFixture {
         QVERIFY(!checked[kF7]);
         QVERIFY(checked[kF1]);
         QVERIFY(checked[kGain]);  // left as it was
-        QCOMPARE(doc_->currentChannel.cascadeParallel, 1);
+        QCOMPARE(doc_->currentChannel.cascadeParallel, true);
         QCOMPARE(doc_->currentChannel.rowCount, 32);
     }
 

@@ -109,7 +109,7 @@ class ParameterGridTest : public QObject {
         QFETCH(double, stored);
         TypeIntoCell(&grid(), kF1, 4, typed);
         QTRY_COMPARE(doc_->table.GetCellValue(4, kF1), stored);
-        QCOMPARE(doc_->currentChannel.tableChanged, 1);
+        QCOMPARE(doc_->currentChannel.tableChanged, true);
         QVERIFY(doc_->modified);
         QCOMPARE(doc_->undoPosition, 1);
         QCOMPARE(doc_->table.GetAnchor(4, kF1), false);
@@ -152,8 +152,8 @@ class ParameterGridTest : public QObject {
     }
 
     void automaticAnchorAndInterpolationFollowATypedEdit() {
-        doc_->currentChannel.autoAnchor = 1;
-        doc_->currentChannel.autoInterpolate = 1;
+        doc_->currentChannel.autoAnchor = true;
+        doc_->currentChannel.autoInterpolate = true;
         TypeIntoCell(&grid(), kF1, 2, "400");
         QTRY_COMPARE(doc_->table.GetAnchor(2, kF1), true);
         TypeIntoCell(&grid(), kF1, 6, "600");
@@ -286,7 +286,7 @@ class ParameterGridTest : public QObject {
     }
 
     void deleteEmptiesTheCellWithoutASnapshot() {
-        doc_->currentChannel.tableChanged = 0;  // as after a synthesis run
+        doc_->currentChannel.tableChanged = false;  // as after a synthesis run
         doc_->table.SetAnchor(3, kAv, true, doc_->anchorColour);
         grid().MoveCurrentTo(kAv, 3);
         QTest::keyClick(&grid(), Qt::Key_Delete);
@@ -296,7 +296,7 @@ class ParameterGridTest : public QObject {
         QCOMPARE(grid().model()->data(At(kAv, 3), Qt::BackgroundRole).value<QColor>(),
                  QColor(Qt::white));
         QCOMPARE(doc_->undoPosition, 0);
-        QCOMPARE(doc_->currentChannel.tableChanged, 0);
+        QCOMPARE(doc_->currentChannel.tableChanged, false);
         QVERIFY(!grid().IsEditing());
     }
 

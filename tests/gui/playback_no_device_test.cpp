@@ -42,7 +42,7 @@ class PlaybackNoDeviceTest : public QObject {
         QVERIFY(app.MainFrame()->Dispatch(cmd::kPlayCurrent));
         QVERIFY(script.Done());
         QCOMPARE(message, QString("No Sound Output Device"));
-        QCOMPARE(doc.currentChannel.tableChanged, 0);
+        QCOMPARE(doc.currentChannel.tableChanged, false);
         QVERIFY(doc.currentChannel.sampleCount > 0);
         QVERIFY(!app.Documents().front()->Player()->IsPlaying());
     }
@@ -71,7 +71,7 @@ class PlaybackNoDeviceTest : public QObject {
         script.AnswerMessage(QMessageBox::Ok);
         QVERIFY(app.MainFrame()->Dispatch(cmd::kPlayCurrent));
         QVERIFY(script.Done());
-        QCOMPARE(doc.currentChannel.tableChanged, 0);
+        QCOMPARE(doc.currentChannel.tableChanged, false);
         // The whole table at 11025 Hz, of the synthesizer's making (not the recording's tone).
         const double expected = doc.table.ColumnCount() * doc.currentChannel.intervalMs * 11.025;
         QCOMPARE(doc.currentChannel.sampleCount, expected);
@@ -89,7 +89,7 @@ class PlaybackNoDeviceTest : public QObject {
         QVERIFY(app.InitInstance({}));
         CDocumentSession& session = *app.Documents().front();
         session.Doc().currentChannel.intervalMs = 0;
-        session.Doc().currentChannel.tableChanged = 1;
+        session.Doc().currentChannel.tableChanged = true;
         ModalScript script;
         QString message;
         script.AnswerMessage(QMessageBox::Ok, &message);
@@ -97,7 +97,7 @@ class PlaybackNoDeviceTest : public QObject {
         QVERIFY(script.Done());
         QVERIFY(!message.isEmpty());
         QVERIFY2(message != "No Sound Output Device", qPrintable(message));
-        QCOMPARE(session.Doc().currentChannel.tableChanged, 1);
+        QCOMPARE(session.Doc().currentChannel.tableChanged, true);
         QVERIFY(session.Player() == nullptr);
     }
 };

@@ -65,12 +65,12 @@ class PlaybackTest : public QObject, protected test::ProgramFixture {
     void playCurrentSynthesizesAndPlaysThatSignalAtItsRate() {
         CDocumentSession& session = *app_->Documents().front();
         CLarkspurDoc& doc = session.Doc();
-        QCOMPARE(doc.currentChannel.tableChanged, 1);
+        QCOMPARE(doc.currentChannel.tableChanged, true);
 
         MonitorRecorder recorder(11025);
         QTest::qWait(200);
         QVERIFY(app_->MainFrame()->Dispatch(cmd::kPlayCurrent));
-        QCOMPARE(doc.currentChannel.tableChanged, 0);
+        QCOMPARE(doc.currentChannel.tableChanged, false);
         QCOMPARE(doc.currentChannel.sampleRate, 11025.0);
         const std::vector<std::int16_t> played(
             doc.currentChannel.samples.data(),
@@ -94,7 +94,7 @@ class PlaybackTest : public QObject, protected test::ProgramFixture {
     void playPreviousNeverSynthesizes() {
         CLarkspurDoc& doc = app_->Documents().front()->Doc();
         QVERIFY(app_->MainFrame()->Dispatch(cmd::kPlayPrevious));
-        QCOMPARE(doc.currentChannel.tableChanged, 1);
+        QCOMPARE(doc.currentChannel.tableChanged, true);
     }
 
     void eachSignalPlaysAtItsOwnRate() {

@@ -112,7 +112,7 @@ class SpectrogramWindowTest : public QObject {
         QVERIFY(!Main()->IsEnabled(cmd::kSpectrogramAudio));  // no recording
 
         CLarkspurDoc& doc = Document().Doc();
-        doc.currentChannel.tableChanged = 0;  // opening synthesizes all the same
+        doc.currentChannel.tableChanged = false;  // opening synthesizes all the same
         const double before = doc.currentChannel.sampleCount;
         doc.currentChannel.sampleCount = 0;
         CSpectrogramFrame* frame = Open(cmd::kSpectrogramSynthesized);
