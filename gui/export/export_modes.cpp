@@ -1,12 +1,14 @@
 #include "export/export_modes.h"
 
 #include "export/spectrogram_export.h"
+#include "export/tracks_export.h"
 
 namespace larkspur::gui {
 
 const std::vector<ExportMode>& ExportModes() {
     static const std::vector<ExportMode> modes = {
         SpectrogramExportMode(),
+        TracksExportMode(),
     };
     return modes;
 }

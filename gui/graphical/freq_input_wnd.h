@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "graphical/pane_picture.h"
+#include "views/entry_pane_picture.h"
 #include "graphical/traced_entry.h"
 
 namespace larkspur {

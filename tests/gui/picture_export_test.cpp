@@ -12,6 +12,7 @@
 
 #include "batch_document.h"
 #include "document/larkspur_doc.h"
+#include "export_process.h"
 #include "gui_test_support.h"
 #include "views/spectrogram_picture.h"
 
@@ -20,24 +21,10 @@ using namespace larkspur::gui;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Outcome = test::ExportOutcome;
 
 Outcome Export(const QStringList& arguments) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    process.setProcessEnvironment(env);
-    process.start(LARKSPUR_APP_PATH, QStringList{"--export"} + arguments);
-    if (!process.waitForFinished(120000)) return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
+    return test::RunExport(arguments);
 }
 
 QString Run(const QString& program, const QStringList& arguments) {
@@ -49,10 +36,6 @@ QString Run(const QString& program, const QStringList& arguments) {
 
 QString Example(const char* name) {
     return QString(LARKSPUR_EXAMPLES) + "/" + name;
-}
-
-int Lines(const QString& text) {
-    return text.trimmed().isEmpty() ? 0 : static_cast<int>(text.trimmed().split('\n').size());
 }
 
 // What the window's drawing gives for the file, in this process.
@@ -194,7 +177,7 @@ class PictureExportTest : public QObject {
         QFETCH(QString, output);
         const Outcome run = Export(arguments);
         QCOMPARE(run.exitCode, exitCode);
-        QCOMPARE(Lines(run.err), 1);
+        QCOMPARE(test::LineCount(run.err), 1);
         QVERIFY(!QFile::exists(output));
         QCOMPARE(QDir(dir_.path()).entryList({".*never*", ".*x.*"}, QDir::Files | QDir::Hidden),
                  QStringList());

@@ -1,4 +1,4 @@
-#include "graphical/pane_picture.h"
+#include "views/entry_pane_picture.h"
 
 #include <QFontMetrics>
 #include <QPainter>

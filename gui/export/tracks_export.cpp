@@ -1,0 +1,92 @@
+#include "export/tracks_export.h"
+
+#include <QPainter>
+#include <cmath>
+#include <memory>
+
+#include "arg_reader.h"
+#include "cli_errors.h"
+#include "document/larkspur_doc.h"
+#include "views/entry_pane_picture.h"
+
+namespace larkspur::gui {
+
+namespace {
+
+// A recording and a table that differ by a whole 10 ms column or more do not line up: the
+// spectrogram spans the recording, the tracks the table.
+constexpr double kLengthToleranceMs = 10;
+
+constexpr AmplitudeBandTrack kAmplitudeTracks[] = {AmplitudeBandTrack::Av,  AmplitudeBandTrack::Apv,
+                                                   AmplitudeBandTrack::A1f, AmplitudeBandTrack::A2f,
+                                                   AmplitudeBandTrack::A3f, AmplitudeBandTrack::A4f,
+                                                   AmplitudeBandTrack::A5f};
+
+// The band's label without its padding: "av", "apv", "a1f" ...
+std::string AmplitudeName(AmplitudeBandTrack track) {
+    std::string label = AmplitudeTrackLabel(track);
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    return label;
+}
+
+AmplitudeBandTrack ChosenAmplitudeTrack(cli::Args& args) {
+    const std::string choice = cli::TakeOption(args, "--amplitude");
+    if (choice.empty()) return AmplitudeBandTrack::None;
+    for (const AmplitudeBandTrack track : kAmplitudeTracks)
+        if (choice == AmplitudeName(track)) return track;
+    throw cli::UsageError("--amplitude must be one of av, apv, a1f ... a5f, not '" + choice + "'");
+}
+
+// The pane draws nothing but its bands when it is this wide or has no room for them.
+void CheckPaneSize(const QSize& size) {
+    if (size.width() >= kMaximumTraceWidth)
+        throw cli::UsageError("--width must be below " + std::to_string(kMaximumTraceWidth));
+    if (!UsableTraceGeometry(LayOutTracePane(size.width(), size.height())))
+        throw cli::UsageError("--height " + std::to_string(size.height()) +
+                              " leaves no room for the bands");
+}
+
+// Puts the recording at path behind the document's table, which stays as it is.
+void LoadRecording(CLarkspurDoc& doc, const std::string& path) {
+    cli::BatchDocument recording = cli::OpenDocument(path, std::nullopt);
+    if (recording.doc->audioLoaded == 0) throw cli::InputError(path, "is not a sound file");
+    const CChannels& sound = recording.doc->recordingChannel;
+    const double tableMs = doc.currentChannel.fileLengthMs;
+    if (std::abs(sound.fileLengthMs - tableMs) >= kLengthToleranceMs)
+        throw cli::InputError(path, "lasts " + std::to_string(std::lround(sound.fileLengthMs)) +
+                                        " ms, the table " + std::to_string(std::lround(tableMs)) +
+                                        " ms: its tracks would not line up");
+    doc.recordingChannel = std::move(recording.doc->recordingChannel);
+    doc.audioLoaded = 1;
+}
+
+struct PreparedTracks {
+    CLarkspurDoc* doc = nullptr;  // the opened document, alive until the picture is written
+    PaneContent content;
+    AmplitudeBandTrack amplitudeTrack = AmplitudeBandTrack::None;
+};
+
+PictureDrawing PrepareTracks(ExportInput& input, cli::Args& args) {
+    const std::string recording = cli::TakeOption(args, "--recording");
+    const AmplitudeBandTrack amplitudeTrack = ChosenAmplitudeTrack(args);
+    CheckPaneSize(input.size);
+    CLarkspurDoc& doc = *input.opened.doc;
+    if (!recording.empty()) LoadRecording(doc, recording);
+    // Over a recording the pane is the tracing pane, as "Trace From Spectrogram/Pitch" opens it.
+    const int mode = doc.audioLoaded != 0 ? kTracingMode : kGraphicalMode;
+    auto prepared = std::make_shared<PreparedTracks>();
+    prepared->doc = &doc;
+    prepared->content = SetUpPaneContent(doc, mode, input.size.width(), input.size.height());
+    prepared->amplitudeTrack = amplitudeTrack;
+    return [prepared](QPainter& painter, const QSize& /*size*/) {
+        DrawPanePicture(painter, *prepared->doc, prepared->content, prepared->amplitudeTrack);
+    };
+}
+
+}  // namespace
+
+ExportMode TracksExportMode() {
+    return {"tracks", "[--recording REC.wav] [--amplitude av|apv|a1f|...|a5f]", &PrepareTracks};
+}
+
+}  // namespace larkspur::gui

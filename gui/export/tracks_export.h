@@ -1,0 +1,14 @@
+#pragma once
+// `--export tracks`: the picture the graphical entry pane of the requested client size draws
+// for the table: its tracks over the bands and grids, and over a recording's spectrogram and
+// pitch (the tracing pane) when the document has one or --recording names one.
+
+#include "export/export_mode.h"
+
+namespace larkspur::gui {
+
+// [--recording REC.wav] [--amplitude av|apv|a1f|...|a5f]: the recording to trace over, and the
+// track the amplitude band shows (none, as in a window just opened).
+ExportMode TracksExportMode();
+
+}  // namespace larkspur::gui
