@@ -12,6 +12,10 @@
 namespace {
 
 using larkspur::CMathFunc;
+using larkspur::FormantSearch;
+using larkspur::FrameWindow;
+using larkspur::LpcCurve;
+using larkspur::Resampling;
 
 std::vector<double> Signal(std::size_t n) {
     std::vector<double> x(n);
@@ -51,7 +55,8 @@ void BM_LpcFormantsFrame(benchmark::State& state) {
     std::size_t pos = 0;
     for (auto _ : state) {
         std::copy(signal.begin() + pos, signal.begin() + pos + n + 5, frame.begin());
-        math.LpcSpectrum(frame, 14, n, 0.98, 1, 0, 0, 0, 11025, 1, 1);
+        math.LpcSpectrum(frame, 14, n, 0.98, FrameWindow::Hamming, Resampling::Off, 0, 0, 11025,
+                         FormantSearch::Run, LpcCurve::Skip);
         benchmark::DoNotOptimize(math.LastFormants());
         pos = (pos + 57) % 19000;
     }
@@ -75,11 +80,13 @@ void BM_Spectrogram1920(benchmark::State& state) {
             std::fill(column.begin(), column.end(), 0.0);
             const std::size_t count = std::min<std::size_t>(n + 10, signal.size() - pos);
             std::copy(signal.begin() + pos, signal.begin() + pos + count, column.begin());
-            math.FftSpectrum(column, n, 0.98, 1, 1, rows, 5000, 11025);
+            math.FftSpectrum(column, n, 0.98, FrameWindow::Hamming, Resampling::On, rows, 5000,
+                             11025);
             std::fill(lpcFrame.begin(), lpcFrame.end(), 0.0);
             const std::size_t lpcCount = std::min<std::size_t>(nLpc + 5, signal.size() - pos);
             std::copy(signal.begin() + pos, signal.begin() + pos + lpcCount, lpcFrame.begin());
-            math.LpcSpectrum(lpcFrame, 14, nLpc, 0.98, 1, 0, 0, 0, 11025, 1, 1);
+            math.LpcSpectrum(lpcFrame, 14, nLpc, 0.98, FrameWindow::Hamming, Resampling::Off, 0, 0,
+                             11025, FormantSearch::Run, LpcCurve::Skip);
             benchmark::DoNotOptimize(math.LastFormants());
         }
         benchmark::DoNotOptimize(column.data());

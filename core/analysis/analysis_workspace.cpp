@@ -59,13 +59,12 @@ void CMathFunc::Spline(std::span<const double> x, std::span<const double> y, int
     larkspur::Spline(x, y, n, startDerivative, endDerivative, y2, splineWork_);
 }
 
-int CMathFunc::SplineValue(std::span<const double> x, std::span<const double> y,
-                           std::span<const double> y2, int n, double position, double& result) {
+bool CMathFunc::SplineValue(std::span<const double> x, std::span<const double> y,
+                            std::span<const double> y2, int n, double position, double& result) {
     return larkspur::SplineValue(x, y, y2, n, position, result);
 }
 
-std::span<const double> CMathFunc::WindowFor(int n, int windowType) {
-    const int type = windowType == kHammingWindow ? kHammingWindow : 0;
+std::span<const double> CMathFunc::WindowFor(int n, FrameWindow type) {
     ++windowUses_;
     CachedWindow* slot = &windows_[0];
     for (CachedWindow& w : windows_) {
@@ -90,11 +89,11 @@ void CMathFunc::ReserveTransform(std::size_t n) {
     }
 }
 
-void CMathFunc::WriteLevels(std::size_t bins, std::span<double> frame, int resample,
+void CMathFunc::WriteLevels(std::size_t bins, std::span<double> frame, Resampling resample,
                             int outputCount, double step) {
     const std::span<double> levels(levels_.data(), bins);
     BinLevels(real_, imag_, levels);
-    if (resample == 0) {
+    if (resample == Resampling::Off) {
         std::copy(levels.begin(), levels.end(), frame.begin());
     } else {
         ResampleLevels(levels, frame, outputCount, step);
@@ -109,24 +108,25 @@ void CMathFunc::ResampleLevels(std::span<const double> levels, std::span<double>
                                  out.first(static_cast<std::size_t>(outputCount)));
 }
 
-int CMathFunc::FftSpectrum(std::span<double> frame, int n, double preEmphasis, int windowType,
-                           int resample, int outputCount, int maxFrequency, double sampleRate) {
-    if (!IsPowerOfTwo(n) || n < 2 || n > kMaxFftSize) return 1;
+bool CMathFunc::FftSpectrum(std::span<double> frame, int n, double preEmphasis,
+                            FrameWindow windowType, Resampling resample, int outputCount,
+                            int maxFrequency, double sampleRate) {
+    if (!IsPowerOfTwo(n) || n < 2 || n > kMaxFftSize) return false;
     const auto size = static_cast<std::size_t>(n);
     const std::size_t bins = size / 2;
     const std::size_t input = preEmphasis > 0 ? size + 1 : size;
-    if (frame.size() < input) return 1;
+    if (frame.size() < input) return false;
     const double step = ResampleStep(maxFrequency, sampleRate, bins, outputCount);
-    if (resample != 0) {
-        if (bins < 2 || !std::isfinite(step)) return 1;
-        if (frame.size() < static_cast<std::size_t>(outputCount)) return 1;
+    if (resample == Resampling::On) {
+        if (bins < 2 || !std::isfinite(step)) return false;
+        if (frame.size() < static_cast<std::size_t>(outputCount)) return false;
     }
 
     const int log2n = TransformLog2(n);
     PrepareFrame(frame.first(input), preEmphasis, WindowFor(n, windowType), real_, imag_);
     larkspur::Fft(real_, imag_, log2n);
     WriteLevels(bins, frame, resample, outputCount, step);
-    return 0;
+    return true;
 }
 
 const LpcResult& CMathFunc::Lpc(std::span<const double> y, int order) {
@@ -142,21 +142,22 @@ const FormantResult* CMathFunc::FindFormants(int order, double bandwidthLimit,
     return lastFormants_;
 }
 
-int CMathFunc::LpcSpectrum(std::span<double> frame, int order, int n, double preEmphasis,
-                           int windowType, int resample, int outputCount, int maxFrequency,
-                           double sampleRate, int formantFlag, int skipSpectrum) {
-    if (n < 0) return 1;
+bool CMathFunc::LpcSpectrum(std::span<double> frame, int order, int n, double preEmphasis,
+                            FrameWindow windowType, Resampling resample, int outputCount,
+                            int maxFrequency, double sampleRate, FormantSearch formantFlag,
+                            LpcCurve skipSpectrum) {
+    if (n < 0) return false;
     const auto size = static_cast<std::size_t>(n);
     const std::size_t input = preEmphasis > 0 ? size + 1 : size;
     std::size_t output = 0;
     const double step = ResampleStep(maxFrequency, sampleRate, kLpcCurveBins, outputCount);
-    if (skipSpectrum == 0) {
-        if (resample != 0 && !std::isfinite(step)) return 1;
-        output = resample != 0 ? static_cast<std::size_t>(outputCount) : kLpcCurveBins;
+    if (skipSpectrum == LpcCurve::Write) {
+        if (resample == Resampling::On && !std::isfinite(step)) return false;
+        output = resample == Resampling::On ? static_cast<std::size_t>(outputCount) : kLpcCurveBins;
     }
     if (frame.size() < std::max(input, output)) {
-        if (formantFlag != 0) lastFormants_ = nullptr;
-        return 1;
+        if (formantFlag == FormantSearch::Run) lastFormants_ = nullptr;
+        return false;
     }
 
     ReserveTransform(std::max<std::size_t>(size, kLpcCurveSize));
@@ -164,10 +165,10 @@ int CMathFunc::LpcSpectrum(std::span<double> frame, int order, int n, double pre
     Lpc(std::span<const double>(real_.data(), size), order);
     const std::span<const double> predictor(lpc_.predictor.data(),
                                             static_cast<std::size_t>(lpc_.order) + 1);
-    if (formantFlag != 0) {
+    if (formantFlag == FormantSearch::Run) {
         FindFormants(lpc_.order, kFormantBandwidthLimit, predictor, sampleRate);
     }
-    if (skipSpectrum != 0) return 0;
+    if (skipSpectrum == LpcCurve::Skip) return true;
 
     // The inverse filter sampled at 256 frequencies. Orders of 256 and more fold onto the
     // 256 points, which samples A at the same frequencies.
@@ -176,7 +177,7 @@ int CMathFunc::LpcSpectrum(std::span<double> frame, int order, int n, double pre
     for (std::size_t j = 0; j < predictor.size(); ++j) real_[j % kLpcCurveSize] += predictor[j];
     larkspur::Fft(real_, imag_, kLpcCurveLog2);
     WriteLevels(kLpcCurveBins, frame, resample, outputCount, step);
-    return 0;
+    return true;
 }
 
 double CMathFunc::CepstralPitch(std::span<const std::int16_t> samples, double start, double total,

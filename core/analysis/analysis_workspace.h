@@ -22,6 +22,18 @@
 
 namespace larkspur {
 
+// How the levels of a spectrum are laid out in the frame.
+enum class Resampling {
+    Off,  // frame[k] is the level of bin k
+    On,   // frame[j] is the level at j * maxFrequency / outputCount Hz, read from a spline
+};
+
+// Whether LpcSpectrum looks for formant candidates after the prediction.
+enum class FormantSearch { Skip, Run };
+
+// Whether LpcSpectrum writes the level curve of the inverse filter into the frame.
+enum class LpcCurve { Write, Skip };
+
 class CMathFunc {
   public:
     CMathFunc();
@@ -34,18 +46,17 @@ class CMathFunc {
     static void Fft(std::span<double> real, std::span<double> imag, int log2n);
     void Spline(std::span<const double> x, std::span<const double> y, int n, double startDerivative,
                 double endDerivative, std::span<double> y2);
-    static int SplineValue(std::span<const double> x, std::span<const double> y,
-                           std::span<const double> y2, int n, double position, double& result);
+    static bool SplineValue(std::span<const double> x, std::span<const double> y,
+                            std::span<const double> y2, int n, double position, double& result);
 
     // The decibel spectrum of one frame of n samples held in frame (n + 1 samples with
     // pre-emphasis, since x[n] is read). Without resampling frame[0 .. n/2-1] receive the
-    // levels of bins 0 .. n/2-1; with resampling (resample != 0) frame[0 .. outputCount-1]
-    // receive the levels at j * maxFrequency / outputCount Hz, read from a natural spline
-    // through the bins. windowType kHammingWindow selects the Hamming window. Returns 0, or 1
-    // (frame untouched) when n is not a power of two in 2 .. 8192 or frame is too short to
-    // hold the input or the output.
-    int FftSpectrum(std::span<double> frame, int n, double preEmphasis, int windowType,
-                    int resample, int outputCount, int maxFrequency, double sampleRate);
+    // levels of bins 0 .. n/2-1; with Resampling::On frame[0 .. outputCount-1] receive the
+    // levels at j * maxFrequency / outputCount Hz, read from a natural spline through the
+    // bins. Returns true when the spectrum was written, false (frame untouched) when n is not
+    // a power of two in 2 .. 8192 or frame is too short to hold the input or the output.
+    bool FftSpectrum(std::span<double> frame, int n, double preEmphasis, FrameWindow windowType,
+                     Resampling resample, int outputCount, int maxFrequency, double sampleRate);
 
     // Linear prediction of the frame y[0 .. y.size()-1] (windowed already). The result stays
     // valid until the next Lpc or LpcSpectrum call.
@@ -57,14 +68,15 @@ class CMathFunc {
                                       double sampleRate);
 
     // Windows and pre-emphasises the frame of n samples (reading x[n] with pre-emphasis), runs
-    // Lpc, then FindFormants with the 600 Hz limit when formantFlag is set, then, unless
-    // skipSpectrum is set, writes the level of the inverse filter A in dB: 128 values (bins of
-    // a 256-point transform of a0 .. a_order) or, with resampling, outputCount values at
+    // Lpc, then FindFormants with the 600 Hz limit for FormantSearch::Run, then, for
+    // LpcCurve::Write, writes the level of the inverse filter A in dB: 128 values (bins of a
+    // 256-point transform of a0 .. a_order) or, with Resampling::On, outputCount values at
     // j * maxFrequency / outputCount Hz. The candidates are read with LastFormants().
-    // Returns 0, or 1 (nothing computed, LastFormants() null) when frame is too short.
-    int LpcSpectrum(std::span<double> frame, int order, int n, double preEmphasis, int windowType,
-                    int resample, int outputCount, int maxFrequency, double sampleRate,
-                    int formantFlag, int skipSpectrum);
+    // Returns true when the analysis ran, false (nothing computed; with FormantSearch::Run
+    // LastFormants() is null) when frame is too short.
+    bool LpcSpectrum(std::span<double> frame, int order, int n, double preEmphasis,
+                     FrameWindow windowType, Resampling resample, int outputCount, int maxFrequency,
+                     double sampleRate, FormantSearch formantFlag, LpcCurve skipSpectrum);
 
     // The formant record of the last LpcSpectrum run with the formant flag set (or of the last
     // FindFormants call); nullptr before any run and after a failed search.
@@ -83,17 +95,17 @@ class CMathFunc {
     struct CachedWindow {
         std::vector<double> values;
         int length = -1;
-        int type = 0;
+        FrameWindow type = FrameWindow::Rectangular;
         unsigned lastUse = 0;
     };
 
-    std::span<const double> WindowFor(int n, int windowType);
+    std::span<const double> WindowFor(int n, FrameWindow windowType);
     // Grows the transform arrays to at least n elements (they never shrink).
     void ReserveTransform(std::size_t n);
     // The decibel levels of the first `bins` bins of the transform arrays, written to frame
-    // as they are (resample 0) or resampled to outputCount values at j * step.
-    void WriteLevels(std::size_t bins, std::span<double> frame, int resample, int outputCount,
-                     double step);
+    // as they are (Resampling::Off) or resampled to outputCount values at j * step.
+    void WriteLevels(std::size_t bins, std::span<double> frame, Resampling resample,
+                     int outputCount, double step);
     // Writes outputCount values of the natural spline through (k, levels[k]) at j * step.
     void ResampleLevels(std::span<const double> levels, std::span<double> out, int outputCount,
                         double step);

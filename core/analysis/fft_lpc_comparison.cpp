@@ -49,8 +49,8 @@ SpectrumCurve ComputeFftCurve(CMathFunc& math, const std::vector<double>& frame,
     const auto count = static_cast<std::size_t>(
         std::min({counted, static_cast<double>(n), static_cast<double>(frame.size())}));
     std::copy_n(frame.begin(), count, block.begin());
-    if (math.FftSpectrum(block, n, 0.0, kHammingWindow, 1, points, options.frequencyRangeHz,
-                         sampleRate) != 0) {
+    if (!math.FftSpectrum(block, n, 0.0, FrameWindow::Hamming, Resampling::On, points,
+                          options.frequencyRangeHz, sampleRate)) {
         return curve;
     }
     curve.values.assign(block.begin(), block.begin() + points);
@@ -81,8 +81,9 @@ SpectrumCurve ComputeLpcEnvelope(CMathFunc& math, const std::vector<double>& fra
     std::vector<double> block = WorkingBlock(lpcLength, points);
     const auto count = std::min(static_cast<std::size_t>(lpcLength) + 10, frame.size());
     std::copy_n(frame.begin(), count, block.begin());
-    if (math.LpcSpectrum(block, options.lpcOrder, lpcLength, 0.0, kHammingWindow, 1, points,
-                         options.frequencyRangeHz, sampleRate, 0, 0) != 0) {
+    if (!math.LpcSpectrum(block, options.lpcOrder, lpcLength, 0.0, FrameWindow::Hamming,
+                          Resampling::On, points, options.frequencyRangeHz, sampleRate,
+                          FormantSearch::Skip, LpcCurve::Write)) {
         return curve;
     }
     curve.values.assign(block.begin(), block.begin() + points);

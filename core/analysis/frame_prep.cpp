@@ -7,9 +7,9 @@
 
 namespace larkspur {
 
-void FillFrameWindow(std::span<double> window, int windowType) {
+void FillFrameWindow(std::span<double> window, FrameWindow windowType) {
     const std::size_t n = window.size();
-    if (windowType != kHammingWindow) {
+    if (windowType != FrameWindow::Hamming) {
         for (double& w : window) w = 1.0;
         return;
     }

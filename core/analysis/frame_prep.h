@@ -6,11 +6,15 @@
 
 namespace larkspur {
 
-inline constexpr int kHammingWindow = 1;  // any other window type is rectangular
+// The window a frame is multiplied by before its transform.
+enum class FrameWindow {
+    Rectangular,  // every weight 1
+    Hamming,      // 0.54 - 0.46 cos(2 pi i / n)
+};
 
-// Fills window[0 .. n-1] (n = window.size()): Hamming 0.54 - 0.46 cos(2 pi i / n) when
-// windowType is kHammingWindow (the divisor is n, not n - 1), else 1.
-void FillFrameWindow(std::span<double> window, int windowType);
+// Fills window[0 .. n-1] (n = window.size()): Hamming 0.54 - 0.46 cos(2 pi i / n) for
+// FrameWindow::Hamming (the divisor is n, not n - 1), else 1.
+void FillFrameWindow(std::span<double> window, FrameWindow windowType);
 
 // Windows and pre-emphasises one frame of n = window.size() samples into real[0 .. n-1] and
 // sets imag[0 .. n-1] to 0:

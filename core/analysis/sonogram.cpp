@@ -126,8 +126,9 @@ bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& opti
         // The spectrum frame: N + 10 samples (pre-emphasis reads one past the frame), zeros
         // past the end of the signal.
         signal.CopyFrom(first, n + kSpectrumFrameMargin, w.frame.data());
-        if (w.math.FftSpectrum(w.frame, n, options.preEmphasis, kHammingWindow, 1, rows,
-                               options.frequencyRangeHz, signal.sampleRate) != 0) {
+        if (!w.math.FftSpectrum(w.frame, n, options.preEmphasis, FrameWindow::Hamming,
+                                Resampling::On, rows, options.frequencyRangeHz,
+                                signal.sampleRate)) {
             return false;
         }
         HoldAboveNyquist(std::span<double>(w.frame.data(), static_cast<std::size_t>(rows)),
@@ -138,11 +139,12 @@ bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& opti
         if (formants) {
             std::fill(w.lpcFrame.begin(), w.lpcFrame.end(), 0.0);
             signal.CopyFrom(first, lpcLength + kLpcFrameMargin, w.lpcFrame.data());
-            const int failed = w.math.LpcSpectrum(
-                w.lpcFrame, options.lpcOrder, lpcLength, options.preEmphasis, kHammingWindow, 0,
-                rows, options.frequencyRangeHz, signal.sampleRate, 1, 1);
+            const bool analysed = w.math.LpcSpectrum(
+                w.lpcFrame, options.lpcOrder, lpcLength, options.preEmphasis, FrameWindow::Hamming,
+                Resampling::Off, rows, options.frequencyRangeHz, signal.sampleRate,
+                FormantSearch::Run, LpcCurve::Skip);
             out.formants[static_cast<std::size_t>(column)] =
-                RoundedCandidates(failed == 0 ? w.math.LastFormants() : nullptr);
+                RoundedCandidates(analysed ? w.math.LastFormants() : nullptr);
         }
         return true;
     };

@@ -114,8 +114,8 @@ void Spline(std::span<const double> x, std::span<const double> y, int n, double 
     Spline(x, y, n, startDerivative, endDerivative, y2, work);
 }
 
-int SplineValue(std::span<const double> x, std::span<const double> y, std::span<const double> y2,
-                int n, double position, double& result) {
+bool SplineValue(std::span<const double> x, std::span<const double> y, std::span<const double> y2,
+                 int n, double position, double& result) {
     // Knots 1 .. n of the bisection are elements 0 .. n-1.
     int klo = 0;
     int khi = n - 1;
@@ -128,12 +128,12 @@ int SplineValue(std::span<const double> x, std::span<const double> y, std::span<
         }
     }
     const double h = x[khi] - x[klo];
-    if (h == 0.0) return 1;
+    if (h == 0.0) return false;
     const double a = (x[khi] - position) / h;
     const double b = (position - x[klo]) / h;
     result = a * y[klo] + b * y[khi] +
              ((a * a * a - a) * y2[klo] + (b * b * b - b) * y2[khi]) * (h * h) / 6.0;
-    return 0;
+    return true;
 }
 
 namespace {

@@ -35,10 +35,10 @@ void NaturalSplinesOnBins(std::span<const double> a, std::span<const double> b, 
 
 // Evaluates the spline at position: finds the bracketing interval by bisection and applies the
 // cubic of that interval (positions outside the knots are extrapolated with the cubic of the
-// first or last interval). Returns 0 with the value in result, or 1 without touching result
-// when the bracketing knots have equal abscissae. n must be at least 1.
-int SplineValue(std::span<const double> x, std::span<const double> y, std::span<const double> y2,
-                int n, double position, double& result);
+// first or last interval). Returns true with the value in result, or false without touching
+// result when the bracketing knots have equal abscissae. n must be at least 1.
+bool SplineValue(std::span<const double> x, std::span<const double> y, std::span<const double> y2,
+                 int n, double position, double& result);
 
 // Evaluates the spline whose knots lie at the abscissae 0, 1, ..., n-1 (the bin numbers of a
 // spectrum) at the positions j * step, j < out.size(), writing out[j]. Gives the same values

@@ -18,11 +18,11 @@ std::vector<double> Cosine(std::size_t count, double cyclesPerSample, double amp
 
 TEST(FftSpectrum, SilentFrameIsZeroDecibelsEverywhere) {
     CMathFunc math;
-    for (int resample : {0, 1}) {
+    for (Resampling resample : {Resampling::Off, Resampling::On}) {
         std::vector<double> frame(512 + 10, 0.0);
-        ASSERT_EQ(math.FftSpectrum(frame, 512, 0.98, kHammingWindow, resample, 300, 5000, 11025),
-                  0);
-        const std::size_t outputs = resample ? 300 : 256;
+        ASSERT_TRUE(
+            math.FftSpectrum(frame, 512, 0.98, FrameWindow::Hamming, resample, 300, 5000, 11025));
+        const std::size_t outputs = resample == Resampling::On ? 300 : 256;
         for (std::size_t k = 0; k < outputs; ++k) EXPECT_EQ(frame[k], 0.0) << k;
     }
 }
@@ -31,7 +31,8 @@ TEST(FftSpectrum, CosineOnABinGivesItsLevelThere) {
     CMathFunc math;
     const int n = 256;
     std::vector<double> frame = Cosine(n + 10, 20.0 / n, 1000.0);
-    ASSERT_EQ(math.FftSpectrum(frame, n, 0.0, 0, 0, 0, 0, 10000), 0);
+    ASSERT_TRUE(
+        math.FftSpectrum(frame, n, 0.0, FrameWindow::Rectangular, Resampling::Off, 0, 0, 10000));
     // A cosine of amplitude A on bin k has |X_k| = A n / 2.
     EXPECT_NEAR(frame[20], 20.0 * std::log10(1000.0 * n / 2), 1e-9);
     for (int k = 0; k < n / 2; ++k) {
@@ -46,12 +47,14 @@ TEST(FftSpectrum, PreEmphasisTakesTheSampleAfterTheFrame) {
     // Pre-emphasised with a = 0.98, x = (0, 0, 0, 0, 10) gives y = (0, 0, 0, 10): 20 dB in
     // every bin. Without the fifth sample it is silence.
     std::vector<double> frame = {0, 0, 0, 0, 10};
-    ASSERT_EQ(math.FftSpectrum(frame, 4, 0.98, 0, 0, 0, 0, 8000), 0);
+    ASSERT_TRUE(
+        math.FftSpectrum(frame, 4, 0.98, FrameWindow::Rectangular, Resampling::Off, 0, 0, 8000));
     EXPECT_DOUBLE_EQ(frame[0], 20.0);
     EXPECT_DOUBLE_EQ(frame[1], 20.0);
 
     std::vector<double> plain = {0, 0, 0, 0, 10};
-    ASSERT_EQ(math.FftSpectrum(plain, 4, 0.0, 0, 0, 0, 0, 8000), 0);
+    ASSERT_TRUE(
+        math.FftSpectrum(plain, 4, 0.0, FrameWindow::Rectangular, Resampling::Off, 0, 0, 8000));
     EXPECT_EQ(plain[0], 0.0);
     EXPECT_EQ(plain[1], 0.0);
 }
@@ -64,8 +67,10 @@ TEST(FftSpectrum, ResampledOutputSitsAtEqualFrequencySteps) {
     for (int n : {256, 512}) {
         std::vector<double> plain(signal.begin(), signal.begin() + n + 10);
         std::vector<double> resampled = plain;
-        ASSERT_EQ(math.FftSpectrum(plain, n, 0.9, kHammingWindow, 0, 0, 0, 10000), 0);
-        ASSERT_EQ(math.FftSpectrum(resampled, n, 0.9, kHammingWindow, 1, 64, 5000, 10000), 0);
+        ASSERT_TRUE(
+            math.FftSpectrum(plain, n, 0.9, FrameWindow::Hamming, Resampling::Off, 0, 0, 10000));
+        ASSERT_TRUE(math.FftSpectrum(resampled, n, 0.9, FrameWindow::Hamming, Resampling::On, 64,
+                                     5000, 10000));
         const int binsPerOutput = n / 128;
         for (int j = 0; j < 64; ++j) {
             EXPECT_DOUBLE_EQ(resampled[j], plain[j * binsPerOutput]) << "n=" << n << " j=" << j;
@@ -81,11 +86,12 @@ TEST(FftSpectrum, ResamplingPastTheLastBinExtrapolates) {
     const int n = 64;
     std::vector<double> signal = Cosine(n + 10, 0.1, 500.0);
     std::vector<double> plain = signal;
-    ASSERT_EQ(math.FftSpectrum(plain, n, 0.0, kHammingWindow, 0, 0, 0, 8000), 0);
+    ASSERT_TRUE(math.FftSpectrum(plain, n, 0.0, FrameWindow::Hamming, Resampling::Off, 0, 0, 8000));
     // A top of 8000 Hz at fs = 8000 asks for bins 0 .. 62 in steps of 2: the last outputs lie
     // beyond bin 31 and follow the last interval's cubic, not the last level.
     std::vector<double> frame = signal;
-    ASSERT_EQ(math.FftSpectrum(frame, n, 0.0, kHammingWindow, 1, 32, 8000, 8000), 0);
+    ASSERT_TRUE(
+        math.FftSpectrum(frame, n, 0.0, FrameWindow::Hamming, Resampling::On, 32, 8000, 8000));
     EXPECT_DOUBLE_EQ(frame[0], plain[0]);
     EXPECT_DOUBLE_EQ(frame[15], plain[30]);
     EXPECT_NE(frame[31], plain[31]);
@@ -95,20 +101,27 @@ TEST(FftSpectrum, ResamplingPastTheLastBinExtrapolates) {
 TEST(FftSpectrum, RejectsLengthsItCannotServe) {
     CMathFunc math;
     std::vector<double> frame(400, 1.0);
-    EXPECT_NE(math.FftSpectrum(frame, 300, 0.0, 1, 0, 0, 0, 10000), 0);
-    EXPECT_NE(math.FftSpectrum(frame, 16384, 0.0, 1, 0, 0, 0, 10000), 0);
+    EXPECT_FALSE(
+        math.FftSpectrum(frame, 300, 0.0, FrameWindow::Hamming, Resampling::Off, 0, 0, 10000));
+    EXPECT_FALSE(
+        math.FftSpectrum(frame, 16384, 0.0, FrameWindow::Hamming, Resampling::Off, 0, 0, 10000));
     // 256 samples plus the one pre-emphasis reads do not fit in 256.
     std::vector<double> exact(256, 1.0);
-    EXPECT_NE(math.FftSpectrum(exact, 256, 0.5, 1, 0, 0, 0, 10000), 0);
+    EXPECT_FALSE(
+        math.FftSpectrum(exact, 256, 0.5, FrameWindow::Hamming, Resampling::Off, 0, 0, 10000));
     EXPECT_EQ(exact, std::vector<double>(256, 1.0));
-    EXPECT_EQ(math.FftSpectrum(exact, 256, 0.0, 1, 0, 0, 0, 10000), 0);
+    EXPECT_TRUE(
+        math.FftSpectrum(exact, 256, 0.0, FrameWindow::Hamming, Resampling::Off, 0, 0, 10000));
     // More outputs than the frame holds.
     std::vector<double> small(300, 1.0);
-    EXPECT_NE(math.FftSpectrum(small, 256, 0.0, 1, 1, 400, 5000, 10000), 0);
+    EXPECT_FALSE(
+        math.FftSpectrum(small, 256, 0.0, FrameWindow::Hamming, Resampling::On, 400, 5000, 10000));
     // Sample rates that give no usable frequency step.
     for (double fs : {0.0, -8000.0, 1e-320, std::nan("")}) {
         std::vector<double> frame2(300, 1.0);
-        EXPECT_NE(math.FftSpectrum(frame2, 256, 0.0, 1, 1, 100, 5000, fs), 0) << fs;
+        EXPECT_FALSE(
+            math.FftSpectrum(frame2, 256, 0.0, FrameWindow::Hamming, Resampling::On, 100, 5000, fs))
+            << fs;
         EXPECT_EQ(frame2, std::vector<double>(300, 1.0)) << fs;
     }
 }

@@ -10,18 +10,18 @@ namespace {
 
 TEST(FrameWindow, HammingUsesTheFrameLengthAsDivisor) {
     std::vector<double> w(64);
-    FillFrameWindow(w, kHammingWindow);
+    FillFrameWindow(w, FrameWindow::Hamming);
     EXPECT_DOUBLE_EQ(w[0], 0.08);
     EXPECT_DOUBLE_EQ(w[32], 1.0);
     EXPECT_DOUBLE_EQ(w[63], 0.54 - 0.46 * std::cos(6.2831853071796 * 63 / 64));
     EXPECT_GT(w[63], 0.08 + 1e-3);
 }
 
-TEST(FrameWindow, AnyOtherTypeIsRectangular) {
-    for (int type : {0, 2, -1}) {
-        std::vector<double> w(16, 0.0);
-        FillFrameWindow(w, type);
-        EXPECT_EQ(w, std::vector<double>(16, 1.0)) << type;
+TEST(FrameWindow, RectangularWeighsEverySampleOne) {
+    for (std::size_t n : {1u, 16u, 63u}) {
+        std::vector<double> w(n, 0.0);
+        FillFrameWindow(w, FrameWindow::Rectangular);
+        EXPECT_EQ(w, std::vector<double>(n, 1.0)) << n;
     }
 }
 

@@ -51,7 +51,8 @@ TEST(LpcSpectrum, FindsTheResonancesOfASignal) {
     const std::vector<double> x = Resonances({{500, 60}, {1500, 100}, {3200, 150}}, fs, 4010, 9);
     CMathFunc math;
     std::vector<double> frame = x;
-    ASSERT_EQ(math.LpcSpectrum(frame, 6, 4000, 0.0, 0, 0, 0, 0, fs, 1, 1), 0);
+    ASSERT_TRUE(math.LpcSpectrum(frame, 6, 4000, 0.0, FrameWindow::Rectangular, Resampling::Off, 0,
+                                 0, fs, FormantSearch::Run, LpcCurve::Skip));
     const FormantResult* formants = math.LastFormants();
     ASSERT_NE(formants, nullptr);
     ASSERT_EQ(formants->candidateCount, 3);
@@ -70,7 +71,8 @@ TEST(LpcSpectrum, CurveIsTheLevelOfTheInverseFilter) {
     for (int order : {4, 14, 300}) {
         CMathFunc math;
         std::vector<double> frame(x.begin(), x.end());
-        ASSERT_EQ(math.LpcSpectrum(frame, order, 380, 0.98, kHammingWindow, 0, 0, 0, fs, 0, 0), 0);
+        ASSERT_TRUE(math.LpcSpectrum(frame, order, 380, 0.98, FrameWindow::Hamming, Resampling::Off,
+                                     0, 0, fs, FormantSearch::Skip, LpcCurve::Write));
         const LpcResult& lpc = math.LastLpc();
         ASSERT_EQ(lpc.order, order);
         for (int k = 0; k < 128; ++k) {
@@ -86,9 +88,11 @@ TEST(LpcSpectrum, ResampledCurveSitsAtEqualFrequencySteps) {
     const std::vector<double> x = Resonances({{900, 90}}, fs, 300, 2);
     CMathFunc math;
     std::vector<double> plain = x, resampled = x;
-    ASSERT_EQ(math.LpcSpectrum(plain, 10, 200, 0.9, 1, 0, 0, 0, fs, 0, 0), 0);
+    ASSERT_TRUE(math.LpcSpectrum(plain, 10, 200, 0.9, FrameWindow::Hamming, Resampling::Off, 0, 0,
+                                 fs, FormantSearch::Skip, LpcCurve::Write));
     // 64 outputs up to 5000 Hz: output j is bin 2j of the 128 levels.
-    ASSERT_EQ(math.LpcSpectrum(resampled, 10, 200, 0.9, 1, 1, 64, 5000, fs, 0, 0), 0);
+    ASSERT_TRUE(math.LpcSpectrum(resampled, 10, 200, 0.9, FrameWindow::Hamming, Resampling::On, 64,
+                                 5000, fs, FormantSearch::Skip, LpcCurve::Write));
     for (int j = 0; j < 64; ++j) EXPECT_DOUBLE_EQ(resampled[j], plain[2 * j]) << j;
 }
 
@@ -96,7 +100,8 @@ TEST(LpcSpectrum, SilentFrameGivesNoCandidatesAndAFlatCurve) {
     CMathFunc math;
     for (int order : {1, 2, 13, 14}) {
         std::vector<double> frame(154 + 10, 0.0);
-        ASSERT_EQ(math.LpcSpectrum(frame, order, 154, 0.98, 1, 0, 0, 0, 11025, 1, 0), 0);
+        ASSERT_TRUE(math.LpcSpectrum(frame, order, 154, 0.98, FrameWindow::Hamming, Resampling::Off,
+                                     0, 0, 11025, FormantSearch::Run, LpcCurve::Write));
         const FormantResult* formants = math.LastFormants();
         ASSERT_NE(formants, nullptr) << order;
         EXPECT_EQ(formants->candidateCount, 0) << order;
@@ -108,10 +113,12 @@ TEST(LpcSpectrum, SilentFrameGivesNoCandidatesAndAFlatCurve) {
 TEST(LpcSpectrum, TooShortFrameIsRefused) {
     CMathFunc math;
     std::vector<double> frame(154, 1.0);  // pre-emphasis needs sample 154
-    EXPECT_NE(math.LpcSpectrum(frame, 14, 154, 0.98, 1, 0, 0, 0, 11025, 1, 1), 0);
+    EXPECT_FALSE(math.LpcSpectrum(frame, 14, 154, 0.98, FrameWindow::Hamming, Resampling::Off, 0, 0,
+                                  11025, FormantSearch::Run, LpcCurve::Skip));
     EXPECT_EQ(math.LastFormants(), nullptr);
     std::vector<double> small(100, 1.0);  // the curve needs 128 values
-    EXPECT_NE(math.LpcSpectrum(small, 4, 50, 0.0, 1, 0, 0, 0, 11025, 0, 0), 0);
+    EXPECT_FALSE(math.LpcSpectrum(small, 4, 50, 0.0, FrameWindow::Hamming, Resampling::Off, 0, 0,
+                                  11025, FormantSearch::Skip, LpcCurve::Write));
 }
 
 TEST(CMathFunc, ObjectsOnSeveralThreadsDoNotShareStorage) {
@@ -123,10 +130,12 @@ TEST(CMathFunc, ObjectsOnSeveralThreadsDoNotShareStorage) {
         std::vector<double> out;
         for (int repeat = 0; repeat < 200; ++repeat) {
             std::vector<double> frame = x;
-            math.LpcSpectrum(frame, 4, 1500, 0.0, 1, 0, 0, 0, fs, 1, 1);
+            math.LpcSpectrum(frame, 4, 1500, 0.0, FrameWindow::Hamming, Resampling::Off, 0, 0, fs,
+                             FormantSearch::Run, LpcCurve::Skip);
             out.push_back(math.LastFormants() ? math.LastFormants()->candidateFrequency[0] : -1);
             std::vector<double> spectrum(x.begin(), x.begin() + 600);
-            math.FftSpectrum(spectrum, 512, 0.98, 1, 1, 300, 5000, fs);
+            math.FftSpectrum(spectrum, 512, 0.98, FrameWindow::Hamming, Resampling::On, 300, 5000,
+                             fs);
             out.push_back(spectrum[50]);
         }
         return out;

@@ -66,7 +66,7 @@ TEST(Lpc, OrderOneIsMinusR1OverR0) {
 TEST(Lpc, SchurAgreesWithLevinsonDurbin) {
     std::vector<double> y = Noise(300, 11u);
     std::vector<double> w(y.size());
-    FillFrameWindow(w, kHammingWindow);
+    FillFrameWindow(w, FrameWindow::Hamming);
     for (std::size_t i = 0; i < y.size(); ++i) y[i] *= 3000.0 * w[i];
     for (int order : {2, 5, 12, 20}) {
         LpcResult result;

@@ -19,9 +19,9 @@ TEST(Spline, NaturalEndsThroughThreePoints) {
     EXPECT_DOUBLE_EQ(y2[1], -3.0);
     EXPECT_DOUBLE_EQ(y2[2], 0.0);
     double v = 0;
-    ASSERT_EQ(SplineValue(x, y, y2, 3, 0.5, v), 0);
+    ASSERT_TRUE(SplineValue(x, y, y2, 3, 0.5, v));
     EXPECT_DOUBLE_EQ(v, 0.6875);
-    ASSERT_EQ(SplineValue(x, y, y2, 3, 1.0, v), 0);
+    ASSERT_TRUE(SplineValue(x, y, y2, 3, 1.0, v));
     EXPECT_DOUBLE_EQ(v, 1.0);
 }
 
@@ -32,11 +32,11 @@ TEST(Spline, ExtrapolatesWithTheCubicOfTheEndInterval) {
     double v = 0;
     // Beyond the last knot, the cubic of [1, 2]: a = -0.5, b = 1.5,
     // v = -0.5 + ((-0.125 + 0.5) * -3) / 6 = -0.6875.
-    ASSERT_EQ(SplineValue(x, y, y2, 3, 2.5, v), 0);
+    ASSERT_TRUE(SplineValue(x, y, y2, 3, 2.5, v));
     EXPECT_DOUBLE_EQ(v, -0.6875);
     EXPECT_NE(v, y[2]);
     // Before the first knot, the cubic of [0, 1], symmetric to the above.
-    ASSERT_EQ(SplineValue(x, y, y2, 3, -0.5, v), 0);
+    ASSERT_TRUE(SplineValue(x, y, y2, 3, -0.5, v));
     EXPECT_DOUBLE_EQ(v, -0.6875);
 }
 
@@ -46,17 +46,17 @@ TEST(Spline, ClampedEndsReproduceAQuadratic) {
     Spline(x, y, 4, 0.0, 4.0, y2);
     for (double t : {0.1, 0.7, 1.0, 1.9}) {
         double v = 0;
-        ASSERT_EQ(SplineValue(x, y, y2, 4, t, v), 0);
+        ASSERT_TRUE(SplineValue(x, y, y2, 4, t, v));
         EXPECT_NEAR(v, t * t, 1e-12) << t;
     }
 }
 
-TEST(Spline, EqualAbscissaeReturnOneAndLeaveTheResult) {
+TEST(Spline, EqualAbscissaeAreRefusedAndLeaveTheResult) {
     const std::vector<double> x = {0, 1, 1}, y = {0, 1, 2}, y2 = {0, 0, 0};
     double v = 42.0;
-    EXPECT_EQ(SplineValue(x, y, y2, 3, 1.5, v), 1);
+    EXPECT_FALSE(SplineValue(x, y, y2, 3, 1.5, v));
     EXPECT_EQ(v, 42.0);
-    EXPECT_EQ(SplineValue(x, y, y2, 1, 0.0, v), 1);
+    EXPECT_FALSE(SplineValue(x, y, y2, 1, 0.0, v));
     EXPECT_EQ(v, 42.0);
 }
 
@@ -82,7 +82,7 @@ TEST(Spline, ValuesOnBinsMatchTheBisectingEvaluation) {
         SplineValuesOnBins(y, y2, n, step, fast);
         for (std::size_t j = 0; j < fast.size(); ++j) {
             double slow = 0;
-            ASSERT_EQ(SplineValue(x, y, y2, n, static_cast<double>(j) * step, slow), 0);
+            ASSERT_TRUE(SplineValue(x, y, y2, n, static_cast<double>(j) * step, slow));
             EXPECT_EQ(fast[j], slow) << "step " << step << " j " << j;
         }
     }
@@ -110,7 +110,7 @@ TEST(Spline, FineStepValuesOnBinsMatchTheBisectingEvaluation) {
                 SplineValuesOnBins(y, y2, n, step, fast);
                 for (std::size_t j = 0; j < count; ++j) {
                     double slow = 0;
-                    ASSERT_EQ(SplineValue(x, y, y2, n, static_cast<double>(j) * step, slow), 0);
+                    ASSERT_TRUE(SplineValue(x, y, y2, n, static_cast<double>(j) * step, slow));
                     ASSERT_EQ(fast[j], slow)
                         << "n " << n << " step " << step << " count " << count << " j " << j;
                 }
@@ -162,7 +162,7 @@ TEST(Spline, ValuesOnBinsFromAnOffsetMatchTheBisectingEvaluation) {
             for (std::size_t j = 0; j < fast.size(); ++j) {
                 double slow = 0;
                 const double position = static_cast<double>(first + j) * step;
-                ASSERT_EQ(SplineValue(x, y, y2, n, position, slow), 0);
+                ASSERT_TRUE(SplineValue(x, y, y2, n, position, slow));
                 ASSERT_EQ(fast[j], slow) << "step " << step << " first " << first << " j " << j;
             }
         }
