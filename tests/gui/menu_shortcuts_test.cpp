@@ -15,7 +15,10 @@
 #include "base/command_ids.h"
 #include "editor/larkspur_view.h"
 #include "editor/my_cug.h"
+#include "graphical/graphical_input.h"
+#include "graphical/graphical_input_child.h"
 #include "gui_test_support.h"
+#include "views/entry_pane_picture.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
@@ -93,8 +96,11 @@ class MenuShortcutsTest : public QObject {
         }
     }
 
-    // Presses every key shown in the current menu; returns the keys pressed.
-    QStringList PressEveryShownKey(const std::function<void(int)>& prepare) {
+    // Presses every key shown in the current menu; returns the keys that sent their entry. With
+    // allEnabled every entry must be enabled after prepare and send its command; otherwise a
+    // key sends its entry exactly when the entry is enabled.
+    QStringList PressEveryShownKey(const std::function<void(int)>& prepare,
+                                   bool allEnabled = true) {
         QStringList pressed;
         const QList<ShownKey> keys = ShownKeys(Main());
         for (const ShownKey& key : keys) {
@@ -109,15 +115,23 @@ class MenuShortcutsTest : public QObject {
                 QTest::qFail("the main window cannot be activated", __FILE__, __LINE__);
                 return pressed;
             }
+            Main().UpdateCommandUi();
+            const bool enabled = key.action->isEnabled();
+            if (allEnabled && !enabled) {
+                QTest::qFail(qPrintable(name + " is disabled"), __FILE__, __LINE__);
+                return pressed;
+            }
             QSignalSpy triggered(key.action, &QAction::triggered);
             QWidget* target = QApplication::focusWidget();
             QTest::keySequence(target != nullptr ? target : &Main(), key.keys);
-            if (triggered.count() != 1) {
+            if (triggered.count() != (enabled ? 1 : 0)) {
                 QTest::qWait(50);
-                QTest::qFail(qPrintable(name + " did not send its command"), __FILE__, __LINE__);
+                QTest::qFail(qPrintable(name + (enabled ? " did not send its command"
+                                                        : " sent the command of a disabled entry")),
+                             __FILE__, __LINE__);
                 return pressed;
             }
-            pressed << key.keys.toString();
+            if (enabled) pressed << key.keys.toString();
         }
         return pressed;
     }
@@ -145,10 +159,42 @@ class MenuShortcutsTest : public QObject {
         if (QTest::currentTestFailed()) return;
         // At least the keys the menus have shown from the start.
         for (const char* key :
-             {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+P", "Ctrl+Z", "Ctrl+Y", "Ctrl+U", "Ctrl+J",
-              "Ctrl+I", "Ctrl+K", "Ctrl+L", "Ctrl+A", "Ctrl+B", "Ctrl+1", "Ctrl+2", "Ctrl+3"}) {
+             {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+P", "Ctrl+Z", "Ctrl+Y", "Ctrl+U",
+              "Ctrl+J", "Ctrl+I", "Ctrl+K", "Ctrl+L", "Ctrl+A", "Ctrl+F", "Ctrl+D",
+              "Ctrl+B", "Ctrl+T", "Ctrl+G", "Ctrl+1", "Ctrl+2", "Ctrl+3"}) {
             QVERIFY2(pressed.contains(key), key);
         }
+    }
+
+    void theDataEntryKeysOpenTheGraphicalWindowInItsMode() {
+        for (const auto& [key, mode] :
+             {std::pair{Qt::Key_F, kGraphicalMode}, std::pair{Qt::Key_D, kTracingMode}}) {
+            Prepare(0);
+            QCOMPARE(FindGraphicalEntry(*recording_), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+            CGraphicalInputChild* child = FindGraphicalEntry(*recording_);
+            QVERIFY(child != nullptr);
+            QCOMPARE(child->GraphicalView()->Mode(), mode);
+            QCOMPARE(Main().MdiArea()->activeSubWindow(), child);
+        }
+    }
+
+    void inTheGraphicalWindowTheKeysOfItsEnabledEntriesWork() {
+        ModalDismisser dismisser;
+        const auto graphicalActive = [this](int id) {
+            Prepare(id);
+            QVERIFY(Main().Dispatch(cmd::kGraphical));
+            CGraphicalInputChild* child = FindGraphicalEntry(*recording_);
+            QVERIFY(child != nullptr);
+            Main().MdiArea()->setActiveSubWindow(child);
+            child->GraphicalView()->setFocus();
+        };
+        const QStringList pressed = PressEveryShownKey(graphicalActive, false);
+        if (QTest::currentTestFailed()) return;
+        // The play keys work here too; the keys of entries disabled here (the table's own
+        // commands) send nothing, as their greyed entries say.
+        for (const char* key : {"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+1", "Ctrl+2", "Ctrl+3"})
+            QVERIFY2(pressed.contains(key), key);
     }
 
     void everyKeyShownInTheMenuWithoutADocumentSendsItsEntry() {
