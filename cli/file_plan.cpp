@@ -2,21 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <filesystem>
-
 #include "cli_errors.h"
 
 namespace larkspur::cli {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string ResolvedPath(const std::string& path) {
-    std::error_code error;
-    const fs::path resolved = fs::weakly_canonical(fs::absolute(path, error), error);
-    return error ? path : resolved.lexically_normal().string();
-}
 
 // Devices and FIFOs may take several outputs (two tables sent to /dev/null lose nothing).
 bool IsSpecialFile(const std::string& path) {
@@ -29,15 +19,6 @@ void RefuseEmptyName(const std::string& path) {
 }
 
 }  // namespace
-
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat first {};
-    struct stat second {};
-    if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0) {
-        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-    }
-    return ResolvedPath(a) == ResolvedPath(b);
-}
 
 FilePlan& FilePlan::Read(const std::string& path, const std::string& role) {
     reads_.push_back({path, role});

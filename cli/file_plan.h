@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "document/file_identity.h"
+
 namespace larkspur::cli {
 
 struct ReadFile {
@@ -29,7 +31,6 @@ class FilePlan {
     std::vector<std::string> writes_;
 };
 
-// True when both names reach the same file.
-bool SameFile(const std::string& a, const std::string& b);
+using larkspur::SameFile;
 
 }  // namespace larkspur::cli

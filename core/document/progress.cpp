@@ -12,6 +12,8 @@ const char* ProgressText(ProgressKind kind) {
             return " Processing Pitch... ";
         case ProgressKind::Synthesizing:
             return " Synthesizing... ";
+        case ProgressKind::Continuum:
+            return " Making Continuum... ";
         default:
             return "";
     }

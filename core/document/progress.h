@@ -10,6 +10,7 @@ enum class ProgressKind : int {
     Spectrogram = 2,    // " Processing Spectrogram... "
     Pitch = 3,          // " Processing Pitch... "
     Synthesizing = 4,   // " Synthesizing... "
+    Continuum = 5,      // " Making Continuum... "
 };
 
 // The fixed text shown for a kind; empty for any other kind.

@@ -97,7 +97,7 @@ void StagedFiles::Stage(const std::string& path, const void* bytes, std::size_t 
         entry->directFd = ::open(entry->target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         if (entry->directFd < 0) throw FileOpenError(path, ErrnoText(errno));
         entry->directBytes.assign(data, byteCount);
-        entries_.push_back(std::move(entry));
+        Keep(std::move(entry));
         return;
     }
     if (exists && ::faccessat(AT_FDCWD, entry->target.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -124,6 +124,11 @@ void StagedFiles::Stage(const std::string& path, const void* bytes, std::size_t 
         throw;
     }
     if (::close(fd) != 0) throw FileError(path + ": " + ErrnoText(errno));
+    Keep(std::move(entry));
+}
+
+void StagedFiles::Keep(std::unique_ptr<Entry> entry) {
+    const std::lock_guard<std::mutex> lock(entriesLock_);
     entries_.push_back(std::move(entry));
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,10 @@ class StagedFiles {
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
 
-    // Prepares path to receive bytes. Throws FileOpenError when the target cannot be written
-    // (a folder, no permission, no such folder) and FileError when writing the temporary fails.
+    // Prepares path to receive bytes. Several threads may stage files at once (each writes its
+    // own temporary); Commit comes after them all, on one thread. Throws FileOpenError when the
+    // target cannot be written (a folder, no permission, no such folder) and FileError when writing
+    // the temporary fails.
     void Stage(const std::string& path, const void* bytes, std::size_t byteCount);
     void Stage(const std::string& path, std::string_view bytes) {
         Stage(path, bytes.data(), bytes.size());
@@ -36,6 +39,8 @@ class StagedFiles {
 
   private:
     struct Entry;
+    void Keep(std::unique_ptr<Entry> entry);
+    std::mutex entriesLock_;  // guards entries_ while files are staged
     std::vector<std::unique_ptr<Entry>> entries_;
 };
 

@@ -148,6 +148,17 @@ TEST(CliContinuum, RefusesBadPlansAndNeverOverwritesWithoutForce) {
     EXPECT_EQ(ReadText(dir.File("step_02.kpf")), "mine");
     ASSERT_EQ(RunCli({"continuum", kBa, kDa, "--steps", "3", "-o", out, "--force"}).exitCode, 0);
     EXPECT_NE(ReadText(dir.File("step_02.kpf")), "mine");
+
+    // Not even --force lets a step replace an endpoint's own file.
+    TempFolder other;
+    const std::string a = other.File("step_01.kpf");
+    fs::copy_file(kBa, a);
+    const CliResult clash =
+        RunCli({"continuum", a, kDa, "--steps", "3", "-o", other.path(), "--force"});
+    EXPECT_EQ(clash.exitCode, 2);
+    EXPECT_NE(clash.err.find("would overwrite the input"), std::string::npos) << clash.err;
+    EXPECT_EQ(ReadText(a), ReadText(kBa));
+    EXPECT_FALSE(fs::exists(other.File("step_02.kpf")));
 }
 
 TEST(CliCheck, ASteadyVowelMeasuresCloseAndASilentTableHasNoVoicedColumns) {

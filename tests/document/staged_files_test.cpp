@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <thread>
+#include <vector>
 
-#include "document/whole_file.h"
 #include "document/temporary_files.h"
+#include "document/whole_file.h"
 #include "temp_folder.h"
 
 namespace larkspur {
@@ -68,6 +70,32 @@ TEST_F(StagedFilesTest, NothingIsReplacedUntilEveryFileIsWritten) {
     EXPECT_EQ(ReadWholeFile(File("a.kpf")), "new a");
     EXPECT_EQ(ReadWholeFile(File("b.wav")), "new b");
     EXPECT_EQ(Entries(), 2u);
+}
+
+TEST_F(StagedFilesTest, ThreadsStageAtOnceAndCommitTakesEveryFile) {
+    constexpr int kThreads = 8;
+    constexpr int kEach = 40;
+    StagedFiles files;
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < kEach; ++i) {
+                    const std::string name = std::to_string(t) + "_" + std::to_string(i);
+                    files.Stage(File(name + ".kpf"), name);
+                }
+            });
+        }
+    }
+    EXPECT_EQ(Entries(), static_cast<std::size_t>(kThreads * kEach)) << "the temporaries";
+    files.Commit();
+    EXPECT_EQ(Entries(), static_cast<std::size_t>(kThreads * kEach));
+    for (int t = 0; t < kThreads; ++t) {
+        for (int i = 0; i < kEach; ++i) {
+            const std::string name = std::to_string(t) + "_" + std::to_string(i);
+            ASSERT_EQ(ReadWholeFile(File(name + ".kpf")), name);
+        }
+    }
 }
 
 TEST_F(StagedFilesTest, ALinkIsFollowedAndKept) {

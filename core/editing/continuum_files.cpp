@@ -1,0 +1,253 @@
+#include "editing/continuum_files.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <filesystem>
+#include <thread>
+
+#include "audio/document_open.h"
+#include "audio/wave_file.h"
+#include "document/file_identity.h"
+#include "document/larkspur_doc.h"
+#include "document/parameter_file.h"
+#include "document/progress.h"
+#include "document/staged_files.h"
+#include "document/synthesis_run.h"
+#include "document/tsv_text.h"
+#include "document/whole_file.h"
+#include "editing/table_build.h"
+#include "synthesis/klatt_engine.h"
+
+namespace larkspur {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string InFolder(const ContinuumPlan& plan, const std::string& name) {
+    return (fs::path(plan.folder) / name).string();
+}
+
+std::string Symbol(int row) {
+    return FactoryParameters()[static_cast<std::size_t>(row)].symbol;
+}
+
+// A document holding what a's table file would hold: geometry, flags, parameter records,
+// settings and cells, without a's sound.
+std::unique_ptr<CLarkspurDoc> CopyOfTable(const CLarkspurDoc& a) {
+    auto doc = std::make_unique<CLarkspurDoc>();
+    doc->currentChannel.CopyTableFieldsFrom(a.currentChannel);
+    doc->currentChannel.sampleRate = a.currentChannel.sampleRate;
+    doc->currentChannel.sampleCount = a.currentChannel.sampleCount;
+    doc->table = a.table;
+    doc->settings = a.settings;
+    doc->saveAllParameters = a.saveAllParameters;
+    return doc;
+}
+
+struct StepSummary {
+    std::vector<double> middle, mean;  // per chosen parameter, in table units
+    std::exception_ptr failure;
+};
+
+StepSummary Summarize(const CellTable& table, std::span<const ContinuumParameter> chosen) {
+    StepSummary summary;
+    const int columns = table.ColumnCount();
+    for (const ContinuumParameter& p : chosen) {
+        double sum = 0;
+        for (int c = 0; c < columns; ++c) sum += table.GetCellValue(c, p.row);
+        summary.middle.push_back(table.GetCellValue(columns / 2, p.row));
+        summary.mean.push_back(sum / columns);
+    }
+    return summary;
+}
+
+// Step `step` from a fresh copy of a, staged into files.
+StepSummary MakeStep(const CLarkspurDoc& a, const CLarkspurDoc& b, const ContinuumPlan& plan,
+                     int step, StagedFiles& files) {
+    const std::unique_ptr<CLarkspurDoc> doc = CopyOfTable(a);
+    ApplyContinuumStep(a.table, b.table, plan.chosen, step, plan.steps, b.currentChannel.parameters,
+                       doc->table, doc->currentChannel.parameters);
+    const std::string name = ContinuumStepName(plan.prefix, step, plan.steps);
+    files.Stage(InFolder(plan, name + ".kpf"),
+                WriteParameterText(*doc, doc->saveAllParameters == 1));
+    if (plan.wav) {
+        CKlattEngine engine;
+        try {
+            RunSynthesis(*doc, engine);
+        } catch (const SynthesisError& e) {
+            throw SynthesisError(name + ".kpf: " + e.what());
+        }
+        const std::vector<std::uint8_t> bytes = WaveFileBytes(doc->currentChannel);
+        files.Stage(InFolder(plan, name + ".wav"), bytes.data(), bytes.size());
+    }
+    return Summarize(doc->table, plan.chosen);
+}
+
+// Every step, on plan.workers threads; the caller's thread works too and reports the progress.
+std::vector<StepSummary> MakeSteps(const CLarkspurDoc& a, const CLarkspurDoc& b,
+                                   const ContinuumPlan& plan, StagedFiles& files,
+                                   ProgressSink& progress) {
+    std::vector<StepSummary> summaries(static_cast<std::size_t>(plan.steps));
+    std::atomic<int> next{1};
+    std::atomic<int> done{0};
+    const auto work = [&](bool reporting) {
+        for (int k; (k = next.fetch_add(1)) <= plan.steps;) {
+            StepSummary& summary = summaries[static_cast<std::size_t>(k - 1)];
+            try {
+                summary = MakeStep(a, b, plan, k, files);
+            } catch (...) {
+                summary.failure = std::current_exception();
+            }
+            const int finished = done.fetch_add(1) + 1;
+            if (reporting) progress.Step(plan.steps, finished);
+        }
+    };
+    ProgressScope scope(progress, ProgressKind::Continuum);
+    const int count = std::clamp(plan.workers, 1, plan.steps);
+    std::vector<std::jthread> threads;
+    for (int t = 1; t < count; ++t) threads.emplace_back(work, false);
+    work(true);
+    threads.clear();
+    for (const StepSummary& summary : summaries) {
+        if (summary.failure) std::rethrow_exception(summary.failure);
+    }
+    return summaries;
+}
+
+std::string Manifest(const ContinuumPlan& plan, const std::vector<StepSummary>& summaries) {
+    std::string header = "step\tkpf\twav\tfraction";
+    for (const ContinuumParameter& p : plan.chosen) {
+        header += "\t" + Symbol(p.row) + "_middle\t" + Symbol(p.row) + "_mean";
+    }
+    TsvText text(header);
+    for (int k = 1; k <= plan.steps; ++k) {
+        const std::string name = ContinuumStepName(plan.prefix, k, plan.steps);
+        text.AddText(std::to_string(k)).AddText(name + ".kpf");
+        text.AddText(plan.wav ? name + ".wav" : std::string("-"));
+        text.Add(static_cast<double>(k - 1) / (plan.steps - 1));
+        const StepSummary& s = summaries[static_cast<std::size_t>(k - 1)];
+        for (std::size_t i = 0; i < plan.chosen.size(); ++i) text.Add(s.middle[i]).Add(s.mean[i]);
+        text.EndLine();
+    }
+    return text.Text();
+}
+
+}  // namespace
+
+std::string ContinuumStepName(const std::string& prefix, int step, int steps) {
+    const std::size_t width = std::max<std::size_t>(2, std::to_string(steps).size());
+    std::string number = std::to_string(step);
+    if (number.size() < width) number.insert(0, width - number.size(), '0');
+    return prefix + "_" + number;
+}
+
+Outcome CheckContinuumPlan(const ContinuumPlan& plan) {
+    if (plan.steps < 2) return Outcome::Refused("a continuum needs 2 steps or more");
+    if (plan.steps > kMaxContinuumSteps) {
+        return Outcome::Refused("a continuum has at most " + std::to_string(kMaxContinuumSteps) +
+                                " steps");
+    }
+    if (plan.prefix.empty() || plan.prefix.find('/') != std::string::npos) {
+        return Outcome::Refused("the name prefix must be a file name prefix without '/'");
+    }
+    if (plan.chosen.empty()) return Outcome::Refused("no parameter is chosen to vary");
+    for (auto p = plan.chosen.begin(); p != plan.chosen.end(); ++p) {
+        const auto same = [&](const ContinuumParameter& q) { return q.row == p->row; };
+        if (std::any_of(plan.chosen.begin(), p, same)) {
+            return Outcome::Refused(Symbol(p->row) + " is chosen twice");
+        }
+        if (p->scale != ContinuumScale::Hz && !IsFrequencyParameter(p->row)) {
+            return Outcome::Refused(Symbol(p->row) + " is not a frequency: only hz applies to it");
+        }
+    }
+    return Outcome::Done();
+}
+
+std::vector<int> OfferedContinuumParameters(const CLarkspurDoc& a, const CLarkspurDoc& b) {
+    const std::vector<int> differing = DifferingParameters(a.table, b.table);
+    std::vector<int> rows;
+    for (int row = 0; row < kParameterCount; ++row) {
+        const bool shown = a.currentChannel.parameters[static_cast<std::size_t>(row)].shown != 0;
+        if (shown || std::find(differing.begin(), differing.end(), row) != differing.end()) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+Outcome CheckContinuumEndpoints(const CLarkspurDoc& a, const CLarkspurDoc& b) {
+    if (a.audioLoaded != 0) return Outcome::Refused("A is a recording, not a table");
+    if (b.audioLoaded != 0) return Outcome::Refused("B is a recording, not a table");
+    if (const auto mismatch =
+            ContinuumShapeMismatch(a.table.ColumnCount(), a.currentChannel.intervalMs,
+                                   b.table.ColumnCount(), b.currentChannel.intervalMs)) {
+        return Outcome::Refused(*mismatch);
+    }
+    return Outcome::Done();
+}
+
+Outcome CheckContinuumFolder(const ContinuumPlan& plan, std::span<const std::string> inputs) {
+    std::error_code error;
+    if (plan.folder.empty() || !fs::is_directory(plan.folder, error)) {
+        return Outcome::Refused(plan.folder + " is not an existing folder");
+    }
+    for (const std::string& path : ContinuumFilePaths(plan)) {
+        for (const std::string& input : inputs) {
+            if (!input.empty() && SameFile(path, input)) {
+                return Outcome::Refused(path + " would overwrite the input " + input);
+            }
+        }
+    }
+    return Outcome::Done();
+}
+
+std::vector<std::string> ContinuumFilePaths(const ContinuumPlan& plan) {
+    std::vector<std::string> paths = {InFolder(plan, kContinuumManifestName)};
+    for (int k = 1; k <= plan.steps; ++k) {
+        const std::string name = ContinuumStepName(plan.prefix, k, plan.steps);
+        paths.push_back(InFolder(plan, name + ".kpf"));
+        if (plan.wav) paths.push_back(InFolder(plan, name + ".wav"));
+    }
+    return paths;
+}
+
+std::vector<std::string> ExistingContinuumFiles(const ContinuumPlan& plan) {
+    std::vector<std::string> existing;
+    for (const std::string& path : ContinuumFilePaths(plan)) {
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(path, error))) existing.push_back(path);
+    }
+    return existing;
+}
+
+std::unique_ptr<CLarkspurDoc> OpenContinuumEndpoint(const std::string& path,
+                                                    const std::string& configurationPath) {
+    auto doc = configurationPath.empty() ? std::make_unique<CLarkspurDoc>()
+                                         : std::make_unique<CLarkspurDoc>(configurationPath);
+    doc->configurationPath.clear();
+    const OpenOutcome outcome = OpenDocumentFile(*doc, path);
+    if (outcome == OpenOutcome::Abandoned) throw FileError(path + ": file too short");
+    if (outcome == OpenOutcome::NotRecognized) {
+        throw FileError(path + ": " + kFileTypeNotRecognized);
+    }
+    if (outcome == OpenOutcome::Recording) throw FileError(path + ": is a recording, not a table");
+    const Outcome display = InitialDisplay(*doc);
+    if (!display.IsDone()) {
+        const std::string& reason = display.message();
+        throw FileError(path + ": " + (reason.empty() ? "not a readable parameter file" : reason));
+    }
+    return doc;
+}
+
+ContinuumWritten WriteContinuum(const CLarkspurDoc& a, const CLarkspurDoc& b,
+                                const ContinuumPlan& plan, ProgressSink& progress) {
+    StagedFiles files;
+    const std::vector<StepSummary> summaries = MakeSteps(a, b, plan, files, progress);
+    files.Stage(InFolder(plan, kContinuumManifestName), Manifest(plan, summaries));
+    files.Commit();
+    return {plan.steps, plan.wav ? plan.steps : 0};
+}
+
+}  // namespace larkspur
