@@ -11,11 +11,11 @@
 
 #include "document/cell_table.h"
 #include "document/larkspur_doc.h"
+#include "document/synthesis_run.h"
 #include "editing/table_build.h"
 #include "editor/larkspur_view.h"
 #include "graphical/freq_input_wnd.h"
 #include "synthesis/klatt_engine.h"
-#include "document/synthesis_run.h"
 
 namespace larkspur::gui {
 namespace {
@@ -82,6 +82,14 @@ void StrokeMouseMoves(benchmark::State& state, bool painted) {
         x = x + 3 < kPaneSize.width() ? x + 3 : 1;
     }
     Send(pane, QEvent::MouseButtonRelease, QPoint(x, y), Qt::LeftButton, Qt::NoButton);
+    // Every move lands in a column of its own (3 pixels are 11 columns) and writes F1 there:
+    // the pointer's rows stand for 2000 Hz and more, the table's F1 stays below 800 Hz.
+    int written = 0;
+    for (int c = 0; c < kColumns; ++c)
+        written += setup.doc->table.GetCellValue(c, Row("f1")) > 1900;
+    const auto moves = std::min<std::int64_t>(state.iterations(), (kPaneSize.width() - 1) / 3);
+    if (written < moves) state.SkipWithError("the moves did not write a column each");
+    state.counters["columns written"] = written;
 }
 // The event handler alone: the write, moving the grid's current column, the feedback line
 // scheduled.
