@@ -88,7 +88,7 @@ def warm_up(client):
     client.run(lambda: __import__("larkspur") and None)
 
 
-def dask_scaling(count, workers_list, folder):
+def dask_scaling(count, workers_list, folder, repeat):
     from dask.distributed import Client, LocalCluster
 
     start = time.perf_counter()
@@ -102,9 +102,7 @@ def dask_scaling(count, workers_list, folder):
         with LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
                           dashboard_address=None) as cluster, Client(cluster) as client:
             warm_up(client)
-            start = time.perf_counter()
-            stimulus_grid.run(client, folder, count, 500)
-            elapsed = time.perf_counter() - start
+            elapsed = best(lambda: stimulus_grid.run(client, folder, count, 500), repeat)
         one_worker = one_worker or (elapsed if workers == 1 else None)
         scaling = f", scaling efficiency {one_worker / (elapsed * workers) * 100:.0f} %" \
             if one_worker else ""
@@ -122,12 +120,17 @@ def main():
     parser.add_argument("--threads", type=int, default=8)
     parser.add_argument("--count", type=int, default=2000)
     parser.add_argument("--workers", default="1,2,4,8")
+    parser.add_argument("--folder", help="where the stimuli are written (default: the system's "
+                        "temporary folder). Every WAVE file is flushed to the disk before it "
+                        "replaces its name, so on a disk the flushes can bound the scaling; a "
+                        "tmpfs folder such as /dev/shm measures the computation alone")
     args = parser.parse_args()
-    with tempfile.TemporaryDirectory() as folder:
+    with tempfile.TemporaryDirectory(dir=args.folder) as folder:
         folder = pathlib.Path(folder)
         synthesis_against_core(args.cli, args.core_bench, folder, args.repeat)
         threads_against_one(args.threads, max(1, args.repeat // 2))
-        dask_scaling(args.count, [int(w) for w in args.workers.split(",")], folder)
+        dask_scaling(args.count, [int(w) for w in args.workers.split(",")], folder,
+                     max(1, args.repeat // 2))
 
 
 if __name__ == "__main__":

@@ -57,16 +57,22 @@ def make_stimulus(out_dir, index, f1, f2, f0=120, duration_ms=500):
     }
 
 
-def write_manifest(out_dir, rows):
-    lines = ["\t".join(MANIFEST_FIELDS)]
-    lines += ["\t".join(str(row[field]) for field in MANIFEST_FIELDS) for row in rows]
-    (pathlib.Path(out_dir) / "manifest.tsv").write_text("\n".join(lines) + "\n")
+def manifest_line(row):
+    return "\t".join(str(row[field]) for field in MANIFEST_FIELDS)
 
 
 def make_batch(out_dir, stimuli, duration_ms):
-    """One task: a run of stimuli, so that Dask's cost per task is shared by several of them."""
-    return [make_stimulus(out_dir, index, f1, f2, duration_ms=duration_ms)
-            for index, f1, f2 in stimuli]
+    """One task: a run of stimuli, so that Dask's cost per task is shared by several of them.
+    It returns their manifest lines as one text, which Dask hands back far faster than as
+    many small records."""
+    return "\n".join(manifest_line(make_stimulus(out_dir, index, f1, f2, duration_ms=duration_ms))
+                     for index, f1, f2 in stimuli)
+
+
+def write_manifest(out_dir, blocks):
+    """DIR/manifest.tsv: the header line, then the blocks of manifest lines in order."""
+    text = "\n".join(["\t".join(MANIFEST_FIELDS), *blocks]) + "\n"
+    (pathlib.Path(out_dir) / "manifest.tsv").write_text(text)
 
 
 def batch_size(count, workers, tasks_per_worker=4):
@@ -77,16 +83,15 @@ def batch_size(count, workers, tasks_per_worker=4):
 
 def run(client, out_dir, count, duration_ms, per_task=None):
     """Submits the stimuli in batches; Dask distributes them, retries failed ones and gathers
-    the manifest rows, which come back in stimulus order."""
+    the manifest lines, which come back in stimulus order. Returns the number of stimuli."""
     stimuli = [(i, f1, f2) for i, (f1, f2) in enumerate(grid(count))]
     workers = sum(client.nthreads().values())
     size = per_task or batch_size(count, workers)
     batches = [stimuli[i:i + size] for i in range(0, len(stimuli), size)]
     futures = client.map(make_batch, [str(out_dir)] * len(batches), batches,
                          [duration_ms] * len(batches), pure=False, retries=2)
-    rows = [row for batch in client.gather(futures) for row in batch]
-    write_manifest(out_dir, rows)
-    return rows
+    write_manifest(out_dir, client.gather(futures))
+    return len(stimuli)
 
 
 def main(argv=None):
@@ -108,12 +113,12 @@ def main(argv=None):
     out_dir.mkdir(parents=True, exist_ok=True)
     if args.scheduler:
         with Client(args.scheduler) as client:
-            rows = run(client, out_dir, args.count, args.duration_ms, args.per_task)
+            written = run(client, out_dir, args.count, args.duration_ms, args.per_task)
     else:
         with LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
                           dashboard_address=None) as cluster, Client(cluster) as client:
-            rows = run(client, out_dir, args.count, args.duration_ms, args.per_task)
-    print(f"wrote {len(rows)} stimuli and {out_dir / 'manifest.tsv'}")
+            written = run(client, out_dir, args.count, args.duration_ms, args.per_task)
+    print(f"wrote {written} stimuli and {out_dir / 'manifest.tsv'}")
     return 0
 
 
