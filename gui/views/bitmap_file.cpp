@@ -1,14 +1,20 @@
 #include "views/bitmap_file.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QStringList>
+#include <QWidget>
 #include <cstdint>
 #include <exception>
 
 #include "base/ui_text.h"
+#include "common/saturating_trunc.h"
+#include "document/user_interaction.h"
 #include "document/whole_file.h"
 
 namespace larkspur::gui {
@@ -112,8 +118,35 @@ int WriteBitmapFile(const QImage& image, const QString& path) {
     return 0;
 }
 
+QSizeF ScreenPixelsPerMm(const QWidget& widget) {
+    const QScreen* screen =
+        widget.screen() != nullptr ? widget.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr || screen->physicalSize().width() <= 0 ||
+        screen->physicalSize().height() <= 0)
+        return {96 / 25.4, 96 / 25.4};
+    return {screen->geometry().width() / screen->physicalSize().width(),
+            screen->geometry().height() / screen->physicalSize().height()};
+}
+
+QSize PrintSizeInPixels(double width, double height, bool inches, const QSizeF& pixelsPerMm) {
+    const double mmPerUnit = inches ? 25.0 : 10.0;
+    return {SaturatingTrunc(pixelsPerMm.width() * width * mmPerUnit),
+            SaturatingTrunc(pixelsPerMm.height() * height * mmPerUnit)};
+}
+
 QString BitmapErrorText() {
     return UiText(QT_TRANSLATE_NOOP("Larkspur", "Error in saving the bitmap file."));
+}
+
+bool SavePictureAsBitmap(const std::function<QImage()>& picture, const QString& path,
+                         UserInteraction& ui) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int failed = WriteBitmapFile(picture(), path);
+    QApplication::restoreOverrideCursor();
+    if (failed == 0) return true;
+    ui.Beep();
+    ui.Message(BitmapErrorText().toStdString());
+    return false;
 }
 
 }  // namespace larkspur::gui

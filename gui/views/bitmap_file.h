@@ -5,10 +5,17 @@
 // 54).
 
 #include <QByteArray>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
+#include <functional>
 
 class QImage;
 class QWidget;
+
+namespace larkspur {
+class UserInteraction;
+}
 
 namespace larkspur::gui {
 
@@ -28,7 +35,19 @@ QByteArray BitmapFileBytes(const QImage& image);
 // write leaves it as it was. 0 on success, non-zero on any failure.
 int WriteBitmapFile(const QImage& image, const QString& path);
 
+// The pixels per millimetre of the widget's screen (96 dpi when the screen does not say).
+QSizeF ScreenPixelsPerMm(const QWidget& widget);
+
+// The pixels of a bitmap of the print size width x height: 25 millimetres to the inch (as the
+// print sizes have always been converted here) or 10 to the centimetre.
+QSize PrintSizeInPixels(double width, double height, bool inches, const QSizeF& pixelsPerMm);
+
 // The message the callers show (after a beep) when the file could not be written.
 QString BitmapErrorText();
+
+// "Save As bmp..." of a window once the path is chosen: the picture is drawn and written under
+// the wait cursor; a failure beeps and shows the error message. True when the file was written.
+bool SavePictureAsBitmap(const std::function<QImage()>& picture, const QString& path,
+                         UserInteraction& ui);
 
 }  // namespace larkspur::gui

@@ -3,18 +3,11 @@
 // bitmap below a 20-pixel margin for the labels, on a printed page inside the page's rectangle.
 // Rectangles hold left, top, right and bottom; right and bottom are one past the last pixel.
 
+#include "views/plot_rect.h"
+
 namespace larkspur::gui {
 
-struct PlotBox {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool operator==(const PlotBox&) const = default;
-};
+using PlotBox = PlotRect;
 
 struct ComparisonLayout {
     PlotBox area;       // the whole plot (one signal, or both overlaid)

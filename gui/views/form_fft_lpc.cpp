@@ -2,21 +2,22 @@
 
 #include <QColorDialog>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <algorithm>
 
 #include "analysis/analysis_settings.h"
-#include "common/saturating_trunc.h"
 #include "base/command_ids.h"
 #include "document/larkspur_doc.h"
+#include "views/bitmap_file.h"
+#include "views/plot_text.h"
+#include "views/print_page.h"
 
 namespace larkspur::gui {
 
@@ -168,19 +169,8 @@ QImage CFormFFTLPC::RenderForm(CLarkspurDoc& doc, double start, const QSize& cli
 }
 
 QSize CFormFFTLPC::BitmapSize() const {
-    const QScreen* screen =
-        this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-    double perMmX = 96 / 25.4;
-    double perMmY = 96 / 25.4;
-    if (screen != nullptr && screen->physicalSize().width() > 0 &&
-        screen->physicalSize().height() > 0) {
-        perMmX = screen->geometry().width() / screen->physicalSize().width();
-        perMmY = screen->geometry().height() / screen->physicalSize().height();
-    }
-    // 25 millimetres to the inch, as the print sizes have always been converted here.
-    const double f = settings_.fftSizeInInches != 0 ? 25.0 : 10.0;
-    return {SaturatingTrunc(perMmX * settings_.fftPrintWidth * f),
-            SaturatingTrunc(perMmY * settings_.fftPrintHeight * f)};
+    return PrintSizeInPixels(settings_.fftPrintWidth, settings_.fftPrintHeight,
+                             settings_.fftSizeInInches != 0, ScreenPixelsPerMm(*this));
 }
 
 QImage CFormFFTLPC::BitmapPicture(const QSize& size) {
@@ -188,13 +178,10 @@ QImage CFormFFTLPC::BitmapPicture(const QSize& size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(12);
-    painter.setFont(font);
-    const QFontMetrics metrics = painter.fontMetrics();
+    painter.setFont(PlotFont(12, kLabelFontWeight));
+    const QSize digits = GetTextSize(painter, QStringLiteral("999"));
     const ComparisonLayout layout = BitmapComparisonLayout(
-        size.width(), size.height(), metrics.horizontalAdvance(QStringLiteral("999")),
-        metrics.height(), layout_.points);
+        size.width(), size.height(), digits.width(), digits.height(), layout_.points);
     DrawComparison(painter, layout, Picture(), 1, true);
     return image;
 }
@@ -205,12 +192,65 @@ void CFormFFTLPC::PaintPrintPage(QPainter& painter, const PlotBox& page, int sca
                    true);
 }
 
-std::optional<bool> CFormFFTLPC::IsCommandEnabled(int) const {
-    return std::nullopt;
+QString CFormFFTLPC::DefaultBitmapName() const {
+    return QStringLiteral("Bmp of ") + QString::fromStdString(doc_.title) +
+           QStringLiteral("_FFTLPC");
 }
 
-bool CFormFFTLPC::HandleCommand(int) {
-    return false;
+bool CFormFFTLPC::SaveBitmapTo(const QString& path) {
+    EnsureComputed();
+    // Without a spectrum there is no picture, and no file is written.
+    if (!ComparisonDrawable(analysis_)) return false;
+    return SavePictureAsBitmap([this] { return BitmapPicture(BitmapSize()); }, path, doc_.ui());
+}
+
+void CFormFFTLPC::SaveAsBmp() {
+    const QString path = AskBmpFileName(this, DefaultBitmapName());
+    if (path.isEmpty()) {
+        doc_.ui().Beep();
+        return;
+    }
+    SaveBitmapTo(path);
+}
+
+bool CFormFFTLPC::PrintTo(QPrinter& printer) {
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    painter.setFont(PlotFont(12, kLabelFontWeight));
+    const PrintPage page =
+        PreparePrintPage(painter, QString::fromStdString(doc_.title), settings_.fftPrintWidth,
+                         settings_.fftPrintHeight, settings_.fftSizeInInches != 0, false);
+    PaintPrintPage(painter, page.rect, page.scale);
+    painter.end();
+    return true;
+}
+
+std::optional<bool> CFormFFTLPC::IsCommandEnabled(int id) const {
+    switch (id) {
+        case cmd::kSaveAsBmp:
+        case cmd::kFilePrint:
+        case cmd::kFilePrintPreview:
+            return true;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool CFormFFTLPC::HandleCommand(int id) {
+    const auto print = [this](QPrinter& printer) { return PrintTo(printer); };
+    switch (id) {
+        case cmd::kSaveAsBmp:
+            SaveAsBmp();
+            return true;
+        case cmd::kFilePrint:
+            PrintOnePage(this, doc_.ui(), print);
+            return true;
+        case cmd::kFilePrintPreview:
+            PreviewOnePage(this, doc_.ui(), print);
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace larkspur::gui

@@ -14,6 +14,7 @@
 
 class QGroupBox;
 class QLabel;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 
@@ -54,12 +55,22 @@ class CFormFFTLPC : public QWidget, public CommandTarget {
     // Draws the printed page onto a painter already begun on a printer.
     void PaintPrintPage(QPainter& painter, const PlotBox& page, int scale);
 
+    // The default name of "Save As bmp...": "Bmp of " + document title + "_FFTLPC".
+    QString DefaultBitmapName() const;
+    // "Save As bmp..." to a chosen path: false (after a beep and the message) when the file
+    // cannot be written, and false without a file when there is no spectrum to draw.
+    bool SaveBitmapTo(const QString& path);
+    // Prints the one page (title, plots and labels in the print size); false when the printer
+    // cannot be opened.
+    bool PrintTo(QPrinter& printer);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
     void BuildControls(bool recordingLoaded);
+    void SaveAsBmp();
     void SetDisplayMode(bool sideBySide);
     void PickColour(int signal, bool lpc);
     void Recompute();

@@ -2,7 +2,13 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
+#include "base/ui_text.h"
+#include "document/user_interaction.h"
+#include "editor/table_printer.h"
 #include "views/plot_text.h"
 
 namespace larkspur::gui {
@@ -40,6 +46,32 @@ PrintPage PreparePrintPage(QPainter& painter, const QString& title, double width
     DrawTextAt(painter, x, static_cast<int>(page.rect.top - dpiY / 2), title);
     painter.restore();
     return page;
+}
+
+void PrintOnePage(QWidget* parent, UserInteraction& ui, const OnePagePrint& print) {
+    QPrinter& printer = SharedPrinter();
+    if (!PrinterUsable(printer)) {
+        ui.Message(UiText(kNoDefaultPrinterMessage).toStdString());
+        return;
+    }
+    QPrintDialog dialog(&printer, parent);
+    dialog.setMinMax(1, 1);
+    printer.setFromTo(1, 1);
+    if (dialog.exec() != QDialog::Accepted) return;
+    print(printer);
+}
+
+void PreviewOnePage(QWidget* parent, UserInteraction& ui, const OnePagePrint& print) {
+    QPrinter& printer = SharedPrinter();
+    if (!PrinterUsable(printer)) {
+        ui.Message(UiText(kNoDefaultPrinterMessage).toStdString());
+        return;
+    }
+    printer.setFromTo(0, 0);
+    QPrintPreviewDialog preview(&printer, parent);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&print](QPrinter* target) { print(*target); });
+    preview.exec();
 }
 
 }  // namespace larkspur::gui

@@ -4,10 +4,17 @@
 // and the unit of margins and dot sizes for the printer's resolution.
 
 #include <QString>
+#include <functional>
 
 #include "views/plot_rect.h"
 
 class QPainter;
+class QPrinter;
+class QWidget;
+
+namespace larkspur {
+class UserInteraction;
+}
 
 namespace larkspur::gui {
 
@@ -21,5 +28,15 @@ struct PrintPage {
 // in the painter's current font, centred over the rectangle at trunc(top - dpiY / 2).
 PrintPage PreparePrintPage(QPainter& painter, const QString& title, double width, double height,
                            bool inches, bool frame);
+
+// Prints one page onto the printer; false when it cannot be opened.
+using OnePagePrint = std::function<bool(QPrinter& printer)>;
+
+// "Print...": the print dialog for one page on the shared printer, then the page. Without a
+// usable printer the message that asks for one is shown instead.
+void PrintOnePage(QWidget* parent, UserInteraction& ui, const OnePagePrint& print);
+
+// "Print Preview": the preview of the one page on the shared printer.
+void PreviewOnePage(QWidget* parent, UserInteraction& ui, const OnePagePrint& print);
 
 }  // namespace larkspur::gui

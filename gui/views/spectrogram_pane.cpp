@@ -1,11 +1,10 @@
 #include "views/spectrogram_pane.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 
 #include "document/larkspur_doc.h"
+#include "views/bitmap_file.h"
 #include "views/plot_drawing.h"
 
 namespace larkspur::gui {
@@ -84,14 +83,9 @@ SpectrogramPicture CSpectrogramPane::Picture() const {
 }
 
 QSize CSpectrogramPane::BitmapSize() const {
-    const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    double perMmX = 96.0 / 25.4;
-    double perMmY = 96.0 / 25.4;
-    if (s != nullptr && s->physicalSize().width() > 0 && s->physicalSize().height() > 0) {
-        perMmX = s->geometry().width() / s->physicalSize().width();
-        perMmY = s->geometry().height() / s->physicalSize().height();
-    }
-    return BitmapPictureSize(SpectrogramPictureSettings::From(settings_), perMmX, perMmY);
+    const QSizeF perMm = ScreenPixelsPerMm(*this);
+    return BitmapPictureSize(SpectrogramPictureSettings::From(settings_), perMm.width(),
+                             perMm.height());
 }
 
 QImage CSpectrogramPane::BitmapPicture() const {

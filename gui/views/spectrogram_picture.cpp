@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "document/settings.h"
+#include "views/bitmap_file.h"
 #include "views/plot_drawing.h"
 
 namespace larkspur::gui {
@@ -133,9 +134,8 @@ void DrawPanePicture(QPainter& painter, const SpectrogramPicture& picture, const
 
 QSize BitmapPictureSize(const SpectrogramPictureSettings& settings, double pixelsPerMmX,
                         double pixelsPerMmY) {
-    const double mmPerUnit = settings.sizeInInches ? 25.0 : 10.0;
-    return QSize(static_cast<int>(pixelsPerMmX * settings.printWidth * mmPerUnit),
-                 static_cast<int>(pixelsPerMmY * settings.printHeight * mmPerUnit));
+    return PrintSizeInPixels(settings.printWidth, settings.printHeight, settings.sizeInInches,
+                             QSizeF(pixelsPerMmX, pixelsPerMmY));
 }
 
 void DrawBitmapPicture(QPainter& painter, const SpectrogramPicture& picture, const QSize& size) {

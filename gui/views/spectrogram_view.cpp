@@ -1,21 +1,17 @@
 #include "views/spectrogram_view.h"
 
-#include <QApplication>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cstdio>
 
 #include "base/command_ids.h"
-#include "base/ui_text.h"
 #include "document/larkspur_doc.h"
 #include "editor/larkspur_view.h"
 #include "editor/my_cug.h"
-#include "editor/table_printer.h"
 #include "views/bitmap_file.h"
+#include "views/print_page.h"
 #include "views/spectrogram_host.h"
 #include "views/spectrogram_pane.h"
 
@@ -147,15 +143,8 @@ void CSpectrogramView::FftLpcAtCursor() {
 }
 
 bool CSpectrogramView::SaveBitmapTo(const QString& path) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QImage image = pane_->BitmapPicture();
-    const int failed = WriteBitmapFile(image, path);
-    QApplication::restoreOverrideCursor();
-    if (failed == 0) return true;
-    UserInteraction& ui = host_.HostDocument().ui();
-    ui.Beep();
-    ui.Message(BitmapErrorText().toStdString());
-    return false;
+    return SavePictureAsBitmap([this] { return pane_->BitmapPicture(); }, path,
+                               host_.HostDocument().ui());
 }
 
 void CSpectrogramView::SaveAsBmp() {
@@ -173,29 +162,11 @@ bool CSpectrogramView::PrintTo(QPrinter& printer) {
 }
 
 void CSpectrogramView::Print() {
-    QPrinter& printer = SharedPrinter();
-    if (!PrinterUsable(printer)) {
-        host_.HostDocument().ui().Message(UiText(kNoDefaultPrinterMessage).toStdString());
-        return;
-    }
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, 1);
-    printer.setFromTo(1, 1);
-    if (dialog.exec() != QDialog::Accepted) return;
-    PrintTo(printer);
+    PrintOnePage(this, host_.HostDocument().ui(), [this](QPrinter& p) { return PrintTo(p); });
 }
 
 void CSpectrogramView::PrintPreview() {
-    QPrinter& printer = SharedPrinter();
-    if (!PrinterUsable(printer)) {
-        host_.HostDocument().ui().Message(UiText(kNoDefaultPrinterMessage).toStdString());
-        return;
-    }
-    printer.setFromTo(0, 0);
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-            [this](QPrinter* target) { PrintTo(*target); });
-    preview.exec();
+    PreviewOnePage(this, host_.HostDocument().ui(), [this](QPrinter& p) { return PrintTo(p); });
 }
 
 }  // namespace larkspur::gui

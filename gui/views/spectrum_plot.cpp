@@ -1,7 +1,6 @@
 #include "views/spectrum_plot.h"
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "common/saturating_trunc.h"
 #include "document/settings.h"
+#include "views/plot_text.h"
 
 namespace larkspur::gui {
 
@@ -18,17 +18,12 @@ namespace {
 constexpr int kMostGridLines = 10000;
 const QColor kGridGrey(170, 170, 170);
 
-void TextAt(QPainter& painter, int x, int y, const QString& text) {
-    const QFontMetrics metrics = painter.fontMetrics();
-    painter.drawText(QPoint(x, y + metrics.ascent()), text);
-}
-
 int TextWidth(const QPainter& painter, const QString& text) {
-    return painter.fontMetrics().horizontalAdvance(text);
+    return GetTextSize(painter, text).width();
 }
 
 int TextHeight(const QPainter& painter) {
-    return painter.fontMetrics().height();
+    return GetTextSize(painter, QString()).height();
 }
 
 QPen SolidPen(const QColor& colour, int width) {
@@ -108,15 +103,13 @@ void DrawFrequencyGrid(QPainter& painter, const PlotBox& box, const SpectrumPlot
         }
         // Every line keeps its label, also the one too close to the right edge to be drawn.
         const QString label = QString::number(k * o.frequencyGridHz);
-        painter.setPen(Qt::black);
-        TextAt(painter, x - TextWidth(painter, label) / 2, box.bottom + textHeight / 2, label);
+        DrawTextAt(painter, x - TextWidth(painter, label) / 2, box.bottom + textHeight / 2, label);
     }
 }
 
 void DrawPowerLabel(QPainter& painter, const PlotBox& box, int y, const QString& label) {
     const int h = TextHeight(painter);
-    painter.setPen(Qt::black);
-    TextAt(painter, box.left - TextWidth(painter, label), y - h / 2, label);
+    DrawTextAt(painter, box.left - TextWidth(painter, label), y - h / 2, label);
 }
 
 void DrawPowerGrid(QPainter& painter, const PlotBox& box, const SpectrumCurve& fft,
@@ -125,11 +118,10 @@ void DrawPowerGrid(QPainter& painter, const PlotBox& box, const SpectrumCurve& f
     const double range = absolute ? o.absoluteDb + 20.0 : fft.maximum - fft.minimum;
     if (o.powerGrid == 0 || o.powerGridDb <= 0 || !(range > 0)) {
         // One label beside the plot instead of the grid's.
-        painter.setPen(Qt::black);
         const QString label = absolute ? QString::number(o.absoluteDb)
                                        : QStringLiteral("-%1").arg(SaturatingTrunc(range));
         const int x = box.left - TextWidth(painter, QStringLiteral("9999"));
-        TextAt(painter, x, absolute ? box.top : box.bottom - TextHeight(painter), label);
+        DrawTextAt(painter, x, absolute ? box.top : box.bottom - TextHeight(painter), label);
         return;
     }
     const int n = std::min(SaturatingTrunc(range) / o.powerGridDb, kMostGridLines);
@@ -149,11 +141,7 @@ void DrawPowerGrid(QPainter& painter, const PlotBox& box, const SpectrumCurve& f
 }
 
 QFont LabelFont(int scale) {
-    QFont font(QStringLiteral("Arial"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(12 * std::max(1, scale));
-    font.setWeight(QFont::Normal);
-    return font;
+    return PlotFont(12 * std::max(1, scale), kLabelFontWeight);
 }
 
 void Outline(QPainter& painter, const PlotBox& box) {
@@ -189,12 +177,10 @@ void DrawSpectrumPlot(QPainter& painter, const PlotBox& box, const ComparisonSig
     painter.setBackgroundMode(Qt::TransparentMode);
     DrawFrequencyGrid(painter, box, options, scale);
     const int textHeight = TextHeight(painter);
-    painter.setPen(Qt::black);
-    TextAt(painter, box.left, box.bottom + textHeight / 2, QStringLiteral("Hz"));
+    DrawTextAt(painter, box.left, box.bottom + textHeight / 2, QStringLiteral("Hz"));
     DrawPowerGrid(painter, box, signal.fft, options, scale);
     const QString unit = QStringLiteral("dB");
-    painter.setPen(Qt::black);
-    TextAt(painter, box.left - TextWidth(painter, unit), box.bottom - textHeight, unit);
+    DrawTextAt(painter, box.left - TextWidth(painter, unit), box.bottom - textHeight, unit);
     painter.restore();
 }
 
@@ -233,11 +219,11 @@ LabelPlaces DrawComparison(QPainter& painter, const ComparisonLayout& layout,
     if (drawLabels) {
         painter.save();
         painter.setFont(LabelFont(scale));
-        painter.setPen(Qt::black);
-        TextAt(painter, places.synthesizedX, places.synthesizedY,
-               QString::fromLatin1(kSynthesizedLabel));
+        DrawTextAt(painter, places.synthesizedX, places.synthesizedY,
+                   QString::fromLatin1(kSynthesizedLabel));
         if (two)
-            TextAt(painter, places.naturalX, places.naturalY, QString::fromLatin1(kNaturalLabel));
+            DrawTextAt(painter, places.naturalX, places.naturalY,
+                       QString::fromLatin1(kNaturalLabel));
         painter.restore();
     }
     return places;

@@ -1,14 +1,21 @@
 // The FFT/LPC window in the running program: opened by "FFT/LPC" for the selected column (and
 // only then), synthesizing first when the table changed, its caption and placement, the
-// controls with and without a recording, the display modes and the colour buttons.
+// controls with and without a recording, the display modes and the colour buttons; "Save As
+// bmp..." (24-bit file, replaced whole on a confirmed overwrite) and printing one page to PDF.
+
+#include <unistd.h>
 
 #include <QColorDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 
 #include "app/document_frame.h"
@@ -20,6 +27,7 @@
 #include "editor/my_cug.h"
 #include "gui_test_support.h"
 #include "views/form_fft_lpc.h"
+#include "views/plot_text.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
@@ -30,6 +38,31 @@ namespace {
 template <typename T>
 T* Named(QWidget* form, const char* name) {
     return form->findChild<T*>(QString::fromLatin1(name));
+}
+
+QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+bool IsBlue(QRgb c) {
+    return qBlue(c) > 200 && qRed(c) < 80 && qGreen(c) < 80;
+}
+
+bool IsDark(QRgb c) {
+    return qRed(c) < 90 && qGreen(c) < 90 && qBlue(c) < 90;
+}
+
+// Pixels of the rectangle (inclusive of its left and top edge) that satisfy the test.
+template <typename Test>
+int Count(const QImage& image, const QRect& r, Test test) {
+    int n = 0;
+    for (int y = std::max(0, r.top()); y <= std::min(image.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(image.width() - 1, r.right()); ++x)
+            n += test(image.pixel(x, y));
+    return n;
 }
 
 }  // namespace
@@ -66,6 +99,29 @@ class FftLpcWindowTest : public QObject {
         auto* form = qobject_cast<CFormFFTLPC*>(frame->View());
         if (form != nullptr) form->grab();  // the first paint computes and places the labels
         return form;
+    }
+    // A recording of a tone, opened as a second document, compared at its table's column.
+    CFormFFTLPC* OpenRecordingForColumn(int column) {
+        const QString wav = test::WriteToneWave(folder_.filePath("tone.wav"), 11025, 400, 300);
+        CDocumentSession* session = app_->OpenDocumentFile(wav);
+        if (session == nullptr) return nullptr;
+        for (CDocumentFrame* f : Main().DocumentFrames())
+            if (&f->Session() == session && f->Kind() == FrameKind::Table)
+                Main().MdiArea()->setActiveSubWindow(f);
+        QHeaderView* top = TableView()->grid().horizontalHeader();
+        for (CDocumentFrame* f : Main().DocumentFrames())
+            if (&f->Session() == session && f->Kind() == FrameKind::Table)
+                top = qobject_cast<CLarkspurView*>(f->View())->grid().horizontalHeader();
+        QTest::mouseClick(top->viewport(), Qt::LeftButton, {},
+                          QPoint(top->sectionViewportPosition(column) + 20, top->height() / 2));
+        Main().Dispatch(cmd::kFftLpc);
+        for (CDocumentFrame* f : Main().DocumentFrames())
+            if (&f->Session() == session && f->Kind() == FrameKind::FftLpc) {
+                auto* form = qobject_cast<CFormFFTLPC*>(f->View());
+                form->grab();
+                return form;
+            }
+        return nullptr;
     }
 
   private slots:
@@ -237,6 +293,140 @@ class FftLpcWindowTest : public QObject {
         QTRY_VERIFY(FftFrame() == nullptr);
         OpenForColumn(2);
         QCOMPARE(FftFrame()->geometry(), QRect(80, 90, 500, 350));
+    }
+
+    void saveAsBmpWritesThePrintSizedPicture() {
+        CFormFFTLPC* form = OpenForColumn(5);
+        QVERIFY(form != nullptr);
+        QVERIFY(Main().IsEnabled(cmd::kSaveAsBmp));
+        QVERIFY(Main().IsEnabled(cmd::kFilePrint));
+        QVERIFY(Main().IsEnabled(cmd::kFilePrintPreview));
+        // A file already there whose overwrite the dialog confirms: it is replaced whole (a
+        // second name of the old file keeps the old bytes).
+        const QString path = folder_.filePath("spectrum.bmp");
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old picture");
+        }
+        const QString oldName = folder_.filePath("old.bmp");
+        QCOMPARE(
+            ::link(QFile::encodeName(path).constData(), QFile::encodeName(oldName).constData()), 0);
+        ModalScript script;
+        QString title, offered, question;
+        script.AnswerFile(path, &title, &offered);
+        // The dialog's own question comes up while the script's answer is still running.
+        QTimer confirm;
+        connect(&confirm, &QTimer::timeout, this, [&question] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                question = box->text();
+                box->button(QMessageBox::Yes)->click();
+            }
+        });
+        confirm.start(10);
+        QVERIFY(Main().Dispatch(cmd::kSaveAsBmp));
+        confirm.stop();
+        QVERIFY(script.Done());
+        QVERIFY2(question.contains("already exists"), qPrintable(question));
+        QCOMPARE(title, QString("Save As bmp"));
+        QCOMPARE(form->DefaultBitmapName(), QString("Bmp of vowel_a.kpf_FFTLPC"));
+        QCOMPARE(offered, QString("Bmp of vowel_a.kpf_FFTLPC.bmp"));
+        QFile oldFile(oldName);
+        QVERIFY(oldFile.open(QIODevice::ReadOnly));
+        QCOMPARE(oldFile.readAll(), QByteArray("old picture"));
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray header = file.read(54);
+        QCOMPARE(header.left(2), QByteArray("BM"));
+        QCOMPARE(static_cast<int>(static_cast<uchar>(header[10])), 54);
+        QCOMPARE(static_cast<int>(static_cast<uchar>(header[28])), 24);
+        const QImage written(path);
+        QVERIFY(!written.isNull());
+        // 6 x 4 inches at 25 mm to the inch on this screen.
+        const QScreen* screen = form->screen();
+        const QSize expected(
+            int(screen->geometry().width() / screen->physicalSize().width() * 6.0 * 25.0),
+            int(screen->geometry().height() / screen->physicalSize().height() * 4.0 * 25.0));
+        QCOMPARE(written.size(), expected);
+        QCOMPARE(written.convertToFormat(QImage::Format_RGB32), form->BitmapPicture(expected));
+        // The plot starts at the width of "999" and 20 pixels down: white above it but for the
+        // "Synthesized" label, the black FFT curve and the blue LPC envelope inside it.
+        QCOMPARE(written.pixel(written.width() / 2, 21), qRgb(255, 255, 255));
+        QVERIFY(Count(written, QRect(25, 0, 80, 19), IsDark) > 30);
+        QCOMPARE(Count(written, QRect(150, 0, written.width() - 150, 19), IsDark), 0);
+        const QRect plot(30, 22, written.width() - 40, written.height() - 70);
+        QVERIFY(Count(written, plot, IsBlue) > written.width() / 2);
+        QVERIFY(Count(written, plot, IsDark) > written.width() / 2);
+
+        // A file that cannot be written: the message, and no file.
+        QString message;
+        script.AnswerMessage(QMessageBox::Ok, &message);
+        const QString nowhere = folder_.filePath("no/such/folder/x.bmp");
+        QVERIFY(!form->SaveBitmapTo(nowhere));
+        QTRY_VERIFY(script.Done());
+        QCOMPARE(message, QString("Error in saving the bitmap file."));
+        QVERIFY(!QFile::exists(nowhere));
+        // Cancelling the dialog writes nothing.
+        const QStringList before = QDir(folder_.path()).entryList(QDir::Files);
+        script.AnswerFile(QString());
+        QVERIFY(Main().Dispatch(cmd::kSaveAsBmp));
+        QVERIFY(script.Done());
+        QCOMPARE(QDir(folder_.path()).entryList(QDir::Files), before);
+    }
+
+    void theBitmapOfARecordingLabelsBothHalves() {
+        CFormFFTLPC* form = OpenRecordingForColumn(2);
+        QVERIFY(form != nullptr);
+        QCOMPARE(form->Analysis().signalsShown, 2);
+        const QString path = folder_.filePath("both.bmp");
+        QVERIFY(form->SaveBitmapTo(path));
+        const QImage written(path);
+        QVERIFY(!written.isNull());
+        // Side by side: the plot from the width of "999" to 5 pixels before the right edge,
+        // "Natural" above its right half (which starts 20 pixels after the left half ends),
+        // and the two outlines with white between them.
+        const int left = QFontMetrics(PlotFont(12, kLabelFontWeight)).horizontalAdvance("999");
+        const int half = (written.width() - 5 - left - 20) / 2;
+        const int rightHalf = left + half + 20;
+        QCOMPARE(written.pixel(left, written.height() / 2), qRgb(0, 0, 0));
+        QVERIFY(Count(written, QRect(rightHalf, 0, 60, 19), IsDark) > 20);
+        QCOMPARE(written.pixel(left + half + 10, written.height() / 2), qRgb(255, 255, 255));
+        const int plotHeight = written.height() - 2 * 14 - 25;
+        const auto notWhite = [](QRgb c) { return c != qRgb(255, 255, 255); };
+        QVERIFY(Count(written, QRect(rightHalf, 20, 1, plotHeight), notWhite) >
+                plotHeight * 9 / 10);
+        QVERIFY(Count(written, QRect(rightHalf, 22, half, written.height() - 70), IsBlue) >
+                half / 2);
+    }
+
+    void printsOnePageToPdf() {
+        CFormFFTLPC* form = OpenRecordingForColumn(2);
+        QVERIFY(form != nullptr);
+        const QString pdf = folder_.filePath("spectrum.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setResolution(300);
+        QVERIFY(form->PrintTo(printer));
+        const QString info = Run("pdfinfo", {pdf});
+        QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
+        const QString text = Run("pdftotext", {pdf, "-"});
+        for (const char* word : {"tone.kpf", "Synthesized", "Natural", "Hz", "dB", "1000", "80"})
+            QVERIFY2(text.contains(QLatin1String(word)), qPrintable(text.simplified()));
+        // The page at 50 dpi: the plot of 6 x 4 inches one inch from the top-left corner of the
+        // printable area, with blue envelopes in it and nothing beyond its right edge.
+        QVERIFY(QProcess::execute("pdftoppm", {"-png", "-r", "50", "-singlefile", pdf,
+                                               folder_.filePath("page")}) == 0);
+        const QImage page(folder_.filePath("page.png"));
+        QVERIFY(!page.isNull());
+        const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Inch);
+        const int left = int((printable.left() + 1) * 50);
+        const int top = int((printable.top() + 1) * 50);
+        QVERIFY(Count(page, QRect(left, top, 300, 200), IsBlue) > 100);
+        QCOMPARE(Count(page, QRect(left + 310, top, 100, 200), IsBlue), 0);
+        const auto drawn = [](QRgb c) { return qRed(c) < 200 && !IsBlue(c); };
+        QVERIFY(Count(page, QRect(left, top, 300, 200), drawn) > 300);
     }
 };
 
