@@ -10,6 +10,7 @@
 #include "app/message_box_interaction.h"
 #include "app/screen_capture.h"
 #include "app/spectrogram_frame.h"
+#include "app/stimulus_check_frame.h"
 #include "base/command_ids.h"
 #include "base/ui_text.h"
 #include "views/pane_analysis.h"
@@ -56,6 +57,9 @@ void CDocumentFrame::UpdateCaption() {
         case FrameKind::Spectrogram:
             setWindowTitle(session_.Title() + tr("::Spectrogram "));
             break;
+        case FrameKind::StimulusCheck:
+            setWindowTitle(session_.Title() + tr("::Check Stimulus"));
+            break;
     }
 }
 
@@ -69,6 +73,7 @@ QRect CDocumentFrame::DefaultGeometry(const QSize& client) const {
         case FrameKind::FftLpc:
             return QRect(0, 0, client.width() / 2, threeFifths);
         case FrameKind::Spectrogram:
+        case FrameKind::StimulusCheck:
             break;
     }
     // The spectrogram window opens where its command puts it while none is remembered.
@@ -155,6 +160,7 @@ std::optional<bool> CChildFrame::IsCommandEnabled(int commandId) const {
         case cmd::kSaveAsBmp:
         case cmd::kSaveScreenAsBmp:
         case cmd::kSpectrogramSynthesized:
+        case cmd::kCheckStimulus:
             return true;
         case cmd::kSpectrogramAudio:
             return Session().Doc().audioLoaded != 0;
@@ -173,6 +179,9 @@ bool CChildFrame::HandleCommand(int commandId) {
             return true;
         case cmd::kSpectrogramSynthesized:
             OpenSpectrogramWindow(Session(), Session().App(), kSynthesizedSignal);
+            return true;
+        case cmd::kCheckStimulus:
+            OpenStimulusCheckWindow(Session());
             return true;
         case cmd::kSpectrogramAudio:
             if (Session().Doc().audioLoaded != 0)

@@ -13,7 +13,7 @@ namespace larkspur::gui {
 
 class CDocumentSession;
 
-enum class FrameKind { Table, Graphical, FftLpc, Spectrogram };
+enum class FrameKind { Table, Graphical, FftLpc, Spectrogram, StimulusCheck };
 
 class CDocumentFrame : public QMdiSubWindow, public CommandTarget {
     Q_OBJECT
@@ -29,8 +29,8 @@ class CDocumentFrame : public QMdiSubWindow, public CommandTarget {
     QWidget* View() const { return widget(); }
 
     // Sets the caption from the document title: the title itself for a table frame (":1", ":2"
-    // ... when the document has several), the title with "::Graphical Data Entry", "::FFT/LPC"
-    // or "::Spectrogram " for the other kinds.
+    // ... when the document has several), the title with "::Graphical Data Entry", "::FFT/LPC",
+    // "::Spectrogram " or "::Check Stimulus" for the other kinds.
     virtual void UpdateCaption();
     // Where the frame goes when its remembered placement is all zeros, in a client area of the
     // given size: the table across the width and a third of the height, graphical entry across
@@ -78,8 +78,8 @@ class CChildFrame final : public CDocumentFrame {
     CChildFrame(CDocumentSession& session, FramePlacement* placement, QWidget* parent = nullptr);
 
     // Table-view commands that the table view leaves to its frame: "Save As bmp..." (not
-    // available for the table), "Save Screen As bmp..." and the two spectrogram windows (the
-    // second only with a recording).
+    // available for the table), "Save Screen As bmp...", the two spectrogram windows (the
+    // second only with a recording) and "Check Stimulus...".
     std::optional<bool> IsCommandEnabled(int commandId) const override;
     bool HandleCommand(int commandId) override;
 };

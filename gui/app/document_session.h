@@ -67,6 +67,8 @@ class CDocumentSession final : public QObject, public CommandTarget {
     QString DialogFolder() const;
     // A path chosen in a file dialog: its folder becomes the last folder used (empty: nothing).
     void RememberFolder(const QString& chosenPath);
+    // A file dialog of the document, started in DialogFolder(); the answer's folder is kept.
+    QString AskDocumentFileName(FileDialogRequest request);
 
     // Save (ask when there is no usable path) and Save As (always ask). True when written.
     bool DoSave(bool askForName);
@@ -96,8 +98,6 @@ class CDocumentSession final : public QObject, public CommandTarget {
     void SaveConfiguration();
     void RevertConfiguration();
     QWidget* DialogParent() const;
-    // A file dialog of the document, started in DialogFolder(); the answer's folder is kept.
-    QString AskDocumentFileName(FileDialogRequest request);
 
     CLarkspurApp& app_;
     std::unique_ptr<CLarkspurDoc> doc_;

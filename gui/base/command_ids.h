@@ -66,6 +66,7 @@ inline constexpr int kOptionsParameters = 32788;
 inline constexpr int kOptionsSpectrogram = 32789;
 inline constexpr int kOptionsPitch = 32771;
 inline constexpr int kOptionsFftLpc = 32801;
+inline constexpr int kCheckStimulus = 32830;
 
 // View, Window, Help
 inline constexpr int kViewToolbar = 59392;

@@ -111,6 +111,8 @@ Parameters...                            32788 +++
 FFT/LPC...                               32801 +++ later
 Spectrogram...                           32789 +++ later
 Pitch...                                 32771 +++ later
+-
+Check Stimulus...                        32830 +++
 [&View]
 &Toolbar                                 59392 +++
 &Status Bar                              59393 +++
@@ -201,6 +203,7 @@ constexpr const char* kOwnPrompts = R"(
 32798 Remove all the anchor cells from the table.
 32799 Add or subtract an equal amount from the selection.
 32800 Perform FFT & LPC analysis
+32830 Measure the synthesized F0 and formants against the table
 32776
 32804
 32773
