@@ -260,7 +260,7 @@ class StimulusCheckWindowTest : public QObject, protected test::ProgramFixture {
         QVERIFY(Start(kVowel));
         CDocumentSession& session = *app_->Documents().front();
         session.Doc().currentChannel.intervalMs = 0;
-        session.Doc().currentChannel.tableChanged = 1;
+        session.Doc().currentChannel.tableChanged = true;
         ModalScript script;
         QString message;
         script.AnswerMessage(QMessageBox::Ok, &message);
@@ -269,7 +269,7 @@ class StimulusCheckWindowTest : public QObject, protected test::ProgramFixture {
         QVERIFY(script.Done());
         QVERIFY2(message.contains("interval"), qPrintable(message));
         QVERIFY(CheckFrame() == nullptr);
-        QCOMPARE(session.Doc().currentChannel.tableChanged, 1);
+        QVERIFY(session.Doc().currentChannel.tableChanged);
     }
 };
 
