@@ -24,7 +24,7 @@ CChannels Speech(double seconds, bool highRate) {
     const int columns = static_cast<int>(seconds * 100);
     doc.currentChannel.fileLengthMs = 10.0 * columns;
     doc.currentChannel.columnCount = columns;
-    if (highRate) doc.currentChannel.parameters[CellTable::FindParameterRow("f6")].shown = 1;
+    if (highRate) doc.currentChannel.parameters[CellTable::FindParameterRow("f6")].shown = true;
     doc.table.Rebuild(columns, doc.currentChannel.parameters, true);
     const auto set = [&](const char* symbol, int c, double value) {
         doc.table.SetCellValue(c, CellTable::FindParameterRow(symbol), value);
@@ -96,7 +96,7 @@ void BM_TraceTenSeconds(benchmark::State& state) {
         state.PauseTiming();
         CLarkspurDoc doc;
         doc.recordingChannel.CopySignalFrom(speech);
-        doc.audioLoaded = 1;
+        doc.audioLoaded = true;
         doc.currentChannel.sampleRate = speech.sampleRate;
         doc.currentChannel.fileLengthMs = 10000;
         doc.currentChannel.columnCount = 1000;

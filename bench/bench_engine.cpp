@@ -77,7 +77,7 @@ void BM_RunSynthesisSixtySeconds(benchmark::State& bench) {
     CChannels& current = doc.currentChannel;
     current.fileLengthMs = 60000;
     current.columnCount = 6000;
-    current.parameters[kB8].shown = bench.range(0);
+    current.parameters[kB8].shown = bench.range(0) != 0;
     doc.table.Rebuild(current.columnCount, current.parameters, true);
     const std::vector<Frame> frames = VowelSecond();
     for (int c = 0; c < current.columnCount; ++c) {

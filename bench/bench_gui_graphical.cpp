@@ -32,7 +32,7 @@ std::unique_ptr<CLarkspurDoc> MakeTable(int columns, bool highRate) {
     auto doc = std::make_unique<CLarkspurDoc>();
     doc->currentChannel.fileLengthMs = columns * 10.0;
     doc->currentChannel.columnCount = columns;
-    if (highRate) doc->currentChannel.parameters[Row("f6")].shown = 1;
+    if (highRate) doc->currentChannel.parameters[Row("f6")].shown = true;
     InitialDisplay(*doc);
     for (int c = 0; c < columns; ++c) {
         const double t = c / 100.0;
@@ -132,7 +132,7 @@ std::unique_ptr<CLarkspurDoc> MakeRecordingDocument() {
     RunSynthesis(*source, engine);
     auto doc = MakeTable(kColumns, false);
     doc->recordingChannel.CopySignalFrom(source->currentChannel);
-    doc->audioLoaded = 1;
+    doc->audioLoaded = true;
     return doc;
 }
 

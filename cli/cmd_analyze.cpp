@@ -101,7 +101,7 @@ using PendingOutputs = std::vector<PendingOutput>;
 
 // The analysed channel: the recording of a WAVE file, or the synthesis of a parameter file.
 const CChannels& AnalysedChannel(CLarkspurDoc& doc, const std::string& input) {
-    if (doc.audioLoaded != 0) return doc.recordingChannel;
+    if (doc.audioLoaded) return doc.recordingChannel;
     SynthesizeTable(doc, input);
     return doc.currentChannel;
 }

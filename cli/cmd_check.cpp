@@ -46,7 +46,7 @@ int RunCheck(const Args& arguments) {
 
     BatchDocument batch = OpenDocument(input, config);
     CLarkspurDoc& doc = *batch.doc;
-    if (doc.audioLoaded != 0) throw InputError(input, "is a recording, not a table");
+    if (doc.audioLoaded) throw InputError(input, "is a recording, not a table");
     SynthesizeTable(doc, input);
     const StimulusCheck check = CheckStimulus(doc);
     if (!tsvPath.empty()) SaveTsv(tsvPath, CheckTableTsv(check));

@@ -144,8 +144,8 @@ int RunContinuum(const Args& arguments) {
 
     BatchDocument a = OpenDocument(request.a, config);
     BatchDocument b = OpenDocument(request.b, config);
-    if (a.doc->audioLoaded != 0) throw InputError(request.a, "is a recording, not a table");
-    if (b.doc->audioLoaded != 0) throw InputError(request.b, "is a recording, not a table");
+    if (a.doc->audioLoaded) throw InputError(request.a, "is a recording, not a table");
+    if (b.doc->audioLoaded) throw InputError(request.b, "is a recording, not a table");
     if (const Outcome endpoints = CheckContinuumEndpoints(*a.doc, *b.doc); !endpoints) {
         throw InputError(request.b, "does not match " + request.a + ": " + endpoints.message());
     }

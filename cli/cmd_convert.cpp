@@ -26,8 +26,8 @@ int RunConvert(const Args& arguments) {
 
     BatchDocument batch = OpenDocument(args[0], config);
     CLarkspurDoc& doc = *batch.doc;
-    if (doc.audioLoaded != 0) throw InputError(args[0], "is a WAVE file, not a parameter file");
-    const bool writeAll = all || (!selected && doc.saveAllParameters == 1);
+    if (doc.audioLoaded) throw InputError(args[0], "is a WAVE file, not a parameter file");
+    const bool writeAll = all || (!selected && doc.saveAllParameters);
     SaveTable(doc, output, writeAll);
     return 0;
 }

@@ -387,7 +387,7 @@ class EditRun {
 // The table and the synthesis are both made before either file is replaced.
 void WriteOutputs(CLarkspurDoc& doc, const std::string& output, const std::string& wave) {
     OutputSet files;
-    files.Add(output, WriteParameterText(doc, doc.saveAllParameters == 1));
+    files.Add(output, WriteParameterText(doc, doc.saveAllParameters));
     if (!wave.empty()) {
         SynthesizeTable(doc, wave);
         try {

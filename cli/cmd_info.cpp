@@ -49,7 +49,7 @@ void PrintParameterFileInfo(const CLarkspurDoc& doc, int version) {
               << "method: " << (ch.cascadeParallel ? "cascade-parallel" : "parallel") << "\n"
               << "shown: " << ch.rowCount << "\n"
               << "anchors: " << doc.table.CountAnchors() << "\n"
-              << "all_parameters: " << doc.saveAllParameters << "\n";
+              << "all_parameters: " << (doc.saveAllParameters ? 1 : 0) << "\n";
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ int RunInfo(const Args& arguments) {
     const std::string& path = args[0];
     FilePlan().Read(path).ReadConfiguration(config ? &*config : nullptr).Check();
     BatchDocument batch = OpenDocument(path, config);
-    if (batch.doc->audioLoaded != 0) {
+    if (batch.doc->audioLoaded) {
         PrintRecordingInfo(path, *batch.doc);
         return 0;
     }

@@ -44,7 +44,7 @@ int RunTrace(const Args& arguments) {
     BatchDocument batch = OpenDocument(input, config);
     CLarkspurDoc& doc = *batch.doc;
     ApplyPitchMethod(pitchMethod, doc.settings);
-    if (doc.audioLoaded == 0) throw InputError(input, "is not a WAVE recording");
+    if (!doc.audioLoaded) throw InputError(input, "is not a WAVE recording");
     if (doc.table.ColumnCount() == 0) {
         throw InputError(input, "is too short to trace (a table needs at least 10 ms)");
     }
@@ -65,7 +65,7 @@ int RunTrace(const Args& arguments) {
     if (outcome == EnterAllDataOutcome::FormantTrackingOff) {
         throw InputError(config ? *config : input, kFormantTrackingOffMessage);
     }
-    SaveTable(doc, output, doc.saveAllParameters == 1);
+    SaveTable(doc, output, doc.saveAllParameters);
     return 0;
 }
 

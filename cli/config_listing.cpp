@@ -55,7 +55,7 @@ void ListParameters(Listing& out, const ParameterSet& parameters) {
         out.Int(key + "defaultValue", p.defaultValue);
         out.Int(key + "minimum", p.minimum);
         out.Int(key + "maximum", p.maximum);
-        out.Int(key + "shown", p.shown);
+        out.Int(key + "shown", p.shown ? 1 : 0);
         out.ColourLine(key + "rowColour", p.rowColour);
     }
 }

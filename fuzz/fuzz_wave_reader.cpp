@@ -26,11 +26,11 @@ void CheckRead(const larkspur::CLarkspurDoc& doc) {
     if (cur.columnCount < 0 || cur.columnCount * 10.0 != cur.fileLengthMs) std::abort();
     if (cur.fileLengthMs > rec.fileLengthMs) std::abort();
     if (!(rec.sampleRate >= 1) || cur.sampleRate != rec.sampleRate) std::abort();
-    if (doc.audioLoaded != 1 || !doc.modified) std::abort();
+    if (!doc.audioLoaded || !doc.modified) std::abort();
 }
 
 void CheckUntouched(const larkspur::CLarkspurDoc& doc) {
-    if (doc.audioLoaded != 0 || doc.modified || doc.recordingChannel.sampleCount != 0) {
+    if (doc.audioLoaded || doc.modified || doc.recordingChannel.sampleCount != 0) {
         std::abort();
     }
 }

@@ -62,8 +62,8 @@ std::unique_ptr<AnalysisInput> ReadInput(const py::object& signal, std::optional
         py::gil_scoped_release release;
         input->source.batch = Guarded([&] { return cli::OpenDocument(path, PathText(config)); });
         CLarkspurDoc& doc = input->source.doc();
-        if (doc.audioLoaded == 0) Guarded([&] { cli::SynthesizeTable(doc, path); });
-        const CChannels& channel = doc.audioLoaded != 0 ? doc.recordingChannel : doc.currentChannel;
+        if (!doc.audioLoaded) Guarded([&] { cli::SynthesizeTable(doc, path); });
+        const CChannels& channel = doc.audioLoaded ? doc.recordingChannel : doc.currentChannel;
         input->signal = SignalView::Of(channel);
         input->intervalMs = channel.intervalMs;
         input->settings = doc.settings;
@@ -234,7 +234,7 @@ DocumentHandle Trace(const std::filesystem::path& recording, int width, int heig
     DocumentHandle handle{Guarded([&] { return cli::OpenDocument(path, PathText(config)); })};
     CLarkspurDoc& doc = handle.doc();
     cli::ApplyPitchMethod(method, doc.settings);
-    if (doc.audioLoaded == 0) throw ModuleError(path + ": is not a WAVE recording");
+    if (!doc.audioLoaded) throw ModuleError(path + ": is not a WAVE recording");
     if (doc.table.ColumnCount() == 0) {
         throw ModuleError(path + ": is too short to trace (a table needs at least 10 ms)");
     }

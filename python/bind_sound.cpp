@@ -38,8 +38,7 @@ py::tuple ReadWave(const std::filesystem::path& path) {
         py::gil_scoped_release release;
         handle.batch = Guarded([&] { return cli::OpenDocument(path.string(), std::nullopt); });
     }
-    if (handle.doc().audioLoaded == 0)
-        throw ModuleError(path.string() + ": is not a WAVE recording");
+    if (!handle.doc().audioLoaded) throw ModuleError(path.string() + ": is not a WAVE recording");
     return ChannelSamples(handle.doc().recordingChannel);
 }
 

@@ -69,7 +69,7 @@ DocumentHandle NewTable(std::optional<int> columns, std::optional<int> intervalM
 
 void WriteTable(DocumentHandle& handle, const std::filesystem::path& path,
                 std::optional<bool> allParameters) {
-    const bool all = allParameters.value_or(handle.doc().saveAllParameters == 1);
+    const bool all = allParameters.value_or(handle.doc().saveAllParameters);
     py::gil_scoped_release release;
     Guarded([&] { cli::SaveTable(handle.doc(), path.string(), all); });
 }
@@ -142,7 +142,7 @@ py::dict RecordDict(const ParameterInfo& info) {
     d["default"] = info.defaultValue;
     d["minimum"] = info.minimum;
     d["maximum"] = info.maximum;
-    d["shown"] = info.shown == 1;
+    d["shown"] = info.shown;
     return d;
 }
 
@@ -248,7 +248,7 @@ void BindTable(py::module_& m) {
             [](const DocumentHandle& h) {
                 std::vector<std::string> symbols;
                 for (const ParameterInfo& p : h.doc().currentChannel.parameters) {
-                    if (p.shown == 1) symbols.push_back(p.symbol);
+                    if (p.shown) symbols.push_back(p.symbol);
                 }
                 return symbols;
             },

@@ -1,7 +1,7 @@
 // Speed of the spectrogram window for a 60-second recording at 22050 Hz in a 1600 x 900 pane:
 // the set-up (both analyses with every core, then the screen picture and its off-screen
-// copy), the two drawings alone, a repaint from the off-screen copy, and `larkspur --export spectrogram` of that
-// recording as a whole process.
+// copy), the two drawings alone, a repaint from the off-screen copy, and `larkspur --export
+// spectrogram` of that recording as a whole process.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -59,7 +59,7 @@ CLarkspurDoc& RecordingDocument() {
         d->recordingChannel.sampleRate = kRate;
         d->recordingChannel.sampleCount = static_cast<double>(samples.size());
         d->recordingChannel.fileLengthMs = 1000.0 * kSeconds;
-        d->audioLoaded = 1;
+        d->audioLoaded = true;
         return d;
     }();
     return *doc;

@@ -59,7 +59,7 @@ ComparisonAnalysis AnalyseComparison(const CLarkspurDoc& doc, const ComparisonOp
                                      double start, int points) {
     ComparisonAnalysis out;
     out.spectra[0] = AnalyseComparisonSignal(doc.currentChannel, start, options, points);
-    if (doc.audioLoaded != 0) {
+    if (doc.audioLoaded) {
         out.spectra[1] = AnalyseComparisonSignal(doc.recordingChannel, start, options, points);
         out.signalsShown = 2;
     }

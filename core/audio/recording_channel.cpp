@@ -48,7 +48,7 @@ void InstallRecording(CLarkspurDoc& doc, SampleBlock samples, const RecordingTim
     current.rowCount = CountShown(current.parameters);
     current.sampleCount = timing.sampleCount;
 
-    doc.audioLoaded = 1;
+    doc.audioLoaded = true;
     doc.modified = true;
 }
 

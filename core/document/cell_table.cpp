@@ -89,7 +89,7 @@ void CellTable::AssignColumns(int columnCount, std::vector<Cell> cells) {
 
 void CellTable::ApplyRowHeights(const ParameterSet& parameters) {
     for (int r = 0; r < kParameterCount; ++r) {
-        rowHeights_[r] = parameters[r].shown == 1 ? kShownRowHeight : 0;
+        rowHeights_[r] = parameters[r].shown ? kShownRowHeight : 0;
     }
 }
 

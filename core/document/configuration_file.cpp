@@ -117,7 +117,7 @@ void PutParameterRecord(ConfigurationImage& image, int index, const ParameterInf
     std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(at), kConfigurationRecordSize, 0);
     PutText(image, at, kSymbolSize, info.symbol);
     PutParameterLimits(image, index, info);
-    PutI32(image, at + kShown, info.shown);
+    PutI32(image, at + kShown, info.shown ? 1 : 0);
     PutU32(image, at + kRowColour, info.rowColour);
 }
 
@@ -129,7 +129,8 @@ ParameterInfo GetParameterRecord(const ConfigurationImage& image, int index) {
     info.defaultValue = GetI32(image, at + kDefaultValue);
     info.minimum = GetI32(image, at + kMinimum);
     info.maximum = GetI32(image, at + kMaximum);
-    info.shown = GetI32(image, at + kShown);
+    // Only 1 shows a row, as the table, the rate rule and the file writer have always read it.
+    info.shown = GetI32(image, at + kShown) == 1;
     info.rowColour = GetU32(image, at + kRowColour);
     return info;
 }

@@ -32,9 +32,11 @@ class CLarkspurDoc {
     CellTable table;
     Settings settings;
 
-    std::int32_t audioLoaded = 0;  // 1 once a recording was read into recordingChannel
-    std::string fileText;          // raw parameter-file text until the table is built
-    std::int32_t saveAllParameters = 1;
+    bool audioLoaded = false;  // true once a recording was read into recordingChannel
+    std::string fileText;      // raw parameter-file text until the table is built
+    // True: "Save" writes all 48 parameters; false: only the shown ones. A parameter file read
+    // sets it to the form the file had.
+    bool saveAllParameters = true;
     Colour anchorColour = MakeColour(255, 0, 0);
     // The rate the current channel's samples were synthesized at (0 before the first run):
     // the options may change the channel's rate field between runs, but the kept previous

@@ -92,7 +92,7 @@ long long TruncateToInteger(double value) {
 }
 
 bool IsWritten(const ParameterSet& parameters, int row, bool allParameters) {
-    return allParameters || parameters[row].shown == 1;
+    return allParameters || parameters[row].shown;
 }
 
 }  // namespace
@@ -136,7 +136,7 @@ std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters) {
     out.EndLine();
 
     for (int i = 0; i < kParameterCount; ++i) {
-        out.Value(parameters[i].shown);
+        out.Value(parameters[i].shown ? 1 : 0);
         if (i % 10 == 9 || i == kParameterCount - 1) out.EndLine();
     }
 
@@ -285,13 +285,12 @@ class ParameterTextReader {
             const auto values = SplitValues(Line(line));
             if (static_cast<int>(values.size()) < wanted) return false;
             for (int k = 0; k < wanted; ++k) {
-                // Any non-zero flag counts as shown and is kept as 1, so that every reader of the
-                // flag (the writer, the rate choice, the row heights) agrees on it.
-                channel_.parameters[index++].shown = ReadIntPrefix(values[k]) != 0 ? 1 : 0;
+                // Any non-zero flag counts as shown (and is written back as 1).
+                channel_.parameters[index++].shown = ReadIntPrefix(values[k]) != 0;
             }
         }
         int shown = 0;
-        for (const ParameterInfo& info : channel_.parameters) shown += info.shown != 0 ? 1 : 0;
+        for (const ParameterInfo& info : channel_.parameters) shown += info.shown ? 1 : 0;
         channel_.rowCount = shown;
         return true;
     }
@@ -353,12 +352,12 @@ class ParameterTextReader {
 
         std::vector<int> targets;  // parameter index of each value position
         if (known == kParameterCount) {
-            doc_.saveAllParameters = 1;
+            doc_.saveAllParameters = true;
             for (int r = 0; r < kParameterCount; ++r) targets.push_back(r);
         } else {
-            doc_.saveAllParameters = 0;
+            doc_.saveAllParameters = false;
             for (int r = 0; r < kParameterCount; ++r) {
-                if (channel_.parameters[r].shown != 0) targets.push_back(r);
+                if (channel_.parameters[r].shown) targets.push_back(r);
             }
         }
 

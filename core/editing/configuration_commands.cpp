@@ -25,7 +25,7 @@ CarriedTable Remember(const CLarkspurDoc& doc) {
     CarriedTable carried;
     carried.cells = doc.table;
     for (int r = 0; r < kParameterCount; ++r) {
-        carried.shown[r] = doc.currentChannel.parameters[r].shown == 1;
+        carried.shown[r] = doc.currentChannel.parameters[r].shown;
     }
     carried.intervalMs = doc.currentChannel.intervalMs;
     return carried;

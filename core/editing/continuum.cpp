@@ -147,8 +147,8 @@ void ApplyContinuumStep(const CellTable& a, const CellTable& b,
     const double fraction = static_cast<double>(step - 1) / (steps - 1);
     const int columns = std::min({a.ColumnCount(), b.ColumnCount(), table.ColumnCount()});
     for (const ContinuumParameter& p : chosen) {
-        if (bParameters[static_cast<std::size_t>(p.row)].shown != 0) {
-            shown[static_cast<std::size_t>(p.row)].shown = 1;
+        if (bParameters[static_cast<std::size_t>(p.row)].shown) {
+            shown[static_cast<std::size_t>(p.row)].shown = true;
         }
         if (step == 1) continue;
         for (int c = 0; c < columns; ++c) {

@@ -70,8 +70,7 @@ StepSummary MakeStep(const CLarkspurDoc& a, const CLarkspurDoc& b, const Continu
     ApplyContinuumStep(a.table, b.table, plan.chosen, step, plan.steps, b.currentChannel.parameters,
                        doc->table, doc->currentChannel.parameters);
     const std::string name = ContinuumStepName(plan.prefix, step, plan.steps);
-    files.Stage(InFolder(plan, name + ".kpf"),
-                WriteParameterText(*doc, doc->saveAllParameters == 1));
+    files.Stage(InFolder(plan, name + ".kpf"), WriteParameterText(*doc, doc->saveAllParameters));
     if (plan.wav) {
         CKlattEngine engine;
         try {
@@ -169,7 +168,7 @@ std::vector<int> OfferedContinuumParameters(const CLarkspurDoc& a, const CLarksp
     const std::vector<int> differing = DifferingParameters(a.table, b.table);
     std::vector<int> rows;
     for (int row = 0; row < kParameterCount; ++row) {
-        const bool shown = a.currentChannel.parameters[static_cast<std::size_t>(row)].shown != 0;
+        const bool shown = a.currentChannel.parameters[static_cast<std::size_t>(row)].shown;
         if (shown || std::find(differing.begin(), differing.end(), row) != differing.end()) {
             rows.push_back(row);
         }
@@ -178,8 +177,8 @@ std::vector<int> OfferedContinuumParameters(const CLarkspurDoc& a, const CLarksp
 }
 
 Outcome CheckContinuumEndpoints(const CLarkspurDoc& a, const CLarkspurDoc& b) {
-    if (a.audioLoaded != 0) return Outcome::Refused("A is a recording, not a table");
-    if (b.audioLoaded != 0) return Outcome::Refused("B is a recording, not a table");
+    if (a.audioLoaded) return Outcome::Refused("A is a recording, not a table");
+    if (b.audioLoaded) return Outcome::Refused("B is a recording, not a table");
     if (const auto mismatch =
             ContinuumShapeMismatch(a.table.ColumnCount(), a.currentChannel.intervalMs,
                                    b.table.ColumnCount(), b.currentChannel.intervalMs)) {

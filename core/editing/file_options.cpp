@@ -29,7 +29,7 @@ FileOptionsValues FillFileOptions(const CLarkspurDoc& doc) {
     values.intervalMs = ch.intervalMs;
     values.autoInterpolate = ch.autoInterpolate;
     values.autoAnchor = ch.autoAnchor;
-    values.fileLengthEnabled = doc.audioLoaded != 1;
+    values.fileLengthEnabled = !doc.audioLoaded;
     return values;
 }
 

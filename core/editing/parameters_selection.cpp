@@ -30,7 +30,7 @@ ParametersSelectionValues FillParametersSelection(const CLarkspurDoc& doc) {
     const CChannels& ch = doc.currentChannel;
     ParametersSelectionValues values;
     values.records = ch.parameters;
-    for (int i = 0; i < kParameterCount; ++i) values.shown[i] = ch.parameters[i].shown != 0;
+    for (int i = 0; i < kParameterCount; ++i) values.shown[i] = ch.parameters[i].shown;
     values.method =
         ch.cascadeParallel ? SynthesisMethod::CascadeParallel : SynthesisMethod::ParallelOnly;
     for (int i = 0; i < kEditableGroupColours; ++i) {
@@ -73,7 +73,7 @@ void ApplyParametersSelection(CLarkspurDoc& doc, const ParametersSelectionValues
         }
         ClampAllCells(doc);
     }
-    for (int i = 0; i < kParameterCount; ++i) ch.parameters[i].shown = values.shown[i] ? 1 : 0;
+    for (int i = 0; i < kParameterCount; ++i) ch.parameters[i].shown = values.shown[i];
     ch.cascadeParallel = values.method == SynthesisMethod::CascadeParallel;
     for (int i = 0; i < kEditableGroupColours; ++i) {
         doc.settings.groupColours[i] = values.groupColours[i];

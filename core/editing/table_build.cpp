@@ -34,7 +34,7 @@ Outcome InitialDisplay(CLarkspurDoc& doc) {
         doc.fileText.clear();
         Outcome read = ReadParameterText(doc, text);
         if (!read.IsDone()) return read;
-    } else if (doc.audioLoaded == 1) {
+    } else if (doc.audioLoaded) {
         BuildDefaultTable(doc);
         doc.pathName = WithParameterFileExtension(doc.pathName);
         doc.title = WithParameterFileExtension(doc.title);

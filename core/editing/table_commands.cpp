@@ -59,7 +59,7 @@ bool RemoveRow(CLarkspurDoc& doc, SelectionState& selection) {
     const int row = selection.selectedRow;
     if (row < 0 || row >= kParameterCount) return false;
     CChannels& channel = doc.currentChannel;
-    channel.parameters[row].shown = 0;
+    channel.parameters[row].shown = false;
     channel.rowCount = CountShown(channel.parameters);
     doc.table.SetRowHeight(row, 0);
     OnSelectionCleared(selection);
@@ -69,7 +69,7 @@ bool RemoveRow(CLarkspurDoc& doc, SelectionState& selection) {
 }
 
 bool RefuseTimeChangeWithAudio(CLarkspurDoc& doc) {
-    if (doc.audioLoaded != 1) return false;
+    if (!doc.audioLoaded) return false;
     doc.ui().Message(kTimeChangeWithAudioMessage);
     return true;
 }

@@ -107,14 +107,14 @@ bool IsHighBand(int index) {
 
 bool AnyHighBandShown(const ParameterSet& parameters) {
     for (int i = 0; i < kParameterCount; ++i) {
-        if (IsHighBand(i) && parameters[i].shown == 1) return true;
+        if (IsHighBand(i) && parameters[i].shown) return true;
     }
     return false;
 }
 
 int CountShown(const ParameterSet& parameters) {
     return static_cast<int>(std::count_if(parameters.begin(), parameters.end(),
-                                          [](const ParameterInfo& p) { return p.shown == 1; }));
+                                          [](const ParameterInfo& p) { return p.shown; }));
 }
 
 int FindParameterExact(std::string_view symbol) {

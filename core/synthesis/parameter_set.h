@@ -86,7 +86,9 @@ struct ParameterInfo {
     std::int32_t defaultValue = 0;
     std::int32_t minimum = 0;
     std::int32_t maximum = 0;
-    std::int32_t shown = 0;  // 1 = visible row, written to selected-parameters files
+    // True: the row is visible and the parameter is written to selected-parameters files.
+    // Files keep it as the integer 1 or 0.
+    bool shown = false;
     Colour rowColour = kWhite;
 
     bool operator==(const ParameterInfo&) const = default;
@@ -104,7 +106,7 @@ ParameterSet LimitsDialogResetParameters();
 bool IsHighBand(int index);
 bool AnyHighBandShown(const ParameterSet& parameters);
 
-// Number of parameters whose shown flag is 1.
+// Number of parameters whose shown flag is set.
 int CountShown(const ParameterSet& parameters);
 
 // Exact, case-sensitive lookup of a symbol; -1 when not found.

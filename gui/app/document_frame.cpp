@@ -163,7 +163,7 @@ std::optional<bool> CChildFrame::IsCommandEnabled(int commandId) const {
         case cmd::kCheckStimulus:
             return true;
         case cmd::kSpectrogramAudio:
-            return Session().Doc().audioLoaded != 0;
+            return Session().Doc().audioLoaded;
         default:
             return std::nullopt;
     }
@@ -184,7 +184,7 @@ bool CChildFrame::HandleCommand(int commandId) {
             OpenStimulusCheckWindow(Session());
             return true;
         case cmd::kSpectrogramAudio:
-            if (Session().Doc().audioLoaded != 0)
+            if (Session().Doc().audioLoaded)
                 OpenSpectrogramWindow(Session(), Session().App(), kRecordedSignal);
             return true;
         default:

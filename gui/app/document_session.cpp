@@ -158,7 +158,7 @@ bool CDocumentSession::DoSave(bool askForName) {
                                     .save = true});
         if (path.isEmpty()) return false;
     }
-    return SaveParameters(path, doc_->saveAllParameters != 0);
+    return SaveParameters(path, doc_->saveAllParameters);
 }
 
 bool CDocumentSession::SaveParameters(const QString& path, bool allParameters) {
@@ -182,7 +182,7 @@ void CDocumentSession::SaveSelectedParametersAs(bool allParameters) {
          .defaultSuffix = "kpf",
          .save = true});
     if (path.isEmpty()) return;
-    doc_->saveAllParameters = allParameters ? 1 : 0;
+    doc_->saveAllParameters = allParameters;
     SaveParameters(path, allParameters);
 }
 
@@ -287,7 +287,7 @@ std::optional<bool> CDocumentSession::IsCommandEnabled(int commandId) const {
         case cmd::kPlayPrevious:
             return true;
         case cmd::kPlayAudio:
-            return doc_->audioLoaded != 0;
+            return doc_->audioLoaded;
         default:
             return std::nullopt;
     }

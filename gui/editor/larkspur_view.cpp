@@ -179,7 +179,7 @@ std::optional<bool> CLarkspurView::IsCommandEnabled(int id) const {
             return SelectedWholeColumn() >= 0;
         case cmd::kTrace:
             if (!openGraphicalEntry_) return std::nullopt;
-            return doc_.audioLoaded != 0;
+            return doc_.audioLoaded;
         case cmd::kGraphical:
             if (!openGraphicalEntry_) return std::nullopt;
             return true;

@@ -15,8 +15,7 @@ namespace {
 int ChosenSignal(const ExportInput& input, cli::Args& args) {
     const std::string choice = cli::TakeOption(args, "--signal");
     // A document made from a sound file draws its recording unless asked otherwise.
-    if (choice.empty())
-        return input.opened.doc->audioLoaded != 0 ? kRecordedSignal : kSynthesizedSignal;
+    if (choice.empty()) return input.opened.doc->audioLoaded ? kRecordedSignal : kSynthesizedSignal;
     if (choice == "synthesized") return kSynthesizedSignal;
     if (choice == "recording") return kRecordedSignal;
     throw cli::UsageError("--signal must be 'synthesized' or 'recording', not '" + choice + "'");
@@ -30,7 +29,7 @@ struct PreparedSpectrogram {
 PictureDrawing PrepareSpectrogram(ExportInput& input, cli::Args& args) {
     CLarkspurDoc& doc = *input.opened.doc;
     const int signal = ChosenSignal(input, args);
-    if (signal == kRecordedSignal && doc.audioLoaded == 0)
+    if (signal == kRecordedSignal && !doc.audioLoaded)
         throw cli::InputError(input.path, "has no recording (it is not a WAVE file)");
     // The synthesized signal is the synthesis of the table as it stands.
     if (signal == kSynthesizedSignal) cli::SynthesizeTable(doc, input.path);

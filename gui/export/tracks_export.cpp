@@ -49,7 +49,7 @@ void CheckPaneSize(const QSize& size) {
 // Puts the recording at path behind the document's table, which stays as it is.
 void LoadRecording(CLarkspurDoc& doc, const std::string& path) {
     cli::BatchDocument recording = cli::OpenDocument(path, std::nullopt);
-    if (recording.doc->audioLoaded == 0) throw cli::InputError(path, "is not a sound file");
+    if (!recording.doc->audioLoaded) throw cli::InputError(path, "is not a sound file");
     const CChannels& sound = recording.doc->recordingChannel;
     const double tableMs = doc.currentChannel.fileLengthMs;
     if (std::abs(sound.fileLengthMs - tableMs) >= kLengthToleranceMs)
@@ -57,7 +57,7 @@ void LoadRecording(CLarkspurDoc& doc, const std::string& path) {
                                         " ms, the table " + std::to_string(std::lround(tableMs)) +
                                         " ms: its tracks would not line up");
     doc.recordingChannel = std::move(recording.doc->recordingChannel);
-    doc.audioLoaded = 1;
+    doc.audioLoaded = true;
 }
 
 struct PreparedTracks {
@@ -73,7 +73,7 @@ PictureDrawing PrepareTracks(ExportInput& input, cli::Args& args) {
     CLarkspurDoc& doc = *input.opened.doc;
     if (!recording.empty()) LoadRecording(doc, recording);
     // Over a recording the pane is the tracing pane, as "Trace From Spectrogram/Pitch" opens it.
-    const int mode = doc.audioLoaded != 0 ? kTracingMode : kGraphicalMode;
+    const int mode = doc.audioLoaded ? kTracingMode : kGraphicalMode;
     auto prepared = std::make_shared<PreparedTracks>();
     prepared->doc = &doc;
     prepared->content = SetUpPaneContent(doc, mode, input.size.width(), input.size.height());

@@ -227,7 +227,7 @@ std::optional<bool> CGraphicalInput::IsCommandEnabled(int commandId) const {
         case cmd::kPlayPrevious:
             return true;
         case cmd::kPlayAudio:
-            return session_.Doc().audioLoaded != 0;
+            return session_.Doc().audioLoaded;
         default:
             return std::nullopt;
     }

@@ -14,6 +14,7 @@
 
 #include "analysis/analysis_settings.h"
 #include "base/command_ids.h"
+#include "common/saturating_trunc.h"
 #include "document/larkspur_doc.h"
 #include "views/bitmap_file.h"
 #include "views/plot_text.h"
@@ -49,7 +50,7 @@ CFormFFTLPC::CFormFFTLPC(CLarkspurDoc& doc, double start, QWidget* parent)
     sideBySide_ = settings_.fftSideBySide != 0;
     setAutoFillBackground(true);
     setMinimumSize(200, 150);
-    BuildControls(doc_.audioLoaded != 0);
+    BuildControls(doc_.audioLoaded);
 }
 
 void CFormFFTLPC::BuildControls(bool recordingLoaded) {

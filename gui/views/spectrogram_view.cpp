@@ -86,7 +86,7 @@ std::optional<bool> CSpectrogramView::IsCommandEnabled(int id) const {
         case cmd::kPlayPrevious:
             return true;
         case cmd::kPlayAudio:
-            return host_.HostDocument().audioLoaded != 0;
+            return host_.HostDocument().audioLoaded;
         case cmd::kSaveAsBmp:
         case cmd::kFilePrint:
         case cmd::kFilePrintPreview:

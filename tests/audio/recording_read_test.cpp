@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "audio/document_open.h"
 #include "audio/recording_reader.h"
 #include "audio/sound_file_reader.h"
 #include "audio/wave_file.h"
-#include "audio/document_open.h"
-#include "document/whole_file.h"
 #include "document/larkspur_doc.h"
+#include "document/whole_file.h"
 #include "sox_files.h"
 #include "wave_bytes.h"
 
@@ -87,7 +87,7 @@ TEST_P(ExactValuesTest, ReadsTheRoundedAndClippedFirstChannel) {
     ASSERT_TRUE(ReadRecording(doc, GetParam().file));
     EXPECT_EQ(Recording(doc), GetParam().expected);
     EXPECT_EQ(doc.recordingChannel.sampleRate, GetParam().rate);
-    EXPECT_EQ(doc.audioLoaded, 1);
+    EXPECT_TRUE(doc.audioLoaded);
 }
 
 // An RF64 file: the 32-bit sizes say "see ds64", which holds the real ones.
@@ -204,7 +204,7 @@ TEST(ReadRecordingTest, FilesThatAreNoSoundFileAreLeftForTheParameterReader) {
         SilentInteraction ui;
         doc.SetUserInteraction(&ui);
         EXPECT_FALSE(ReadRecording(doc, file));
-        EXPECT_EQ(doc.audioLoaded, 0);
+        EXPECT_FALSE(doc.audioLoaded);
         EXPECT_FALSE(doc.modified);
         EXPECT_EQ(doc.currentChannel.columnCount, 20);
         EXPECT_TRUE(ui.notices.empty());
@@ -254,7 +254,7 @@ void ExpectRefused(const Bytes& file, const std::string& start, const std::strin
         EXPECT_NE(text.find(reason), std::string::npos) << text;
         EXPECT_GT(text.size(), start.size() + 2) << "no reason given: " << text;
     }
-    EXPECT_EQ(doc.audioLoaded, 0);
+    EXPECT_FALSE(doc.audioLoaded);
     EXPECT_FALSE(doc.modified);
     EXPECT_EQ(doc.recordingChannel.sampleCount, 0.0);
 }

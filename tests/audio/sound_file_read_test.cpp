@@ -74,7 +74,7 @@ TEST_P(SoxFileTest, FirstChannelMatchesTheKnownSignalWithinOneStep) {
     // The table is fitted to the recording: its rate, 25 columns of 10 ms.
     EXPECT_EQ(doc.currentChannel.sampleRate, 48000.0);
     EXPECT_EQ(doc.currentChannel.columnCount, 25);
-    EXPECT_EQ(doc.audioLoaded, 1);
+    EXPECT_TRUE(doc.audioLoaded);
     EXPECT_TRUE(doc.modified);
 
     if (c.channels > 1) {

@@ -28,11 +28,11 @@ TEST(WaveFuzzCorpusTest, EveryInputIsReadOrDeclinedConsistently) {
         try {
             accepted = ReadAudioFile(doc, bytes);
         } catch (const WaveFileError&) {
-            EXPECT_EQ(doc.audioLoaded, 0);
+            EXPECT_FALSE(doc.audioLoaded);
             continue;
         }
         if (!accepted) {
-            EXPECT_EQ(doc.audioLoaded, 0);
+            EXPECT_FALSE(doc.audioLoaded);
             EXPECT_FALSE(doc.modified);
             continue;
         }
@@ -44,7 +44,7 @@ TEST(WaveFuzzCorpusTest, EveryInputIsReadOrDeclinedConsistently) {
         const CChannels& cur = doc.currentChannel;
         EXPECT_EQ(cur.columnCount * 10.0, cur.fileLengthMs);
         EXPECT_LE(cur.fileLengthMs, rec.fileLengthMs);
-        EXPECT_EQ(doc.audioLoaded, 1);
+        EXPECT_TRUE(doc.audioLoaded);
     }
     EXPECT_GE(inputs, 10);
     EXPECT_GE(read, 5);
@@ -85,7 +85,7 @@ TEST(WaveFuzzCorpusTest, EveryInputIsReadAsARecordingDeclinedOrRefusedConsistent
             read = ReadRecording(doc, bytes);
         } catch (const WaveFileError&) {
             EXPECT_FALSE(builtInRead);
-            EXPECT_EQ(doc.audioLoaded, 0);
+            EXPECT_FALSE(doc.audioLoaded);
             EXPECT_FALSE(doc.modified);
             continue;
         }
@@ -101,7 +101,7 @@ TEST(WaveFuzzCorpusTest, EveryInputIsReadAsARecordingDeclinedOrRefusedConsistent
         const bool soundSeed = entry.path().filename().string().rfind("sound", 0) == 0;
         if (!read) {
             EXPECT_FALSE(soundSeed);
-            EXPECT_EQ(doc.audioLoaded, 0);
+            EXPECT_FALSE(doc.audioLoaded);
             EXPECT_FALSE(doc.modified);
             continue;
         }

@@ -59,7 +59,7 @@ TEST(ReadAudioFileTest, SixteenBitRecordingFitsTheTableToWholeTenMilliseconds) {
     EXPECT_EQ(cur.sampleCount, 9876.0);
     EXPECT_EQ(cur.samples.ByteSize(), 10u) << "the synthesis samples are not touched";
 
-    EXPECT_EQ(doc.audioLoaded, 1);
+    EXPECT_TRUE(doc.audioLoaded);
     EXPECT_TRUE(doc.modified);
 }
 
@@ -193,7 +193,7 @@ TEST_P(DeclinedFileTest, LeavesTheDocumentUntouched) {
     EXPECT_EQ(doc.currentChannel.fileLengthMs, 200.0);
     EXPECT_EQ(doc.currentChannel.columnCount, 20);
     EXPECT_EQ(doc.currentChannel.sampleCount, 0.0);
-    EXPECT_EQ(doc.audioLoaded, 0);
+    EXPECT_FALSE(doc.audioLoaded);
     EXPECT_FALSE(doc.modified);
 }
 
@@ -298,7 +298,7 @@ TEST(ReadAudioFileTest, AnOddDataSizeGivesAFractionalCountAndWholeSamples) {
 TEST(ReadAudioFileTest, TableRowCountFollowsTheShownParameters) {
     CLarkspurDoc doc;
     // A configuration that hides f1: 30 rows are shown, not the factory 31.
-    doc.currentChannel.parameters[kF1].shown = 0;
+    doc.currentChannel.parameters[kF1].shown = false;
     doc.currentChannel.rowCount = 5;
     ASSERT_TRUE(TryReadWaveFile(doc, AudioFixture("pcm16_stereo.wav")));
     EXPECT_EQ(doc.currentChannel.rowCount, 30);

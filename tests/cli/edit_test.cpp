@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {"--set", "f1@1=1,234.5"},
                                [](const CLarkspurDoc& d) {
                                    EXPECT_EQ(V(d, 1, kF1), 1234);
-                                   EXPECT_EQ(d.saveAllParameters, 0);
+                                   EXPECT_FALSE(d.saveAllParameters);
                                    EXPECT_FALSE(d.table.GetAnchor(1, kF1));
                                },
                                ""},
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    EXPECT_EQ(V(d, 1, kF0), 1100);
                                    // Snapshots are all-parameters texts: the form after Undo is
                                    // that one.
-                                   EXPECT_EQ(d.saveAllParameters, 1);
+                                   EXPECT_TRUE(d.saveAllParameters);
                                },
                                ""},
                       EditCase{"add time rounded down with a message",
@@ -195,9 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"remove a row, show another, parallel method",
                                {"--remove-row", "av", "--show", "f2,b1", "--method", "parallel"},
                                [](const CLarkspurDoc& d) {
-                                   EXPECT_EQ(d.currentChannel.parameters[kAv].shown, 0);
-                                   EXPECT_EQ(d.currentChannel.parameters[kF2].shown, 1);
-                                   EXPECT_EQ(d.currentChannel.parameters[kB1].shown, 1);
+                                   EXPECT_FALSE(d.currentChannel.parameters[kAv].shown);
+                                   EXPECT_TRUE(d.currentChannel.parameters[kF2].shown);
+                                   EXPECT_TRUE(d.currentChannel.parameters[kB1].shown);
                                    EXPECT_EQ(d.currentChannel.rowCount, 4);
                                    EXPECT_FALSE(d.currentChannel.cascadeParallel);
                                },

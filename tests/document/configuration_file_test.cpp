@@ -135,7 +135,7 @@ TEST(ConfigurationFile, ParameterRecordsFollowTheRecordLayout) {
         EXPECT_EQ(I32At(bytes, at + 548), 0);
         EXPECT_EQ(I32At(bytes, at + 552), factory[i].minimum);
         EXPECT_EQ(I32At(bytes, at + 556), factory[i].maximum);
-        EXPECT_EQ(I32At(bytes, at + 560), factory[i].shown);
+        EXPECT_EQ(I32At(bytes, at + 560), factory[i].shown ? 1 : 0);
         EXPECT_EQ(static_cast<std::uint32_t>(I32At(bytes, at + 564)), factory[i].rowColour);
         // Everything after the texts' NULs is zero-filled.
         for (std::size_t k = factory[i].symbol.size(); k < 32; ++k) ASSERT_EQ(bytes[at + k], 0);
@@ -165,7 +165,7 @@ void MakeUnusualDocument(CLarkspurDoc& doc) {
         p.defaultValue = -i;
         p.minimum = -1000 - i;
         p.maximum = 1000 + i;
-        p.shown = i % 2;
+        p.shown = i % 2 != 0;
         p.rowColour = MakeColour(i, 2 * i, 3 * i);
     }
     Settings& s = doc.settings;
@@ -343,6 +343,24 @@ TEST(ConfigurationFile, FlagsOtherThanZeroAndOneKeepTheirReading) {
     EXPECT_FALSE(doc.currentChannel.parallelOnly);
 }
 
+TEST(ConfigurationFile, OnlyAShownFlagOfOneShowsTheRow) {
+    TempFolder folder;
+    auto bytes = FactoryFileBytes(folder);
+    const std::size_t f1 = RecordAt(kF1) + 560;
+    const std::size_t av = RecordAt(kAv) + 560;
+    ASSERT_EQ(I32At(bytes, f1), 1);
+    PutI32At(bytes, f1, 2);
+    PutI32At(bytes, av, -1);
+    const ConfigurationRecord record = DecodeConfiguration(bytes);
+    EXPECT_FALSE(record.parameters[kF1].shown);
+    EXPECT_FALSE(record.parameters[kAv].shown);
+    EXPECT_TRUE(record.parameters[kF2].shown);
+    const auto again = EncodeConfiguration(record);
+    EXPECT_EQ(I32At(again, f1), 0);
+    EXPECT_EQ(I32At(again, av), 0);
+    EXPECT_EQ(I32At(again, RecordAt(kF2) + 560), 1);
+}
+
 struct BadFileCase {
     const char* name;
     std::vector<std::uint8_t> (*make)(std::vector<std::uint8_t> good);
@@ -393,14 +411,14 @@ TEST(ConfigurationFile, MissingFileIsCreatedAndDestructionWritesTheSettings) {
         ASSERT_TRUE(std::filesystem::exists(path));
         EXPECT_EQ(std::filesystem::file_size(path), 27760u);
         doc.settings.fftStepMs = 33;
-        doc.currentChannel.parameters[kF6].shown = 1;
+        doc.currentChannel.parameters[kF6].shown = true;
     }
     const auto bytes = ReadBytes(path);
     EXPECT_EQ(I32At(bytes, 27548), 33);
     EXPECT_EQ(I32At(bytes, RecordAt(kF6) + 560), 1);
     CLarkspurDoc again(path);
     EXPECT_EQ(again.settings.fftStepMs, 33);
-    EXPECT_EQ(again.currentChannel.parameters[kF6].shown, 1);
+    EXPECT_TRUE(again.currentChannel.parameters[kF6].shown);
 }
 
 TEST(ConfigurationFile, DocumentsWithoutAPathWriteNothing) {
@@ -503,7 +521,7 @@ TEST(ConfigurationFile, BlockPatchesReplaceOnlyTheirOwnBytes) {
         } else if (std::string(c.name) == "parameter limits") {
             EXPECT_EQ(record.parameters[kB2].minimum, -1019);
             EXPECT_EQ(record.parameters[kB2].symbol, "b2");
-            EXPECT_EQ(record.parameters[kB2].shown, 1);
+            EXPECT_TRUE(record.parameters[kB2].shown);
         }
 
         // A file of another version is left alone.

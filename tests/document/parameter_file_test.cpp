@@ -17,9 +17,9 @@ void MakeSmallTable(CLarkspurDoc& doc) {
     ch.fileLengthMs = 30;
     ch.intervalMs = 10;
     ch.columnCount = 3;
-    for (auto& p : ch.parameters) p.shown = 0;
-    ch.parameters[kF0].shown = 1;
-    ch.parameters[kAv].shown = 1;
+    for (auto& p : ch.parameters) p.shown = false;
+    ch.parameters[kF0].shown = true;
+    ch.parameters[kAv].shown = true;
     ch.rowCount = 2;
     doc.table.Rebuild(3, ch.parameters, true);
     doc.table.SetCellValue(1, kF0, 1100);
@@ -80,12 +80,12 @@ TEST(ParameterFileWriter, TenAnchorsEndWithAnEmptyLineAndReadBack) {
 TEST(ParameterFileReader, AllParametersRoundTripRestoresTheTable) {
     CLarkspurDoc doc;
     doc.currentChannel.cascadeParallel = false;
-    doc.currentChannel.parameters[kB8].shown = 1;
+    doc.currentChannel.parameters[kB8].shown = true;
     doc.settings.groupColours[3] = MakeColour(1, 2, 3);
     doc.table.SetCellValue(4, kF2, 1234.9);
     doc.table.SetCellValue(7, kGain, -3.5);
     doc.table.SetAnchor(4, kF2, true, doc.anchorColour);
-    doc.saveAllParameters = 0;
+    doc.saveAllParameters = false;
     const std::string text = WriteParameterText(doc, true);
 
     CLarkspurDoc back;
@@ -96,13 +96,13 @@ TEST(ParameterFileReader, AllParametersRoundTripRestoresTheTable) {
     EXPECT_EQ(ch.columnCount, 20);
     EXPECT_FALSE(ch.cascadeParallel);
     EXPECT_TRUE(ch.parallelOnly);
-    EXPECT_EQ(ch.parameters[kB8].shown, 1);
+    EXPECT_TRUE(ch.parameters[kB8].shown);
     EXPECT_EQ(ch.rowCount, 32);
     EXPECT_EQ(back.settings.groupColours[3], MakeColour(1, 2, 3));
     EXPECT_EQ(back.table.GetCellValue(4, kF2), 1234);
     EXPECT_EQ(back.table.GetCellValue(7, kGain), -3);
     EXPECT_TRUE(back.table.GetAnchor(4, kF2));
-    EXPECT_EQ(back.saveAllParameters, 1);
+    EXPECT_TRUE(back.saveAllParameters);
     EXPECT_TRUE(ch.tableChanged);
     EXPECT_EQ(WriteParameterText(back, true), text);
 }
@@ -130,7 +130,7 @@ TEST(ParameterFileReader, SelectedFormLeavesHiddenParametersAtTheirDefaults) {
     doc.table.SetCellValue(0, kF3, 2000);  // hidden: not written
     CLarkspurDoc back;
     ASSERT_TRUE(ReadParameterText(back, WriteParameterText(doc, false)));
-    EXPECT_EQ(back.saveAllParameters, 0);
+    EXPECT_FALSE(back.saveAllParameters);
     EXPECT_EQ(back.table.GetCellValue(0, kF3), 2500);
     EXPECT_EQ(back.table.GetCellValue(2, kF0), 1200);
     EXPECT_EQ(back.table.GetCellValue(2, kAv), 0);
@@ -166,11 +166,11 @@ TEST(ParameterFileReader, Version30AcceptsAtvAsAKnownName) {
     text.replace(text.find("\tapv\t") + 1, 3, "atv");
     CLarkspurDoc back;
     ASSERT_TRUE(ReadParameterText(back, text));
-    EXPECT_EQ(back.saveAllParameters, 1);
+    EXPECT_TRUE(back.saveAllParameters);
     text.replace(text.find("\t30\t") + 1, 2, "50");
     CLarkspurDoc other;
     ASSERT_TRUE(ReadParameterText(other, text));
-    EXPECT_EQ(other.saveAllParameters, 0);  // only 47 known names in a version-50 file
+    EXPECT_FALSE(other.saveAllParameters);  // only 47 known names in a version-50 file
 }
 
 TEST(ParameterFileReader, AnyNonZeroShownFlagIsReadAsShownSoValuesStayInTheirRows) {
@@ -181,7 +181,7 @@ TEST(ParameterFileReader, AnyNonZeroShownFlagIsReadAsShownSoValuesStayInTheirRow
     text.replace(text.find("1\t1\t0\t0\t0\t0\t0\t0\t0\t0\t\r\n"), 2, "2\t");  // f0's flag
     CLarkspurDoc back;
     ASSERT_TRUE(ReadParameterText(back, text));
-    EXPECT_EQ(back.currentChannel.parameters[kF0].shown, 1);
+    EXPECT_TRUE(back.currentChannel.parameters[kF0].shown);
     CLarkspurDoc again;
     ASSERT_TRUE(ReadParameterText(again, WriteParameterText(back, false)));
     EXPECT_EQ(again.table.GetCellValue(1, kF0), 1100);

@@ -64,7 +64,7 @@ TEST(SynthesisRun, FactoryTableAtTheLowRate) {
 
 TEST(SynthesisRun, AShownHighBandParameterSwitchesToTheHighRate) {
     CLarkspurDoc doc;
-    doc.currentChannel.parameters[kB8].shown = 1;
+    doc.currentChannel.parameters[kB8].shown = true;
     Synthesize(doc);
     const CChannels& current = doc.currentChannel;
     EXPECT_EQ(current.sampleRate, 22050.0);
@@ -144,7 +144,7 @@ TEST(SynthesisRun, PreviousChannelKeepsTheRunBefore) {
 
     // A second run at the high rate: the previous channel holds the first run with its own
     // rate and length.
-    doc.currentChannel.parameters[kF6].shown = 1;
+    doc.currentChannel.parameters[kF6].shown = true;
     ASSERT_NO_THROW(RunSynthesis(doc, engine));
     EXPECT_EQ(doc.currentChannel.sampleRate, 22050.0);
     EXPECT_EQ(BlockSamples(doc.previousChannel), first);
@@ -227,7 +227,7 @@ TEST(SynthesisRun, RefusesTablesItCannotSynthesizeAndLeavesTheDocumentAlone) {
         doc.SetProgressSink(&progress);
         Synthesize(doc);  // a first result to keep
         const std::vector<std::int32_t> before = BlockSamples(doc.currentChannel);
-        doc.currentChannel.parameters[kF7].shown = 1;
+        doc.currentChannel.parameters[kF7].shown = true;
         doc.currentChannel.fileLengthMs = c.lengthMs;
         doc.currentChannel.intervalMs = c.intervalMs;
         doc.currentChannel.tableChanged = true;
@@ -268,7 +268,7 @@ TEST(ChannelCopy, CopiesTheSignalAndItsShapeOnly) {
     source.sampleCount = 2.5;
     source.intervalMs = 7;
     source.columnCount = 3;
-    source.parameters[kF0].shown = 0;
+    source.parameters[kF0].shown = false;
 
     CChannels target;
     target.CopySignalFrom(source);
@@ -280,7 +280,7 @@ TEST(ChannelCopy, CopiesTheSignalAndItsShapeOnly) {
     // The table fields and parameter records stay.
     EXPECT_EQ(target.intervalMs, 10);
     EXPECT_EQ(target.columnCount, 20);
-    EXPECT_EQ(target.parameters[kF0].shown, 1);
+    EXPECT_TRUE(target.parameters[kF0].shown);
     // The copy is a block of its own.
     source.samples.data()[0] = 99;
     EXPECT_EQ(target.samples.data()[0], -5);

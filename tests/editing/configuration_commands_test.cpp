@@ -39,8 +39,8 @@ void SaveUserConfiguration(const std::string& path) {
     ch.parallelOnly = true;
     ch.parameters[kAv].maximum = 70;
     ch.parameters[kAh].defaultValue = 12;
-    ch.parameters[kAh].shown = 0;
-    ch.parameters[kF6].shown = 1;
+    ch.parameters[kAh].shown = false;
+    ch.parameters[kF6].shown = true;
     ch.rowCount = 31;
     source.settings.groupColours[1] = MakeColour(1, 2, 3);
     source.settings.fftStepMs = 44;
@@ -194,14 +194,14 @@ TEST(Configuration, MethodAndGroupColoursComeBackAfterARestartButLimitsPersist) 
         first.currentChannel.cascadeParallel = false;
         first.settings.groupColours[2] = MakeColour(9, 9, 9);
         first.currentChannel.parameters[kF1].maximum = 1200;
-        first.currentChannel.parameters[kGain].shown = 1;
+        first.currentChannel.parameters[kGain].shown = true;
         first.settings.pitchWindowMs = 30;
     }
     CLarkspurDoc second(temp);
     EXPECT_TRUE(second.currentChannel.cascadeParallel);
     EXPECT_EQ(second.settings.groupColours, FactoryGroupColours());
     EXPECT_EQ(second.currentChannel.parameters[kF1].maximum, 1200);
-    EXPECT_EQ(second.currentChannel.parameters[kGain].shown, 1);
+    EXPECT_TRUE(second.currentChannel.parameters[kGain].shown);
     EXPECT_EQ(second.settings.pitchWindowMs, 30);
 }
 

@@ -250,7 +250,7 @@ TEST(ContinuumOffer, ShownParametersAndThoseThatDifferAreOffered) {
     const auto b = OpenContinuumEndpoint(kDa, "");
     const std::vector<int> offered = OfferedContinuumParameters(*a, *b);
     for (int row = 0; row < kParameterCount; ++row) {
-        const bool shown = a->currentChannel.parameters[static_cast<std::size_t>(row)].shown != 0;
+        const bool shown = a->currentChannel.parameters[static_cast<std::size_t>(row)].shown;
         const bool listed = std::find(offered.begin(), offered.end(), row) != offered.end();
         if (shown) {
             EXPECT_TRUE(listed) << row;

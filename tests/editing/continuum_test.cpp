@@ -116,13 +116,13 @@ TEST(ContinuumSteps, EndpointsAreExactAndMiddleStepsRoundedAndClamped) {
 TEST(ContinuumSteps, AChosenParameterShownInBIsShownInEveryStep) {
     Tables t;
     ParameterSet bParameters = t.parameters;
-    bParameters[kF6].shown = 1;
-    ASSERT_EQ(t.parameters[kF6].shown, 0);
+    bParameters[kF6].shown = true;
+    ASSERT_FALSE(t.parameters[kF6].shown);
     CellTable table = t.a;
     ParameterSet shown = t.parameters;
     const std::vector<ContinuumParameter> chosen = {{kF6, ContinuumScale::Hz}};
     ApplyContinuumStep(t.a, t.b, chosen, 1, 3, bParameters, table, shown);
-    EXPECT_EQ(shown[kF6].shown, 1);
+    EXPECT_TRUE(shown[kF6].shown);
     EXPECT_EQ(shown[kF5].shown, t.parameters[kF5].shown);
 }
 

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InterpolateAll, ChangesHiddenRowsWithAnchors) {
     ShownDocument doc;
-    ASSERT_EQ(doc->currentChannel.parameters[kF8].shown, 0);
+    ASSERT_FALSE(doc->currentChannel.parameters[kF8].shown);
     SetRow(*doc, kF8, {1000, 0, 0, 0, 2000});
     SetAnchor(*doc, 0, kF8, true);
     SetAnchor(*doc, 4, kF8, true);

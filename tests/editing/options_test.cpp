@@ -41,7 +41,7 @@ TEST(FileOptions, FillReflectsTheDocument) {
     ch.fileLengthMs = 205.9;
     ch.autoInterpolate = true;
     ch.autoAnchor = false;
-    shown.doc.audioLoaded = 1;
+    shown.doc.audioLoaded = true;
     const FileOptionsValues values = FillFileOptions(shown.doc);
     EXPECT_EQ(values.fileLengthMs, 205);
     EXPECT_EQ(values.intervalMs, 10);
@@ -146,7 +146,7 @@ TEST(FileOptions, NonPositiveIntervalsAndNegativeLengthsAreRefusedBeforeAnyChang
 
 TEST(FileOptions, WithARecordingTheIntervalStillRegrids) {
     ShownDocument shown;
-    shown.doc.audioLoaded = 1;
+    shown.doc.audioLoaded = true;
     FileOptionsValues values = FillFileOptions(shown.doc);
     values.intervalMs = 20;  // the length field is disabled and keeps 200
     ASSERT_TRUE(ApplyFileOptions(shown.doc, values));
@@ -271,7 +271,7 @@ TEST(ParametersSelection, OkAppliesMethodColoursRowsAndRecolours) {
     ApplyParametersSelection(shown.doc, values);
     const CLarkspurDoc& doc = shown.doc;
     EXPECT_FALSE(doc.currentChannel.cascadeParallel);
-    EXPECT_EQ(doc.currentChannel.parameters[kAv].shown, 0);
+    EXPECT_FALSE(doc.currentChannel.parameters[kAv].shown);
     EXPECT_EQ(doc.currentChannel.rowCount, 30);
     EXPECT_EQ(doc.table.RowHeight(kAv), 0);
     EXPECT_EQ(doc.table.RowHeight(kAh), 20);

@@ -70,7 +70,7 @@ TEST(ParameterLimitsDialog, ResetUsesTheDialogsOwnTable) {
     ParameterSet records = FactoryParameters();
     for (ParameterInfo& p : records) {
         p.minimum = -7;
-        p.shown = 1;
+        p.shown = true;
         p.description = "edited";
     }
     ParameterLimitsDialog dialog(records);

@@ -56,7 +56,7 @@ TEST(InitialDisplay, ReadsParameterTextAndColoursAnchors) {
     EXPECT_EQ(doc.table.At(2, kF1).background, doc.anchorColour);
     EXPECT_EQ(doc.table.At(3, kF1).background, doc.settings.groupColours[2]);
     EXPECT_EQ(doc.undoSnapshots.size(), 1u);
-    EXPECT_EQ(doc.saveAllParameters, 0);
+    EXPECT_FALSE(doc.saveAllParameters);
 }
 
 TEST(InitialDisplay, FailedReadStopsWithNoSnapshot) {
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, KpfNameTest,
 
 TEST(InitialDisplay, WaveDocumentTakesTheKpfNameAndIsModified) {
     CLarkspurDoc doc;
-    doc.audioLoaded = 1;
+    doc.audioLoaded = true;
     doc.pathName = "/data/take.wav";
     doc.title = "take.wav";
     ASSERT_TRUE(InitialDisplay(doc));

@@ -95,7 +95,7 @@ TEST(RemoveRow, HidesTheRowAndKeepsItsValues) {
     OnRowSelected(row, kF1);
     ASSERT_TRUE(RemoveRow(*doc, row));
     EXPECT_EQ(doc->currentChannel.rowCount, 30);
-    EXPECT_EQ(doc->currentChannel.parameters[kF1].shown, 0);
+    EXPECT_FALSE(doc->currentChannel.parameters[kF1].shown);
     EXPECT_EQ(doc->table.RowHeight(kF1), 0);
     EXPECT_EQ(doc->table.GetCellValue(2, kF1), 640);
     EXPECT_FALSE(row.rowSelected);
@@ -128,7 +128,7 @@ TEST(RemoveColumn, DeletesTheColumnAndKeepsTheLengthInStep) {
     EXPECT_TRUE(doc->currentChannel.tableChanged);
 
     OnColumnSelected(column, 0);
-    doc->audioLoaded = 1;
+    doc->audioLoaded = true;
     EXPECT_FALSE(RemoveColumn(*doc, column));
     EXPECT_EQ(doc.ui.messages, std::vector<std::string>{kTimeChangeWithAudioMessage});
     EXPECT_EQ(doc->table.ColumnCount(), 19);

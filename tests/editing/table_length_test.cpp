@@ -146,7 +146,7 @@ TEST(AddColumn, CopiesWholeCellsAndKeepsAnchorsAndTimeWithAudioIsRefused) {
     }
     EXPECT_EQ(doc->addTimeMs, 20);
 
-    doc->audioLoaded = 1;
+    doc->audioLoaded = true;
     doc.ui.messages.clear();
     EXPECT_FALSE(AddColumn(*doc, SelectionState{}, 20, AddPosition::End));
     EXPECT_EQ(doc.ui.messages, std::vector<std::string>{kTimeChangeWithAudioMessage});

@@ -101,7 +101,7 @@ TEST(Undo, ReloadSetsFlagsRowHeightsColoursAndTruncatesFractions) {
     EXPECT_EQ(doc->table.RowHeight(kF8), 0);
     EXPECT_TRUE(doc->modified);
     EXPECT_TRUE(doc->currentChannel.tableChanged);
-    EXPECT_EQ(doc->saveAllParameters, 1);
+    EXPECT_TRUE(doc->saveAllParameters);
 }
 
 TEST(Undo, RemoveFromSelectionIsUndoneWithThePreviousAction) {

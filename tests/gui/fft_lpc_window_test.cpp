@@ -195,7 +195,7 @@ class FftLpcWindowTest : public QObject {
         const QString wav = test::WriteToneWave(folder_.filePath("tone.wav"), 11025, 400, 300);
         CDocumentSession* session = app_->OpenDocumentFile(wav);
         QVERIFY(session != nullptr);
-        QCOMPARE(session->Doc().audioLoaded, 1);
+        QCOMPARE(session->Doc().audioLoaded, true);
         CDocumentFrame* table = nullptr;
         for (CDocumentFrame* f : Main().DocumentFrames())
             if (&f->Session() == session && f->Kind() == FrameKind::Table) table = f;

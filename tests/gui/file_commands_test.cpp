@@ -101,7 +101,7 @@ class FileCommandsTest : public QObject, protected test::ProgramFixture {
         QVERIFY(Main()->Dispatch(cmd::kSaveSelectedParameters));
         QCOMPARE(title, QString("Save Selected Parameters As"));
         QCOMPARE(offered, QString("Sel_Parameters"));
-        QCOMPARE(doc.saveAllParameters, 0);
+        QCOMPARE(doc.saveAllParameters, false);
         QCOMPARE(NamesLine(ReadAll(selected)).size(), doc.currentChannel.rowCount);
         QCOMPARE(Active().Title(), QString("selected.kpf"));
 
@@ -117,7 +117,7 @@ class FileCommandsTest : public QObject, protected test::ProgramFixture {
         QVERIFY(Main()->Dispatch(cmd::kSaveAllParameters));
         QCOMPARE(title, QString("Save All Parameters As"));
         QCOMPARE(offered, QString("All_Parameters"));
-        QCOMPARE(doc.saveAllParameters, 1);
+        QCOMPARE(doc.saveAllParameters, true);
         QCOMPARE(NamesLine(ReadAll(all)).size(), 48);
     }
 
@@ -131,7 +131,7 @@ class FileCommandsTest : public QObject, protected test::ProgramFixture {
         QCOMPARE(title, QString("Open an Audio file"));
         QCoreApplication::processEvents();
         CLarkspurDoc& doc = Active().Doc();
-        QCOMPARE(doc.audioLoaded, 1);
+        QCOMPARE(doc.audioLoaded, true);
         QCOMPARE(doc.currentChannel.columnCount, 40);
 
         // Save asks for a parameter-file name, offering the recording's name with ".kpf".
@@ -171,14 +171,14 @@ class FileCommandsTest : public QObject, protected test::ProgramFixture {
         CDocumentSession* recording = app_->OpenDocumentFile(wave);
         QVERIFY(recording != nullptr);
         QCoreApplication::processEvents();
-        QCOMPARE(recording->Doc().audioLoaded, 1);
+        QCOMPARE(recording->Doc().audioLoaded, true);
 
         // The real parameter file opens as a document of its own.
         CDocumentSession* table = app_->OpenDocumentFile(Path("voice.kpf"));
         QVERIFY(table != nullptr);
         QVERIFY(table != recording);
         QCoreApplication::processEvents();
-        QCOMPARE(table->Doc().audioLoaded, 0);
+        QCOMPARE(table->Doc().audioLoaded, false);
         QCOMPARE(app_->Documents().size(), std::size_t{3});
 
         // The same recording again (by another spelling of its path) brings its window forward.

@@ -333,14 +333,14 @@ class GraphicalEntryTest : public QObject {
     void aSecondCommandOnlyRaisesTheWindow() {
         CGraphicalInput* view = Open(cmd::kGraphical);
         view->TrackButton(EntryTrack::F3)->click();
-        Doc().audioLoaded = 1;  // lets the tracing command through; no analysis may start
+        Doc().audioLoaded = true;  // lets the tracing command through; no analysis may start
         QCOMPARE(Open(cmd::kTrace), view);
         QCOMPARE(GraphicalFrames(), 1);
         QCOMPARE(view->Mode(), kGraphicalMode);
         QVERIFY(view->EnterAllDataButton()->isHidden());
         QCOMPARE(view->TrackSelectionFlags()[3], 1);
         QCOMPARE(app_->MainFrame()->MdiArea()->activeSubWindow(), FindGraphicalEntry(Session()));
-        Doc().audioLoaded = 0;
+        Doc().audioLoaded = false;
     }
 
     void playCommandsAreAnsweredByTheGraphicalView() {
@@ -529,7 +529,7 @@ class GraphicalEntryTest : public QObject {
         }
         CDocumentSession* recording = app_->OpenDocumentFile(wav);
         QVERIFY(recording != nullptr);
-        QVERIFY(recording->Doc().audioLoaded != 0);
+        QVERIFY(recording->Doc().audioLoaded);
         CLarkspurDoc& doc = recording->Doc();
         const int columns = doc.table.ColumnCount();
         QVERIFY(columns >= kColumns - 2);

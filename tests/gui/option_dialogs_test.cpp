@@ -177,7 +177,7 @@ class OptionDialogsTest : public QObject, protected test::TableViewFixture {
     }
 
     void fileLengthIsLockedWhileARecordingIsOpen() {
-        doc_->audioLoaded = 1;
+        doc_->audioLoaded = true;
         bool lengthEnabled = true;
         OnNextModal([&](QWidget* w) {
             auto* dialog = qobject_cast<COptionFile*>(w);

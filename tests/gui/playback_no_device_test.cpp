@@ -65,7 +65,7 @@ class PlaybackNoDeviceTest : public QObject {
         QVERIFY(app.InitInstance(arguments));
         QCoreApplication::processEvents();
         CLarkspurDoc& doc = app.Documents().front()->Doc();
-        QCOMPARE(doc.audioLoaded, fromRecording ? 1 : 0);
+        QCOMPARE(doc.audioLoaded, fromRecording);
         const std::vector<std::int16_t> before = doc.currentChannel.samples.samples();
         ModalScript script;
         script.AnswerMessage(QMessageBox::Ok);

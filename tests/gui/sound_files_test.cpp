@@ -67,7 +67,7 @@ class SoundFilesTest : public QObject, protected test::ProgramFixture {
         QVERIFY(filters.contains("Wave files (*.wav)"));
 
         const CLarkspurDoc& doc = Main()->ActiveDocumentFrame()->Session().Doc();
-        QCOMPARE(doc.audioLoaded, 1);
+        QCOMPARE(doc.audioLoaded, true);
         QCOMPARE(doc.recordingChannel.sampleRate, 48000.0);
         QCOMPARE(doc.recordingChannel.sampleCount, 14400.0);
         QCOMPARE(doc.currentChannel.columnCount, 30);
@@ -80,7 +80,7 @@ class SoundFilesTest : public QObject, protected test::ProgramFixture {
         QVERIFY(!wave.isEmpty());
         CDocumentSession* document = app_->OpenDocumentFile(wave);
         QVERIFY(document != nullptr);
-        QCOMPARE(document->Doc().audioLoaded, 1);
+        QCOMPARE(document->Doc().audioLoaded, true);
         QCOMPARE(Main()->statusBar()->currentMessage(),
                  QString("The recording has 8 channels; only the first one is used."));
     }
@@ -126,7 +126,7 @@ class SoundFilesTest : public QObject, protected test::ProgramFixture {
         QCOMPARE(app_->Documents().size(), std::size_t{3});
         for (std::size_t i : {std::size_t{1}, std::size_t{2}}) {
             const CLarkspurDoc& doc = app_->Documents()[i]->Doc();
-            QCOMPARE(doc.audioLoaded, 1);
+            QCOMPARE(doc.audioLoaded, true);
             QCOMPARE(doc.recordingChannel.sampleRate, 48000.0);
             // 0.5 of full scale: the peak is near 16384, not the noise of misread bytes.
             const auto& samples = doc.recordingChannel.samples.samples();

@@ -158,7 +158,7 @@ class StartupTest : public QObject {
         CLarkspurApp app;
         QVERIFY(app.InitInstance({wave}));
         QCOMPARE(app.Documents().size(), std::size_t{1});
-        QCOMPARE(app.Documents().front()->Doc().audioLoaded, 1);
+        QCOMPARE(app.Documents().front()->Doc().audioLoaded, true);
         QCOMPARE(app.Documents().front()->Doc().recordingChannel.sampleRate, 22050.0);
     }
 

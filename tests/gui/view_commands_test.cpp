@@ -280,7 +280,7 @@ class ViewCommandsTest : public QObject, protected test::TableViewFixture {
     }
 
     void addColumnIsRefusedWhileARecordingIsOpen() {
-        doc_->audioLoaded = 1;
+        doc_->audioLoaded = true;
         bool dialogOpened = false;
         OnNextModal(
             [&](QWidget* w) {
@@ -365,7 +365,7 @@ class ViewCommandsTest : public QObject, protected test::TableViewFixture {
         doc_->table.SetCellValue(3, kF1, 900);
         doc_->currentChannel.columnCount = 30;
         doc_->currentChannel.fileLengthMs = 300;
-        doc_->currentChannel.parameters[kF6].shown = 1;
+        doc_->currentChannel.parameters[kF6].shown = true;
         // The application calls it by name on every table view of the document.
         QVERIFY(QMetaObject::invokeMethod(view_.get(), "RebuildTable"));
         QCOMPARE(grid().model()->columnCount(), 30);

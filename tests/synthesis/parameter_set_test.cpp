@@ -21,7 +21,7 @@ TEST(ParameterSet, HighBandIsTheTwelveSixthToEighthParameters) {
     for (int i = 0; i < kParameterCount; ++i) count += IsHighBand(i) ? 1 : 0;
     EXPECT_EQ(count, 12);
     ParameterSet table = FactoryParameters();
-    table[kA7f].shown = 1;
+    table[kA7f].shown = true;
     EXPECT_TRUE(AnyHighBandShown(table));
 }
 
