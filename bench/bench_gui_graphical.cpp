@@ -79,7 +79,17 @@ void StrokeMouseMoves(benchmark::State& state, bool painted) {
         Send(pane, QEvent::MouseMove, QPoint(x, y + x % 50), Qt::NoButton, Qt::LeftButton);
         // The feedback line and the grid's scrolled cells are painted.
         if (painted) QApplication::processEvents();
-        x = x + 3 < kPaneSize.width() ? x + 3 : 1;
+        x += 3;
+        if (x < kPaneSize.width()) continue;
+        // A stroke ends at the pane's right edge and the next one starts at its left: a paint
+        // draws every feedback line of its stroke, so one endless stroke would cost more with
+        // every move. Ending a stroke (its undo step, the table repainted) is not measured.
+        state.PauseTiming();
+        Send(pane, QEvent::MouseButtonRelease, QPoint(x, y), Qt::LeftButton, Qt::NoButton);
+        if (painted) QApplication::processEvents();
+        Send(pane, QEvent::MouseButtonPress, QPoint(0, y), Qt::LeftButton, Qt::LeftButton);
+        x = 1;
+        state.ResumeTiming();
     }
     Send(pane, QEvent::MouseButtonRelease, QPoint(x, y), Qt::LeftButton, Qt::NoButton);
     // Every move lands in a column of its own (3 pixels are 11 columns) and writes F1 there:
@@ -91,12 +101,14 @@ void StrokeMouseMoves(benchmark::State& state, bool painted) {
     if (written < moves) state.SkipWithError("the moves did not write a column each");
     state.counters["columns written"] = written;
 }
-// The event handler alone: the write, moving the grid's current column, the feedback line
-// scheduled.
+// The event handler alone: the write, the grid's wanted column noted, the feedback line
+// scheduled. The grid itself scrolls at most every 40 ms of the event loop (none runs here):
+// a move that scrolls it costs BM_GridFollowsPointer more.
 void BM_StrokeMouseMove(benchmark::State& state) {
     StrokeMouseMoves(state, false);
 }
-// The same with the paints it causes (the pane's feedback line and the grid that follows).
+// The same with the paints it causes (the pane's feedback line, and the grid whenever its 40 ms
+// have passed).
 void BM_StrokeMouseMovePainted(benchmark::State& state) {
     StrokeMouseMoves(state, true);
 }
