@@ -106,10 +106,10 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     Save(main, "main_window.png");
 
-    const QStringList menus = {"menu_file.png",          "menu_edit.png",     "menu_anchors.png",
-                               "menu_interpolation.png", "menu_analysis.png", "menu_play.png",
-                               "menu_options.png",       "menu_view.png",     "menu_window.png",
-                               "menu_help.png"};
+    const QStringList menus = {"menu_file.png",    "menu_edit.png",          "menu_data_entry.png",
+                               "menu_anchors.png", "menu_interpolation.png", "menu_analysis.png",
+                               "menu_play.png",    "menu_options.png",       "menu_view.png",
+                               "menu_window.png",  "menu_help.png"};
     for (int i = 0; i < menus.size(); ++i) GrabMenu(main, i, menus[i]);
 
     GrabDialogOf(main, cmd::kOptionsFile, "dialog_file_options.png");
