@@ -2,7 +2,6 @@
 // --export first it draws a picture file instead, without a window and without a display.
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QStringList>
 #include <string>
@@ -16,7 +15,8 @@ namespace {
 int RunExport(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::vector<std::string> args(argv + 2, argv + argc);
-    QGuiApplication application(argc, argv);
+    // Widgets, never shown: the FFT/LPC picture is its window's form drawn off the screen.
+    QApplication application(argc, argv);
     return larkspur::gui::RunPictureExport(args);
 }
 

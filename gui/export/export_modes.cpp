@@ -1,5 +1,6 @@
 #include "export/export_modes.h"
 
+#include "export/fftlpc_export.h"
 #include "export/spectrogram_export.h"
 #include "export/tracks_export.h"
 
@@ -9,6 +10,7 @@ const std::vector<ExportMode>& ExportModes() {
     static const std::vector<ExportMode> modes = {
         SpectrogramExportMode(),
         TracksExportMode(),
+        FftLpcExportMode(),
     };
     return modes;
 }

@@ -14,7 +14,7 @@ inline constexpr int kDefaultExportHeight = 500;
 // Whether the command line asks for an export (its first argument is --export).
 bool IsExportCommandLine(int argc, char** argv);
 
-// Runs the export on the arguments after --export; needs a QGuiApplication. Returns the exit
+// Runs the export on the arguments after --export; needs a QApplication. Returns the exit
 // code: 0 written, 1 bad input or an output that cannot be written, 2 bad usage; on failure
 // one line goes to stderr and no output file is left.
 int RunPictureExport(const std::vector<std::string>& args);

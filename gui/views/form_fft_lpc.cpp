@@ -49,7 +49,7 @@ CFormFFTLPC::CFormFFTLPC(CLarkspurDoc& doc, double start, QWidget* parent)
     : QWidget(parent), doc_(doc), settings_(doc.settings), start_(start) {
     sideBySide_ = settings_.fftSideBySide != 0;
     setAutoFillBackground(true);
-    setMinimumSize(200, 150);
+    setMinimumSize(kMinimumClientSize);
     BuildControls(doc_.audioLoaded);
 }
 
@@ -155,18 +155,15 @@ void CFormFFTLPC::paintEvent(QPaintEvent*) {
     PlaceLabels(places);
 }
 
-QImage CFormFFTLPC::RenderForm(CLarkspurDoc& doc, double start, const QSize& client) {
-    CFormFFTLPC form(doc, start);
-    form.setAttribute(Qt::WA_DontShowOnScreen);
-    form.resize(client);
-    form.EnsureComputed();
-    // The labels go where a paint puts them before the controls are drawn.
+std::unique_ptr<CFormFFTLPC> CFormFFTLPC::Offscreen(CLarkspurDoc& doc, double start,
+                                                    const QSize& client) {
+    auto form = std::make_unique<CFormFFTLPC>(doc, start);
+    form->setAttribute(Qt::WA_DontShowOnScreen);
+    form->resize(client);
+    // The labels go where a paint puts them, before anything draws the controls.
     QImage scratch(client, QImage::Format_RGB32);
-    form.render(&scratch);
-    QImage image(client, QImage::Format_RGB32);
-    image.fill(form.palette().color(QPalette::Window));
-    form.render(&image);
-    return image;
+    form->render(&scratch);
+    return form;
 }
 
 QSize CFormFFTLPC::BitmapSize() const {

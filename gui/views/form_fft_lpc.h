@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
 #include "analysis/analysis_panes.h"
 #include "base/command_target.h"
@@ -45,8 +46,12 @@ class CFormFFTLPC : public QWidget, public CommandTarget {
 
     // Recomputes now if a resize or mode change asked for it (painting does this by itself).
     void EnsureComputed();
-    // The picture a form of the given client size draws, controls included, into an image.
-    static QImage RenderForm(CLarkspurDoc& doc, double start, const QSize& client);
+    // The smallest client area of the form.
+    static constexpr QSize kMinimumClientSize{200, 150};
+    // A form of the given client size that is never shown, computed and with its labels where
+    // its first paint puts them: render() draws what the window would show, controls included.
+    static std::unique_ptr<CFormFFTLPC> Offscreen(CLarkspurDoc& doc, double start,
+                                                  const QSize& client);
 
     // The picture of "Save As bmp...": the plots, and the labels as text, at the bitmap size.
     QImage BitmapPicture(const QSize& size);
