@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "analysis/copy_formants.h"
+#include "analysis/copy_levels.h"
 #include "analysis/fft.h"
 #include "analysis/signal_view.h"
 #include "document/larkspur_doc.h"
@@ -11,6 +13,9 @@
 namespace larkspur {
 
 namespace {
+
+// The least distance kept between the new F4 and F5.
+constexpr double kFormantGapHz = 250.0;
 
 double PowerToDb(double meanSquare) {
     return meanSquare > 1.0 ? 10.0 * std::log10(meanSquare) : 0.0;
@@ -46,6 +51,66 @@ void WriteRow(TrackTable& table, const char* symbol, const std::vector<int>& val
     if (row < 0) return;
     for (std::size_t c = 0; c < values.size(); ++c) {
         table.SetCellValue(static_cast<int>(c), row, static_cast<double>(values[c]) * factor);
+    }
+}
+
+// A column far enough below the loudest one is silence.
+std::vector<bool> AudibleColumns(std::span<const ColumnSource> columns) {
+    double loudest = 0;
+    for (const ColumnSource& c : columns) loudest = std::max(loudest, c.levelDb);
+    std::vector<bool> audible(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        audible[i] = columns[i].levelDb > 0 && columns[i].levelDb >= loudest - kSilenceBelowPeakDb;
+    }
+    return audible;
+}
+
+// F1 ... F4 estimated afresh over the synthesizer's band; F5 is moved up where it would fall
+// below the new F4.
+void WriteFormants(TrackTable& table, const CLarkspurDoc& doc,
+                   std::span<const ColumnSource> measured) {
+    const int columns = table.ColumnCount();
+    static constexpr const char* kRows[] = {"f1", "f2", "f3", "f4"};
+    FormantQuad highest{};
+    for (std::size_t k = 0; k < highest.size(); ++k) {
+        const int row = CellTable::FindParameterRow(kRows[k]);
+        highest[k] =
+            row >= 0 ? doc.currentChannel.parameters[static_cast<std::size_t>(row)].maximum : 0;
+    }
+    const std::vector<FormantQuad> tracks =
+        CopyFormantTracks(SignalView::Of(doc.recordingChannel), columns,
+                          doc.currentChannel.intervalMs, AudibleColumns(measured), highest);
+    const int f5Row = CellTable::FindParameterRow("f5");
+    for (int c = 0; c < columns; ++c) {
+        const FormantQuad& f = tracks[static_cast<std::size_t>(c)];
+        for (std::size_t k = 0; k < f.size(); ++k) {
+            const int row = CellTable::FindParameterRow(kRows[k]);
+            if (f[k] > 0 && row >= 0) table.SetCellValue(c, row, std::round(f[k]));
+        }
+        if (f5Row >= 0 && f[3] > 0 && table.CellValue(c, f5Row) < f[3] + kFormantGapHz) {
+            table.SetCellValue(c, f5Row, std::round(f[3] + kFormantGapHz));
+        }
+    }
+}
+
+// Synthesizes the table and corrects the av of its voiced columns until the copy's level
+// follows the recording's; the lowest av given is the one of a column at the silence limit.
+void MatchVoicedLevels(TrackTable& table, const CChannels& channel,
+                       std::span<const ColumnSource> measured, std::vector<int> av,
+                       const ParameterInfo& limits) {
+    std::vector<bool> voiced(av.size());
+    std::vector<double> recorded(av.size());
+    for (std::size_t i = 0; i < av.size(); ++i) {
+        voiced[i] = av[i] > 0;
+        recorded[i] = measured[i].levelDb;
+    }
+    recorded = SmoothLevelsDb(recorded);
+    const int floor = std::clamp(limits.defaultValue - static_cast<int>(kSilenceBelowPeakDb),
+                                 std::max(1, limits.minimum), limits.maximum);
+    for (int round = 0; round < kLevelMatchRounds; ++round) {
+        CorrectVoicedAv(av, SynthesizedColumnLevelsDb(table, channel), recorded, voiced, floor,
+                        limits.maximum);
+        WriteRow(table, "av", av, 1);
     }
 }
 
@@ -131,6 +196,7 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
     if (outcome != EnterAllDataOutcome::Written) return outcome;
     const int columns = table.ColumnCount();
     const std::vector<ColumnSource> measured = MeasureColumns(doc, analysis, columns);
+    WriteFormants(table, doc, measured);
 
     std::vector<int> f0(static_cast<std::size_t>(columns), 0);
     std::vector<bool> voiced(static_cast<std::size_t>(columns), false);
@@ -151,6 +217,7 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
     WriteRow(table, "ah", amplitudes.ah, 1);
     WriteRow(table, "af", amplitudes.af, 1);
     table.ClampAllCells();
+    MatchVoicedLevels(table, doc.currentChannel, measured, amplitudes.av, av);
     table.MarkChanged();
     return outcome;
 }

@@ -10,6 +10,8 @@ class TrackTable {
 
     // Columns the table has; tracks are written into columns 0 ... ColumnCount() - 1 at most.
     virtual int ColumnCount() const = 0;
+    // The value of the cell of the column and the parameter row.
+    virtual double CellValue(int column, int row) const = 0;
     // Stores a value into the cell of the column and the parameter row, as it is.
     virtual void SetCellValue(int column, int row, double value) = 0;
     // Forces every cell's value into its own limits.

@@ -13,6 +13,9 @@ class DocumentTrackTable final : public TrackTable {
     explicit DocumentTrackTable(CLarkspurDoc& doc) : doc_(doc) {}
 
     int ColumnCount() const override { return doc_.table.ColumnCount(); }
+    double CellValue(int column, int row) const override {
+        return doc_.table.GetCellValue(column, row);
+    }
     void SetCellValue(int column, int row, double value) override {
         doc_.table.SetCellValue(column, row, value);
     }

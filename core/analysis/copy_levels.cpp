@@ -1,0 +1,92 @@
+#include "analysis/copy_levels.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "analysis/copy_synthesis.h"
+#include "analysis/track_table.h"
+#include "common/saturating_trunc.h"
+#include "document/channels.h"
+#include "synthesis/klatt_engine.h"
+
+namespace larkspur {
+
+namespace {
+
+constexpr int kLowRate = 11025;
+constexpr int kHighRate = 22050;
+
+}  // namespace
+
+std::vector<double> SynthesizedColumnLevelsDb(const TrackTable& table, const CChannels& channel) {
+    const int columns = table.ColumnCount();
+    std::vector<double> levels(static_cast<std::size_t>(std::max(0, columns)), 0.0);
+    const bool high = AnyHighBandShown(channel.parameters);
+    KlattState state{};
+    state.synthesisModel =
+        channel.cascadeParallel == 0 ? kParallelOnlyModel : kCascadeParallelModel;
+    state.sampleRate = high ? kHighRate : kLowRate;
+    state.cascadeFormantCount = high ? 8 : 5;
+    state.samplesPerFrame = static_cast<std::int32_t>(static_cast<long long>(state.sampleRate) *
+                                                      channel.intervalMs / 1000);
+    if (state.samplesPerFrame < 1) return levels;
+    CKlattEngine engine;
+    engine.Initialize(state);
+    std::array<std::int32_t, kParameterCount> frame{};
+    std::vector<std::int32_t> output(static_cast<std::size_t>(state.samplesPerFrame));
+    std::vector<double> block(output.size());
+    for (int c = 0; c < columns; ++c) {
+        for (int r = 0; r < kParameterCount; ++r) {
+            frame[static_cast<std::size_t>(r)] =
+                SaturatingTrunc<std::int32_t>(table.CellValue(c, r));
+        }
+        engine.SynthesizeFrame(state, frame.data(), output.data());
+        std::copy(output.begin(), output.end(), block.begin());
+        levels[static_cast<std::size_t>(c)] = BlockLevelDb(block);
+    }
+    return SmoothLevelsDb(levels);
+}
+
+std::vector<double> SmoothLevelsDb(std::span<const double> levels) {
+    const int half = kLevelSmoothingReach;
+    const auto n = static_cast<int>(levels.size());
+    std::vector<double> out(levels.size(), 0.0);
+    for (int i = 0; i < n; ++i) {
+        double power = 0;
+        int count = 0;
+        for (int j = std::max(0, i - half); j <= std::min(n - 1, i + half); ++j) {
+            power += levels[static_cast<std::size_t>(j)] > 0
+                         ? std::pow(10.0, levels[static_cast<std::size_t>(j)] / 10)
+                         : 0.0;
+            ++count;
+        }
+        out[static_cast<std::size_t>(i)] = power > 1 ? 10 * std::log10(power / count) : 0.0;
+    }
+    return out;
+}
+
+void CorrectVoicedAv(std::vector<int>& av, std::span<const double> synthesizedDb,
+                     std::span<const double> recordedDb, const std::vector<bool>& voiced, int floor,
+                     int maximum) {
+    const std::size_t n =
+        std::min({av.size(), synthesizedDb.size(), recordedDb.size(), voiced.size()});
+    std::vector<double> excess;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (voiced[i]) excess.push_back(synthesizedDb[i] - recordedDb[i]);
+    }
+    if (excess.empty()) return;
+    const auto middle = excess.begin() + static_cast<std::ptrdiff_t>(excess.size() / 2);
+    std::nth_element(excess.begin(), middle, excess.end());
+    const double typical = *middle;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!voiced[i]) continue;
+        const double corrected =
+            av[i] - kLevelMatchStep * (synthesizedDb[i] - recordedDb[i] - typical);
+        av[i] = static_cast<int>(std::clamp(std::lround(corrected), static_cast<long>(floor),
+                                            static_cast<long>(maximum)));
+    }
+}
+
+}  // namespace larkspur

@@ -1,0 +1,39 @@
+#pragma once
+// Level matching of copy synthesis: the synthesizer's output level of a column depends on its
+// formants as much as on av (close formants add up, a low F1 passes less), so av is corrected
+// by synthesizing the table and comparing each voiced column's level with the recording's.
+
+#include <span>
+#include <vector>
+
+namespace larkspur {
+
+class TrackTable;
+struct CChannels;
+
+// Rounds of synthesis and correction, and the share of the measured difference each round
+// corrects: av takes effect at the next glottal period, so a column's level answers partly to
+// its neighbour's av, and a full correction would swing from round to round.
+inline constexpr int kLevelMatchRounds = 3;
+inline constexpr double kLevelMatchStep = 0.7;
+// Levels are compared over a column and this many neighbours on either side.
+inline constexpr int kLevelSmoothingReach = 1;
+
+// The level in dB (as BlockLevelDb) of every column of the table synthesized with the
+// channel's interval, model and rate (the high rate when a high-band parameter is shown),
+// by a fresh engine, smoothed as SmoothLevelsDb.
+std::vector<double> SynthesizedColumnLevelsDb(const TrackTable& table, const CChannels& channel);
+
+// Every level in dB replaced by the level of the mean power over it and its
+// kLevelSmoothingReach neighbours on either side (a level of 0 counts as no power).
+std::vector<double> SmoothLevelsDb(std::span<const double> levels);
+
+// One correction of the voiced columns' av: each moves by kLevelMatchStep x (the median over
+// the voiced columns of (synthesized - recorded) less its own (synthesized - recorded)), so
+// that the copy's level follows the recording's from column to column, and is rounded and
+// clamped to [floor, maximum]. Columns where voiced is false keep their av.
+void CorrectVoicedAv(std::vector<int>& av, std::span<const double> synthesizedDb,
+                     std::span<const double> recordedDb, const std::vector<bool>& voiced, int floor,
+                     int maximum);
+
+}  // namespace larkspur
