@@ -7,6 +7,7 @@
 #include <span>
 
 #include "../analysis/test_signals.h"
+#include "analysis/copy_levels.h"
 #include "analysis/track_slots.h"
 #include "audio/document_open.h"
 #include "audio/wave_file.h"
@@ -143,6 +144,97 @@ TEST(CopySynthesis, TheCopyIsSilentWhereTheRecordingIsAndVoicedAtItsF0) {
     LoadSlotsFromTable(plain.table, plainSlots);
     ASSERT_EQ(EnterAllData(plain, plainAnalysis, plainSlots), EnterAllDataOutcome::Written);
     EXPECT_EQ(plain.table.GetCellValue(5, avRow), 60);
+}
+
+TEST(CopySynthesisLevels, VoicedAvFollowsTheRecordedLevelWithinItsLimits) {
+    // Synthesized minus recorded: 5, 5, 15 (10 too loud), -5 (10 too quiet); median 5.
+    std::vector<int> av = {50, 50, 50, 50, 50, 0};
+    const std::vector<double> synthesized = {65, 65, 75, 55, 99, 0};
+    const std::vector<double> recorded = {60, 60, 60, 60, 60, 0};
+    const std::vector<bool> voiced = {true, true, true, true, false, false};
+    CorrectVoicedAv(av, synthesized, recorded, voiced, 20, 87);
+    EXPECT_EQ(av, (std::vector<int>{50, 50, 43, 57, 50, 0}));
+    std::vector<int> clamped = {25, 25, 25, 85};
+    CorrectVoicedAv(clamped, std::vector<double>{60, 60, 90, 30},
+                    std::vector<double>{60, 60, 60, 60}, {true, true, true, true}, 20, 87);
+    EXPECT_EQ(clamped, (std::vector<int>{25, 25, 20, 87}));
+}
+
+// Two vowels of our engine with known formants and a 10 dB step in av between them: the copy
+// has their F1 ... F3 in the voiced columns, and its synthesis keeps the step in level.
+TEST(CopySynthesis, TheCopyHasTheRecordingsFormantsAndLevels) {
+    struct Vowel {
+        int from, to;
+        double f0, av;
+        double formants[3];
+    };
+    const Vowel vowels[] = {{10, 45, 110, 60, {700, 1200, 2600}},
+                            {55, 90, 120, 50, {420, 2200, 2900}}};
+    CLarkspurDoc source;
+    source.currentChannel.fileLengthMs = 10.0 * kColumns;
+    source.currentChannel.columnCount = kColumns;
+    source.table.Rebuild(kColumns, source.currentChannel.parameters, true);
+    const int avRow = CellTable::FindParameterRow("av");
+    const int f0Row = CellTable::FindParameterRow("f0");
+    const int rows[] = {CellTable::FindParameterRow("f1"), CellTable::FindParameterRow("f2"),
+                        CellTable::FindParameterRow("f3")};
+    for (int c = 0; c < kColumns; ++c) source.table.SetCellValue(c, avRow, 0);
+    for (const Vowel& v : vowels) {
+        for (int c = v.from; c < v.to; ++c) {
+            source.table.SetCellValue(c, avRow, v.av);
+            source.table.SetCellValue(c, f0Row, v.f0 * 10);
+            for (int k = 0; k < 3; ++k) source.table.SetCellValue(c, rows[k], v.formants[k]);
+        }
+    }
+    CKlattEngine engine;
+    RunSynthesis(source, engine);
+    const std::vector<std::uint8_t> wave = CWave::WriteWave(
+        std::span<const std::int16_t>(source.currentChannel.samples.data(),
+                                      static_cast<std::size_t>(source.currentChannel.sampleCount)),
+        11025);
+
+    CLarkspurDoc doc;
+    doc.settings.pitchReserved1 = 1;
+    ASSERT_TRUE(ReadAudioFile(doc, std::span<const std::uint8_t>(wave)));
+    doc.table.Rebuild(doc.currentChannel.columnCount, doc.currentChannel.parameters, true);
+    TracingAnalysis analysis;
+    ASSERT_TRUE(SetUpTracing(doc, 800, 500, analysis));
+    TrackSlots slots;
+    slots.Reset(doc.table.ColumnCount());
+    LoadSlotsFromTable(doc.table, slots);
+    ASSERT_EQ(CopySynthesis(doc, analysis, slots), EnterAllDataOutcome::Written);
+
+    constexpr int kMargin = 6;  // the mean smoothing reaches four columns into a transition
+    double level[2] = {0, 0};
+    CKlattEngine copyEngine;
+    RunSynthesis(doc, copyEngine);
+    const SignalView copy = SignalView::Of(doc.currentChannel);
+    for (int v = 0; v < 2; ++v) {
+        const Vowel& vowel = vowels[v];
+        std::vector<double> samples;
+        for (int c = vowel.from + kMargin; c < vowel.to - kMargin; ++c) {
+            EXPECT_GT(doc.table.GetCellValue(c, avRow), 0) << c;
+            for (int k = 0; k < 3; ++k) {
+                const double tolerance = (k == 0 ? 0.12 : 0.06) * vowel.formants[k];
+                EXPECT_NEAR(doc.table.GetCellValue(c, rows[k]), vowel.formants[k], tolerance)
+                    << "column " << c << " F" << k + 1;
+            }
+            for (int i = 0; i < 110; ++i) samples.push_back(copy.At(c * 110LL + i));
+        }
+        level[v] = BlockLevelDb(samples);
+    }
+    // The recording's stretches differ by the 10 dB of av and by what their formants give; the
+    // copy has the same formants, so it must keep the recording's difference.
+    const SignalView original = SignalView::Of(doc.recordingChannel);
+    double recorded[2] = {0, 0};
+    for (int v = 0; v < 2; ++v) {
+        std::vector<double> samples;
+        for (int c = vowels[v].from + kMargin; c < vowels[v].to - kMargin; ++c) {
+            for (int i = 0; i < 110; ++i) samples.push_back(original.At(c * 110LL + i));
+        }
+        recorded[v] = BlockLevelDb(samples);
+    }
+    EXPECT_NEAR(level[0] - level[1], recorded[0] - recorded[1], 2.0);
 }
 
 }  // namespace
