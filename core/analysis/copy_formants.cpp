@@ -88,7 +88,7 @@ FormantQuad FrameFormants(std::span<const double> frame, double rate, int order)
     const std::size_t n = frame.size();
     if (n < 2 || rate <= 0) return out;
     std::vector<double> window(n - 1), real(n - 1), imag(n - 1);
-    FillFrameWindow(window, kHammingWindow);
+    FillFrameWindow(window, FrameWindow::Hamming);
     PrepareFrame(frame, std::exp(-2 * std::numbers::pi * kCopyPreEmphasisHz / rate), window, real,
                  imag);
     LpcResult lpc;
