@@ -108,7 +108,7 @@ std::string ListConfiguration(const ConfigurationRecord& r) {
     out.Double("spectrogramPreEmphasis", s.spectrogramPreEmphasis);
     out.Ints({{"spectrogramShowFormants", s.spectrogramShowFormants},
               {"formantTrackingLpcOrder", s.formantTrackingLpcOrder}});
-    out.Doubles({{"spectrogramSizeInInches", s.spectrogramSizeInInches},
+    out.Doubles({{"spectrogramSizeInInches", s.spectrogramSizeInInches ? 1.0 : 0.0},
                  {"spectrogramPrintWidth", s.spectrogramPrintWidth},
                  {"spectrogramPrintHeight", s.spectrogramPrintHeight}});
     out.Ints({{"spectrogramFrequencyGrid", s.spectrogramFrequencyGrid},

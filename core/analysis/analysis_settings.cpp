@@ -12,7 +12,7 @@ SpectrogramOptions SpectrogramOptionsFrom(const Settings& settings) {
     options.frequencyRangeHz = settings.spectrogramFrequencyRange;
     options.dynamicRangeDb = settings.spectrogramDynamicRangeDb;
     options.lpcOrder = CappedLpcOrder(settings.formantTrackingLpcOrder);
-    options.showFormants = settings.spectrogramShowFormants != 0;
+    options.showFormants = settings.spectrogramShowFormants;
     return options;
 }
 

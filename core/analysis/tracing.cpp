@@ -62,7 +62,7 @@ bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out
     out.formantTopHz = FormantTopHz(recording.sampleRate, doc.currentChannel.sampleRate,
                                     settings.spectrogramFrequencyRange);
     out.dynamicRangeDb = settings.spectrogramDynamicRangeDb;
-    out.showFormants = settings.spectrogramShowFormants != 0;
+    out.showFormants = settings.spectrogramShowFormants;
 
     const SignalView signal = SignalView::Of(recording);
     SpectrogramOptions spectrogram = SpectrogramOptionsFrom(settings);

@@ -157,121 +157,160 @@ FramePlacements GetPlacements(const ConfigurationImage& image) {
             GetPlacement(image, kPlacements + 32), GetPlacement(image, kPlacements + 48)};
 }
 
+// The integer and double slots of an option block, written one after another. Flags are
+// stored as 1 or 0.
+class SlotWriter {
+  public:
+    SlotWriter(ConfigurationImage& image, std::size_t at) : image_(image), at_(at) {}
+    void Int(std::int32_t value) {
+        PutI32(image_, at_, value);
+        at_ += 4;
+    }
+    void Flag(bool value) { Int(value ? 1 : 0); }
+    void Double(double value) {
+        PutF64(image_, at_, value);
+        at_ += 8;
+    }
+
+  private:
+    ConfigurationImage& image_;
+    std::size_t at_;
+};
+
+// Reads the slots SlotWriter writes. A stored flag is set when its integer is non-zero, as the
+// options have always been read.
+class SlotReader {
+  public:
+    SlotReader(const ConfigurationImage& image, std::size_t at) : image_(image), at_(at) {}
+    std::int32_t Int() {
+        const std::int32_t value = GetI32(image_, at_);
+        at_ += 4;
+        return value;
+    }
+    bool Flag() { return Int() != 0; }
+    double Double() {
+        const double value = GetF64(image_, at_);
+        at_ += 8;
+        return value;
+    }
+
+  private:
+    const ConfigurationImage& image_;
+    std::size_t at_;
+};
+
 // The FFT/LPC block, fftReserved excepted.
 void PutFftBlock(ConfigurationImage& image, const Settings& s) {
-    std::size_t at = kFftBlock;
-    for (std::int32_t value :
-         {s.fftWindowIndex, s.fftWindowPoints, s.fftAppliedWindowMs, s.fftStepMs,
-          s.fftFrequencyRange, s.fftAbsoluteScale, s.fftAbsoluteDb, s.fftSizeInInches}) {
-        PutI32(image, at, value);
-        at += 4;
-    }
-    PutF64(image, at, s.fftPrintWidth);
-    PutF64(image, at + 8, s.fftPrintHeight);
-    at += 16;
-    for (std::int32_t value : {s.fftColour, s.fftFrequencyGrid, s.fftFrequencyGridHz,
-                               s.fftPowerGrid, s.fftPowerGridDb, s.lpcOrder, s.fftDrawLpc}) {
-        PutI32(image, at, value);
-        at += 4;
-    }
+    SlotWriter out(image, kFftBlock);
+    out.Int(s.fftWindowIndex);
+    out.Int(s.fftWindowPoints);
+    out.Int(s.fftAppliedWindowMs);
+    out.Int(s.fftStepMs);
+    out.Int(s.fftFrequencyRange);
+    out.Flag(s.fftAbsoluteScale);
+    out.Int(s.fftAbsoluteDb);
+    out.Flag(s.fftSizeInInches);
+    out.Double(s.fftPrintWidth);
+    out.Double(s.fftPrintHeight);
+    out.Flag(s.fftColour);
+    out.Flag(s.fftFrequencyGrid);
+    out.Int(s.fftFrequencyGridHz);
+    out.Flag(s.fftPowerGrid);
+    out.Int(s.fftPowerGridDb);
+    out.Int(s.lpcOrder);
+    out.Flag(s.fftDrawLpc);
 }
 
 void GetFftBlock(const ConfigurationImage& image, Settings& s) {
-    std::size_t at = kFftBlock;
-    for (std::int32_t* field :
-         {&s.fftWindowIndex, &s.fftWindowPoints, &s.fftAppliedWindowMs, &s.fftStepMs,
-          &s.fftFrequencyRange, &s.fftAbsoluteScale, &s.fftAbsoluteDb, &s.fftSizeInInches}) {
-        *field = GetI32(image, at);
-        at += 4;
-    }
-    s.fftPrintWidth = GetF64(image, at);
-    s.fftPrintHeight = GetF64(image, at + 8);
-    at += 16;
-    for (std::int32_t* field : {&s.fftColour, &s.fftFrequencyGrid, &s.fftFrequencyGridHz,
-                                &s.fftPowerGrid, &s.fftPowerGridDb, &s.lpcOrder, &s.fftDrawLpc}) {
-        *field = GetI32(image, at);
-        at += 4;
-    }
+    SlotReader in(image, kFftBlock);
+    s.fftWindowIndex = in.Int();
+    s.fftWindowPoints = in.Int();
+    s.fftAppliedWindowMs = in.Int();
+    s.fftStepMs = in.Int();
+    s.fftFrequencyRange = in.Int();
+    s.fftAbsoluteScale = in.Flag();
+    s.fftAbsoluteDb = in.Int();
+    s.fftSizeInInches = in.Flag();
+    s.fftPrintWidth = in.Double();
+    s.fftPrintHeight = in.Double();
+    s.fftColour = in.Flag();
+    s.fftFrequencyGrid = in.Flag();
+    s.fftFrequencyGridHz = in.Int();
+    s.fftPowerGrid = in.Flag();
+    s.fftPowerGridDb = in.Int();
+    s.lpcOrder = in.Int();
+    s.fftDrawLpc = in.Flag();
     s.fftReserved = GetI32(image, kFftReserved);
 }
 
 void PutSpectrogramBlock(ConfigurationImage& image, const Settings& s) {
-    std::size_t at = kSpectrogramBlock;
-    for (std::int32_t value : {s.spectrogramWindowPoints, s.spectrogramWindowIndex,
-                               s.spectrogramFrequencyRange, s.spectrogramDynamicRangeDb}) {
-        PutI32(image, at, value);
-        at += 4;
-    }
-    PutF64(image, at, s.spectrogramPreEmphasis);
-    at += 8;
-    PutI32(image, at, s.spectrogramShowFormants);
-    PutI32(image, at + 4, s.formantTrackingLpcOrder);
-    PutI32(image, at + 8, TruncateToInt(s.spectrogramSizeInInches));
-    PutI32(image, at + 12, 0);
-    at += 16;
-    PutF64(image, at, s.spectrogramPrintWidth);
-    PutF64(image, at + 8, s.spectrogramPrintHeight);
-    at += 16;
-    for (std::int32_t value : {s.spectrogramFrequencyGrid, s.spectrogramFrequencyGridHz,
-                               s.spectrogramTimeGrid, s.spectrogramTimeGridMs}) {
-        PutI32(image, at, value);
-        at += 4;
-    }
+    SlotWriter out(image, kSpectrogramBlock);
+    out.Int(s.spectrogramWindowPoints);
+    out.Int(s.spectrogramWindowIndex);
+    out.Int(s.spectrogramFrequencyRange);
+    out.Int(s.spectrogramDynamicRangeDb);
+    out.Double(s.spectrogramPreEmphasis);
+    out.Flag(s.spectrogramShowFormants);
+    out.Int(s.formantTrackingLpcOrder);
+    out.Flag(s.spectrogramSizeInInches);
+    out.Int(0);
+    out.Double(s.spectrogramPrintWidth);
+    out.Double(s.spectrogramPrintHeight);
+    out.Flag(s.spectrogramFrequencyGrid);
+    out.Int(s.spectrogramFrequencyGridHz);
+    out.Flag(s.spectrogramTimeGrid);
+    out.Int(s.spectrogramTimeGridMs);
 }
 
 void GetSpectrogramBlock(const ConfigurationImage& image, Settings& s) {
-    std::size_t at = kSpectrogramBlock;
-    for (std::int32_t* field : {&s.spectrogramWindowPoints, &s.spectrogramWindowIndex,
-                                &s.spectrogramFrequencyRange, &s.spectrogramDynamicRangeDb}) {
-        *field = GetI32(image, at);
-        at += 4;
-    }
-    s.spectrogramPreEmphasis = GetF64(image, at);
-    at += 8;
-    s.spectrogramShowFormants = GetI32(image, at);
-    s.formantTrackingLpcOrder = GetI32(image, at + 4);
-    s.spectrogramSizeInInches = GetI32(image, at + 8);
-    at += 16;
-    s.spectrogramPrintWidth = GetF64(image, at);
-    s.spectrogramPrintHeight = GetF64(image, at + 8);
-    at += 16;
-    for (std::int32_t* field : {&s.spectrogramFrequencyGrid, &s.spectrogramFrequencyGridHz,
-                                &s.spectrogramTimeGrid, &s.spectrogramTimeGridMs}) {
-        *field = GetI32(image, at);
-        at += 4;
-    }
+    SlotReader in(image, kSpectrogramBlock);
+    s.spectrogramWindowPoints = in.Int();
+    s.spectrogramWindowIndex = in.Int();
+    s.spectrogramFrequencyRange = in.Int();
+    s.spectrogramDynamicRangeDb = in.Int();
+    s.spectrogramPreEmphasis = in.Double();
+    s.spectrogramShowFormants = in.Flag();
+    s.formantTrackingLpcOrder = in.Int();
+    s.spectrogramSizeInInches = in.Flag();
+    in.Int();  // unused
+    s.spectrogramPrintWidth = in.Double();
+    s.spectrogramPrintHeight = in.Double();
+    s.spectrogramFrequencyGrid = in.Flag();
+    s.spectrogramFrequencyGridHz = in.Int();
+    s.spectrogramTimeGrid = in.Flag();
+    s.spectrogramTimeGridMs = in.Int();
 }
 
 void PutPitchBlock(ConfigurationImage& image, const Settings& s) {
-    std::size_t at = kPitchBlock;
-    for (double value : {s.pitchWindowMs, s.pitchStepMs, static_cast<double>(s.pitchRangeHighHz),
-                         static_cast<double>(s.pitchRangeLowHz)}) {
-        PutF64(image, at, value);
-        at += 8;
-    }
-    for (std::int32_t value : {s.pitchDisplayHighHz, s.pitchDisplayLowHz, s.pitchFrequencyGrid,
-                               s.pitchFrequencyGridHz, s.pitchReserved1, s.pitchReserved2}) {
-        PutI32(image, at, value);
-        at += 4;
-    }
-    PutF64(image, at, s.pitchThresholdPercent);
-    PutF64(image, at + 8, static_cast<double>(s.pitchDeviationHz));
+    SlotWriter out(image, kPitchBlock);
+    out.Double(s.pitchWindowMs);
+    out.Double(s.pitchStepMs);
+    out.Double(static_cast<double>(s.pitchRangeHighHz));
+    out.Double(static_cast<double>(s.pitchRangeLowHz));
+    out.Int(s.pitchDisplayHighHz);
+    out.Int(s.pitchDisplayLowHz);
+    out.Flag(s.pitchFrequencyGrid);
+    out.Int(s.pitchFrequencyGridHz);
+    out.Int(s.pitchReserved1);
+    out.Int(s.pitchReserved2);
+    out.Double(s.pitchThresholdPercent);
+    out.Double(static_cast<double>(s.pitchDeviationHz));
 }
 
 void GetPitchBlock(const ConfigurationImage& image, Settings& s) {
-    std::size_t at = kPitchBlock;
-    s.pitchWindowMs = GetF64(image, at);
-    s.pitchStepMs = GetF64(image, at + 8);
-    s.pitchRangeHighHz = TruncateToInt(GetF64(image, at + 16));
-    s.pitchRangeLowHz = TruncateToInt(GetF64(image, at + 24));
-    at += 32;
-    for (std::int32_t* field : {&s.pitchDisplayHighHz, &s.pitchDisplayLowHz, &s.pitchFrequencyGrid,
-                                &s.pitchFrequencyGridHz, &s.pitchReserved1, &s.pitchReserved2}) {
-        *field = GetI32(image, at);
-        at += 4;
-    }
-    s.pitchThresholdPercent = GetF64(image, at);
-    s.pitchDeviationHz = TruncateToInt(GetF64(image, at + 8));
+    SlotReader in(image, kPitchBlock);
+    s.pitchWindowMs = in.Double();
+    s.pitchStepMs = in.Double();
+    s.pitchRangeHighHz = TruncateToInt(in.Double());
+    s.pitchRangeLowHz = TruncateToInt(in.Double());
+    s.pitchDisplayHighHz = in.Int();
+    s.pitchDisplayLowHz = in.Int();
+    s.pitchFrequencyGrid = in.Flag();
+    s.pitchFrequencyGridHz = in.Int();
+    s.pitchReserved1 = in.Int();
+    s.pitchReserved2 = in.Int();
+    s.pitchThresholdPercent = in.Double();
+    s.pitchDeviationHz = TruncateToInt(in.Double());
 }
 
 // Reads the file and applies a change to its bytes when it is a configuration of this version.

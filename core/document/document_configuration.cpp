@@ -50,8 +50,8 @@ void ApplyTableFields(CChannels& channel, const ConfigurationRecord& record) {
 
 void ApplyStoredOptions(Settings& settings, const Settings& stored) {
     // fftSideBySide and fftOverlay are not stored: they keep the document's values.
-    const std::int32_t sideBySide = settings.fftSideBySide;
-    const std::int32_t overlay = settings.fftOverlay;
+    const bool sideBySide = settings.fftSideBySide;
+    const bool overlay = settings.fftOverlay;
     const auto groupColours = settings.groupColours;
     settings = stored;
     settings.fftSideBySide = sideBySide;

@@ -28,6 +28,8 @@ std::int32_t LpcOrderFor(double sampleRate);
 // trunc(256000 / rate): 23 at the construction rate.
 std::int32_t AppliedWindowMsFor(double sampleRate);
 
+// The on/off options are bools; the configuration file stores each as the integer 1 or 0 and
+// reads any non-zero integer as on.
 struct Settings {
     std::array<Colour, kColourSlots> groupColours = FactoryGroupColours();
     std::array<Colour, kColourSlots> graphColours = FactoryGraphColours();
@@ -39,20 +41,22 @@ struct Settings {
     std::int32_t fftStepMs = 10;
     std::int32_t fftFrequencyRange = FrequencyRangeFor(kConstructionSampleRate);
     std::int32_t lpcOrder = LpcOrderFor(kConstructionSampleRate);
-    std::int32_t fftAbsoluteScale = 1;  // 1 = absolute dB scale, 0 = relative
+    bool fftAbsoluteScale = true;  // true = absolute dB scale, false = relative
     std::int32_t fftAbsoluteDb = 80;
-    std::int32_t fftSizeInInches = 1;  // 1 = inches, 0 = cm
+    bool fftSizeInInches = true;  // true = inches, false = cm
     double fftPrintWidth = 6.0;
     double fftPrintHeight = 4.0;
-    std::int32_t fftColour = 1;  // 1 = colour, 0 = black and white
-    std::int32_t fftFrequencyGrid = 1;
+    bool fftColour = true;         // true = colour, false = black and white
+    bool fftFrequencyGrid = true;  // frequency grid lines drawn
     std::int32_t fftFrequencyGridHz = 1000;
-    std::int32_t fftPowerGrid = 1;
+    bool fftPowerGrid = true;  // level grid lines drawn
     std::int32_t fftPowerGridDb = 20;
-    std::int32_t fftDrawLpc = 1;
-    std::int32_t fftReserved = 10;   // stored only
-    std::int32_t fftSideBySide = 1;  // not stored in the configuration file
-    std::int32_t fftOverlay = 0;     // not stored in the configuration file
+    bool fftDrawLpc = true;         // the LPC curve drawn beside the FFT curve
+    std::int32_t fftReserved = 10;  // stored only
+    // The window's two layouts, signals side by side or overlaid (one of them is set); not
+    // stored in the configuration file.
+    bool fftSideBySide = true;
+    bool fftOverlay = false;
 
     // Spectrogram window options.
     std::int32_t spectrogramWindowIndex = 1;  // index into 32, 64, 128, 256, 512 points
@@ -61,12 +65,12 @@ struct Settings {
     std::int32_t spectrogramDynamicRangeDb = 35;
     double spectrogramPreEmphasis = 0.98;
     std::int32_t formantTrackingLpcOrder = LpcOrderFor(kConstructionSampleRate);
-    std::int32_t spectrogramShowFormants = 1;
-    std::int32_t spectrogramFrequencyGrid = 1;
+    bool spectrogramShowFormants = true;   // formant tracks computed and drawn
+    bool spectrogramFrequencyGrid = true;  // frequency grid lines drawn
     std::int32_t spectrogramFrequencyGridHz = 1000;
-    std::int32_t spectrogramTimeGrid = 1;
+    bool spectrogramTimeGrid = true;         // time grid lines drawn
     std::int32_t spectrogramTimeGridMs = 0;  // 0 = spacing follows the zoom
-    double spectrogramSizeInInches = 1.0;    // 1.0 = inches, 0.0 = cm; an integer in the file
+    bool spectrogramSizeInInches = true;     // true = inches, false = cm
     double spectrogramPrintWidth = 6.0;
     double spectrogramPrintHeight = 4.0;
 
@@ -79,7 +83,7 @@ struct Settings {
     std::int32_t pitchRangeLowHz = 50;
     std::int32_t pitchDisplayHighHz = 300;
     std::int32_t pitchDisplayLowHz = 0;
-    std::int32_t pitchFrequencyGrid = 0;
+    bool pitchFrequencyGrid = false;  // frequency grid lines drawn
     std::int32_t pitchFrequencyGridHz = 50;
     std::int32_t pitchReserved1 = 0;  // pitch method: 0 cepstral, 1 autocorrelation
     std::int32_t pitchReserved2 = 0;  // stored only

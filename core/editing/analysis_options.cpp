@@ -128,15 +128,15 @@ void ApplyFftLpcDefaults(FftLpcOptionsValues& v) {
     v.lpcOrder = std::min(2 * (SaturatingTrunc(fs / 1000 + 4) / 2), kMaximumFormantLpcOrder);
     v.printWidth = 6.0;
     v.printHeight = 4.0;
-    v.sizeInInches = 1;
-    v.absoluteScale = 1;
+    v.sizeInInches = true;
+    v.absoluteScale = true;
     v.absoluteDb = 80;
-    v.colour = 1;
-    v.frequencyGrid = 1;
+    v.colour = true;
+    v.frequencyGrid = true;
     v.frequencyGridHz = 1000;
-    v.powerGrid = 1;
+    v.powerGrid = true;
     v.powerGridDb = 20;
-    v.drawLpc = 1;
+    v.drawLpc = true;
 }
 
 void StoreFftLpcOptions(CLarkspurDoc& doc, const FftLpcOptionsValues& v) {
@@ -178,7 +178,7 @@ SpectrogramOptionsValues FillSpectrogramOptions(const CLarkspurDoc& doc) {
     v.frequencyGridHz = s.spectrogramFrequencyGridHz;
     v.timeGrid = s.spectrogramTimeGrid;
     v.timeGridMs = s.spectrogramTimeGridMs;
-    v.sizeChoice = s.spectrogramSizeInInches != 0.0 ? 0 : 1;
+    v.sizeInInches = s.spectrogramSizeInInches;
     v.printWidth = s.spectrogramPrintWidth;
     v.printHeight = s.spectrogramPrintHeight;
     return v;
@@ -203,10 +203,10 @@ void ApplySpectrogramDefaults(SpectrogramOptionsValues& v) {
     v.formantLpcOrder = 2 * (2 + SaturatingTrunc(fs / 2000));
     v.printWidth = 6.0;
     v.printHeight = 4.0;
-    v.sizeChoice = 0;
-    v.frequencyGrid = 1;
+    v.sizeInInches = true;
+    v.frequencyGrid = true;
     v.frequencyGridHz = 1000;
-    v.timeGrid = 1;
+    v.timeGrid = true;
     v.timeGridMs = 0;
 }
 
@@ -223,7 +223,7 @@ void StoreSpectrogramOptions(CLarkspurDoc& doc, const SpectrogramOptionsValues& 
     s.spectrogramFrequencyGridHz = v.frequencyGridHz;
     s.spectrogramTimeGrid = v.timeGrid;
     s.spectrogramTimeGridMs = v.timeGridMs;
-    s.spectrogramSizeInInches = v.sizeChoice == 0 ? 1.0 : 0.0;
+    s.spectrogramSizeInInches = v.sizeInInches;
     s.spectrogramPrintWidth = v.printWidth;
     s.spectrogramPrintHeight = v.printHeight;
     PatchConfiguration(doc, PatchSpectrogramOptions);
@@ -257,7 +257,7 @@ void ApplyPitchDefaults(PitchOptionsValues& v) {
     v.rangeHighHz = 500;
     v.displayLowHz = 50;
     v.displayHighHz = 500;
-    v.frequencyGrid = 1;
+    v.frequencyGrid = true;
     v.frequencyGridHz = 20;
 }
 

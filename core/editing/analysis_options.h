@@ -46,16 +46,16 @@ struct FftLpcOptionsValues {
     int frequencyRange = 5000;
     int stepMs = 10;
     int lpcOrder = 14;
-    int drawLpc = 1;
-    int absoluteScale = 1;  // 1 absolute, 0 relative
+    bool drawLpc = true;
+    bool absoluteScale = true;  // true absolute, false relative
     int absoluteDb = 80;
-    int sizeInInches = 1;  // 1 inches, 0 cm
+    bool sizeInInches = true;  // true inches, false cm
     double printWidth = 6.0;
     double printHeight = 4.0;
-    int colour = 1;  // 1 colour, 0 black and white
-    int frequencyGrid = 1;
+    bool colour = true;  // true colour, false black and white
+    bool frequencyGrid = true;
     int frequencyGridHz = 1000;
-    int powerGrid = 1;
+    bool powerGrid = true;
     int powerGridDb = 20;
 };
 
@@ -84,13 +84,13 @@ struct SpectrogramOptionsValues {
     int frequencyRange = 5000;
     int dynamicRangeDb = 35;
     double preEmphasis = 0.98;
-    int showFormants = 1;
+    bool showFormants = true;
     int formantLpcOrder = 14;
-    int frequencyGrid = 1;
+    bool frequencyGrid = true;
     int frequencyGridHz = 1000;
-    int timeGrid = 1;
-    int timeGridMs = 0;  // 0 = automatic
-    int sizeChoice = 0;  // radio index: 0 "Inches", 1 "cm"
+    bool timeGrid = true;
+    int timeGridMs = 0;        // 0 = automatic
+    bool sizeInInches = true;  // true "Inches", false "cm"
     double printWidth = 6.0;
     double printHeight = 4.0;
 };
@@ -114,7 +114,7 @@ struct PitchOptionsValues {
     int rangeHighHz = 500;
     int displayLowHz = 0;
     int displayHighHz = 300;
-    int frequencyGrid = 0;
+    bool frequencyGrid = false;
     int frequencyGridHz = 50;
     // Kept in the configuration's pitchReserved1 (1 autocorrelation, anything else cepstral);
     // "Defaults " leaves it as chosen.

@@ -118,16 +118,16 @@ void COptionFFTLPC::ShowValues() {
     SetFieldInteger(frequencyRange_, values_.frequencyRange);
     SetFieldInteger(step_, values_.stepMs);
     SetFieldInteger(lpcOrder_, values_.lpcOrder);
-    drawLpc_->setChecked(values_.drawLpc != 0);
-    scale_->button(values_.absoluteScale != 0 ? 0 : 1)->setChecked(true);
+    drawLpc_->setChecked(values_.drawLpc);
+    scale_->button(values_.absoluteScale ? 0 : 1)->setChecked(true);
     SetFieldInteger(absoluteDb_, values_.absoluteDb);
-    unit_->button(values_.sizeInInches != 0 ? 0 : 1)->setChecked(true);
+    unit_->button(values_.sizeInInches ? 0 : 1)->setChecked(true);
     SetFieldDouble(width_, values_.printWidth);
     SetFieldDouble(height_, values_.printHeight);
-    colour_->button(values_.colour != 0 ? 0 : 1)->setChecked(true);
-    frequencyGrid_->setChecked(values_.frequencyGrid != 0);
+    colour_->button(values_.colour ? 0 : 1)->setChecked(true);
+    frequencyGrid_->setChecked(values_.frequencyGrid);
     SetFieldInteger(frequencyGridHz_, values_.frequencyGridHz);
-    powerGrid_->setChecked(values_.powerGrid != 0);
+    powerGrid_->setChecked(values_.powerGrid);
     SetFieldInteger(powerGridDb_, values_.powerGridDb);
     UpdateEnabled();
 }
@@ -200,12 +200,12 @@ bool COptionFFTLPC::ReadValues() {
     read.printHeight = *height;
     read.windowIndex = window_->currentIndex();
     read.windowPoints = WindowPointsFor(read.windowIndex);
-    read.drawLpc = drawLpc_->isChecked() ? 1 : 0;
-    read.absoluteScale = scale_->checkedId() == 0 ? 1 : 0;
-    read.sizeInInches = unit_->checkedId() == 0 ? 1 : 0;
-    read.colour = colour_->checkedId() == 0 ? 1 : 0;
-    read.frequencyGrid = frequencyGrid_->isChecked() ? 1 : 0;
-    read.powerGrid = powerGrid_->isChecked() ? 1 : 0;
+    read.drawLpc = drawLpc_->isChecked();
+    read.absoluteScale = scale_->checkedId() == 0;
+    read.sizeInInches = unit_->checkedId() == 0;
+    read.colour = colour_->checkedId() == 0;
+    read.frequencyGrid = frequencyGrid_->isChecked();
+    read.powerGrid = powerGrid_->isChecked();
     values_ = read;
     return true;
 }

@@ -103,7 +103,7 @@ void COptionPitch::ShowValues() {
     SetFieldInteger(rangeHigh_, values_.rangeHighHz);
     SetFieldInteger(displayLow_, values_.displayLowHz);
     SetFieldInteger(displayHigh_, values_.displayHighHz);
-    frequencyGrid_->setChecked(values_.frequencyGrid != 0);
+    frequencyGrid_->setChecked(values_.frequencyGrid);
     SetFieldInteger(frequencyGridHz_, values_.frequencyGridHz);
     const bool autocorrelation = values_.method == PitchMethod::Autocorrelation;
     autocorrelation_->setChecked(autocorrelation);
@@ -126,7 +126,7 @@ bool COptionPitch::ReadValues() {
         if (!value) return false;
         *target = *value;
     }
-    read.frequencyGrid = frequencyGrid_->isChecked() ? 1 : 0;
+    read.frequencyGrid = frequencyGrid_->isChecked();
     read.method =
         autocorrelation_->isChecked() ? PitchMethod::Autocorrelation : PitchMethod::Cepstral;
     values_ = read;

@@ -103,13 +103,13 @@ void COptionSpectrogram::ShowValues() {
     SetFieldInteger(frequencyRange_, values_.frequencyRange);
     SetFieldInteger(dynamicRange_, values_.dynamicRangeDb);
     SetFieldDouble(preEmphasis_, values_.preEmphasis);
-    showFormants_->setChecked(values_.showFormants != 0);
+    showFormants_->setChecked(values_.showFormants);
     SetFieldInteger(formantOrder_, values_.formantLpcOrder);
-    frequencyGrid_->setChecked(values_.frequencyGrid != 0);
+    frequencyGrid_->setChecked(values_.frequencyGrid);
     SetFieldInteger(frequencyGridHz_, values_.frequencyGridHz);
-    timeGrid_->setChecked(values_.timeGrid != 0);
+    timeGrid_->setChecked(values_.timeGrid);
     SetFieldInteger(timeGridMs_, values_.timeGridMs);
-    unit_->button(values_.sizeChoice == 0 ? 0 : 1)->setChecked(true);
+    unit_->button(values_.sizeInInches ? 0 : 1)->setChecked(true);
     SetFieldDouble(width_, values_.printWidth);
     SetFieldDouble(height_, values_.printHeight);
 }
@@ -120,7 +120,7 @@ void COptionSpectrogram::OnFormantOrderLeft() {
 }
 
 void COptionSpectrogram::OnDefaults() {
-    values_.showFormants = showFormants_->isChecked() ? 1 : 0;
+    values_.showFormants = showFormants_->isChecked();
     ApplySpectrogramDefaults(values_);
     ShowValues();
 }
@@ -148,10 +148,10 @@ bool COptionSpectrogram::ReadValues() {
     read.formantLpcOrder = LimitFormantOrder(read.formantLpcOrder);
     read.windowIndex = window_->currentIndex();
     read.windowPoints = WindowPointsFor(read.windowIndex);
-    read.showFormants = showFormants_->isChecked() ? 1 : 0;
-    read.frequencyGrid = frequencyGrid_->isChecked() ? 1 : 0;
-    read.timeGrid = timeGrid_->isChecked() ? 1 : 0;
-    read.sizeChoice = unit_->checkedId() == 0 ? 0 : 1;
+    read.showFormants = showFormants_->isChecked();
+    read.frequencyGrid = frequencyGrid_->isChecked();
+    read.timeGrid = timeGrid_->isChecked();
+    read.sizeInInches = unit_->checkedId() == 0;
     values_ = read;
     return true;
 }

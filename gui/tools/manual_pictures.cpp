@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         const QString wav = QDir(home.path()).filePath("vowel.wav");
         WriteWave(doc.currentChannel, wav.toStdString());
         if (CDocumentSession* recording = app.OpenDocumentFile(wav)) {
-            recording->Doc().settings.fftSideBySide = 1;
+            recording->Doc().settings.fftSideBySide = true;
             GrabFftLpcWindow(main, "fft_lpc_window_recording.png");
         }
     }

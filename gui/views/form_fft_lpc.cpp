@@ -47,7 +47,7 @@ QGroupBox* ColourGroup(QWidget* parent, const QString& title, const char* name) 
 
 CFormFFTLPC::CFormFFTLPC(CLarkspurDoc& doc, double start, QWidget* parent)
     : QWidget(parent), doc_(doc), settings_(doc.settings), start_(start) {
-    sideBySide_ = settings_.fftSideBySide != 0;
+    sideBySide_ = settings_.fftSideBySide;
     setAutoFillBackground(true);
     setMinimumSize(kMinimumClientSize);
     BuildControls(doc_.audioLoaded);
@@ -60,8 +60,8 @@ void CFormFFTLPC::BuildControls(bool recordingLoaded) {
     overlayButton_->setObjectName(QStringLiteral("overlay"));
     sideBySideButton_->setGeometry(20, 2, 150, 18);
     overlayButton_->setGeometry(20, 20, 150, 18);
-    sideBySideButton_->setChecked(settings_.fftSideBySide != 0);
-    overlayButton_->setChecked(settings_.fftOverlay != 0);
+    sideBySideButton_->setChecked(settings_.fftSideBySide);
+    overlayButton_->setChecked(settings_.fftOverlay);
     connect(sideBySideButton_, &QRadioButton::clicked, this, [this] { SetDisplayMode(true); });
     connect(overlayButton_, &QRadioButton::clicked, this, [this] { SetDisplayMode(false); });
 
@@ -98,8 +98,8 @@ void CFormFFTLPC::BuildControls(bool recordingLoaded) {
 
 void CFormFFTLPC::SetDisplayMode(bool sideBySide) {
     sideBySide_ = sideBySide;
-    doc_.settings.fftSideBySide = sideBySide ? 1 : 0;
-    doc_.settings.fftOverlay = sideBySide ? 0 : 1;
+    doc_.settings.fftSideBySide = sideBySide;
+    doc_.settings.fftOverlay = !sideBySide;
     settings_.fftSideBySide = doc_.settings.fftSideBySide;
     settings_.fftOverlay = doc_.settings.fftOverlay;
     sideBySideButton_->setChecked(sideBySide);
@@ -168,7 +168,7 @@ std::unique_ptr<CFormFFTLPC> CFormFFTLPC::Offscreen(CLarkspurDoc& doc, double st
 
 QSize CFormFFTLPC::BitmapSize() const {
     return PrintSizeInPixels(settings_.fftPrintWidth, settings_.fftPrintHeight,
-                             settings_.fftSizeInInches != 0, ScreenPixelsPerMm(*this));
+                             settings_.fftSizeInInches, ScreenPixelsPerMm(*this));
 }
 
 QImage CFormFFTLPC::BitmapPicture(const QSize& size) {
@@ -217,7 +217,7 @@ bool CFormFFTLPC::PrintTo(QPrinter& printer) {
     painter.setFont(PlotFont(12, kLabelFontWeight));
     const PrintPage page =
         PreparePrintPage(painter, QString::fromStdString(doc_.title), settings_.fftPrintWidth,
-                         settings_.fftPrintHeight, settings_.fftSizeInInches != 0, false);
+                         settings_.fftPrintHeight, settings_.fftSizeInInches, false);
     PaintPrintPage(painter, page.rect, page.scale);
     painter.end();
     return true;

@@ -96,17 +96,17 @@ SpectrogramPictureSettings SpectrogramPictureSettings::From(const Settings& sett
     SpectrogramPictureSettings s;
     s.frequencyRangeHz = settings.spectrogramFrequencyRange;
     s.dynamicRangeDb = settings.spectrogramDynamicRangeDb;
-    s.showFormants = settings.spectrogramShowFormants != 0;
-    s.frequencyGrid = settings.spectrogramFrequencyGrid != 0;
+    s.showFormants = settings.spectrogramShowFormants;
+    s.frequencyGrid = settings.spectrogramFrequencyGrid;
     s.frequencyGridHz = settings.spectrogramFrequencyGridHz;
-    s.timeGrid = settings.spectrogramTimeGrid != 0;
+    s.timeGrid = settings.spectrogramTimeGrid;
     s.timeGridMs = settings.spectrogramTimeGridMs;
     s.printWidth = settings.spectrogramPrintWidth;
     s.printHeight = settings.spectrogramPrintHeight;
-    s.sizeInInches = static_cast<int>(settings.spectrogramSizeInInches) != 0;
+    s.sizeInInches = settings.spectrogramSizeInInches;
     s.pitchDisplayHighHz = settings.pitchDisplayHighHz;
     s.pitchDisplayLowHz = settings.pitchDisplayLowHz;
-    s.pitchFrequencyGrid = settings.pitchFrequencyGrid != 0;
+    s.pitchFrequencyGrid = settings.pitchFrequencyGrid;
     s.pitchFrequencyGridHz = settings.pitchFrequencyGridHz;
     return s;
 }

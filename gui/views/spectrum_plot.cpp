@@ -32,7 +32,7 @@ QPen SolidPen(const QColor& colour, int width) {
 }
 
 QPen GridPen(const SpectrumPlotOptions& o, int scale) {
-    QPen pen(o.colour != 0 ? kGridGrey : QColor(Qt::black), std::max(1, scale), Qt::DashLine);
+    QPen pen(o.colour ? kGridGrey : QColor(Qt::black), std::max(1, scale), Qt::DashLine);
     return pen;
 }
 
@@ -53,16 +53,16 @@ double RelativeScale(const PlotBox& box, const SpectrumCurve& curve) {
 void DrawFftCurve(QPainter& painter, const PlotBox& box, const SpectrumCurve& fft, int points,
                   const SpectrumPlotOptions& o, const QColor& colour, int scale) {
     if (!fft.ready || points <= 0) return;
-    painter.setPen(SolidPen(o.colour != 0 ? colour : QColor(Qt::black), scale));
+    painter.setPen(SolidPen(o.colour ? colour : QColor(Qt::black), scale));
     const double xStep = static_cast<double>(box.Width()) / points;
     const double yScale = RelativeScale(box, fft);
     QPainterPath path(QPointF(box.left, box.bottom));
     const int count = std::min<int>(points, static_cast<int>(fft.values.size()));
     for (int i = 0; i < count; ++i) {
         const double v = fft.values[static_cast<std::size_t>(i)];
-        const int y = o.absoluteScale == 0 ? std::clamp(box.bottom - SaturatingTrunc(v * yScale),
-                                                        box.top, box.bottom)
-                                           : AbsoluteY(box, o, v, fft.minimum);
+        const int y = !o.absoluteScale ? std::clamp(box.bottom - SaturatingTrunc(v * yScale),
+                                                    box.top, box.bottom)
+                                       : AbsoluteY(box, o, v, fft.minimum);
         path.lineTo(box.left + SaturatingTrunc(i * xStep), y);
     }
     painter.drawPath(path);
@@ -70,8 +70,8 @@ void DrawFftCurve(QPainter& painter, const PlotBox& box, const SpectrumCurve& ff
 
 void DrawLpcCurve(QPainter& painter, const PlotBox& box, const SpectrumCurve& lpc, int points,
                   const SpectrumPlotOptions& o, const QColor& colour, int scale) {
-    if (o.drawLpc == 0 || !lpc.ready || points <= 0 || box.Width() <= 0) return;
-    painter.setPen(SolidPen(o.colour != 0 ? colour : QColor(Qt::black), 2 * scale));
+    if (!o.drawLpc || !lpc.ready || points <= 0 || box.Width() <= 0) return;
+    painter.setPen(SolidPen(o.colour ? colour : QColor(Qt::black), 2 * scale));
     const double step = static_cast<double>(points) / box.Width();
     const double yScale = RelativeScale(box, lpc);
     QPainterPath path(QPointF(box.left, box.bottom));
@@ -79,7 +79,7 @@ void DrawLpcCurve(QPainter& painter, const PlotBox& box, const SpectrumCurve& lp
         const auto index = static_cast<std::size_t>(SaturatingTrunc(x * step));
         if (index >= lpc.values.size()) break;
         const double v = lpc.values[index];
-        if (o.absoluteScale == 0) {
+        if (!o.absoluteScale) {
             const int y = box.bottom - SaturatingTrunc(v * yScale);
             if (y < box.bottom) path.lineTo(box.left + x, y);  // no clamping at the top
         } else {
@@ -91,7 +91,7 @@ void DrawLpcCurve(QPainter& painter, const PlotBox& box, const SpectrumCurve& lp
 
 void DrawFrequencyGrid(QPainter& painter, const PlotBox& box, const SpectrumPlotOptions& o,
                        int scale) {
-    if (o.frequencyGrid == 0 || o.frequencyGridHz <= 0 || o.frequencyRange <= 0) return;
+    if (!o.frequencyGrid || o.frequencyGridHz <= 0 || o.frequencyRange <= 0) return;
     const int n = std::min(o.frequencyRange / o.frequencyGridHz, kMostGridLines);
     const double spacing = static_cast<double>(box.Width()) / o.frequencyRange * o.frequencyGridHz;
     const int textHeight = TextHeight(painter);
@@ -114,9 +114,9 @@ void DrawPowerLabel(QPainter& painter, const PlotBox& box, int y, const QString&
 
 void DrawPowerGrid(QPainter& painter, const PlotBox& box, const SpectrumCurve& fft,
                    const SpectrumPlotOptions& o, int scale) {
-    const bool absolute = o.absoluteScale != 0;
+    const bool absolute = o.absoluteScale;
     const double range = absolute ? o.absoluteDb + 20.0 : fft.maximum - fft.minimum;
-    if (o.powerGrid == 0 || o.powerGridDb <= 0 || !(range > 0)) {
+    if (!o.powerGrid || o.powerGridDb <= 0 || !(range > 0)) {
         // One label beside the plot instead of the grid's.
         const QString label = absolute ? QString::number(o.absoluteDb)
                                        : QStringLiteral("-%1").arg(SaturatingTrunc(range));

@@ -20,15 +20,15 @@ namespace larkspur::gui {
 
 // The options of the window that shape the drawing (copies of the settings).
 struct SpectrumPlotOptions {
-    int absoluteScale = 1;
+    bool absoluteScale = true;
     int absoluteDb = 80;
-    int colour = 1;
+    bool colour = true;
     int frequencyRange = 5000;
-    int frequencyGrid = 1;
+    bool frequencyGrid = true;
     int frequencyGridHz = 1000;
-    int powerGrid = 1;
+    bool powerGrid = true;
     int powerGridDb = 20;
-    int drawLpc = 1;
+    bool drawLpc = true;
 };
 
 SpectrumPlotOptions SpectrumPlotOptionsFrom(const Settings& settings);

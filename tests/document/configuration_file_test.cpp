@@ -179,17 +179,17 @@ void MakeUnusualDocument(CLarkspurDoc& doc) {
     s.fftStepMs = 7;
     s.fftFrequencyRange = 4000;
     s.lpcOrder = 18;
-    s.fftAbsoluteScale = 0;
+    s.fftAbsoluteScale = false;
     s.fftAbsoluteDb = 60;
-    s.fftSizeInInches = 0;
+    s.fftSizeInInches = false;
     s.fftPrintWidth = 12.5;
     s.fftPrintHeight = 9.25;
-    s.fftColour = 0;
-    s.fftFrequencyGrid = 0;
+    s.fftColour = false;
+    s.fftFrequencyGrid = false;
     s.fftFrequencyGridHz = 500;
-    s.fftPowerGrid = 0;
+    s.fftPowerGrid = false;
     s.fftPowerGridDb = 10;
-    s.fftDrawLpc = 0;
+    s.fftDrawLpc = false;
     s.fftReserved = -3;
     s.spectrogramWindowIndex = 4;
     s.spectrogramWindowPoints = 512;
@@ -197,12 +197,12 @@ void MakeUnusualDocument(CLarkspurDoc& doc) {
     s.spectrogramDynamicRangeDb = 50;
     s.spectrogramPreEmphasis = 0.5;
     s.formantTrackingLpcOrder = 10;
-    s.spectrogramShowFormants = 0;
-    s.spectrogramFrequencyGrid = 0;
+    s.spectrogramShowFormants = false;
+    s.spectrogramFrequencyGrid = false;
     s.spectrogramFrequencyGridHz = 250;
-    s.spectrogramTimeGrid = 0;
+    s.spectrogramTimeGrid = false;
     s.spectrogramTimeGridMs = 100;
-    s.spectrogramSizeInInches = 0.0;
+    s.spectrogramSizeInInches = false;
     s.spectrogramPrintWidth = 15.0;
     s.spectrogramPrintHeight = 10.0;
     s.pitchWindowMs = 40.5;
@@ -213,7 +213,7 @@ void MakeUnusualDocument(CLarkspurDoc& doc) {
     s.pitchRangeLowHz = 70;
     s.pitchDisplayHighHz = 350;
     s.pitchDisplayLowHz = 20;
-    s.pitchFrequencyGrid = 1;
+    s.pitchFrequencyGrid = true;
     s.pitchFrequencyGridHz = 25;
     s.pitchReserved1 = 7;
     s.pitchReserved2 = 8;
@@ -254,7 +254,7 @@ TEST(ConfigurationFile, MixedTypesConvertAtTheFileBoundary) {
     const std::string path = folder.File("c.cfg");
     CLarkspurDoc doc;
     doc.currentChannel.fileLengthMs = 205.9;
-    doc.settings.spectrogramSizeInInches = 0.0;
+    doc.settings.spectrogramSizeInInches = false;
     doc.settings.pitchRangeHighHz = 500;
     WriteConfigurationFile(doc, path);
     auto bytes = ReadBytes(path);
@@ -271,9 +271,35 @@ TEST(ConfigurationFile, MixedTypesConvertAtTheFileBoundary) {
     EXPECT_EQ(record.settings.pitchRangeHighHz, 250);
     EXPECT_EQ(record.settings.pitchRangeLowHz, -60);
     EXPECT_EQ(record.settings.pitchDeviationHz, 0);
-    EXPECT_EQ(record.settings.spectrogramSizeInInches, 1.0);
+    EXPECT_TRUE(record.settings.spectrogramSizeInInches);
     PutF64At(bytes, 27704, 1e300);
     EXPECT_EQ(DecodeConfiguration(bytes).settings.pitchRangeHighHz, 2147483647);
+}
+
+TEST(ConfigurationFile, AnyNonZeroOptionFlagReadsAsOnAndIsStoredAsOne) {
+    TempFolder folder;
+    auto bytes = FactoryFileBytes(folder);
+    // fftColour, fftPowerGrid, spectrogramShowFormants, spectrogramSizeInInches,
+    // spectrogramTimeGrid, pitchFrequencyGrid.
+    const std::size_t flags[] = {27584, 27596, 27640, 27648, 27680, 27728};
+    for (std::size_t at : flags) PutI32At(bytes, at, 2);
+    PutI32At(bytes, 27736, 2);  // pitchReserved1 is kept as it is
+    const ConfigurationRecord record = DecodeConfiguration(bytes);
+    const Settings& s = record.settings;
+    EXPECT_TRUE(s.fftColour);
+    EXPECT_TRUE(s.fftPowerGrid);
+    EXPECT_TRUE(s.spectrogramShowFormants);
+    EXPECT_TRUE(s.spectrogramSizeInInches);
+    EXPECT_TRUE(s.spectrogramTimeGrid);
+    EXPECT_TRUE(s.pitchFrequencyGrid);
+    EXPECT_EQ(s.pitchReserved1, 2);
+    const auto again = EncodeConfiguration(record);
+    for (std::size_t at : flags) EXPECT_EQ(I32At(again, at), 1) << at;
+    EXPECT_EQ(I32At(again, 27736), 2);
+    for (std::size_t at : flags) PutI32At(bytes, at, 0);
+    const Settings off = DecodeConfiguration(bytes).settings;
+    EXPECT_FALSE(off.fftColour || off.fftPowerGrid || off.spectrogramShowFormants ||
+                 off.spectrogramSizeInInches || off.spectrogramTimeGrid || off.pitchFrequencyGrid);
 }
 
 TEST(ConfigurationFile, ConstructionTakesTheStoredFieldsButNotColoursOrMethod) {

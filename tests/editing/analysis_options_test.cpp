@@ -99,10 +99,10 @@ TEST(AnalysisOptions, DefaultButtonsSetTheirValuesForTheRate) {
     for (double rate : {11025.0, 22050.0}) {
         FftLpcOptionsValues f;
         f.sampleRate = rate;
-        f.absoluteScale = 0;
-        f.colour = 0;
-        f.powerGrid = 0;
-        f.drawLpc = 0;
+        f.absoluteScale = false;
+        f.colour = false;
+        f.powerGrid = false;
+        f.drawLpc = false;
         f.printWidth = 1;
         ApplyFftLpcDefaults(f);
         EXPECT_EQ(f.windowIndex, 3);
@@ -111,20 +111,20 @@ TEST(AnalysisOptions, DefaultButtonsSetTheirValuesForTheRate) {
         EXPECT_EQ(f.frequencyRange, rate == 11025 ? 5000 : 11000);
         EXPECT_EQ(f.lpcOrder, rate == 11025 ? 14 : 26);
         EXPECT_EQ(f.stepMs, 10);
-        EXPECT_EQ(f.absoluteScale, 1);
+        EXPECT_TRUE(f.absoluteScale);
         EXPECT_EQ(f.absoluteDb, 80);
-        EXPECT_EQ(f.colour, 1);
-        EXPECT_EQ(f.powerGrid, 1);
+        EXPECT_TRUE(f.colour);
+        EXPECT_TRUE(f.powerGrid);
         EXPECT_EQ(f.powerGridDb, 20);
         EXPECT_EQ(f.frequencyGridHz, 1000);
-        EXPECT_EQ(f.drawLpc, 1);
+        EXPECT_TRUE(f.drawLpc);
         EXPECT_EQ(f.printWidth, 6.0);
-        EXPECT_EQ(f.sizeInInches, 1);
+        EXPECT_TRUE(f.sizeInInches);
 
         SpectrogramOptionsValues s;
         s.sampleRate = rate;
-        s.showFormants = 0;
-        s.sizeChoice = 1;
+        s.showFormants = false;
+        s.sizeInInches = false;
         s.timeGridMs = 40;
         ApplySpectrogramDefaults(s);
         EXPECT_EQ(s.windowIndex, 1);
@@ -133,16 +133,16 @@ TEST(AnalysisOptions, DefaultButtonsSetTheirValuesForTheRate) {
         EXPECT_EQ(s.dynamicRangeDb, 35);
         EXPECT_EQ(s.frequencyRange, rate == 11025 ? 5000 : 11000);
         EXPECT_EQ(s.formantLpcOrder, rate == 11025 ? 14 : 26);
-        EXPECT_EQ(s.sizeChoice, 0);
+        EXPECT_TRUE(s.sizeInInches);
         EXPECT_EQ(s.timeGridMs, 0);
-        EXPECT_EQ(s.showFormants, 0);  // "Display formants" keeps its value
+        EXPECT_FALSE(s.showFormants);  // "Display formants" keeps its value
     }
     PitchOptionsValues p;
     ApplyPitchDefaults(p);
     EXPECT_EQ(p.thresholdPercent, 1);
     EXPECT_EQ(p.displayLowHz, 50);
     EXPECT_EQ(p.displayHighHz, 500);
-    EXPECT_EQ(p.frequencyGrid, 1);
+    EXPECT_TRUE(p.frequencyGrid);
     EXPECT_EQ(p.frequencyGridHz, 20);
 }
 
@@ -150,7 +150,7 @@ TEST(AnalysisOptions, FillAndStoreRoundTripThroughTheSettings) {
     CLarkspurDoc doc;
     doc.settings.pitchThresholdPercent = 2.5;
     doc.settings.pitchWindowMs = 35.9;
-    doc.settings.spectrogramSizeInInches = 0.0;
+    doc.settings.spectrogramSizeInInches = false;
     PitchOptionsValues p = FillPitchOptions(doc);
     EXPECT_EQ(p.thresholdPercent, 2);
     EXPECT_EQ(p.windowMs, 35);
@@ -159,10 +159,10 @@ TEST(AnalysisOptions, FillAndStoreRoundTripThroughTheSettings) {
     EXPECT_EQ(doc.settings.pitchWindowMs, 35.0);
 
     SpectrogramOptionsValues s = FillSpectrogramOptions(doc);
-    EXPECT_EQ(s.sizeChoice, 1);
-    s.sizeChoice = 0;
+    EXPECT_FALSE(s.sizeInInches);
+    s.sizeInInches = true;
     StoreSpectrogramOptions(doc, s);
-    EXPECT_EQ(doc.settings.spectrogramSizeInInches, 1.0);
+    EXPECT_TRUE(doc.settings.spectrogramSizeInInches);
 
     FftLpcOptionsValues f = FillFftLpcOptions(doc);
     f.lpcOrder = 15;

@@ -196,7 +196,7 @@ class AnalysisOptionDialogsTest : public QObject {
         QCOMPARE(s.fftAppliedWindowMs, 46);
         QCOMPARE(s.fftFrequencyRange, 5000);
         QCOMPARE(s.lpcOrder, 16);
-        QCOMPARE(s.fftAbsoluteScale, 0);
+        QCOMPARE(s.fftAbsoluteScale, false);
         QCOMPARE(s.fftFrequencyGridHz, 500);
         const QByteArray file = FileBytes(configPath_);
         QCOMPARE(file.size(), 27760);
@@ -349,9 +349,9 @@ class AnalysisOptionDialogsTest : public QObject {
         QCOMPARE(s.spectrogramWindowPoints, 512);
         QCOMPARE(s.spectrogramFrequencyRange, 9000);  // no check, no message
         QCOMPARE(s.formantTrackingLpcOrder, 400);
-        QCOMPARE(s.spectrogramSizeInInches, 0.0);
+        QCOMPARE(s.spectrogramSizeInInches, false);
         QCOMPARE(s.spectrogramPreEmphasis, 0.5);
-        QCOMPARE(s.spectrogramShowFormants, 0);
+        QCOMPARE(s.spectrogramShowFormants, false);
         const QByteArray file = FileBytes(configPath_);
         QCOMPARE(IntAt(file, 27616), 512);
         QCOMPARE(IntAt(file, 27620), 4);
@@ -417,7 +417,7 @@ class AnalysisOptionDialogsTest : public QObject {
                  QStringList({"35", "10", "100", "1", "50", "500", "50", "500", "20", "on"}));
         QCOMPARE(doc_->settings.pitchThresholdPercent, 1.0);
         QCOMPARE(doc_->settings.pitchDisplayLowHz, 50);
-        QCOMPARE(doc_->settings.pitchFrequencyGrid, 1);
+        QCOMPARE(doc_->settings.pitchFrequencyGrid, true);
     }
 
     void pitchMethodButtonsChooseTheTrackerAndStoreIt() {

@@ -231,15 +231,15 @@ class FftLpcWindowTest : public QObject {
         QTest::mouseClick(overlay, Qt::LeftButton);
         QVERIFY(overlay->isChecked() && !sideBySide->isChecked());
         QVERIFY(!form->SideBySide());
-        QCOMPARE(session->Doc().settings.fftSideBySide, 0);
-        QCOMPARE(session->Doc().settings.fftOverlay, 1);
+        QCOMPARE(session->Doc().settings.fftSideBySide, false);
+        QCOMPARE(session->Doc().settings.fftOverlay, true);
         form->grab();
         // Overlaid, the labels stay above the two half positions.
         QCOMPARE(Named<QLabel>(form, "naturalLabel")->pos(),
                  QPoint(layout.rightHalf.left, layout.rightHalf.top - 20));
         QTest::mouseClick(sideBySide, Qt::LeftButton);
-        QCOMPARE(session->Doc().settings.fftSideBySide, 1);
-        QCOMPARE(session->Doc().settings.fftOverlay, 0);
+        QCOMPARE(session->Doc().settings.fftSideBySide, true);
+        QCOMPARE(session->Doc().settings.fftOverlay, false);
     }
 
     void colourButtonsChangeTheirCurveOnOkOnly() {

@@ -369,7 +369,7 @@ class SpectrogramWindowTest : public QObject {
             doc.table.SetCellValue(c, FindParameterRow("f3"), 2600);
             doc.table.SetCellValue(c, FindParameterRow("f0"), 1300);
         }
-        doc.settings.pitchFrequencyGrid = 0;
+        doc.settings.pitchFrequencyGrid = false;
         CSpectrogramFrame* frame = Open(cmd::kSpectrogramSynthesized);
         QVERIFY(frame != nullptr);
         frame->resize(900, 800);

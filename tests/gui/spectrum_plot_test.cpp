@@ -164,7 +164,7 @@ class SpectrumPlotTest : public QObject {
     void relativeScaleCountsDownFromTheTop() {
         RecordingDevice device;
         SpectrumPlotOptions o;
-        o.absoluteScale = 0;
+        o.absoluteScale = false;
         {
             QPainter painter(&device);
             DrawSpectrumPlot(painter, kBox, FlatSignal(45, 400), 400, o, {}, 1);
@@ -182,20 +182,20 @@ class SpectrumPlotTest : public QObject {
     }
 
     void withoutThePowerGridASingleLabelNamesTheRange_data() {
-        QTest::addColumn<int>("absolute");
+        QTest::addColumn<bool>("absolute");
         QTest::addColumn<QString>("label");
-        QTest::newRow("absolute") << 1 << "80";
-        QTest::newRow("relative") << 0 << "-45";
+        QTest::newRow("absolute") << true << "80";
+        QTest::newRow("relative") << false << "-45";
     }
 
     void withoutThePowerGridASingleLabelNamesTheRange() {
-        QFETCH(int, absolute);
+        QFETCH(bool, absolute);
         QFETCH(QString, label);
         RecordingDevice device;
         SpectrumPlotOptions o;
         o.absoluteScale = absolute;
-        o.powerGrid = 0;
-        o.frequencyGrid = 0;
+        o.powerGrid = false;
+        o.frequencyGrid = false;
         {
             QPainter painter(&device);
             DrawSpectrumPlot(painter, kBox, FlatSignal(45.7, 400), 400, o, {}, 1);
@@ -204,14 +204,14 @@ class SpectrumPlotTest : public QObject {
         QVERIFY(DashedLines(device.engine).empty());
         const DrawnText& single = device.engine.texts[1];
         QVERIFY(single.baseline.x() < kBox.left);
-        if (absolute != 0)
+        if (absolute)
             QVERIFY(single.baseline.y() < kBox.top + 20);  // at the top
         else
             QVERIFY(single.baseline.y() > kBox.bottom - 20);  // at the bottom
     }
 
     void curvesTakeTheChosenColoursOrBlack() {
-        for (int colour : {1, 0}) {
+        for (bool colour : {true, false}) {
             RecordingDevice device;
             SpectrumPlotOptions o;
             o.colour = colour;
@@ -221,10 +221,10 @@ class SpectrumPlotTest : public QObject {
                 DrawSpectrumPlot(painter, kBox, FlatSignal(45, 400), 400, o, colours, 1);
             }
             QCOMPARE(device.engine.paths.size(), std::size_t{2});  // FFT, then LPC
-            QCOMPARE(device.engine.paths[0].second, colour != 0 ? colours.fft : QColor(Qt::black));
-            QCOMPARE(device.engine.paths[1].second, colour != 0 ? colours.lpc : QColor(Qt::black));
+            QCOMPARE(device.engine.paths[0].second, colour ? colours.fft : QColor(Qt::black));
+            QCOMPARE(device.engine.paths[1].second, colour ? colours.lpc : QColor(Qt::black));
             for (const DrawnLine& l : DashedLines(device.engine))
-                QCOMPARE(l.colour, colour != 0 ? QColor(170, 170, 170) : QColor(Qt::black));
+                QCOMPARE(l.colour, colour ? QColor(170, 170, 170) : QColor(Qt::black));
         }
     }
 
