@@ -19,6 +19,7 @@
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
+#include "app/progress_dialog.h"
 #include "app/stimulus_check_frame.h"
 #include "base/command_ids.h"
 #include "batch_document.h"
@@ -72,6 +73,25 @@ int ColouredPixels(const QImage& image, int x, int y, int half, const QColor& co
         }
     return count;
 }
+
+// Records the kind of work the progress window shows each time it is painted.
+class PaintedKinds final : public QObject {
+  public:
+    explicit PaintedKinds(CProgressDialog& progress) : progress_(progress) {
+        progress_.installEventFilter(this);
+    }
+    QList<ProgressKind> kinds;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !kinds.contains(progress_.Kind()))
+            kinds << progress_.Kind();
+        return false;
+    }
+
+  private:
+    CProgressDialog& progress_;
+};
 
 }  // namespace
 
@@ -142,6 +162,17 @@ class StimulusCheckWindowTest : public QObject, protected test::ProgramFixture {
                          QString::fromStdString(fields[static_cast<std::size_t>(c)]));
             ++row;
         }
+    }
+
+    void theMeasurementRunsUnderTheProgressWindow() {
+        QVERIFY(Start(kVowel));
+        CDocumentSession& session = *app_->Documents().front();
+        PaintedKinds painted(session.Progress());
+        QVERIFY(RunCommand() != nullptr);
+        QVERIFY2(painted.kinds.contains(ProgressKind::Pitch), "no pitch progress shown");
+        QVERIFY2(painted.kinds.contains(ProgressKind::Spectrogram),
+                 "no spectrogram progress shown");
+        QVERIFY(!session.Progress().isVisible());
     }
 
     void thePlotShowsTheMeasuredDotsOnTheAskedLines() {
