@@ -1,6 +1,5 @@
 #include "app/stimulus_check_frame.h"
 
-#include <QApplication>
 #include <algorithm>
 
 #include "analysis/stimulus_check.h"

@@ -27,8 +27,8 @@ namespace {
 // The voiced columns' fields as the check's table writes them, the voiced flag left out.
 class VoicedColumnsModel final : public QAbstractTableModel {
   public:
-    explicit VoicedColumnsModel(const StimulusCheck& check, QObject* parent)
-        : QAbstractTableModel(parent) {
+    VoicedColumnsModel(const StimulusCheck& check, QStringList headings, QObject* parent)
+        : QAbstractTableModel(parent), headings_(std::move(headings)) {
         for (const CheckedColumn& column : check.columns) {
             if (!column.voiced) continue;
             std::vector<std::string> fields = CheckColumnFields(column);
@@ -37,9 +37,6 @@ class VoicedColumnsModel final : public QAbstractTableModel {
             for (const std::string& field : fields) row << QString::fromStdString(field);
             rows_.push_back(row);
         }
-        headings_ = {tr("Column"),   tr("Time (ms)"),   tr("F0 table"), tr("F0 measured"),
-                     tr("F1 table"), tr("F1 measured"), tr("F2 table"), tr("F2 measured"),
-                     tr("F3 table"), tr("F3 measured")};
     }
 
     int rowCount(const QModelIndex& parent) const override {
@@ -99,7 +96,11 @@ CStimulusCheckView::CStimulusCheckView(CDocumentSession& session, StimulusCheck 
     }
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("checkTable"));
-    table_->setModel(new VoicedColumnsModel(check_, table_));
+    const QStringList headings = {tr("Column"),      tr("Time (ms)"),   tr("F0 table"),
+                                  tr("F0 measured"), tr("F1 table"),    tr("F1 measured"),
+                                  tr("F2 table"),    tr("F2 measured"), tr("F3 table"),
+                                  tr("F3 measured")};
+    table_->setModel(new VoicedColumnsModel(check_, headings, table_));
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
     table_->resizeColumnsToContents();

@@ -26,6 +26,20 @@ constexpr int kLegendPixels = 14;
 constexpr double kAutomaticTimeLines = 30;
 constexpr int kTimeLabelSpacing = 50;
 
+// The band a track is drawn in (0 = F0) and a point's pixel in it, as LayOutCheckPlot says.
+const CheckPlotBand& BandOf(const CheckPlotLayout& layout, std::size_t track) {
+    return track == 0 ? layout.pitch : layout.formants;
+}
+
+int CheckPlotX(const CheckPlotLayout& layout, double timeMs) {
+    const PlotRect& r = layout.formants.area;
+    return r.left + static_cast<int>(timeMs * r.Width() / layout.endMs);
+}
+
+int CheckPlotY(const CheckPlotBand& band, double hz) {
+    return band.area.bottom - static_cast<int>(hz * band.area.Height() / band.topHz);
+}
+
 // The largest asked or measured value of the tracks first ... last in the voiced columns.
 double LargestShown(const StimulusCheck& check, std::size_t first, std::size_t last) {
     double largest = 0;
@@ -152,19 +166,6 @@ CheckPlotLayout LayOutCheckPlot(const QSize& size, const StimulusCheck& check) {
     const double interval = columns > 1 ? check.columns[1].timeMs - check.columns[0].timeMs : 0;
     layout.endMs = std::max(1.0, static_cast<double>(columns) * interval);
     return layout;
-}
-
-const CheckPlotBand& BandOf(const CheckPlotLayout& layout, std::size_t track) {
-    return track == 0 ? layout.pitch : layout.formants;
-}
-
-int CheckPlotX(const CheckPlotLayout& layout, double timeMs) {
-    const PlotRect& r = layout.formants.area;
-    return r.left + static_cast<int>(timeMs * r.Width() / layout.endMs);
-}
-
-int CheckPlotY(const CheckPlotBand& band, double hz) {
-    return band.area.bottom - static_cast<int>(hz * band.area.Height() / band.topHz);
 }
 
 QColor CheckTrackColour(std::size_t track) {

@@ -29,14 +29,10 @@ struct CheckPlotLayout {
 
 // The bands in a picture of the given size: room for the frequency labels at the left, the
 // legend at the top and the time labels at the bottom; seven tenths of the height for the
-// formants. Each band reaches a round frequency above the largest value it shows.
+// formants. Each band reaches a round frequency above the largest value it shows. A point of
+// a track lies at x = left + trunc(time * width / endMs) and, in its band (F0 in the pitch
+// band, the formants in the other), y = bottom - trunc(hz * height / topHz).
 CheckPlotLayout LayOutCheckPlot(const QSize& size, const StimulusCheck& check);
-
-// The band a track is drawn in (0 = F0), and a point's pixel in it: time from the left edge
-// over endMs, frequency up from the bottom edge over topHz, truncated.
-const CheckPlotBand& BandOf(const CheckPlotLayout& layout, std::size_t track);
-int CheckPlotX(const CheckPlotLayout& layout, double timeMs);
-int CheckPlotY(const CheckPlotBand& band, double hz);
 
 // The colour of a track: F0 blue, F1 red, F2 green, F3 purple.
 QColor CheckTrackColour(std::size_t track);
