@@ -25,8 +25,7 @@ std::vector<double> SynthesizedColumnLevelsDb(const TrackTable& table, const CCh
     std::vector<double> levels(static_cast<std::size_t>(std::max(0, columns)), 0.0);
     const bool high = AnyHighBandShown(channel.parameters);
     KlattState state{};
-    state.synthesisModel =
-        channel.cascadeParallel == 0 ? kParallelOnlyModel : kCascadeParallelModel;
+    state.synthesisModel = channel.cascadeParallel ? kCascadeParallelModel : kParallelOnlyModel;
     state.sampleRate = high ? kHighRate : kLowRate;
     state.cascadeFormantCount = high ? 8 : 5;
     state.samplesPerFrame = static_cast<std::int32_t>(static_cast<long long>(state.sampleRate) *
