@@ -214,7 +214,7 @@ void CFormFFTLPC::SaveAsBmp() {
 bool CFormFFTLPC::PrintTo(QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    painter.setFont(PlotFont(12, kLabelFontWeight));
+    painter.setFont(PrinterTextFont(printer));
     const PrintPage page =
         PreparePrintPage(painter, QString::fromStdString(doc_.title), settings_.fftPrintWidth,
                          settings_.fftPrintHeight, settings_.fftSizeInInches, false);

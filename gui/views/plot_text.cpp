@@ -1,6 +1,7 @@
 #include "views/plot_text.h"
 
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
 
@@ -12,6 +13,10 @@ QFont PlotFont(int pixelHeight, int weight) {
     font.setPixelSize(std::max(1, pixelHeight));
     font.setWeight(weight >= kTitleFontWeight ? QFont::Bold : QFont::Normal);
     return font;
+}
+
+QFont PrinterTextFont(const QPaintDevice& device) {
+    return PlotFont(device.logicalDpiY() * 12 / 72, kLabelFontWeight);
 }
 
 QSize GetTextSize(const QPainter& painter, const QString& text) {

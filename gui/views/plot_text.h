@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+class QPaintDevice;
 class QPainter;
 
 namespace larkspur::gui {
@@ -15,6 +16,10 @@ inline constexpr int kTitleFontWeight = 700;
 
 // "Arial" of the given pixel height (at least 1) and weight (400 normal, 700 bold).
 QFont PlotFont(int pixelHeight, int weight);
+
+// "Arial" of 12 points on the device: the size of a printer's own text, for the texts that
+// follow the context's font (a print title), which a pixel size would shrink on a printer.
+QFont PrinterTextFont(const QPaintDevice& device);
 
 // The extent of the text in the painter's current font on its device: width and line height.
 QSize GetTextSize(const QPainter& painter, const QString& text);

@@ -425,6 +425,9 @@ class FftLpcWindowTest : public QObject {
         const int top = int((printable.top() + 1) * 50);
         QVERIFY(Count(page, QRect(left, top, 300, 200), IsBlue) > 100);
         QCOMPARE(Count(page, QRect(left + 310, top, 100, 200), IsBlue), 0);
+        // The title, legible: in the printer's 12-point text half an inch above the plot.
+        const auto ink = [](QRgb c) { return qRed(c) < 160; };
+        QVERIFY(Count(page, QRect(left, top - 26, 300, 14), ink) > 40);
         const auto drawn = [](QRgb c) { return qRed(c) < 200 && !IsBlue(c); };
         QVERIFY(Count(page, QRect(left, top, 300, 200), drawn) > 300);
     }
