@@ -70,15 +70,16 @@ std::string ListConfiguration(const ConfigurationRecord& r) {
     out.Double("fileLengthMs", r.fileLengthMs);
     out.Ints({{"intervalMs", r.intervalMs},
               {"columnCount", r.columnCount},
-              {"autoInterpolate", r.autoInterpolate},
-              {"autoAnchor", r.autoAnchor}});
+              {"autoInterpolate", r.autoInterpolate ? 1 : 0},
+              {"autoAnchor", r.autoAnchor ? 1 : 0}});
     for (int i = 0; i < kColourSlots; ++i) {
         out.ColourLine("graphColours." + std::to_string(i), s.graphColours[i]);
     }
     for (int i = 0; i < kColourSlots; ++i) {
         out.ColourLine("groupColours." + std::to_string(i), s.groupColours[i]);
     }
-    out.Ints({{"cascadeParallel", r.cascadeParallel}, {"parallelOnly", r.parallelOnly}});
+    out.Ints(
+        {{"cascadeParallel", r.cascadeParallel ? 1 : 0}, {"parallelOnly", r.parallelOnly ? 1 : 0}});
     ListParameters(out, r.parameters);
     out.Placement("mainFramePlacement", r.placements.mainFrame);
     out.Placement("graphFramePlacement", r.placements.graphFrame);

@@ -337,12 +337,12 @@ ConfigurationImage EncodeConfiguration(const ConfigurationRecord& record) {
     PutI32(image, kFileLengthMs, TruncateToInt(record.fileLengthMs));
     PutI32(image, kIntervalMs, record.intervalMs);
     PutI32(image, kColumnCount, record.columnCount);
-    PutI32(image, kAutoInterpolate, record.autoInterpolate);
-    PutI32(image, kAutoAnchor, record.autoAnchor);
+    PutI32(image, kAutoInterpolate, record.autoInterpolate ? 1 : 0);
+    PutI32(image, kAutoAnchor, record.autoAnchor ? 1 : 0);
     PutColours(image, kGraphColours, record.settings.graphColours);
     PutColours(image, kGroupColours, record.settings.groupColours);
-    PutI32(image, kCascadeParallel, record.cascadeParallel);
-    PutI32(image, kParallelOnly, record.parallelOnly);
+    PutI32(image, kCascadeParallel, record.cascadeParallel ? 1 : 0);
+    PutI32(image, kParallelOnly, record.parallelOnly ? 1 : 0);
     for (int i = 0; i < kParameterCount; ++i) PutParameterRecord(image, i, record.parameters[i]);
     PutPlacements(image, record.placements);
     PutFftBlock(image, record.settings);
@@ -360,12 +360,13 @@ ConfigurationRecord DecodeConfiguration(const ConfigurationImage& image) {
     record.fileLengthMs = GetI32(image, kFileLengthMs);
     record.intervalMs = GetI32(image, kIntervalMs);
     record.columnCount = GetI32(image, kColumnCount);
-    record.autoInterpolate = GetI32(image, kAutoInterpolate);
-    record.autoAnchor = GetI32(image, kAutoAnchor);
+    // Only 1 switches the automatic edits on, as the editing commands have always read them.
+    record.autoInterpolate = GetI32(image, kAutoInterpolate) == 1;
+    record.autoAnchor = GetI32(image, kAutoAnchor) == 1;
     record.settings.graphColours = GetColours(image, kGraphColours);
     record.settings.groupColours = GetColours(image, kGroupColours);
-    record.cascadeParallel = GetI32(image, kCascadeParallel);
-    record.parallelOnly = GetI32(image, kParallelOnly);
+    record.cascadeParallel = GetI32(image, kCascadeParallel) != 0;
+    record.parallelOnly = GetI32(image, kParallelOnly) != 0;
     for (int i = 0; i < kParameterCount; ++i) record.parameters[i] = GetParameterRecord(image, i);
     record.placements = GetPlacements(image);
     GetFftBlock(image, record.settings);

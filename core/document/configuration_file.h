@@ -27,10 +27,12 @@ struct ConfigurationRecord {
     double fileLengthMs = 200;  // an integer in the file
     std::int32_t intervalMs = 10;
     std::int32_t columnCount = 20;
-    std::int32_t autoInterpolate = 0;
-    std::int32_t autoAnchor = 0;
-    std::int32_t cascadeParallel = 1;
-    std::int32_t parallelOnly = 0;
+    // The channel flags of the same names. The file stores each as the integer 1 or 0; only 1
+    // reads as a set automatic edit, any non-zero integer as a set method flag.
+    bool autoInterpolate = false;
+    bool autoAnchor = false;
+    bool cascadeParallel = true;
+    bool parallelOnly = false;
     ParameterSet parameters = FactoryParameters();
     FramePlacements placements;
     // Colours and analysis options; fftSideBySide and fftOverlay are not stored and keep

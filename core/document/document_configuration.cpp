@@ -42,9 +42,8 @@ void ApplyTableFields(CChannels& channel, const ConfigurationRecord& record) {
         channel.intervalMs = record.intervalMs;
     }
     channel.columnCount = CLarkspurDoc::ColumnsFor(channel.fileLengthMs, channel.intervalMs);
-    // Only 1 switches the automatic edits on, as the editing commands have always read them.
-    channel.autoInterpolate = record.autoInterpolate == 1;
-    channel.autoAnchor = record.autoAnchor == 1;
+    channel.autoInterpolate = record.autoInterpolate;
+    channel.autoAnchor = record.autoAnchor;
     channel.parameters = record.parameters;
 }
 
@@ -73,10 +72,10 @@ ConfigurationRecord ConfigurationOf(const CLarkspurDoc& doc, const FramePlacemen
     record.fileLengthMs = channel.fileLengthMs;
     record.intervalMs = channel.intervalMs;
     record.columnCount = channel.columnCount;
-    record.autoInterpolate = channel.autoInterpolate ? 1 : 0;
-    record.autoAnchor = channel.autoAnchor ? 1 : 0;
-    record.cascadeParallel = channel.cascadeParallel ? 1 : 0;
-    record.parallelOnly = channel.parallelOnly ? 1 : 0;
+    record.autoInterpolate = channel.autoInterpolate;
+    record.autoAnchor = channel.autoAnchor;
+    record.cascadeParallel = channel.cascadeParallel;
+    record.parallelOnly = channel.parallelOnly;
     record.parameters = channel.parameters;
     record.placements = placements;
     record.settings = doc.settings;
@@ -94,8 +93,8 @@ void ApplyConstructionFields(CLarkspurDoc& doc, const ConfigurationRecord& recor
 void ApplyAllFields(CLarkspurDoc& doc, const ConfigurationRecord& record) {
     for (CChannels* channel : {&doc.currentChannel, &doc.previousChannel, &doc.recordingChannel}) {
         ApplyTableFields(*channel, record);
-        channel->cascadeParallel = record.cascadeParallel != 0;
-        channel->parallelOnly = record.parallelOnly != 0;
+        channel->cascadeParallel = record.cascadeParallel;
+        channel->parallelOnly = record.parallelOnly;
     }
     ApplyStoredOptions(doc.settings, record.settings);
     doc.settings.groupColours = record.settings.groupColours;

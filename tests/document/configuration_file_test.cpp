@@ -338,12 +338,15 @@ TEST(ConfigurationFile, ConstructionTakesTheStoredFieldsButNotColoursOrMethod) {
 }
 
 TEST(ConfigurationFile, FlagsOtherThanZeroAndOneKeepTheirReading) {
-    // Only 1 switches an automatic edit on; any non-zero method value is cascade-parallel.
-    ConfigurationRecord record = ConfigurationOf(CLarkspurDoc{}, FramePlacements{});
-    record.autoInterpolate = 2;
-    record.autoAnchor = -1;
-    record.cascadeParallel = 7;
-    record.parallelOnly = -3;
+    // Only 1 switches an automatic edit on; any non-zero method value is set.
+    TempFolder folder;
+    auto bytes = FactoryFileBytes(folder);
+    const std::size_t autoInterpolate = 32, autoAnchor = 36, cascade = 200, parallel = 204;
+    PutI32At(bytes, autoInterpolate, 2);
+    PutI32At(bytes, autoAnchor, -1);
+    PutI32At(bytes, cascade, 7);
+    PutI32At(bytes, parallel, -3);
+    const ConfigurationRecord record = DecodeConfiguration(bytes);
     CLarkspurDoc doc;
     ApplyAllFields(doc, record);
     for (const CChannels* ch : {&doc.currentChannel, &doc.previousChannel, &doc.recordingChannel}) {
@@ -353,16 +356,17 @@ TEST(ConfigurationFile, FlagsOtherThanZeroAndOneKeepTheirReading) {
         EXPECT_TRUE(ch->parallelOnly);
     }
     // Stored again as 0 and 1.
-    const ConfigurationRecord stored = ConfigurationOf(doc, FramePlacements{});
-    EXPECT_EQ(stored.autoInterpolate, 0);
-    EXPECT_EQ(stored.autoAnchor, 0);
-    EXPECT_EQ(stored.cascadeParallel, 1);
-    EXPECT_EQ(stored.parallelOnly, 1);
-    record.autoInterpolate = 1;
-    record.autoAnchor = 1;
-    record.cascadeParallel = 0;
-    record.parallelOnly = 0;
-    ApplyAllFields(doc, record);
+    const auto stored = EncodeConfiguration(ConfigurationOf(doc, FramePlacements{}));
+    EXPECT_EQ(I32At(stored, autoInterpolate), 0);
+    EXPECT_EQ(I32At(stored, autoAnchor), 0);
+    EXPECT_EQ(I32At(stored, cascade), 1);
+    EXPECT_EQ(I32At(stored, parallel), 1);
+
+    PutI32At(bytes, autoInterpolate, 1);
+    PutI32At(bytes, autoAnchor, 1);
+    PutI32At(bytes, cascade, 0);
+    PutI32At(bytes, parallel, 0);
+    ApplyAllFields(doc, DecodeConfiguration(bytes));
     EXPECT_TRUE(doc.currentChannel.autoInterpolate);
     EXPECT_TRUE(doc.currentChannel.autoAnchor);
     EXPECT_FALSE(doc.currentChannel.cascadeParallel);

@@ -147,7 +147,7 @@ TEST(SaveConfiguration, WritesTheChosenFileOnlyAndReportsFailures) {
     const std::string user = folder.File("mine.cfg");
     ASSERT_TRUE(SaveConfiguration(shown.doc, user));
     EXPECT_EQ(ReadBytes(temp), tempBefore);
-    EXPECT_EQ(DecodeConfiguration(ReadBytes(user)).cascadeParallel, 0);
+    EXPECT_FALSE(DecodeConfiguration(ReadBytes(user)).cascadeParallel);
 
     EXPECT_FALSE(SaveConfiguration(shown.doc, folder.File("no/such/folder.cfg")));
     EXPECT_EQ(shown.ui.messages.size(), 1u);
