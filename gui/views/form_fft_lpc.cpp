@@ -14,7 +14,6 @@
 
 #include "analysis/analysis_settings.h"
 #include "base/command_ids.h"
-#include "common/saturating_trunc.h"
 #include "document/larkspur_doc.h"
 #include "views/bitmap_file.h"
 #include "views/plot_text.h"
