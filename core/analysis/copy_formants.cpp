@@ -130,12 +130,19 @@ void MedianSmooth(std::vector<double>& track, int width) {
 std::vector<FormantQuad> CopyFormantTracks(const SignalView& recording, int columns,
                                            double intervalMs, const std::vector<bool>& analysed,
                                            const FormantQuad& highest) {
-    std::vector<FormantQuad> out(static_cast<std::size_t>(std::max(0, columns)), FormantQuad{});
-    if (columns <= 0 || recording.sampleRate <= 0 || intervalMs <= 0) return out;
     std::vector<double> samples(recording.held);
     recording.CopyFrom(0, static_cast<long long>(samples.size()), samples.data());
-    const double rate = std::min(recording.sampleRate, kCopyFormantRateHz);
-    const std::vector<double> signal = Resample(samples, recording.sampleRate, rate);
+    return CopyFormantTracks(samples, recording.sampleRate, columns, intervalMs, analysed, highest);
+}
+
+std::vector<FormantQuad> CopyFormantTracks(std::span<const double> samples, double sampleRate,
+                                           int columns, double intervalMs,
+                                           const std::vector<bool>& analysed,
+                                           const FormantQuad& highest) {
+    std::vector<FormantQuad> out(static_cast<std::size_t>(std::max(0, columns)), FormantQuad{});
+    if (columns <= 0 || sampleRate <= 0 || intervalMs <= 0) return out;
+    const double rate = std::min(sampleRate, kCopyFormantRateHz);
+    const std::vector<double> signal = Resample(samples, sampleRate, rate);
 
     // The frame holds one sample more than the window for the pre-emphasis.
     const auto length = static_cast<long long>(std::lround(kCopyFormantWindowMs * rate / 1000));

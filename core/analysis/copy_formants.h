@@ -25,7 +25,7 @@ inline constexpr double kCopyFormantEdgeHz = 90.0;
 // after it: a formant that steps far from one 10 ms column to the next makes the synthesized
 // voicing ring differently in every period, and the copy then loses its periodicity.
 inline constexpr int kCopyFormantMedianWidth = 5;
-inline constexpr int kCopyFormantMeanWidth = 9;
+inline constexpr int kCopyFormantMeanWidth = 15;
 
 inline constexpr int kCopyFormantCount = 4;
 using FormantQuad = std::array<double, kCopyFormantCount>;  // Hz, 0 = no estimate
@@ -54,6 +54,11 @@ void MeanSmooth(std::vector<double>& track, int width);
 // column's value (the later one on a tie).
 // Every track is median-smoothed, filled, then mean-smoothed. A recording without any
 // estimate gives all zeros.
+std::vector<FormantQuad> CopyFormantTracks(std::span<const double> samples, double sampleRate,
+                                           int columns, double intervalMs,
+                                           const std::vector<bool>& analysed,
+                                           const FormantQuad& highest);
+// The same of a recording's samples.
 std::vector<FormantQuad> CopyFormantTracks(const SignalView& recording, int columns,
                                            double intervalMs, const std::vector<bool>& analysed,
                                            const FormantQuad& highest);

@@ -20,9 +20,9 @@ constexpr int kHighRate = 22050;
 
 }  // namespace
 
-std::vector<double> SynthesizedColumnLevelsDb(const TrackTable& table, const CChannels& channel) {
-    const int columns = table.ColumnCount();
-    std::vector<double> levels(static_cast<std::size_t>(std::max(0, columns)), 0.0);
+SynthesizedTable SynthesizeTrackTable(const TrackTable& table, const CChannels& channel) {
+    SynthesizedTable out;
+    const int columns = std::max(0, table.ColumnCount());
     const bool high = AnyHighBandShown(channel.parameters);
     KlattState state{};
     state.synthesisModel = channel.cascadeParallel ? kCascadeParallelModel : kParallelOnlyModel;
@@ -30,20 +30,32 @@ std::vector<double> SynthesizedColumnLevelsDb(const TrackTable& table, const CCh
     state.cascadeFormantCount = high ? 8 : 5;
     state.samplesPerFrame = static_cast<std::int32_t>(static_cast<long long>(state.sampleRate) *
                                                       channel.intervalMs / 1000);
-    if (state.samplesPerFrame < 1) return levels;
+    out.rate = state.sampleRate;
+    if (state.samplesPerFrame < 1) return out;
+    out.samplesPerColumn = state.samplesPerFrame;
     CKlattEngine engine;
     engine.Initialize(state);
     std::array<std::int32_t, kParameterCount> frame{};
     std::vector<std::int32_t> output(static_cast<std::size_t>(state.samplesPerFrame));
-    std::vector<double> block(output.size());
+    out.samples.reserve(output.size() * static_cast<std::size_t>(columns));
     for (int c = 0; c < columns; ++c) {
         for (int r = 0; r < kParameterCount; ++r) {
             frame[static_cast<std::size_t>(r)] =
                 SaturatingTrunc<std::int32_t>(table.CellValue(c, r));
         }
         engine.SynthesizeFrame(state, frame.data(), output.data());
-        std::copy(output.begin(), output.end(), block.begin());
-        levels[static_cast<std::size_t>(c)] = BlockLevelDb(block);
+        out.samples.insert(out.samples.end(), output.begin(), output.end());
+    }
+    return out;
+}
+
+std::vector<double> SynthesizedColumnLevelsDb(const TrackTable& table, const CChannels& channel) {
+    const SynthesizedTable synthesis = SynthesizeTrackTable(table, channel);
+    std::vector<double> levels(static_cast<std::size_t>(std::max(0, table.ColumnCount())), 0.0);
+    const auto perColumn = static_cast<std::size_t>(synthesis.samplesPerColumn);
+    for (std::size_t c = 0; c < levels.size() && perColumn > 0; ++c) {
+        levels[c] = BlockLevelDb(
+            std::span<const double>(synthesis.samples).subspan(c * perColumn, perColumn));
     }
     return SmoothLevelsDb(levels);
 }

@@ -19,9 +19,19 @@ inline constexpr double kLevelMatchStep = 0.7;
 // Levels are compared over a column and this many neighbours on either side.
 inline constexpr int kLevelSmoothingReach = 1;
 
-// The level in dB (as BlockLevelDb) of every column of the table synthesized with the
-// channel's interval, model and rate (the high rate when a high-band parameter is shown),
-// by a fresh engine, smoothed as SmoothLevelsDb.
+// The table synthesized as a run of the program would: samplesPerColumn samples per column
+// at `rate` (0 samples for an interval too short for one sample).
+struct SynthesizedTable {
+    std::vector<double> samples;
+    double rate = 0;
+    int samplesPerColumn = 0;
+};
+// The table synthesized with the channel's interval, model and rate (the high rate when a
+// high-band parameter is shown) by a fresh engine.
+SynthesizedTable SynthesizeTrackTable(const TrackTable& table, const CChannels& channel);
+
+// The level in dB (as BlockLevelDb) of every column of the table synthesized as above,
+// smoothed as SmoothLevelsDb.
 std::vector<double> SynthesizedColumnLevelsDb(const TrackTable& table, const CChannels& channel);
 
 // Every level in dB replaced by the level of the mean power over it and its

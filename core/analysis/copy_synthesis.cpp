@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "analysis/copy_formants.h"
-#include "analysis/copy_levels.h"
+#include "analysis/copy_rows.h"
 #include "analysis/fft.h"
 #include "analysis/signal_view.h"
 #include "document/larkspur_doc.h"
@@ -13,9 +13,6 @@
 namespace larkspur {
 
 namespace {
-
-// The least distance kept between the new F4 and F5.
-constexpr double kFormantGapHz = 250.0;
 
 double PowerToDb(double meanSquare) {
     return meanSquare > 1.0 ? 10.0 * std::log10(meanSquare) : 0.0;
@@ -46,14 +43,6 @@ std::vector<ColumnSource> MeasureColumns(const CLarkspurDoc& doc, const TracingA
     return out;
 }
 
-void WriteRow(TrackTable& table, const char* symbol, const std::vector<int>& values, int factor) {
-    const int row = CellTable::FindParameterRow(symbol);
-    if (row < 0) return;
-    for (std::size_t c = 0; c < values.size(); ++c) {
-        table.SetCellValue(static_cast<int>(c), row, static_cast<double>(values[c]) * factor);
-    }
-}
-
 // A column far enough below the loudest one is silence.
 std::vector<bool> AudibleColumns(std::span<const ColumnSource> columns) {
     double loudest = 0;
@@ -63,55 +52,6 @@ std::vector<bool> AudibleColumns(std::span<const ColumnSource> columns) {
         audible[i] = columns[i].levelDb > 0 && columns[i].levelDb >= loudest - kSilenceBelowPeakDb;
     }
     return audible;
-}
-
-// F1 ... F4 estimated afresh over the synthesizer's band; F5 is moved up where it would fall
-// below the new F4.
-void WriteFormants(TrackTable& table, const CLarkspurDoc& doc,
-                   std::span<const ColumnSource> measured) {
-    const int columns = table.ColumnCount();
-    static constexpr const char* kRows[] = {"f1", "f2", "f3", "f4"};
-    FormantQuad highest{};
-    for (std::size_t k = 0; k < highest.size(); ++k) {
-        const int row = CellTable::FindParameterRow(kRows[k]);
-        highest[k] =
-            row >= 0 ? doc.currentChannel.parameters[static_cast<std::size_t>(row)].maximum : 0;
-    }
-    const std::vector<FormantQuad> tracks =
-        CopyFormantTracks(SignalView::Of(doc.recordingChannel), columns,
-                          doc.currentChannel.intervalMs, AudibleColumns(measured), highest);
-    const int f5Row = CellTable::FindParameterRow("f5");
-    for (int c = 0; c < columns; ++c) {
-        const FormantQuad& f = tracks[static_cast<std::size_t>(c)];
-        for (std::size_t k = 0; k < f.size(); ++k) {
-            const int row = CellTable::FindParameterRow(kRows[k]);
-            if (f[k] > 0 && row >= 0) table.SetCellValue(c, row, std::round(f[k]));
-        }
-        if (f5Row >= 0 && f[3] > 0 && table.CellValue(c, f5Row) < f[3] + kFormantGapHz) {
-            table.SetCellValue(c, f5Row, std::round(f[3] + kFormantGapHz));
-        }
-    }
-}
-
-// Synthesizes the table and corrects the av of its voiced columns until the copy's level
-// follows the recording's; the lowest av given is the one of a column at the silence limit.
-void MatchVoicedLevels(TrackTable& table, const CChannels& channel,
-                       std::span<const ColumnSource> measured, std::vector<int> av,
-                       const ParameterInfo& limits) {
-    std::vector<bool> voiced(av.size());
-    std::vector<double> recorded(av.size());
-    for (std::size_t i = 0; i < av.size(); ++i) {
-        voiced[i] = av[i] > 0;
-        recorded[i] = measured[i].levelDb;
-    }
-    recorded = SmoothLevelsDb(recorded);
-    const int floor = std::clamp(limits.defaultValue - static_cast<int>(kSilenceBelowPeakDb),
-                                 std::max(1, limits.minimum), limits.maximum);
-    for (int round = 0; round < kLevelMatchRounds; ++round) {
-        CorrectVoicedAv(av, SynthesizedColumnLevelsDb(table, channel), recorded, voiced, floor,
-                        limits.maximum);
-        WriteRow(table, "av", av, 1);
-    }
 }
 
 }  // namespace
@@ -153,13 +93,14 @@ SourceAmplitudes ComputeSourceAmplitudes(std::span<const ColumnSource> columns, 
                                          int minimum, int maximum) {
     double loudest = 0;
     for (const ColumnSource& c : columns) loudest = std::max(loudest, c.levelDb);
+    const std::vector<bool> audible = AudibleColumns(columns);
     SourceAmplitudes out;
     out.av.assign(columns.size(), std::clamp(0, minimum, maximum));
     out.ah = out.av;
     out.af = out.av;
     for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (!audible[i]) continue;
         const ColumnSource& c = columns[i];
-        if (c.levelDb <= 0 || c.levelDb < loudest - kSilenceBelowPeakDb) continue;
         const int level = ClampedRound(avDefault - (loudest - c.levelDb), minimum, maximum);
         if (c.voiced) {
             out.av[i] = level;
@@ -194,9 +135,14 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
                                   const TracingAnalysis& analysis, TrackSlots& slots) {
     const EnterAllDataOutcome outcome = EnterAllData(table, analysis, slots);
     if (outcome != EnterAllDataOutcome::Written) return outcome;
+    const CChannels& channel = doc.currentChannel;
     const int columns = table.ColumnCount();
     const std::vector<ColumnSource> measured = MeasureColumns(doc, analysis, columns);
-    WriteFormants(table, doc, measured);
+    const std::vector<bool> audible = AudibleColumns(measured);
+    const std::vector<FormantQuad> formants =
+        CopyFormantTracks(SignalView::Of(doc.recordingChannel), columns, channel.intervalMs,
+                          audible, HighestFormants(channel));
+    WriteFormantRows(table, formants);
 
     std::vector<int> f0(static_cast<std::size_t>(columns), 0);
     std::vector<bool> voiced(static_cast<std::size_t>(columns), false);
@@ -208,16 +154,29 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
     HoldF0AcrossUnvoiced(f0, voiced);
     bool anyVoiced = false;
     for (bool v : voiced) anyVoiced = anyVoiced || v;
-    if (anyVoiced) WriteRow(table, "f0", f0, 10);
+    if (anyVoiced) WriteTableRow(table, "f0", f0, 10);
 
-    const ParameterInfo& av = doc.currentChannel.parameters[kAv];
+    const ParameterInfo& av = channel.parameters[kAv];
     const SourceAmplitudes amplitudes =
         ComputeSourceAmplitudes(measured, av.defaultValue, av.minimum, av.maximum);
-    WriteRow(table, "av", amplitudes.av, 1);
-    WriteRow(table, "ah", amplitudes.ah, 1);
-    WriteRow(table, "af", amplitudes.af, 1);
+    WriteTableRow(table, "av", amplitudes.av, 1);
+    WriteTableRow(table, "ah", amplitudes.ah, 1);
+    WriteTableRow(table, "af", amplitudes.af, 1);
     table.ClampAllCells();
-    MatchVoicedLevels(table, doc.currentChannel, measured, amplitudes.av, av);
+
+    // The voiced columns (those with an av) get their level and then their formants from
+    // synthesizing the table, and their level once more for the moved formants. The lowest av
+    // is that of a column at the silence limit.
+    std::vector<bool> sounding(amplitudes.av.size());
+    std::vector<double> recordedDb(measured.size());
+    for (std::size_t i = 0; i < sounding.size(); ++i) sounding[i] = amplitudes.av[i] > 0;
+    for (std::size_t i = 0; i < recordedDb.size(); ++i) recordedDb[i] = measured[i].levelDb;
+    const int floor = std::clamp(av.defaultValue - static_cast<int>(kSilenceBelowPeakDb),
+                                 std::max(1, av.minimum), av.maximum);
+    const std::vector<int> matched =
+        MatchVoicedLevels(table, channel, recordedDb, amplitudes.av, floor, av.maximum);
+    CorrectFormantsBySynthesis(table, channel, formants, audible, sounding);
+    MatchVoicedLevels(table, channel, recordedDb, matched, floor, av.maximum);
     table.MarkChanged();
     return outcome;
 }

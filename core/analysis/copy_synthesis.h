@@ -1,8 +1,10 @@
 #pragma once
-// Copy synthesis: what "Enter All Data" writes, and then the source amplitudes that make the
-// copy voiced where the recording is voiced and silent where it is silent: av from each
-// column's voicing and level, ah or af where the column is unvoiced but not silent, and F0
-// held across unvoiced stretches.
+// Copy synthesis: what "Enter All Data" writes, and then what makes the copy sound and measure
+// like the recording: F1 ... F4 estimated afresh over the synthesizer's band, the source
+// amplitudes that make the copy voiced where the recording is voiced and silent where it is
+// silent (av from each column's voicing and level, ah or af where the column is unvoiced but
+// not silent), F0 held across unvoiced stretches, and av and F1 ... F3 corrected by
+// synthesizing the table and analysing the copy.
 
 #include <span>
 #include <vector>
@@ -49,9 +51,11 @@ SourceAmplitudes ComputeSourceAmplitudes(std::span<const ColumnSource> columns, 
 // last voiced column the last voiced value; a track without voiced columns is left as it is.
 void HoldF0AcrossUnvoiced(std::vector<int>& f0Hz, const std::vector<bool>& voiced);
 
-// Enter All Data into the table, and then the source amplitudes and F0 above from the
-// document's recording and interval and the analysis's pitch track (voiced where the track is
-// non-zero), with every cell forced into its limits and MarkChanged called. The document is only
+// Enter All Data into the table, and then from the document's recording and interval and the
+// analysis's pitch track (voiced where the track is non-zero): the formant rows of
+// CopyFormantTracks (silent columns take their neighbours'), F0 and the source amplitudes
+// above, then MatchVoicedLevels, CorrectFormantsBySynthesis and MatchVoicedLevels again, with
+// every cell forced into its limits and MarkChanged called. The document is only
 // read; its table is written through `table`. The outcome is Enter All Data's. Throws nothing
 // beyond std::bad_alloc.
 EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,

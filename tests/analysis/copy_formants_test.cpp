@@ -124,8 +124,8 @@ TEST(CopyFormantsTracks, EachStretchGetsItsOwnFormantsAtEitherRate) {
                     << rate << " col " << c;
             }
         }
-        EXPECT_NEAR(tracks[45][1], first[1], 0.06 * first[1]);
-        EXPECT_NEAR(tracks[55][1], second[1], 0.06 * second[1]);
+        EXPECT_NEAR(tracks[42][1], first[1], 0.06 * first[1]);
+        EXPECT_NEAR(tracks[57][1], second[1], 0.06 * second[1]);
     }
 }
 

@@ -2,11 +2,13 @@
 // recording made by our own engine with known voiced and silent stretches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <span>
 
 #include "../analysis/test_signals.h"
+#include "analysis/copy_formants.h"
 #include "analysis/copy_levels.h"
 #include "analysis/track_slots.h"
 #include "audio/document_open.h"
@@ -235,6 +237,26 @@ TEST(CopySynthesis, TheCopyHasTheRecordingsFormantsAndLevels) {
         recorded[v] = BlockLevelDb(samples);
     }
     EXPECT_NEAR(level[0] - level[1], recorded[0] - recorded[1], 2.0);
+
+    // Analysed alike, the copy reads as the recording: its median F1 ... F3 over each vowel's
+    // inner columns lie within 2 % of the recording's.
+    const std::vector<bool> all(kColumns, true);
+    const FormantQuad highest = {1300, 3000, 4999, 4999};
+    const auto ofRecording = CopyFormantTracks(original, kColumns, 10, all, highest);
+    const auto ofCopy = CopyFormantTracks(copy, kColumns, 10, all, highest);
+    for (const Vowel& vowel : vowels) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::vector<double> a, b;
+            for (int c = vowel.from + kMargin; c < vowel.to - kMargin; ++c) {
+                a.push_back(ofRecording[static_cast<std::size_t>(c)][k]);
+                b.push_back(ofCopy[static_cast<std::size_t>(c)][k]);
+            }
+            std::nth_element(a.begin(), a.begin() + a.size() / 2, a.end());
+            std::nth_element(b.begin(), b.begin() + b.size() / 2, b.end());
+            EXPECT_NEAR(b[b.size() / 2], a[a.size() / 2], 0.02 * a[a.size() / 2])
+                << "vowel from " << vowel.from << " F" << k + 1;
+        }
+    }
 }
 
 }  // namespace
