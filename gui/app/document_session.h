@@ -12,6 +12,7 @@
 #include "app/file_dialogs.h"
 #include "app/progress_dialog.h"
 #include "base/command_target.h"
+#include "base/dialog_folders.h"
 #include "document/larkspur_doc.h"
 
 namespace larkspur::gui {
@@ -22,7 +23,7 @@ class CProgressDialog;
 class CSoundOut;
 class MessageBoxInteraction;
 
-class CDocumentSession final : public QObject, public CommandTarget {
+class CDocumentSession final : public QObject, public CommandTarget, public DialogFolders {
     Q_OBJECT
   public:
     CDocumentSession(CLarkspurApp& app, std::unique_ptr<CLarkspurDoc> doc, QObject* parent);
@@ -64,9 +65,9 @@ class CDocumentSession final : public QObject, public CommandTarget {
 
     // Where the document's file dialogs start: the folder of its file, or, for a document that
     // has none yet, the last folder used.
-    QString DialogFolder() const;
+    QString DialogFolder() const override;
     // A path chosen in a file dialog: its folder becomes the last folder used (empty: nothing).
-    void RememberFolder(const QString& chosenPath);
+    void RememberFolder(const QString& chosenPath) override;
     // A file dialog of the document, started in DialogFolder(); the answer's folder is kept.
     QString AskDocumentFileName(FileDialogRequest request);
 

@@ -25,6 +25,7 @@ CFormFFTLPC* OpenFftLpcWindow(CDocumentSession& session, int column) {
     CLarkspurApp& app = session.App();
     auto* frame = new CFormFFTLPCChild(session, &app.Placements().fftFrame);
     auto* form = new CFormFFTLPC(doc, start, frame);
+    form->UseDialogFolders(session);
     frame->setWidget(form);
     app.MainFrame()->AddDocumentFrame(frame);
     return form;

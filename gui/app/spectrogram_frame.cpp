@@ -25,6 +25,10 @@ CLarkspurDoc& CSpectrogramFrame::HostDocument() {
     return Session().Doc();
 }
 
+DialogFolders& CSpectrogramFrame::Folders() {
+    return Session();
+}
+
 QString CSpectrogramFrame::DocumentTitle() const {
     return Session().Title();
 }

@@ -21,6 +21,7 @@ class CSpectrogramFrame final : public CDocumentFrame, public SpectrogramHost {
     // SpectrogramHost: the frame's document and its table window.
     CLarkspurDoc& HostDocument() override;
     QString DocumentTitle() const override;
+    DialogFolders& Folders() override;
     CLarkspurView* FirstTableView() const override;
     void PlayChannel(int channel) override;
     void RunTableFftLpc() override;

@@ -202,7 +202,9 @@ bool CFormFFTLPC::SaveBitmapTo(const QString& path) {
 }
 
 void CFormFFTLPC::SaveAsBmp() {
-    const QString path = AskBmpFileName(this, DefaultBitmapName());
+    const QString path =
+        AskBmpFileName(this, DefaultBitmapName(), folders_ ? folders_->DialogFolder() : QString());
+    if (folders_ != nullptr) folders_->RememberFolder(path);
     if (path.isEmpty()) {
         doc_.ui().Beep();
         return;

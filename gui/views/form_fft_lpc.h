@@ -10,6 +10,7 @@
 
 #include "analysis/analysis_panes.h"
 #include "base/command_target.h"
+#include "base/dialog_folders.h"
 #include "document/settings.h"
 #include "views/spectrum_plot.h"
 
@@ -31,6 +32,9 @@ class CFormFFTLPC : public QWidget, public CommandTarget {
   public:
     // start: the sample index where the analysed frames begin, for both signals.
     CFormFFTLPC(CLarkspurDoc& doc, double start, QWidget* parent = nullptr);
+    // Where "Save As bmp..." starts its dialog and remembers the chosen folder; without it the
+    // dialog starts in the current folder.
+    void UseDialogFolders(DialogFolders& folders) { folders_ = &folders; }
 
     std::optional<bool> IsCommandEnabled(int commandId) const override;
     bool HandleCommand(int commandId) override;
@@ -83,6 +87,7 @@ class CFormFFTLPC : public QWidget, public CommandTarget {
     ComparisonPicture Picture() const;
 
     CLarkspurDoc& doc_;
+    DialogFolders* folders_ = nullptr;
     Settings settings_;
     double start_ = 0;
     bool sideBySide_ = true;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "base/dialog_folders.h"
+
 namespace larkspur {
 class CLarkspurDoc;
 }
@@ -17,6 +19,8 @@ class SpectrogramHost {
     virtual ~SpectrogramHost() = default;
     virtual CLarkspurDoc& HostDocument() = 0;
     virtual QString DocumentTitle() const = 0;
+    // Where the window's file dialogs start, as the document's other dialogs do.
+    virtual DialogFolders& Folders() = 0;
     // The document's first table view; null when it has none.
     virtual CLarkspurView* FirstTableView() const = 0;
     // Plays channel 0 (current synthesis), 1 (previous) or 2 (the recording) as the table

@@ -157,7 +157,8 @@ void DrawBitmapPicture(QPainter& painter, const SpectrogramPicture& picture, con
 
 void DrawPrintPicture(QPainter& painter, const SpectrogramPicture& picture, const QString& title) {
     painter.save();
-    painter.setFont(PlotFont(12, kLabelFontWeight));
+    // Text of 12 points at the printer's resolution: 12 device pixels are a speck on paper.
+    painter.setFont(PrinterTextFont(*painter.device()));
     const SpectrogramPictureSettings& s = picture.settings;
     const PrintPage page =
         PreparePrintPage(painter, title, s.printWidth, s.printHeight, s.sizeInInches, true);

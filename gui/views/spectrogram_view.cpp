@@ -148,7 +148,8 @@ bool CSpectrogramView::SaveBitmapTo(const QString& path) {
 }
 
 void CSpectrogramView::SaveAsBmp() {
-    const QString path = AskBmpFileName(this, DefaultBitmapName());
+    const QString path = AskBmpFileName(this, DefaultBitmapName(), host_.Folders().DialogFolder());
+    host_.Folders().RememberFolder(path);
     if (path.isEmpty()) return;
     SaveBitmapTo(path);
 }

@@ -11,8 +11,10 @@
 
 #include "app/document_frame.h"
 #include "app/document_session.h"
+#include "app/fft_lpc_frame.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
+#include "app/spectrogram_frame.h"
 #include "base/command_ids.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
@@ -361,7 +363,6 @@ class FileCommandsTest : public QObject, protected test::ProgramFixture {
             QCOMPARE(seen.folder, docs);
             QCOMPARE(seen.name, QString(command.name));
         }
-
         // A new document has no folder of its own: its dialogs start in the last folder used.
         {
             ModalScript script;
@@ -371,6 +372,22 @@ class FileCommandsTest : public QObject, protected test::ProgramFixture {
             QVERIFY(Main()->Dispatch(cmd::kSaveAsAudio));
             QVERIFY(QFileInfo::exists(audio + "/take.wav"));
         }
+        // The analysis windows' "Save As bmp..." starts in the document's folder too, not in
+        // the folder the last dialog was left in (the audio folder, just above).
+        QVERIFY(OpenSpectrogramWindow(*opened, *app_, 0) != nullptr);
+        CFormFFTLPC* form = OpenFftLpcWindow(*opened, 0);
+        QVERIFY(form != nullptr);
+        for (FrameKind kind : {FrameKind::Spectrogram, FrameKind::FftLpc}) {
+            for (CDocumentFrame* frame : Main()->DocumentFrames())
+                if (frame->Kind() == kind) Main()->MdiArea()->setActiveSubWindow(frame);
+            ModalScript script;
+            Seen seen;
+            look(script, seen, QString());
+            QVERIFY(Main()->Dispatch(cmd::kSaveAsBmp));
+            QVERIFY(script.Done());
+            QCOMPARE(seen.folder, docs);
+        }
+
         QVERIFY(Main()->Dispatch(cmd::kFileNew));
         QCOMPARE(Active().FilePath(), QString());
         for (int command : {cmd::kSaveAsAudio, cmd::kFileSaveAs, cmd::kFileOpen}) {

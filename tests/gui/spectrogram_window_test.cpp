@@ -320,6 +320,18 @@ class SpectrogramWindowTest : public QObject {
         const QString info = Run("pdfinfo", {pdf});
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
         QVERIFY(Run("pdftotext", {pdf, "-"}).contains("Larkspur1"));
+        // The title and the labels are set in 12-point text, readable on paper (in points:
+        // a line of 12-point text is about 15 high), not in 12 printer pixels.
+        const QRegularExpression word(
+            "yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">(Larkspur1|5000|ms)<");
+        int words = 0;
+        for (auto match = word.globalMatch(Run("pdftotext", {"-bbox", pdf, "-"})); match.hasNext();
+             ++words) {
+            const auto m = match.next();
+            const double height = m.captured(2).toDouble() - m.captured(1).toDouble();
+            QVERIFY2(height > 9 && height < 20, qPrintable(m.captured(3)));
+        }
+        QCOMPARE(words, 3);
         // The page at 50 dpi: the frame of 6 x 4 inches one inch from the page's top-left
         // corner (in the printable area), grey cells inside it.
         QVERIFY(QProcess::execute("pdftoppm", {"-png", "-r", "50", "-singlefile", pdf,
