@@ -2,7 +2,8 @@
 # Measures the autocorrelation pitch track and copy synthesis against Praat, used here only as
 # an outside measuring tool: speech of several espeak-ng voices (and one voice played into a
 # noisy, reverberant "room"), Praat's "To Pitch (ac)" and Burg formants with their standard
-# settings, our `analyze --pitch` with both methods, and `trace --copy` synthesized back.
+# settings, our `analyze --pitch` with both methods, and `trace --copy` synthesized back (from
+# the recording at 11025 Hz and at 22050 Hz).
 # Usage: bench/praat/measure_against_praat.sh [BUILD_DIR]   (default: build-rel)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -33,18 +34,22 @@ for voice in en-us en+f3 en+m3 en-gb+f4 de room; do
     praat_pitch "$w.wav" "$w.praat.tsv"
     "$cli" analyze "$w.wav" --pitch "$w.ac.tsv" --pitch-method autocorrelation
     "$cli" analyze "$w.wav" --pitch "$w.cep.tsv" --pitch-method cepstral
-    echo -n "autocorrelation: "; python3 "$here/compare.py" pitch "$w.praat.tsv" "$w.ac.tsv"
-    printf '%18s cepstral:        ' ''; python3 "$here/compare.py" pitch "$w.praat.tsv" "$w.cep.tsv"
+    echo -n "autocorrelation:       "; python3 "$here/compare.py" pitch "$w.praat.tsv" "$w.ac.tsv"
+    printf "%18s cepstral:              " ""; python3 "$here/compare.py" pitch "$w.praat.tsv" "$w.cep.tsv"
 
-    # Copy synthesis works at the synthesis rate, as the tracing scale is made for it.
-    sox "$w.wav" -r 11025 "$w.11k.wav"
-    "$cli" trace "$w.11k.wav" -o "$w.copy.kpf" --copy --pitch-method autocorrelation
-    "$cli" synth "$w.copy.kpf" -o "$w.copy.wav" > /dev/null
-    praat_pitch "$w.11k.wav" "$w.11k.pitch.tsv"
-    praat_pitch "$w.copy.wav" "$w.copy.pitch.tsv"
-    praat_formants "$w.11k.wav" "$w.11k.formants.tsv"
-    praat_formants "$w.copy.wav" "$w.copy.formants.tsv"
-    printf '%18s copy:            ' ''
-    python3 "$here/compare.py" copy "$w.11k.pitch.tsv" "$w.copy.pitch.tsv" \
-        "$w.11k.formants.tsv" "$w.copy.formants.tsv"
+    # Copy synthesis of the recording at the synthesis rate and at twice it (the copy mode
+    # analyses its formants over the synthesizer's band whatever the recording's rate).
+    for rate in 11025 22050; do
+        r="$w.$rate"
+        sox "$w.wav" -r "$rate" "$r.wav"
+        "$cli" trace "$r.wav" -o "$r.copy.kpf" --copy --pitch-method autocorrelation
+        "$cli" synth "$r.copy.kpf" -o "$r.copy.wav" > /dev/null
+        praat_pitch "$r.wav" "$r.pitch.tsv"
+        praat_pitch "$r.copy.wav" "$r.copy.pitch.tsv"
+        praat_formants "$r.wav" "$r.formants.tsv"
+        praat_formants "$r.copy.wav" "$r.copy.formants.tsv"
+        printf '%18s copy at %5d Hz:  ' '' "$rate"
+        python3 "$here/compare.py" copy "$r.pitch.tsv" "$r.copy.pitch.tsv" \
+            "$r.formants.tsv" "$r.copy.formants.tsv"
+    done
 done
