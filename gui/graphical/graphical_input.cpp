@@ -223,6 +223,12 @@ void CGraphicalInput::RepaintPane() {
 
 std::optional<bool> CGraphicalInput::IsCommandEnabled(int commandId) const {
     switch (commandId) {
+        // Undo and Redo are the table view's, so that a stroke is taken back from here too.
+        case cmd::kEditUndo:
+        case cmd::kEditRedo: {
+            const CLarkspurView* table = TableView();
+            return table != nullptr && table->IsCommandEnabled(commandId).value_or(false);
+        }
         case cmd::kPlayCurrent:
         case cmd::kPlayPrevious:
             return true;
@@ -234,6 +240,10 @@ std::optional<bool> CGraphicalInput::IsCommandEnabled(int commandId) const {
 }
 
 bool CGraphicalInput::HandleCommand(int commandId) {
+    if (commandId == cmd::kEditUndo || commandId == cmd::kEditRedo) {
+        if (*IsCommandEnabled(commandId)) TableView()->HandleCommand(commandId);
+        return true;
+    }
     int channel = -1;
     if (commandId == cmd::kPlayCurrent) channel = 0;
     if (commandId == cmd::kPlayPrevious) channel = 1;

@@ -220,6 +220,15 @@ class GraphicalEntryTest : public QObject {
         QVERIFY(FromTable(cmd::kEditRedo));
         QCOMPARE(Doc().table.GetCellValue(50, f1), 5000.0);
         QCOMPARE(Doc().table.GetCellValue(1, f1), 20.0);
+        // From the drawing window itself, with its keys: Ctrl+Z and Ctrl+Y act on the table
+        // and the pane follows.
+        app_->MainFrame()->MdiArea()->setActiveSubWindow(FindGraphicalEntry(Session()));
+        QVERIFY(app_->MainFrame()->IsEnabled(cmd::kEditUndo));
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        for (int c = 0; c < 100; ++c) QCOMPARE(Doc().table.GetCellValue(c, f1), before[c]);
+        QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Doc().table.GetCellValue(50, f1), 5000.0);
+        QVERIFY(!app_->MainFrame()->IsEnabled(cmd::kEditRedo));
     }
 
     void theGridFollowsThePointerWithoutAButton() {
