@@ -1,7 +1,12 @@
 #include "editing/continuum_files.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <thread>
@@ -27,6 +32,18 @@ namespace fs = std::filesystem;
 
 std::string InFolder(const ContinuumPlan& plan, const std::string& name) {
     return (fs::path(plan.folder) / name).string();
+}
+
+// Why no file can be made in folder (the system's reason), or nothing when one can: a file is
+// made there and removed again, which also catches read-only file systems and folders that
+// refuse new files whatever their permission bits say.
+std::string WhyNotWritable(const std::string& folder) {
+    std::string probe = (fs::path(folder) / ".continuum-probe-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
 }
 
 std::string Symbol(int row) {
@@ -177,8 +194,6 @@ std::vector<int> OfferedContinuumParameters(const CLarkspurDoc& a, const CLarksp
 }
 
 Outcome CheckContinuumEndpoints(const CLarkspurDoc& a, const CLarkspurDoc& b) {
-    if (a.audioLoaded) return Outcome::Refused("A is a recording, not a table");
-    if (b.audioLoaded) return Outcome::Refused("B is a recording, not a table");
     if (const auto mismatch =
             ContinuumShapeMismatch(a.table.ColumnCount(), a.currentChannel.intervalMs,
                                    b.table.ColumnCount(), b.currentChannel.intervalMs)) {
@@ -191,6 +206,9 @@ Outcome CheckContinuumFolder(const ContinuumPlan& plan, std::span<const std::str
     std::error_code error;
     if (plan.folder.empty() || !fs::is_directory(plan.folder, error)) {
         return Outcome::Refused(plan.folder + " is not an existing folder");
+    }
+    if (const std::string why = WhyNotWritable(plan.folder); !why.empty()) {
+        return Outcome::Refused(plan.folder + " cannot be written: " + why);
     }
     for (const std::string& path : ContinuumFilePaths(plan)) {
         for (const std::string& input : inputs) {

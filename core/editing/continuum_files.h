@@ -41,12 +41,14 @@ Outcome CheckContinuumPlan(const ContinuumPlan& plan);
 // differs from b's, in parameter order.
 std::vector<int> OfferedContinuumParameters(const CLarkspurDoc& a, const CLarkspurDoc& b);
 
-// Why a and b cannot be the endpoints of a continuum, or Done: either is a recording ("A is a
-// recording, not a table"), or their shapes differ ("A has 40 columns, B has 30").
+// Why the tables of a and b cannot be the endpoints of a continuum, or Done: their shapes differ
+// ("A has 40 columns, B has 30"). The table of a recording's document is a table like any
+// other; reading a recording file as an endpoint is refused where it is read.
 Outcome CheckContinuumEndpoints(const CLarkspurDoc& a, const CLarkspurDoc& b);
 
-// Why the plan's folder cannot take its files, or Done: it is not an existing folder, or one of
-// the files would be one of `inputs` (the endpoints' files, which must survive the run).
+// Why the plan's folder cannot take its files, or Done: it is not an existing folder, no file
+// can be made in it ("FOLDER cannot be written: Permission denied"), or one of the files would
+// be one of `inputs` (the endpoints' files, which must survive the run).
 Outcome CheckContinuumFolder(const ContinuumPlan& plan, std::span<const std::string> inputs);
 
 // The paths of every file the plan writes: the manifest, then each step's table and WAVE file.

@@ -18,6 +18,7 @@
 #include "editor/add_column_dialog.h"
 #include "editor/add_subtract_dialog.h"
 #include "editor/analysis_option_commands.h"
+#include "editor/continuum_command.h"
 #include "editor/my_cug.h"
 #include "editor/option_commands.h"
 #include "editor/parameter_table_model.h"
@@ -186,6 +187,7 @@ std::optional<bool> CLarkspurView::IsCommandEnabled(int id) const {
         case cmd::kAddRow:
         case cmd::kAddColumn:
         case cmd::kSetDefaultValues:
+        case cmd::kMakeContinuum:
         case cmd::kSelectAll:
         case cmd::kAnchorsRemoveAll:
         case cmd::kInterpolateAll:
@@ -254,6 +256,9 @@ bool CLarkspurView::HandleCommand(int id) {
         case cmd::kSetDefaultValues:
             SetToDefaultValues(doc_, s);
             break;
+        case cmd::kMakeContinuum:
+            RunMakeContinuum(doc_, this);
+            return true;
         case cmd::kSelectAll:
             SelectAll(s, doc_.table.ColumnCount());
             return true;

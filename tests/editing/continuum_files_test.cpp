@@ -206,6 +206,14 @@ TEST_F(ContinuumFiles, EndpointsOfAnotherShapeOrAMissingFolderOrAnInputAsOutputA
     ASSERT_TRUE(noFolder.IsRefused());
     EXPECT_NE(noFolder.message().find("is not an existing folder"), std::string::npos);
 
+    // A folder in which no file can be made, whoever asks (even root may not add to /sys).
+    ContinuumPlan locked = plan_;
+    locked.folder = "/sys";
+    const Outcome unwritable = CheckContinuumFolder(locked, inputs);
+    ASSERT_TRUE(unwritable.IsRefused());
+    EXPECT_NE(unwritable.message().find("/sys cannot be written: "), std::string::npos)
+        << unwritable.message();
+
     // A's own file would be step 1 of a continuum named after it in its folder.
     fs::copy_file(kBa, Out("bada_01.kpf"));
     const std::vector<std::string> copied = {Out("bada_01.kpf")};

@@ -81,6 +81,7 @@ Remove Column\tCtrl+K                    32777 ..+
 -
 Add/Subtract ...                         32799 .++
 Set to Default Values\tCtrl+L            32778 +++
+Make Continuum...                        32830 +++
 -
 Select All\tCtrl+A                       32779 +++
 [&Data Entry Method] later
