@@ -38,7 +38,7 @@ inline constexpr int kSetDefaultValues = 32778;
 inline constexpr int kSelectAll = 32779;
 inline constexpr int kRemoveRow = 32791;
 inline constexpr int kAddSubtract = 32799;
-inline constexpr int kMakeContinuum = 32830;
+inline constexpr int kMakeContinuum = 32840;
 
 // Data entry
 inline constexpr int kGraphical = 32780;

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMap>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -81,7 +82,7 @@ Remove Column\tCtrl+K                    32777 ..+
 -
 Add/Subtract ...                         32799 .++
 Set to Default Values\tCtrl+L            32778 +++
-Make Continuum...                        32830 +++
+Make Continuum...                        32840 +++
 -
 Select All\tCtrl+A                       32779 +++
 [&Data Entry Method] later
@@ -371,6 +372,16 @@ class MenusTest : public QObject, protected test::ProgramFixture {
         const QStringList shown = Shown(main->MenuBarMenus());
         QCOMPARE(shown, ExpectedShown(ParseListing(kDocumentMenuBar), shown));
         QCOMPARE(main->menuBar()->actions().size(), main->MenuBarMenus().size());
+        // Each entry sends a command of its own: two entries sharing an id would both run
+        // whichever command answers it first.
+        QMap<int, QString> owners;
+        for (const QString& line : shown) {
+            const qsizetype bar = line.lastIndexOf('|');
+            if (line.startsWith('[') || bar < 0) continue;
+            const int id = line.mid(bar + 1).toInt();
+            QVERIFY2(!owners.contains(id), qPrintable(line + " has the id of " + owners.value(id)));
+            owners.insert(id, line.left(bar));
+        }
     }
 
     void enabledStatesFollowTheDocumentAndTheSelection() {
@@ -552,10 +563,11 @@ class MenusTest : public QObject, protected test::ProgramFixture {
             buttons << QString::number(action->data().toInt());
             QVERIFY2(!action->icon().pixmap(16, 16).isNull(), qPrintable(buttons.last()));
         }
-        QCOMPARE(buttons.join(' '), QString("57600 57601 32772 57603 57607 | 57643 57635 57634 "
-                                            "57637 32775 32791 32774 32777 | 32780 32781 | 32800 32782 32783 | "
-                                            "32784 32785 32786 | "
-                                            "57664 57667"));
+        QCOMPARE(buttons.join(' '),
+                 QString("57600 57601 32772 57603 57607 | 57643 57635 57634 "
+                         "57637 32775 32791 32774 32777 | 32780 32781 | 32800 32782 32783 | "
+                         "32784 32785 32786 | "
+                         "57664 57667"));
         QCOMPARE(main->ToolbarAction(cmd::kRemoveRow)->toolTip(), QString("Romove a row"));
         QCOMPARE(main->ToolbarAction(cmd::kRemoveRow)->statusTip(), QString("Remove a row"));
         QCOMPARE(main->MenuAction(cmd::kInterpolateAll)->statusTip(),
