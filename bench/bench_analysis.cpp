@@ -1,6 +1,7 @@
 // Speed of the whole-signal analyses: the spectrogram with formants of a 10-second recording
-// for a 1920 x 700 pane, the pitch track of a minute of speech, and tracing with Enter All
-// Data. The argument is the thread count (0 = every core).
+// for a 1920 x 700 pane, the pitch track of a minute of speech, tracing with Enter All Data
+// (the argument is the thread count, 0 = every core), and what copy synthesis adds to Enter
+// All Data for a minute recorded at 11025 or at 22050 Hz (the argument is the rate).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -112,6 +113,41 @@ void BM_TraceTenSeconds(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TraceTenSeconds)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Copy Synthesis after the tracing pane's set-up, which is timed above; each round starts from
+// the document as it was opened.
+void BM_CopySynthesisOfAMinute(benchmark::State& state) {
+    const bool highRate = state.range(0) == 22050;
+    const CChannels speech = Speech(60, highRate);
+    CLarkspurDoc opened;
+    opened.settings.pitchReserved1 = 1;  // autocorrelation, as for copy synthesis
+    opened.recordingChannel.CopySignalFrom(speech);
+    opened.audioLoaded = true;
+    opened.currentChannel.sampleRate = speech.sampleRate;
+    opened.currentChannel.fileLengthMs = 60000;
+    opened.currentChannel.columnCount = 6000;
+    opened.table.Rebuild(6000, opened.currentChannel.parameters, true);
+    TracingAnalysis analysis;
+    SetUpTracing(opened, 1920, 700, analysis);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CLarkspurDoc doc;
+        doc.settings = opened.settings;
+        doc.recordingChannel.CopySignalFrom(opened.recordingChannel);
+        doc.audioLoaded = true;
+        doc.currentChannel.sampleRate = opened.currentChannel.sampleRate;
+        doc.currentChannel.fileLengthMs = 60000;
+        doc.currentChannel.columnCount = 6000;
+        doc.table.Rebuild(6000, doc.currentChannel.parameters, true);
+        TrackSlots slots;
+        slots.Reset(doc.table.ColumnCount());
+        LoadSlotsFromTable(doc.table, slots);
+        state.ResumeTiming();
+        CopySynthesis(doc, analysis, slots);
+        benchmark::DoNotOptimize(doc.table.GetCellValue(3000, 1));
+    }
+}
+BENCHMARK(BM_CopySynthesisOfAMinute)->Arg(11025)->Arg(22050)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace larkspur
