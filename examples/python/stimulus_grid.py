@@ -3,8 +3,8 @@
 
 Each stimulus has its table made in Python, synthesized with larkspur and written to
 DIR/NAME.wav, and gives one manifest row (its parameters, file, duration and SHA-256
-checksum). A Dask task makes a batch of stimuli (about four tasks per worker, or --per-task),
-since one stimulus of 500 ms takes less time than Dask spends on a task. The rows
+checksum). A Dask task makes a batch of stimuli (about four tasks per worker, at least 250
+each, or --per-task), since one stimulus of 500 ms takes less time than Dask spends on a task. The rows
 are written to DIR/manifest.tsv: a header line, then one line per stimulus.
 
 On one machine (a LocalCluster of K worker processes):
@@ -75,10 +75,12 @@ def write_manifest(out_dir, blocks):
     (pathlib.Path(out_dir) / "manifest.tsv").write_text(text)
 
 
-def batch_size(count, workers, tasks_per_worker=4):
+def batch_size(count, workers, tasks_per_worker=4, smallest=250):
     """Stimuli per task: about tasks_per_worker tasks for each worker, so that the load evens
-    out across workers while each task is long enough to outweigh Dask's cost per task."""
-    return max(1, math.ceil(count / (max(1, workers) * tasks_per_worker)))
+    out across workers, but never fewer than `smallest` stimuli (about 70 ms of work at 500 ms
+    each), so that Dask's cost per task and its round trips stay a few percent of the work."""
+    even = math.ceil(count / (max(1, workers) * tasks_per_worker))
+    return max(1, min(count, max(even, smallest)))
 
 
 def run(client, out_dir, count, duration_ms, per_task=None):
@@ -100,7 +102,7 @@ def main(argv=None):
     parser.add_argument("--count", type=int, required=True, help="number of stimuli")
     parser.add_argument("--duration-ms", type=int, default=500, help="length of each stimulus")
     parser.add_argument("--per-task", type=int, help="stimuli per Dask task (default: about "
-                        "four tasks per worker)")
+                        "four tasks per worker, at least 250 stimuli each)")
     where = parser.add_mutually_exclusive_group()
     where.add_argument("--workers", type=int, default=4, help="local worker processes")
     where.add_argument("--scheduler", help="address of a running dask-scheduler")
