@@ -4,8 +4,8 @@
 Each stimulus has its table made in Python, synthesized with larkspur and written to
 DIR/NAME.wav, and gives one manifest row (its parameters, file, duration and SHA-256
 checksum). A Dask task makes a batch of stimuli (about four tasks per worker, at least 250
-each, or --per-task), since one stimulus of 500 ms takes less time than Dask spends on a task. The rows
-are written to DIR/manifest.tsv: a header line, then one line per stimulus.
+each, or --per-task), since one stimulus of 500 ms takes less time than Dask spends on a
+task. The rows are written to DIR/manifest.tsv: a header line, then one line per stimulus.
 
 On one machine (a LocalCluster of K worker processes):
     python3 stimulus_grid.py --out stimuli --count 2000 --workers 8
