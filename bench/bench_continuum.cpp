@@ -1,7 +1,7 @@
 // Speed of a 10-step continuum of 1-second tables with WAVE files: the writing of every step,
 // its synthesis, its WAVE file and the manifest in the process (as "Make Continuum..." runs
 // it), and the whole `larkspur-cli continuum` process from start to exit. The argument is the
-// thread count (0 = every core).
+// thread count (0 = every core). Also the whole process for a continuum of 1000 tables.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -121,6 +121,19 @@ void BM_ContinuumCliProcess(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ContinuumCliProcess)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A long continuum of tables only: the checks of its thousands of outputs (no output an input,
+// none twice, none there already) must cost about as much per file as writing it.
+void BM_ContinuumCliThousandTables(benchmark::State& state) {
+    const Endpoints& files = TheEndpoints();
+    const std::vector<std::string> args = {LARKSPUR_CLI_PATH, "continuum", files.a, files.b,
+                                           "--steps",         "1000",      "-o",    files.Out(),
+                                           "--all-differing", "--name",    "long",  "--force"};
+    for (auto _ : state) {
+        if (RunProcess(args) != 0) state.SkipWithError("larkspur-cli continuum failed");
+    }
+}
+BENCHMARK(BM_ContinuumCliThousandTables)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace larkspur

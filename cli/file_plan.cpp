@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <map>
+
 #include "cli_errors.h"
 
 namespace larkspur::cli {
@@ -38,18 +40,24 @@ FilePlan& FilePlan::ReadConfiguration(const std::string* path) {
 void FilePlan::Check() const {
     for (const ReadFile& read : reads_) RefuseEmptyName(read.path);
     for (const std::string& write : writes_) RefuseEmptyName(write);
+    // Each name is looked up once, so that a command writing thousands of files checks them
+    // in about as many steps.
+    std::vector<FileIdentity> readIdentities;
+    for (const ReadFile& read : reads_) readIdentities.push_back(IdentityOf(read.path));
+    std::map<FileIdentity, std::size_t> firstWriteOf;
     for (std::size_t i = 0; i < writes_.size(); ++i) {
-        for (const ReadFile& read : reads_) {
-            if (SameFile(writes_[i], read.path)) {
-                throw UsageError(writes_[i] + " would overwrite the " + read.role + " " +
-                                 read.path);
+        const FileIdentity identity = IdentityOf(writes_[i]);
+        for (std::size_t r = 0; r < reads_.size(); ++r) {
+            if (identity == readIdentities[r]) {
+                throw UsageError(writes_[i] + " would overwrite the " + reads_[r].role + " " +
+                                 reads_[r].path);
             }
         }
-        for (std::size_t j = 0; j < i; ++j) {
-            if (!IsSpecialFile(writes_[i]) && SameFile(writes_[i], writes_[j])) {
-                throw UsageError(writes_[i] + " and " + writes_[j] +
-                                 " are the same file: one output would be lost");
-            }
+        if (IsSpecialFile(writes_[i])) continue;
+        const auto [first, fresh] = firstWriteOf.emplace(identity, i);
+        if (!fresh) {
+            throw UsageError(writes_[i] + " and " + writes_[first->second] +
+                             " are the same file: one output would be lost");
         }
     }
 }

@@ -31,6 +31,7 @@ class FilePlan {
     std::vector<std::string> writes_;
 };
 
+using larkspur::IdentityOf;
 using larkspur::SameFile;
 
 }  // namespace larkspur::cli

@@ -1,14 +1,31 @@
 #pragma once
 // Whether two file names reach the same file, so that a command can refuse to write over a file
-// it reads.
+// it reads, or to write two outputs into one file.
 
+#include <compare>
+#include <cstdint>
 #include <string>
 
 namespace larkspur {
 
-// True when both names reach the same file: compared by identity on disk when both exist
-// (links included), by their resolved absolute paths otherwise. Throws nothing beyond
-// std::bad_alloc.
-bool SameFile(const std::string& a, const std::string& b);
+// What a name reaches: the file's device and inode when it exists (links followed), its
+// resolved absolute path when it does not. Equal identities are the same file; the ordering
+// lets many names be checked at once in a sorted container.
+struct FileIdentity {
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::string path;  // resolved, for a file that does not exist yet
+
+    auto operator<=>(const FileIdentity&) const = default;
+};
+
+// Throws nothing beyond std::bad_alloc.
+FileIdentity IdentityOf(const std::string& path);
+
+// True when both names reach the same file. Throws nothing beyond std::bad_alloc.
+inline bool SameFile(const std::string& a, const std::string& b) {
+    return IdentityOf(a) == IdentityOf(b);
+}
 
 }  // namespace larkspur

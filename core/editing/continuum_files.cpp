@@ -210,9 +210,14 @@ Outcome CheckContinuumFolder(const ContinuumPlan& plan, std::span<const std::str
     if (const std::string why = WhyNotWritable(plan.folder); !why.empty()) {
         return Outcome::Refused(plan.folder + " cannot be written: " + why);
     }
+    std::vector<std::pair<std::string, FileIdentity>> named;
+    for (const std::string& input : inputs) {
+        if (!input.empty()) named.emplace_back(input, IdentityOf(input));
+    }
     for (const std::string& path : ContinuumFilePaths(plan)) {
-        for (const std::string& input : inputs) {
-            if (!input.empty() && SameFile(path, input)) {
+        const FileIdentity identity = IdentityOf(path);
+        for (const auto& [input, inputIdentity] : named) {
+            if (identity == inputIdentity) {
                 return Outcome::Refused(path + " would overwrite the input " + input);
             }
         }
