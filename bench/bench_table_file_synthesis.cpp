@@ -24,5 +24,27 @@ void BM_SynthesizeTableFile(benchmark::State& bench) {
 }
 BENCHMARK(BM_SynthesizeTableFile)->Unit(benchmark::kMillisecond);
 
+// The same with every thread synthesizing a document of its own at once, as Python threads
+// or Dask workers do: the items per second of 8 threads against 1 show how far the machine
+// lets independent syntheses scale.
+void BM_SynthesizeTableFileOnEveryThread(benchmark::State& bench) {
+    const char* path = std::getenv("LARKSPUR_BENCH_TABLE");
+    if (path == nullptr) {
+        bench.SkipWithError("set LARKSPUR_BENCH_TABLE to a parameter file");
+        return;
+    }
+    cli::BatchDocument batch = cli::OpenDocument(path, std::nullopt);
+    for (auto _ : bench) {
+        cli::SynthesizeTable(*batch.doc, "table");
+        benchmark::DoNotOptimize(batch.doc->currentChannel.samples.data());
+    }
+    bench.SetItemsProcessed(bench.iterations());
+}
+BENCHMARK(BM_SynthesizeTableFileOnEveryThread)
+    ->Threads(1)
+    ->Threads(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace larkspur

@@ -20,7 +20,13 @@ py::tuple ChannelSamples(const CChannels& channel) {
     const std::size_t count = Guarded(
         [&] { return WaveSamplesToWrite(channel.sampleCount, channel.samples.SampleCapacity()); });
     py::array_t<std::int16_t> samples(static_cast<py::ssize_t>(count));
-    std::copy_n(channel.samples.data(), count, samples.mutable_data());
+    std::int16_t* into = samples.mutable_data();
+    {
+        // The copy touches the new array's pages for the first time: other threads run
+        // meanwhile, so that many syntheses at once are not held up by each other's copies.
+        py::gil_scoped_release release;
+        std::copy_n(channel.samples.data(), count, into);
+    }
     return py::make_tuple(samples, static_cast<int>(channel.sampleRate));
 }
 

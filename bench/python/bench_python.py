@@ -40,14 +40,27 @@ def minute_table(f1=500):
     return table
 
 
-def core_in_process(core_bench, path):
-    """The core's own time for the table at path, from its Google Benchmark (milliseconds)."""
+def core_benchmark(core_bench, path, name):
+    """The runs of one benchmark of bench_table_file_synthesis on the table at path."""
     done = subprocess.run([core_bench, "--benchmark_format=json", "--benchmark_repetitions=5",
-                           "--benchmark_report_aggregates_only=true"],
+                           "--benchmark_report_aggregates_only=true",
+                           f"--benchmark_filter=^{name}(/|$)"],
                           env={**os.environ, "LARKSPUR_BENCH_TABLE": str(path)},
                           check=True, capture_output=True, text=True)
-    runs = json.loads(done.stdout)["benchmarks"]
-    return next(r["real_time"] for r in runs if r.get("aggregate_name") == "median")
+    return [r for r in json.loads(done.stdout)["benchmarks"] if r.get("aggregate_name") == "median"]
+
+
+def core_in_process(core_bench, path):
+    """The core's own time for the table at path (milliseconds)."""
+    return core_benchmark(core_bench, path, "BM_SynthesizeTableFile")[0]["real_time"]
+
+
+def core_thread_scaling(core_bench, path):
+    """Throughput of 8 C++ threads against one, each with a document of its own: how far
+    this machine lets independent syntheses scale, with no Python in between."""
+    runs = core_benchmark(core_bench, path, "BM_SynthesizeTableFileOnEveryThread")
+    rate = {r["threads"]: r["items_per_second"] for r in runs}
+    return rate[8] / rate[1]
 
 
 def synthesis_against_core(cli, core_bench, folder, repeat):
@@ -63,24 +76,33 @@ def synthesis_against_core(cli, core_bench, folder, repeat):
         core = core_in_process(core_bench, path)
         line += f", core in-process {core:.1f} ms (python/core {python / core:.2f})"
     print(f"{line}, whole larkspur-cli synth process {cli_time:.1f} ms")
+    if core_bench:
+        print(f"core alone, 8 threads against 1: throughput x{core_thread_scaling(core_bench, path):.2f}")
 
 
-def threads_against_one(count, repeat):
+def threads_against_one(count, repeat, runs_per_thread=4):
+    """count tables synthesized runs_per_thread times each, in one thread and then in count
+    threads at once (a few runs each, so that starting the threads does not count)."""
     tables = [minute_table(300 + 50 * i) for i in range(count)]
     for table in tables:
         larkspur.synthesize(table)
-    one = best(lambda: [larkspur.synthesize(t) for t in tables], repeat)
+
+    def runs(table):
+        for _ in range(runs_per_thread):
+            larkspur.synthesize(table)
+
+    one = best(lambda: [runs(t) for t in tables], repeat)
 
     def together():
-        threads = [threading.Thread(target=larkspur.synthesize, args=(t,)) for t in tables]
+        threads = [threading.Thread(target=runs, args=(t,)) for t in tables]
         for thread in threads:
             thread.start()
         for thread in threads:
             thread.join()
 
     many = best(together, repeat)
-    print(f"{count} tables of 60 s: one thread {one:.2f} s, {count} threads {many:.2f} s "
-          f"(throughput x{one / many:.2f})")
+    print(f"{count} tables of 60 s, {runs_per_thread} runs each: one thread {one:.2f} s, "
+          f"{count} threads {many:.2f} s (throughput x{one / many:.2f})")
 
 
 def warm_up(client):
