@@ -10,24 +10,9 @@
 namespace larkspur {
 namespace {
 
-void BM_SynthesizeTableFile(benchmark::State& bench) {
-    const char* path = std::getenv("LARKSPUR_BENCH_TABLE");
-    if (path == nullptr) {
-        bench.SkipWithError("set LARKSPUR_BENCH_TABLE to a parameter file");
-        return;
-    }
-    cli::BatchDocument batch = cli::OpenDocument(path, std::nullopt);
-    for (auto _ : bench) {
-        cli::SynthesizeTable(*batch.doc, "table");
-        benchmark::DoNotOptimize(batch.doc->currentChannel.samples.data());
-    }
-}
-BENCHMARK(BM_SynthesizeTableFile)->Unit(benchmark::kMillisecond);
-
-// The same with every thread synthesizing a document of its own at once, as Python threads
-// or Dask workers do: the items per second of 8 threads against 1 show how far the machine
-// lets independent syntheses scale.
-void BM_SynthesizeTableFileOnEveryThread(benchmark::State& bench) {
+// Synthesizes the table named by LARKSPUR_BENCH_TABLE once per iteration, in a document of
+// the calling thread's own.
+void SynthesizeTheTableFile(benchmark::State& bench) {
     const char* path = std::getenv("LARKSPUR_BENCH_TABLE");
     if (path == nullptr) {
         bench.SkipWithError("set LARKSPUR_BENCH_TABLE to a parameter file");
@@ -39,6 +24,18 @@ void BM_SynthesizeTableFileOnEveryThread(benchmark::State& bench) {
         benchmark::DoNotOptimize(batch.doc->currentChannel.samples.data());
     }
     bench.SetItemsProcessed(bench.iterations());
+}
+
+void BM_SynthesizeTableFile(benchmark::State& bench) {
+    SynthesizeTheTableFile(bench);
+}
+BENCHMARK(BM_SynthesizeTableFile)->Unit(benchmark::kMillisecond);
+
+// The same with every thread synthesizing a document of its own at once, as Python threads
+// or Dask workers do: the items per second of 8 threads against 1 show how far the machine
+// lets independent syntheses scale.
+void BM_SynthesizeTableFileOnEveryThread(benchmark::State& bench) {
+    SynthesizeTheTableFile(bench);
 }
 BENCHMARK(BM_SynthesizeTableFileOnEveryThread)
     ->Threads(1)
