@@ -26,6 +26,7 @@
 #include "editor/larkspur_view.h"
 #include "editor/my_cug.h"
 #include "gui_test_support.h"
+#include "tool_output.h"
 #include "views/form_fft_lpc.h"
 #include "views/plot_text.h"
 
@@ -38,13 +39,6 @@ namespace {
 template <typename T>
 T* Named(QWidget* form, const char* name) {
     return form->findChild<T*>(QString::fromLatin1(name));
-}
-
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
 bool IsBlue(QRgb c) {
@@ -409,9 +403,9 @@ class FftLpcWindowTest : public QObject {
         printer.setOutputFileName(pdf);
         printer.setResolution(300);
         QVERIFY(form->PrintTo(printer));
-        const QString info = Run("pdfinfo", {pdf});
+        const QString info = test::ToolOutput("pdfinfo", {pdf});
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
-        const QString text = Run("pdftotext", {pdf, "-"});
+        const QString text = test::ToolOutput("pdftotext", {pdf, "-"});
         for (const char* word : {"tone.kpf", "Synthesized", "Natural", "Hz", "dB", "1000", "80"})
             QVERIFY2(text.contains(QLatin1String(word)), qPrintable(text.simplified()));
         // The page at 50 dpi: the plot of 6 x 4 inches one inch from the top-left corner of the

@@ -17,6 +17,7 @@
 #include "document/larkspur_doc.h"
 #include "export_process.h"
 #include "gui_test_support.h"
+#include "tool_output.h"
 #include "views/form_fft_lpc.h"
 
 using namespace larkspur;
@@ -28,13 +29,6 @@ namespace {
 
 QString Example(const char* name) {
     return QString(LARKSPUR_EXAMPLES) + "/" + name;
-}
-
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
 // What the window's form shows for the file's column in this process.
@@ -136,11 +130,11 @@ class FftLpcExportTest : public QObject {
                             "--signal", "recording"})
                      .exitCode,
                  0);
-        const QString info = Run("pdfinfo", {pdf});
+        const QString info = test::ToolOutput("pdfinfo", {pdf});
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression("Page size:\\s+720 x 360 pts")),
                  qPrintable(info));
-        const QString text = Run("pdftotext", {pdf, "-"});
+        const QString text = test::ToolOutput("pdftotext", {pdf, "-"});
         for (const char* word : {"Synthesized", "Natural", "Display Overlay", "Hz", "dB"})
             QVERIFY2(text.contains(QLatin1String(word)), qPrintable(text.simplified()));
         const QString svg = dir_.filePath("tone.svg");

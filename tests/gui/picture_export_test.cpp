@@ -14,6 +14,7 @@
 #include "document/larkspur_doc.h"
 #include "export_process.h"
 #include "gui_test_support.h"
+#include "tool_output.h"
 #include "views/spectrogram_picture.h"
 
 using namespace larkspur;
@@ -25,13 +26,6 @@ using Outcome = test::ExportOutcome;
 
 Outcome Export(const QStringList& arguments) {
     return test::RunExport(arguments);
-}
-
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
 QString Example(const char* name) {
@@ -112,7 +106,7 @@ class PictureExportTest : public QObject {
         QCOMPARE(
             Export({"spectrogram", wav, "-o", pdf, "--width", "960", "--height", "480"}).exitCode,
             0);
-        const QString info = Run("pdfinfo", {pdf});
+        const QString info = test::ToolOutput("pdfinfo", {pdf});
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression("Page size:\\s+720 x 360 pts")),
                  qPrintable(info));

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <vector>
 
+#include "tool_output.h"
+
 using namespace larkspur;
 using namespace larkspur::gui;
 
@@ -58,13 +60,6 @@ int Grey(const QImage& image, int x, int y) {
     const QRgb c = image.pixel(x, y);
     if (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c)) return -1;
     return qRed(c);
-}
-
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
 }  // namespace
@@ -412,9 +407,11 @@ class PlotDrawingTest : public QObject {
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 5; ++x) QCOMPARE(back.pixel(x, y), image.pixel(x, y));
         const QString identify =
-            Run("identify", {"-format", "%m %w %h %[bit-depth] %[type]", path}).trimmed();
+            test::ToolOutput("identify", {"-format", "%m %w %h %[bit-depth] %[type]", path})
+                .trimmed();
         QVERIFY2(identify.startsWith("BMP") && identify.contains(" 5 3 8 "), qPrintable(identify));
-        const QString pixel = Run("convert", {path, "-format", "%[pixel:p{4,1}]", "info:"});
+        const QString pixel =
+            test::ToolOutput("convert", {path, "-format", "%[pixel:p{4,1}]", "info:"});
         QVERIFY2(pixel.contains("160,70,18"), qPrintable(pixel));
     }
 

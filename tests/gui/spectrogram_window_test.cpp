@@ -23,6 +23,7 @@
 #include "editing/cell_ops.h"
 #include "editor/larkspur_view.h"
 #include "gui_test_support.h"
+#include "tool_output.h"
 #include "views/plot_grids.h"
 #include "views/spectrogram_pane.h"
 #include "views/spectrogram_picture.h"
@@ -33,13 +34,6 @@ using namespace larkspur::gui;
 using larkspur::gui::test::ModalScript;
 
 namespace {
-
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
 
 bool IsRed(QRgb c) {
     return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
@@ -317,16 +311,16 @@ class SpectrogramWindowTest : public QObject {
         printer.setOutputFileName(pdf);
         printer.setResolution(300);
         QVERIFY(frame->SpectrogramView()->PrintTo(printer));
-        const QString info = Run("pdfinfo", {pdf});
+        const QString info = test::ToolOutput("pdfinfo", {pdf});
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
-        QVERIFY(Run("pdftotext", {pdf, "-"}).contains("Larkspur1"));
+        QVERIFY(test::ToolOutput("pdftotext", {pdf, "-"}).contains("Larkspur1"));
         // The title and the labels are set in 12-point text, readable on paper (in points:
         // a line of 12-point text is about 15 high), not in 12 printer pixels.
         const QRegularExpression word(
             "yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">(Larkspur1|5000|ms)<");
         int words = 0;
-        for (auto match = word.globalMatch(Run("pdftotext", {"-bbox", pdf, "-"})); match.hasNext();
-             ++words) {
+        for (auto match = word.globalMatch(test::ToolOutput("pdftotext", {"-bbox", pdf, "-"}));
+             match.hasNext(); ++words) {
             const auto m = match.next();
             const double height = m.captured(2).toDouble() - m.captured(1).toDouble();
             QVERIFY2(height > 9 && height < 20, qPrintable(m.captured(3)));

@@ -19,6 +19,7 @@
 #include "editor/larkspur_view.h"
 #include "editor/table_printer.h"
 #include "grid_test_support.h"
+#include "tool_output.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
@@ -26,23 +27,16 @@ using namespace larkspur::gui::testing;
 
 namespace {
 
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
 int PdfPages(const QString& path) {
-    const QString info = Run("pdfinfo", {path});
+    const QString info = test::ToolOutput("pdfinfo", {path});
     for (const QString& line : info.split('\n'))
         if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
     return -1;
 }
 
 QString PageText(const QString& path, int page) {
-    return Run("pdftotext",
-               {"-layout", "-f", QString::number(page), "-l", QString::number(page), path, "-"});
+    return test::ToolOutput("pdftotext", {"-layout", "-f", QString::number(page), "-l",
+                                          QString::number(page), path, "-"});
 }
 
 void MakeTable(CLarkspurDoc& doc, int columns) {
@@ -129,7 +123,8 @@ class TablePrintTest : public QObject {
                  QString("2"));
 
         // The anchor box on page 2 is filled red; its neighbour in the row is not.
-        Run("pdftoppm", {"-r", "120", "-f", "2", "-l", "2", "-png", path, dir_.filePath("page")});
+        test::ToolOutput("pdftoppm",
+                         {"-r", "120", "-f", "2", "-l", "2", "-png", path, dir_.filePath("page")});
         QImage image(dir_.filePath("page-2.png"));
         QVERIFY(!image.isNull());
         const double scale = 120.0 / 600.0;
