@@ -8,38 +8,84 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 namespace larkspur {
 
 namespace {
 
-constexpr int kSlots = 64;
+constexpr int kSlotsPerBlock = 64;
 constexpr std::size_t kMaxPath = PATH_MAX;
 constexpr std::size_t kTemplateSuffix = 7;  // ".XXXXXX"
 
 enum SlotState : int { kFree = 0, kFilling = 1, kListed = 2 };
 
-// The list the signal handler reads. A slot's path is only read while its state is kListed;
-// a writer fills the path in state kFilling and publishes it with a release store.
-struct Slot {
+}  // namespace
+
+// One entry of the list the signal handler reads. Its path is only read while its state is
+// kListed; a writer fills the path in state kFilling and publishes it with a release store.
+struct TemporaryFileSlot {
     std::atomic<int> state{kFree};
     char path[kMaxPath] = {};
 };
 
-std::array<Slot, kSlots>& Slots() {
-    static std::array<Slot, kSlots> slots;
-    return slots;
+namespace {
+
+using Slot = TemporaryFileSlot;
+
+// The slots come in blocks chained one after the other: when every slot is taken (a run
+// staging many files at once) another block is added at the end. Blocks are never freed, so
+// the handler can walk the chain at any moment.
+struct SlotBlock {
+    std::array<Slot, kSlotsPerBlock> slots;
+    std::atomic<SlotBlock*> next{nullptr};
+};
+
+SlotBlock& FirstBlock() {
+    static SlotBlock first;
+    return first;
 }
 
 const int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void RemoveTemporariesAndEnd(int signalNumber) {
     // Only async-signal-safe calls here: atomic loads, unlink, signal, raise.
-    for (Slot& slot : Slots()) {
-        if (slot.state.load(std::memory_order_acquire) == kListed) ::unlink(slot.path);
+    for (SlotBlock* block = &FirstBlock(); block != nullptr;
+         block = block->next.load(std::memory_order_acquire)) {
+        for (Slot& slot : block->slots) {
+            if (slot.state.load(std::memory_order_acquire) == kListed) ::unlink(slot.path);
+        }
     }
     ::signal(signalNumber, SIG_DFL);
     ::raise(signalNumber);
+}
+
+// Takes a free slot for path, adding a block when all are taken; null when no memory is left
+// for another block.
+Slot* TakeSlot(const std::string& path) {
+    for (SlotBlock* block = &FirstBlock();;) {
+        for (Slot& slot : block->slots) {
+            int expected = kFree;
+            if (!slot.state.compare_exchange_strong(expected, kFilling,
+                                                    std::memory_order_acquire)) {
+                continue;
+            }
+            std::memcpy(slot.path, path.c_str(), path.size() + 1);
+            slot.state.store(kListed, std::memory_order_release);
+            return &slot;
+        }
+        SlotBlock* next = block->next.load(std::memory_order_acquire);
+        if (next == nullptr) {
+            auto* added = new (std::nothrow) SlotBlock;
+            if (added == nullptr) return nullptr;
+            if (block->next.compare_exchange_strong(next, added, std::memory_order_acq_rel)) {
+                next = added;
+            } else {
+                delete added;  // another thread added one first: use that
+            }
+        }
+        block = next;
+    }
 }
 
 bool IsContinuationByte(char c) {
@@ -51,7 +97,7 @@ bool IsContinuationByte(char c) {
 void InstallTemporaryFileCleanup() {
     static std::once_flag once;
     std::call_once(once, [] {
-        Slots();  // made before any signal can read it
+        FirstBlock();  // made before any signal can read it
         for (int signalNumber : kCleanedSignals) {
             struct sigaction previous {};
             if (::sigaction(signalNumber, nullptr, &previous) != 0) continue;
@@ -73,25 +119,12 @@ std::string TemporaryNamePattern(const std::string& fileName, long nameLimit) {
     return "." + fileName.substr(0, keep) + ".XXXXXX";
 }
 
-TemporaryFileListing::TemporaryFileListing(const std::string& path) : slot_(-1) {
-    if (path.size() >= kMaxPath) return;
-    std::array<Slot, kSlots>& slots = Slots();
-    for (int i = 0; i < kSlots; ++i) {
-        int expected = kFree;
-        if (!slots[i].state.compare_exchange_strong(expected, kFilling,
-                                                    std::memory_order_acquire)) {
-            continue;
-        }
-        std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
-        slots[i].state.store(kListed, std::memory_order_release);
-        slot_ = i;
-        return;
-    }
+TemporaryFileListing::TemporaryFileListing(const std::string& path) : slot_(nullptr) {
+    if (path.size() < kMaxPath) slot_ = TakeSlot(path);
 }
 
 TemporaryFileListing::~TemporaryFileListing() {
-    if (slot_ >= 0)
-        Slots()[static_cast<std::size_t>(slot_)].state.store(kFree, std::memory_order_release);
+    if (slot_ != nullptr) slot_->state.store(kFree, std::memory_order_release);
 }
 
 }  // namespace larkspur

@@ -17,9 +17,10 @@ void InstallTemporaryFileCleanup();
 // so that the whole name keeps within the limit.
 std::string TemporaryNamePattern(const std::string& fileName, long nameLimit);
 
-// Lists a temporary file for as long as the object lives. Paths too long for the list, or
-// more files than it holds at once, are not listed (they are still removed on every other way
-// out).
+// Lists a temporary file for as long as the object lives, however many are listed at once.
+// A path longer than PATH_MAX is not listed (it is still removed on every other way out).
+struct TemporaryFileSlot;
+
 class TemporaryFileListing {
   public:
     explicit TemporaryFileListing(const std::string& path);
@@ -28,7 +29,7 @@ class TemporaryFileListing {
     TemporaryFileListing& operator=(const TemporaryFileListing&) = delete;
 
   private:
-    int slot_;
+    TemporaryFileSlot* slot_;  // where the list holds the path; null when not listed
 };
 
 }  // namespace larkspur
