@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/larkspur_app.h"
+#include "document/temporary_files.h"
 #include "export/picture_export.h"
 
 namespace {
@@ -23,6 +24,9 @@ int RunExport(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // A save or export interrupted by SIGINT, SIGTERM or SIGHUP leaves no hidden temporary
+    // file beside its target.
+    larkspur::InstallTemporaryFileCleanup();
     if (larkspur::gui::IsExportCommandLine(argc, argv)) return RunExport(argc, argv);
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(":/icons/larkspur.svg"));
