@@ -51,6 +51,24 @@ int CountRed(const QImage& image) {
     return n;
 }
 
+// The table's synthesis by the program's own engine, written as a WAVE file of that name in
+// the temporary folder; empty when it cannot be written.
+QString SynthesizedRecording(CLarkspurDoc& source, const QString& name) {
+    CKlattEngine engine;
+    RunSynthesis(source, engine);
+    const auto& samples = source.currentChannel.samples.samples();
+    const auto count = static_cast<std::size_t>(source.currentChannel.sampleCount);
+    const std::vector<std::int16_t> pcm(samples.begin(), samples.begin() + count);
+    const auto bytes =
+        CWave::WriteWave(pcm, static_cast<std::uint32_t>(source.currentChannel.sampleRate));
+    const QString wav = QDir::temp().filePath(name);
+    QFile file(wav);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) return {};
+    return wav;
+}
+
 }  // namespace
 
 class GraphicalEntryTest : public QObject {
@@ -461,20 +479,8 @@ class GraphicalEntryTest : public QObject {
             source->table.SetCellValue(c, Row("f0"), 1200);
             source->table.SetCellValue(c, Row("av"), voiced(c) ? 60 : 0);
         }
-        CKlattEngine engine;
-        RunSynthesis(*source, engine);
-        const auto& samples = source->currentChannel.samples.samples();
-        const auto count = static_cast<std::size_t>(source->currentChannel.sampleCount);
-        const std::vector<std::int16_t> pcm(samples.begin(), samples.begin() + count);
-        const QString wav = QDir::temp().filePath("larkspur_copy_synthesis.wav");
-        {
-            const auto bytes = CWave::WriteWave(
-                pcm, static_cast<std::uint32_t>(source->currentChannel.sampleRate));
-            QFile file(wav);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<qint64>(bytes.size()));
-        }
+        const QString wav = SynthesizedRecording(*source, "larkspur_copy_synthesis.wav");
+        QVERIFY(!wav.isEmpty());
         CDocumentSession* recording = app_->OpenDocumentFile(wav);
         QVERIFY(recording != nullptr);
         CLarkspurDoc& doc = recording->Doc();
@@ -522,20 +528,8 @@ class GraphicalEntryTest : public QObject {
             source->table.SetCellValue(c, Row("f2"), f2At(c));
             source->table.SetCellValue(c, Row("f3"), 2500);
         }
-        CKlattEngine engine;
-        RunSynthesis(*source, engine);
-        const auto& samples = source->currentChannel.samples.samples();
-        const auto count = static_cast<std::size_t>(source->currentChannel.sampleCount);
-        const std::vector<std::int16_t> pcm(samples.begin(), samples.begin() + count);
-        const QString wav = QDir::temp().filePath("larkspur_traced_vowel.wav");
-        {
-            const auto bytes = CWave::WriteWave(
-                pcm, static_cast<std::uint32_t>(source->currentChannel.sampleRate));
-            QFile file(wav);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<qint64>(bytes.size()));
-        }
+        const QString wav = SynthesizedRecording(*source, "larkspur_traced_vowel.wav");
+        QVERIFY(!wav.isEmpty());
         CDocumentSession* recording = app_->OpenDocumentFile(wav);
         QVERIFY(recording != nullptr);
         QVERIFY(recording->Doc().audioLoaded);
