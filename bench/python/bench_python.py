@@ -111,7 +111,7 @@ def warm_up(client):
 
 
 def dask_scaling(count, workers_list, folder, repeat):
-    from dask.distributed import Client, LocalCluster
+    from dask.distributed import Client
 
     start = time.perf_counter()
     for i, (f1, f2) in enumerate(stimulus_grid.grid(count)):
@@ -121,8 +121,7 @@ def dask_scaling(count, workers_list, folder, repeat):
           f"({bare / count * 1000:.2f} ms each)")
     one_worker = None
     for workers in workers_list:
-        with LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
-                          dashboard_address=None) as cluster, Client(cluster) as client:
+        with stimulus_grid.local_cluster(workers) as cluster, Client(cluster) as client:
             warm_up(client)
             elapsed = best(lambda: stimulus_grid.run(client, folder, count, 500), repeat)
         one_worker = one_worker or (elapsed if workers == 1 else None)

@@ -19,6 +19,7 @@ import math
 import pathlib
 import sys
 
+import dask
 from dask.distributed import Client, LocalCluster
 
 MANIFEST_FIELDS = ["name", "f1_hz", "f2_hz", "f0_hz", "duration_ms", "samples", "rate_hz",
@@ -96,6 +97,15 @@ def run(client, out_dir, count, duration_ms, per_task=None):
     return len(stimuli)
 
 
+def local_cluster(workers):
+    """K worker processes of one thread on this machine. Their statistical profiler, which
+    feeds the dashboard (not started here), is off: it samples every thread's stack every
+    10 ms, a few percent of a task that is mostly Python."""
+    with dask.config.set({"distributed.worker.profile.enabled": False}):
+        return LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
+                            dashboard_address=None)
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", required=True, help="folder for the WAVE files and manifest.tsv")
@@ -117,8 +127,7 @@ def main(argv=None):
         with Client(args.scheduler) as client:
             written = run(client, out_dir, args.count, args.duration_ms, args.per_task)
     else:
-        with LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
-                          dashboard_address=None) as cluster, Client(cluster) as client:
+        with local_cluster(args.workers) as cluster, Client(cluster) as client:
             written = run(client, out_dir, args.count, args.duration_ms, args.per_task)
     print(f"wrote {written} stimuli and {out_dir / 'manifest.tsv'}")
     return 0
