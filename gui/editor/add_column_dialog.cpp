@@ -1,13 +1,13 @@
 #include "editor/add_column_dialog.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "editor/dialog_buttons.h"
 #include "editor/integer_field.h"
 
 namespace larkspur::gui {
@@ -34,10 +34,7 @@ CAddColumn::CAddColumn(int timeMs, AddPosition position, QWidget* parent)
     positions_->setExclusive(true);
     if (QAbstractButton* button = positions_->button(static_cast<int>(position)))
         button->setChecked(true);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CAddColumn::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CAddColumn::reject);
-    layout->addWidget(buttons);
+    AddOkCancelButtons(this, layout);
 }
 
 AddPosition CAddColumn::Position() const {

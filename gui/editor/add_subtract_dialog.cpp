@@ -1,10 +1,10 @@
 #include "editor/add_subtract_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "editor/dialog_buttons.h"
 #include "editor/integer_field.h"
 
 namespace larkspur::gui {
@@ -17,10 +17,7 @@ CDialogAddSubtract::CDialogAddSubtract(int amount, QWidget* parent)
         new QLabel(tr("Amount to Add or subtract. (Negative values will subtract)"), this));
     amountField_->setObjectName(QStringLiteral("amount"));
     layout->addWidget(amountField_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CDialogAddSubtract::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CDialogAddSubtract::reject);
-    layout->addWidget(buttons);
+    AddOkCancelButtons(this, layout);
 }
 
 void CDialogAddSubtract::accept() {

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,6 +18,7 @@
 #include <algorithm>
 
 #include "document/larkspur_doc.h"
+#include "editor/dialog_buttons.h"
 #include "editor/integer_field.h"
 
 namespace larkspur::gui {
@@ -76,10 +76,7 @@ CContinuumDialog::CContinuumDialog(const CLarkspurDoc& a, QWidget* parent)
     layout->addWidget(MakeEndpointRow());
     layout->addWidget(MakeParameterArea(), 1);
     layout->addWidget(MakeOutputRows());
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CContinuumDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CContinuumDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancelButtons(this, layout);
     FillParameterRows();
     setMinimumWidth(kMinimumWidth);
 }

@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +15,7 @@
 #include <utility>
 
 #include "base/ui_text.h"
+#include "editor/dialog_buttons.h"
 #include "editor/integer_field.h"
 #include "editor/option_fields.h"
 
@@ -103,13 +103,8 @@ void COptionFFTLPC::BuildFields() {
 
     auto* defaults = new QPushButton(tr("Default size"), this);
     defaults->setObjectName(QStringLiteral("defaultSize"));
-    defaults->setAutoDefault(false);
     connect(defaults, &QPushButton::clicked, this, &COptionFFTLPC::OnDefaultSize);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->addButton(defaults, QDialogButtonBox::ResetRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &COptionFFTLPC::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &COptionFFTLPC::reject);
-    layout->addWidget(buttons);
+    AddOkCancelButtons(this, layout, defaults);
 }
 
 void COptionFFTLPC::ShowValues() {

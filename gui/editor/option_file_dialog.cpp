@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +15,7 @@
 #include "base/control_id.h"
 #include "base/ui_text.h"
 #include "editing/table_length.h"
+#include "editor/dialog_buttons.h"
 #include "editor/integer_field.h"
 
 namespace larkspur::gui {
@@ -92,10 +92,7 @@ COptionFile::COptionFile(const FileOptionsValues& values, QWidget* parent)
     auto* anchorColour = new QPushButton(tr("Anchor Cell Color"), this);
     anchorColour->setVisible(false);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &COptionFile::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &COptionFile::reject);
-    layout->addWidget(buttons);
+    AddOkCancelButtons(this, layout);
 }
 
 void COptionFile::accept() {

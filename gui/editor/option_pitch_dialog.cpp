@@ -1,7 +1,6 @@
 #include "editor/option_pitch_dialog.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +11,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "editor/dialog_buttons.h"
 #include "editor/integer_field.h"
 #include "editor/option_fields.h"
 
@@ -80,18 +80,13 @@ void COptionPitch::BuildFields() {
 
     auto* defaults = new QPushButton(tr("Defaults "), this);
     defaults->setObjectName(QStringLiteral("defaults"));
-    defaults->setAutoDefault(false);
     connect(defaults, &QPushButton::clicked, this, [this] {
         values_.method =
             autocorrelation_->isChecked() ? PitchMethod::Autocorrelation : PitchMethod::Cepstral;
         ApplyPitchDefaults(values_);
         ShowValues();
     });
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->addButton(defaults, QDialogButtonBox::ResetRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &COptionPitch::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &COptionPitch::reject);
-    layout->addWidget(buttons);
+    AddOkCancelButtons(this, layout, defaults);
 }
 
 void COptionPitch::ShowValues() {

@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +13,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "editor/dialog_buttons.h"
 #include "editor/integer_field.h"
 #include "editor/option_fields.h"
 
@@ -89,13 +89,8 @@ void COptionSpectrogram::BuildFields() {
 
     auto* defaults = new QPushButton(tr("Defaults"), this);
     defaults->setObjectName(QStringLiteral("defaults"));
-    defaults->setAutoDefault(false);
     connect(defaults, &QPushButton::clicked, this, &COptionSpectrogram::OnDefaults);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->addButton(defaults, QDialogButtonBox::ResetRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &COptionSpectrogram::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &COptionSpectrogram::reject);
-    layout->addWidget(buttons);
+    AddOkCancelButtons(this, layout, defaults);
 }
 
 void COptionSpectrogram::ShowValues() {
