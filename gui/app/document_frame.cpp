@@ -9,7 +9,7 @@
 #include "app/document_session.h"
 #include "app/message_box_interaction.h"
 #include "app/screen_capture.h"
-#include "app/spectrogram_frame.h"
+#include "app/sonogram_frame.h"
 #include "app/stimulus_check_frame.h"
 #include "base/command_ids.h"
 #include "base/ui_text.h"

@@ -4,7 +4,7 @@
 #include "editing/analysis_options.h"
 #include "editor/option_fft_lpc_dialog.h"
 #include "editor/option_pitch_dialog.h"
-#include "editor/option_spectrogram_dialog.h"
+#include "editor/option_sonogram_dialog.h"
 
 namespace larkspur::gui {
 

@@ -1,7 +1,7 @@
 #include "export/export_modes.h"
 
 #include "export/fftlpc_export.h"
-#include "export/spectrogram_export.h"
+#include "export/sonogram_export.h"
 #include "export/tracks_export.h"
 
 namespace larkspur::gui {

@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     GrabDialogOf(main, cmd::kAppAbout, "about_box.png");
     GrabDialogOf(main, cmd::kSaveSelectedParameters, "dialog_save_selected.png");
     GrabDialogOf(main, cmd::kOptionsFftLpc, "dialog_fft_lpc_options.png");
-    GrabDialogOf(main, cmd::kOptionsSpectrogram, "dialog_spectrogram_options.png");
+    GrabDialogOf(main, cmd::kOptionsSpectrogram, "dialog_sonogram_options.png");
     GrabDialogOf(main, cmd::kOptionsPitch, "dialog_pitch_options.png");
     GrabFftLpcWindow(main, "fft_lpc_window.png");
 

@@ -12,7 +12,7 @@
 #include "base/command_target.h"
 #include "base/dialog_folders.h"
 #include "document/settings.h"
-#include "views/spectrum_plot.h"
+#include "views/fft_lpc_plot.h"
 
 class QGroupBox;
 class QLabel;

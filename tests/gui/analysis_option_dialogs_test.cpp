@@ -24,7 +24,7 @@
 #include "editor/larkspur_view.h"
 #include "editor/option_fft_lpc_dialog.h"
 #include "editor/option_pitch_dialog.h"
-#include "editor/option_spectrogram_dialog.h"
+#include "editor/option_sonogram_dialog.h"
 #include "gui_test_support.h"
 
 using namespace larkspur;

@@ -14,7 +14,7 @@
 #include "app/fft_lpc_frame.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
-#include "app/spectrogram_frame.h"
+#include "app/sonogram_frame.h"
 #include "base/command_ids.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"

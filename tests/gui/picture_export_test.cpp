@@ -15,7 +15,7 @@
 #include "export_process.h"
 #include "gui_test_support.h"
 #include "tool_output.h"
-#include "views/spectrogram_picture.h"
+#include "views/sonogram_picture.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;

@@ -1,4 +1,4 @@
-#include "views/spectrogram_picture.h"
+#include "views/sonogram_picture.h"
 
 #include <QPainter>
 

@@ -3,7 +3,7 @@
 // placement in spectrogramFramePlacement.
 
 #include "app/document_frame.h"
-#include "views/spectrogram_host.h"
+#include "views/sonogram_host.h"
 
 namespace larkspur::gui {
 

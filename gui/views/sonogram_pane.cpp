@@ -1,4 +1,4 @@
-#include "views/spectrogram_pane.h"
+#include "views/sonogram_pane.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "views/spectrogram_view.h"
+#include "views/sonogram_view.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -12,8 +12,8 @@
 #include "editor/my_cug.h"
 #include "views/bitmap_file.h"
 #include "views/print_page.h"
-#include "views/spectrogram_host.h"
-#include "views/spectrogram_pane.h"
+#include "views/sonogram_host.h"
+#include "views/sonogram_pane.h"
 
 namespace larkspur::gui {
 

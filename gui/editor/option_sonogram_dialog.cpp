@@ -1,4 +1,4 @@
-#include "editor/option_spectrogram_dialog.h"
+#include "editor/option_sonogram_dialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "app/spectrogram_frame.h"
+#include "app/sonogram_frame.h"
 
 #include <QApplication>
 #include <exception>
@@ -9,7 +9,7 @@
 #include "base/command_ids.h"
 #include "document/synthesis_run.h"
 #include "editor/larkspur_view.h"
-#include "views/spectrogram_view.h"
+#include "views/sonogram_view.h"
 
 namespace larkspur::gui {
 

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "document/settings.h"
-#include "views/spectrogram_picture.h"
+#include "views/sonogram_picture.h"
 
 namespace larkspur {
 class CLarkspurDoc;

@@ -1,4 +1,4 @@
-#include "export/spectrogram_export.h"
+#include "export/sonogram_export.h"
 
 #include <QPainter>
 #include <memory>
@@ -6,7 +6,7 @@
 #include "arg_reader.h"
 #include "cli_errors.h"
 #include "document/larkspur_doc.h"
-#include "views/spectrogram_picture.h"
+#include "views/sonogram_picture.h"
 
 namespace larkspur::gui {
 

@@ -2,7 +2,7 @@
 // call by call (texts with their positions, lines with their pens), for the absolute and the
 // relative scale, with and without grids, and the layouts of the screen, a bitmap and a page.
 
-#include "views/spectrum_plot.h"
+#include "views/fft_lpc_plot.h"
 
 #include <QPaintEngine>
 #include <QPaintEngineState>
@@ -327,4 +327,4 @@ class SpectrumPlotTest : public QObject {
 };
 
 LARKSPUR_GUI_TEST_MAIN(SpectrumPlotTest)
-#include "spectrum_plot_test.moc"
+#include "fft_lpc_plot_test.moc"

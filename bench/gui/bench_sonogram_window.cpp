@@ -16,7 +16,7 @@
 
 #include "audio/wave_file.h"
 #include "document/larkspur_doc.h"
-#include "views/spectrogram_pane.h"
+#include "views/sonogram_pane.h"
 
 namespace larkspur::gui {
 namespace {

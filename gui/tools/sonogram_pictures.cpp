@@ -1,6 +1,6 @@
 // Takes the manual's pictures of the spectrogram window from the real program, offscreen: the
 // main window with a table and its spectrogram window, the cursor shown.
-// Usage: QT_QPA_PLATFORM=offscreen larkspur-spectrogram_pictures EXAMPLE.kpf OUTPUT_FOLDER
+// Usage: QT_QPA_PLATFORM=offscreen larkspur-sonogram_pictures EXAMPLE.kpf OUTPUT_FOLDER
 
 #include <QApplication>
 #include <QDir>
@@ -11,10 +11,10 @@
 #include "app/document_frame.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
-#include "app/spectrogram_frame.h"
+#include "app/sonogram_frame.h"
 #include "base/command_ids.h"
-#include "views/spectrogram_pane.h"
-#include "views/spectrogram_view.h"
+#include "views/sonogram_pane.h"
+#include "views/sonogram_view.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
@@ -74,6 +74,6 @@ int main(int argc, char** argv) {
     const PlotRect band = pane->Band();
     Click(pane, QPoint(band.left + band.Width() / 3, band.top + band.Height() / 2));
     QApplication::processEvents();
-    Save(main, "spectrogram_window.png");
+    Save(main, "sonogram_window.png");
     return 0;
 }

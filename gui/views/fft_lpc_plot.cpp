@@ -1,4 +1,4 @@
-#include "views/spectrum_plot.h"
+#include "views/fft_lpc_plot.h"
 
 #include <QFont>
 #include <QPainter>

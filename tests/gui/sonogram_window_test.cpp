@@ -17,7 +17,7 @@
 #include "app/document_session.h"
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
-#include "app/spectrogram_frame.h"
+#include "app/sonogram_frame.h"
 #include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "editing/cell_ops.h"
@@ -25,9 +25,9 @@
 #include "gui_test_support.h"
 #include "tool_output.h"
 #include "views/plot_grids.h"
-#include "views/spectrogram_pane.h"
-#include "views/spectrogram_picture.h"
-#include "views/spectrogram_view.h"
+#include "views/sonogram_pane.h"
+#include "views/sonogram_picture.h"
+#include "views/sonogram_view.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
@@ -433,4 +433,4 @@ class SpectrogramWindowTest : public QObject {
 };
 
 LARKSPUR_GUI_TEST_MAIN(SpectrogramWindowTest)
-#include "spectrogram_window_test.moc"
+#include "sonogram_window_test.moc"
