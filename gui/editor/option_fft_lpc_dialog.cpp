@@ -169,30 +169,22 @@ void COptionFFTLPC::OnDefaultSize() {
 
 bool COptionFFTLPC::ReadValues() {
     FftLpcOptionsValues read = values_;
-    const std::pair<QLineEdit*, int*> integers[] = {{appliedWindow_, &read.appliedWindowMs},
-                                                    {frequencyRange_, &read.frequencyRange},
-                                                    {step_, &read.stepMs},
-                                                    {lpcOrder_, &read.lpcOrder},
-                                                    {absoluteDb_, &read.absoluteDb},
-                                                    {frequencyGridHz_, &read.frequencyGridHz},
-                                                    {powerGridDb_, &read.powerGridDb}};
-    for (const auto& [field, target] : integers) {
-        const std::optional<int> value = ReadIntegerField(field);
-        if (!value) return false;
-        *target = *value;
+    if (!ReadIntegerFields({{appliedWindow_, &read.appliedWindowMs},
+                            {frequencyRange_, &read.frequencyRange},
+                            {step_, &read.stepMs},
+                            {lpcOrder_, &read.lpcOrder},
+                            {absoluteDb_, &read.absoluteDb},
+                            {frequencyGridHz_, &read.frequencyGridHz},
+                            {powerGridDb_, &read.powerGridDb}}) ||
+        !ReadDoubleFields({{width_, &read.printWidth}, {height_, &read.printHeight}})) {
+        return false;
     }
-    const std::optional<double> width = ReadDoubleField(width_);
-    if (!width) return false;
-    const std::optional<double> height = ReadDoubleField(height_);
-    if (!height) return false;
     if (!LpcOrderInRange(read.lpcOrder)) {
         QMessageBox::warning(this, windowTitle(), UiText(LpcOrderRangeMessage().c_str()));
         lpcOrder_->setFocus();
         lpcOrder_->selectAll();
         return false;
     }
-    read.printWidth = *width;
-    read.printHeight = *height;
     read.windowIndex = window_->currentIndex();
     read.windowPoints = WindowPointsFor(read.windowIndex);
     read.drawLpc = drawLpc_->isChecked();

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "base/ui_text.h"
+#include "editor/integer_field.h"
 
 namespace larkspur::gui {
 
@@ -70,6 +71,24 @@ std::optional<double> ReadDoubleField(QLineEdit* field) {
     field->setFocus();
     field->selectAll();
     return std::nullopt;
+}
+
+bool ReadIntegerFields(std::initializer_list<std::pair<QLineEdit*, int*>> fields) {
+    for (const auto& [field, target] : fields) {
+        const std::optional<int> value = ReadIntegerField(field);
+        if (!value) return false;
+        *target = *value;
+    }
+    return true;
+}
+
+bool ReadDoubleFields(std::initializer_list<std::pair<QLineEdit*, double*>> fields) {
+    for (const auto& [field, target] : fields) {
+        const std::optional<double> value = ReadDoubleField(field);
+        if (!value) return false;
+        *target = *value;
+    }
+    return true;
 }
 
 std::optional<int> PeekInteger(const QLineEdit* field) {

@@ -3,7 +3,9 @@
 // with the object names the tests and the dialogs look them up by, and reading a field back.
 
 #include <QString>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 class QButtonGroup;
 class QCheckBox;
@@ -28,6 +30,10 @@ void SetFieldInteger(QLineEdit* field, int value);
 void SetFieldDouble(QLineEdit* field, double value);
 // The field's number, or nullopt after "Please enter a number." with the focus put back on it.
 std::optional<double> ReadDoubleField(QLineEdit* field);
+// Reads every field into its target, in order. At the first field that holds no number its
+// message is shown, the focus put on it and false returned; the later targets keep their values.
+bool ReadIntegerFields(std::initializer_list<std::pair<QLineEdit*, int*>> fields);
+bool ReadDoubleFields(std::initializer_list<std::pair<QLineEdit*, double*>> fields);
 // The field's integer when its text is one, without any message (for the checks while typing).
 std::optional<int> PeekInteger(const QLineEdit* field);
 

@@ -107,19 +107,16 @@ void COptionPitch::ShowValues() {
 
 bool COptionPitch::ReadValues() {
     PitchOptionsValues read = values_;
-    const std::pair<QLineEdit*, int*> integers[] = {{window_, &read.windowMs},
-                                                    {step_, &read.stepMs},
-                                                    {deviation_, &read.deviationHz},
-                                                    {threshold_, &read.thresholdPercent},
-                                                    {rangeLow_, &read.rangeLowHz},
-                                                    {rangeHigh_, &read.rangeHighHz},
-                                                    {displayLow_, &read.displayLowHz},
-                                                    {displayHigh_, &read.displayHighHz},
-                                                    {frequencyGridHz_, &read.frequencyGridHz}};
-    for (const auto& [field, target] : integers) {
-        const std::optional<int> value = ReadIntegerField(field);
-        if (!value) return false;
-        *target = *value;
+    if (!ReadIntegerFields({{window_, &read.windowMs},
+                            {step_, &read.stepMs},
+                            {deviation_, &read.deviationHz},
+                            {threshold_, &read.thresholdPercent},
+                            {rangeLow_, &read.rangeLowHz},
+                            {rangeHigh_, &read.rangeHighHz},
+                            {displayLow_, &read.displayLowHz},
+                            {displayHigh_, &read.displayHighHz},
+                            {frequencyGridHz_, &read.frequencyGridHz}})) {
+        return false;
     }
     read.frequencyGrid = frequencyGrid_->isChecked();
     read.method =

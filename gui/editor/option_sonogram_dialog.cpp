@@ -122,23 +122,15 @@ void COptionSpectrogram::OnDefaults() {
 
 bool COptionSpectrogram::ReadValues() {
     SpectrogramOptionsValues read = values_;
-    const std::pair<QLineEdit*, int*> integers[] = {{frequencyRange_, &read.frequencyRange},
-                                                    {dynamicRange_, &read.dynamicRangeDb},
-                                                    {formantOrder_, &read.formantLpcOrder},
-                                                    {frequencyGridHz_, &read.frequencyGridHz},
-                                                    {timeGridMs_, &read.timeGridMs}};
-    for (const auto& [field, target] : integers) {
-        const std::optional<int> value = ReadIntegerField(field);
-        if (!value) return false;
-        *target = *value;
-    }
-    const std::pair<QLineEdit*, double*> doubles[] = {{preEmphasis_, &read.preEmphasis},
-                                                      {width_, &read.printWidth},
-                                                      {height_, &read.printHeight}};
-    for (const auto& [field, target] : doubles) {
-        const std::optional<double> value = ReadDoubleField(field);
-        if (!value) return false;
-        *target = *value;
+    if (!ReadIntegerFields({{frequencyRange_, &read.frequencyRange},
+                            {dynamicRange_, &read.dynamicRangeDb},
+                            {formantOrder_, &read.formantLpcOrder},
+                            {frequencyGridHz_, &read.frequencyGridHz},
+                            {timeGridMs_, &read.timeGridMs}}) ||
+        !ReadDoubleFields({{preEmphasis_, &read.preEmphasis},
+                           {width_, &read.printWidth},
+                           {height_, &read.printHeight}})) {
+        return false;
     }
     read.formantLpcOrder = LimitFormantOrder(read.formantLpcOrder);
     read.windowIndex = window_->currentIndex();

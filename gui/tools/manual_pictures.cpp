@@ -1,5 +1,6 @@
 // Takes the manual's screenshots from the real program, offscreen: the main window with a table,
-// the drop-down menus, the dialogs the menus open, the about box and the progress window.
+// the drop-down menus, the sonogram window with its time cursor, the dialogs the menus open, the
+// FFT/LPC window, the about box and the progress window.
 // Usage: QT_QPA_PLATFORM=offscreen larkspur-manual_pictures EXAMPLE.kpf OUTPUT_FOLDER
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -22,10 +24,13 @@
 #include "app/larkspur_app.h"
 #include "app/main_frame.h"
 #include "app/progress_dialog.h"
+#include "app/sonogram_frame.h"
 #include "audio/wave_file.h"
 #include "base/command_ids.h"
 #include "editor/larkspur_view.h"
 #include "views/form_fft_lpc.h"
+#include "views/sonogram_pane.h"
+#include "views/sonogram_view.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
@@ -64,6 +69,47 @@ void GrabMenu(CMainFrame* main, int index, const QString& name) {
     QApplication::processEvents();
     Save(menu, name);
     menu->hide();
+}
+
+void Click(QWidget* widget, QPoint at) {
+    const QPointF local(at);
+    const QPointF global(widget->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// The main window, taller, with a short table window and the table's sonogram window over it,
+// its time cursor a third of the way in; the window is closed and the sizes put back after.
+void GrabSonogramWindow(CMainFrame* main, const QString& name) {
+    CDocumentFrame* table = main->ActiveDocumentFrame();
+    if (table == nullptr) return;
+    const QSize mainSize = main->size();
+    const QRect tableGeometry = table->geometry();
+    main->resize(1000, 760);
+    QApplication::processEvents();
+    table->setGeometry(0, 0, 980, 200);
+    QApplication::processEvents();
+    main->Dispatch(cmd::kSpectrogramSynthesized);
+    QApplication::processEvents();
+    if (auto* frame = qobject_cast<CSpectrogramFrame*>(main->ActiveDocumentFrame())) {
+        frame->setGeometry(20, 140, 900, 480);
+        QApplication::processEvents();
+        CSpectrogramPane* pane = frame->SpectrogramView()->Pane();
+        const PlotRect band = pane->Band();
+        Click(pane, QPoint(band.left + band.Width() / 3, band.top + band.Height() / 2));
+        QApplication::processEvents();
+        Save(main, name);
+        frame->CloseWithoutPrompt();
+        QApplication::processEvents();
+    }
+    main->resize(mainSize);
+    table->setGeometry(tableGeometry);
+    main->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(table));
+    QApplication::processEvents();
 }
 
 // Opens an FFT/LPC window for column 8 of the active table and photographs its frame.
@@ -111,6 +157,7 @@ int main(int argc, char** argv) {
                                "menu_play.png",    "menu_options.png",       "menu_view.png",
                                "menu_window.png",  "menu_help.png"};
     for (int i = 0; i < menus.size(); ++i) GrabMenu(main, i, menus[i]);
+    GrabSonogramWindow(main, "sonogram_window.png");
 
     GrabDialogOf(main, cmd::kOptionsFile, "dialog_file_options.png");
     GrabDialogOf(main, cmd::kOptionsParameters, "dialog_parameters.png");

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../document/text_file.h"
 #include "cli_runner.h"
 
 namespace larkspur::testing {
@@ -16,25 +17,6 @@ namespace fs = std::filesystem;
 const std::string kExamples = LARKSPUR_EXAMPLES;
 const std::string kBa = kExamples + "/continuum_ba.kpf";
 const std::string kDa = kExamples + "/continuum_da.kpf";
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::vector<std::string>> Tsv(const std::string& path) {
-    std::vector<std::vector<std::string>> rows;
-    std::stringstream lines(ReadText(path));
-    for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> row;
-        std::stringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, '\t');) row.push_back(cell);
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 // The f2 row of a parameter file written with every parameter, column by column.
 std::vector<double> Row(const std::string& path, const std::string& symbol) {
@@ -83,7 +65,7 @@ TEST(CliContinuum, SevenStepsOnBarkWithWaveFilesAndAManifest) {
         const double expected = Bark(a[c]) + (Bark(b[c]) - Bark(a[c])) / 3.0;
         EXPECT_NEAR(Bark(third[c]), expected, 0.01) << c;
     }
-    const auto manifest = Tsv(dir.File("manifest.tsv"));
+    const auto manifest = TsvRows(dir.File("manifest.tsv"));
     ASSERT_EQ(manifest.size(), 8u);
     EXPECT_EQ(manifest[0], (std::vector<std::string>{"step", "kpf", "wav", "fraction", "f2_middle",
                                                      "f2_mean", "f3_middle", "f3_mean"}));
@@ -166,7 +148,7 @@ TEST(CliCheck, ASteadyVowelMeasuresCloseAndASilentTableHasNoVoicedColumns) {
     const CliResult vowel =
         RunCli({"check", kExamples + "/vowel_a.kpf", "--tsv", dir.File("check.tsv")});
     ASSERT_EQ(vowel.exitCode, 0) << vowel.err;
-    const auto rows = Tsv(dir.File("check.tsv"));
+    const auto rows = TsvRows(dir.File("check.tsv"));
     ASSERT_EQ(rows.size(), 51u);
     EXPECT_EQ(rows[0][0], "column");
     EXPECT_EQ(rows[0][3], "f0_table");

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "../document/temp_folder.h"
+#include "../document/text_file.h"
 #include "audio/wave_file.h"
 #include "document/larkspur_doc.h"
 #include "document/progress.h"
@@ -18,30 +19,13 @@ namespace larkspur {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadText;
 using testing::TempFolder;
+using testing::TsvRows;
 
 const std::string kExamples = LARKSPUR_EXAMPLES;
 const std::string kBa = kExamples + "/continuum_ba.kpf";
 const std::string kDa = kExamples + "/continuum_da.kpf";
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::vector<std::string>> TsvRows(const std::string& path) {
-    std::vector<std::vector<std::string>> rows;
-    std::stringstream lines(ReadText(path));
-    for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> row;
-        std::stringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, '\t');) row.push_back(cell);
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 std::vector<std::string> FolderEntries(const fs::path& folder) {
     std::vector<std::string> names;
