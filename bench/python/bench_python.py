@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
 """Speed of the larkspur module: synthesize from Python against the core's own in-process
 synthesis of the same table (and against a whole larkspur-cli synth process), threads against
-one thread, and the Dask stimulus grid with 1, 2, 4 and 8 local workers against one worker
-and against a bare loop.
+one thread, and the Dask stimulus grid with 1, 2, 4 and 8 local workers against one worker,
+against a bare loop and against as many plain processes doing the same batches.
 
     PYTHONPATH=build-rel/python /usr/bin/python3 bench/python/bench_python.py \
         --cli build-rel/cli/larkspur-cli --core-bench build-rel/bench/bench_table_file_synthesis
 """
 import argparse
+import contextlib
+import functools
 import json
+import multiprocessing
 import os
 import pathlib
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -110,7 +114,34 @@ def warm_up(client):
     client.run(lambda: __import__("larkspur") and None)
 
 
+def plain_batch(arguments):
+    return stimulus_grid.make_batch(*arguments)
+
+
+def plain_run(pool, folder, count, workers):
+    """The Dask example's batches on a pool of plain processes, handed out as they free up: what
+    this machine gives for the same work with no scheduler in between."""
+    size = stimulus_grid.batch_size(count, workers)
+    batches = [(str(folder), count, first, min(count, first + size), 500)
+               for first in range(0, count, size)]
+    stimulus_grid.write_manifest(folder, list(pool.imap(plain_batch, batches)))
+
+
+def timed_rounds(runs, repeat):
+    """Each run timed repeat times, the runs taking turns, so that a slow spell of the machine
+    falls on all of them alike. Returns the times of each run."""
+    times = {name: [] for name in runs}
+    for _ in range(repeat):
+        for name, run in runs.items():
+            start = time.perf_counter()
+            run()
+            times[name].append(time.perf_counter() - start)
+    return times
+
+
 def dask_scaling(count, workers_list, folder, repeat):
+    """The Dask example with each number of local workers, and the same batches on as many plain
+    processes, all set up at once and timed in turns; efficiencies are of the median times."""
     from dask.distributed import Client
 
     start = time.perf_counter()
@@ -119,18 +150,31 @@ def dask_scaling(count, workers_list, folder, repeat):
     bare = time.perf_counter() - start
     print(f"bare loop: {count} stimuli of 500 ms in {bare:.2f} s "
           f"({bare / count * 1000:.2f} ms each)")
-    one_worker = None
-    for workers in workers_list:
-        with stimulus_grid.local_cluster(workers) as cluster, Client(cluster) as client:
+    with contextlib.ExitStack() as stack:
+        runs = {}
+        for workers in workers_list:
+            cluster = stack.enter_context(stimulus_grid.local_cluster(workers))
+            client = stack.enter_context(Client(cluster, set_as_default=False))
+            pool = stack.enter_context(multiprocessing.get_context("spawn").Pool(workers))
             warm_up(client)
-            elapsed = best(lambda: stimulus_grid.run(client, folder, count, 500), repeat)
-        one_worker = one_worker or (elapsed if workers == 1 else None)
-        scaling = f", scaling efficiency {one_worker / (elapsed * workers) * 100:.0f} %" \
-            if one_worker else ""
+            pool.map(plain_batch, [(str(folder), 1, 0, 1, 500)] * workers)
+            runs[("dask", workers)] = functools.partial(stimulus_grid.run, client, folder, count,
+                                                        500)
+            runs[("plain", workers)] = functools.partial(plain_run, pool, folder, count, workers)
+        for run in runs.values():
+            run()
+        times = timed_rounds(runs, repeat)
+    median = {name: statistics.median(t) for name, t in times.items()}
+    first = workers_list[0]
+    for workers in workers_list:
+        dask, plain = median[("dask", workers)], median[("plain", workers)]
         print(f"dask {workers} workers ({stimulus_grid.batch_size(count, workers)} stimuli per "
-              f"task): {elapsed:.2f} s{scaling}, against the bare loop "
-              f"{bare / (elapsed * workers) * 100:.0f} %, overhead "
-              f"{(elapsed * workers - bare) / count * 1000:.2f} ms per stimulus")
+              f"task): {dask:.3f} s (best {min(times[('dask', workers)]):.3f} s), scaling "
+              f"efficiency {median[('dask', first)] * first / (dask * workers) * 100:.0f} %; "
+              f"plain processes {plain:.3f} s, efficiency "
+              f"{median[('plain', first)] * first / (plain * workers) * 100:.0f} %; against the "
+              f"bare loop {bare / (dask * workers) * 100:.0f} %, overhead "
+              f"{(dask * workers - bare) / count * 1000:.2f} ms per stimulus")
 
 
 def main():
@@ -150,8 +194,7 @@ def main():
         folder = pathlib.Path(folder)
         synthesis_against_core(args.cli, args.core_bench, folder, args.repeat)
         threads_against_one(args.threads, max(1, args.repeat // 2))
-        dask_scaling(args.count, [int(w) for w in args.workers.split(",")], folder,
-                     max(1, args.repeat // 2))
+        dask_scaling(args.count, [int(w) for w in args.workers.split(",")], folder, args.repeat)
 
 
 if __name__ == "__main__":

@@ -63,11 +63,14 @@ void CellTable::InsertColumns(int at, int count, const ParameterSet& parameters,
     // Every new column is the same 48 cells: made once, then copied.
     Cell column[kParameterCount];
     for (int r = 0; r < kParameterCount; ++r) column[r] = MakeCell(parameters[r], clampDefaults);
-    std::vector<Cell> block;
-    block.reserve(static_cast<std::size_t>(count) * kParameterCount);
-    for (int c = 0; c < count; ++c) block.insert(block.end(), column, column + kParameterCount);
-    cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(Index(at, 0)), block.begin(),
-                  block.end());
+    // The columns are made in place: a block built aside would be a second copy of them.
+    const auto first = static_cast<std::ptrdiff_t>(Index(at, 0));
+    cells_.insert(cells_.begin() + first, static_cast<std::size_t>(count) * kParameterCount,
+                  Cell{});
+    for (int c = 0; c < count; ++c) {
+        std::copy(column, column + kParameterCount,
+                  cells_.begin() + first + static_cast<std::ptrdiff_t>(c) * kParameterCount);
+    }
     columns_ += count;
 }
 

@@ -89,8 +89,8 @@ void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine) {
     std::array<std::int32_t, kParameterCount> frame{};
     std::vector<std::int32_t> output;
     try {
-        // One second at the highest rate, enlarged for intervals that need more.
-        output.assign(std::max<std::size_t>(kHighRate, plan.samplesPerFrame), 0);
+        // The engine writes one frame's samples at a time.
+        output.assign(std::max(1, plan.samplesPerFrame), 0);
     } catch (const std::bad_alloc&) {
         ThrowOutOfMemory(current);
     }

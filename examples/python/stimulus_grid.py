@@ -3,9 +3,11 @@
 
 Each stimulus has its table made in Python, synthesized with larkspur and written to
 DIR/NAME.wav, and gives one manifest row (its parameters, file, duration and SHA-256
-checksum). A Dask task makes a batch of stimuli (about four tasks per worker, at least 250
-each, or --per-task), since one stimulus of 500 ms takes less time than Dask spends on a
-task. The rows are written to DIR/manifest.tsv: a header line, then one line per stimulus.
+checksum). A Dask task makes a run of consecutive stimuli (about four tasks per worker, at
+least 50 stimuli each, or --per-task), since one stimulus of 500 ms takes less time than Dask
+spends on a task; it is sent the run's first and last index only and works out their F1 and
+F2 itself. The rows are written to DIR/manifest.tsv: a header line, then one line per
+stimulus.
 
 On one machine (a LocalCluster of K worker processes):
     python3 stimulus_grid.py --out stimuli --count 2000 --workers 8
@@ -26,16 +28,23 @@ MANIFEST_FIELDS = ["name", "f1_hz", "f2_hz", "f0_hz", "duration_ms", "samples", 
                    "file", "sha256"]
 
 
-def grid(count, f1_range=(250, 850), f2_range=(800, 2500)):
-    """count (F1, F2) pairs spread over a square grid of the vowel space, F2 above F1."""
+F1_RANGE = (250, 850)
+F2_RANGE = (800, 2500)
+
+
+def grid_point(index, count):
+    """The (F1, F2) pair of stimulus index among count spread over a square grid of the vowel
+    space, row by row, F2 at least 200 Hz above F1."""
     side = max(1, math.ceil(math.sqrt(count)))
-    pairs = []
-    for i in range(side):
-        for j in range(side):
-            f1 = f1_range[0] + (f1_range[1] - f1_range[0]) * i / max(1, side - 1)
-            f2 = f2_range[0] + (f2_range[1] - f2_range[0]) * j / max(1, side - 1)
-            pairs.append((round(f1), round(max(f2, f1 + 200))))
-    return pairs[:count]
+    i, j = divmod(index, side)
+    f1 = F1_RANGE[0] + (F1_RANGE[1] - F1_RANGE[0]) * i / max(1, side - 1)
+    f2 = F2_RANGE[0] + (F2_RANGE[1] - F2_RANGE[0]) * j / max(1, side - 1)
+    return round(f1), round(max(f2, f1 + 200))
+
+
+def grid(count):
+    """The (F1, F2) pairs of all count stimuli, in stimulus order."""
+    return [grid_point(index, count) for index in range(count)]
 
 
 def make_stimulus(out_dir, index, f1, f2, f0=120, duration_ms=500):
@@ -62,12 +71,15 @@ def manifest_line(row):
     return "\t".join(str(row[field]) for field in MANIFEST_FIELDS)
 
 
-def make_batch(out_dir, stimuli, duration_ms):
-    """One task: a run of stimuli, so that Dask's cost per task is shared by several of them.
-    It returns their manifest lines as one text, which Dask hands back far faster than as
-    many small records."""
-    return "\n".join(manifest_line(make_stimulus(out_dir, index, f1, f2, duration_ms=duration_ms))
-                     for index, f1, f2 in stimuli)
+def make_batch(out_dir, count, first, stop, duration_ms):
+    """One task: stimuli first to stop - 1 of count, so that Dask's cost per task is shared by
+    several of them. Only the two indices travel to the worker (a list of every stimulus's
+    parameters took Dask longer to send than the stimuli take to make). It returns their
+    manifest lines as one text, which Dask hands back far faster than as many small records."""
+    return "\n".join(
+        manifest_line(make_stimulus(out_dir, index, *grid_point(index, count),
+                                    duration_ms=duration_ms))
+        for index in range(first, stop))
 
 
 def write_manifest(out_dir, blocks):
@@ -76,10 +88,11 @@ def write_manifest(out_dir, blocks):
     (pathlib.Path(out_dir) / "manifest.tsv").write_text(text)
 
 
-def batch_size(count, workers, tasks_per_worker=4, smallest=250):
-    """Stimuli per task: about tasks_per_worker tasks for each worker, so that the load evens
-    out across workers, but never fewer than `smallest` stimuli (about 70 ms of work at 500 ms
-    each), so that Dask's cost per task and its round trips stay a few percent of the work."""
+def batch_size(count, workers, tasks_per_worker=4, smallest=50):
+    """Stimuli per task: about tasks_per_worker tasks for each worker, so that a worker that
+    runs slower than the others takes fewer of them, but never fewer than `smallest` stimuli
+    (about 25 ms of work at 500 ms each), so that Dask's cost per task, about a millisecond,
+    stays a few percent of the work."""
     even = math.ceil(count / (max(1, workers) * tasks_per_worker))
     return max(1, min(count, max(even, smallest)))
 
@@ -87,21 +100,28 @@ def batch_size(count, workers, tasks_per_worker=4, smallest=250):
 def run(client, out_dir, count, duration_ms, per_task=None):
     """Submits the stimuli in batches; Dask distributes them, retries failed ones and gathers
     the manifest lines, which come back in stimulus order. Returns the number of stimuli."""
-    stimuli = [(i, f1, f2) for i, (f1, f2) in enumerate(grid(count))]
     workers = sum(client.nthreads().values())
     size = per_task or batch_size(count, workers)
-    batches = [stimuli[i:i + size] for i in range(0, len(stimuli), size)]
-    futures = client.map(make_batch, [str(out_dir)] * len(batches), batches,
-                         [duration_ms] * len(batches), pure=False, retries=2)
+    firsts = range(0, count, size)
+    stops = [min(count, first + size) for first in firsts]
+    futures = client.map(make_batch, [str(out_dir)] * len(firsts), [count] * len(firsts), firsts,
+                         stops, [duration_ms] * len(firsts), pure=False, retries=2)
     write_manifest(out_dir, client.gather(futures))
-    return len(stimuli)
+    return count
 
 
 def local_cluster(workers):
     """K worker processes of one thread on this machine. Their statistical profiler, which
     feeds the dashboard (not started here), is off: it samples every thread's stack every
-    10 ms, a few percent of a task that is mostly Python."""
-    with dask.config.set({"distributed.worker.profile.enabled": False}):
+    10 ms, a few percent of a task that is mostly Python. Dask starts its workers with
+    MALLOC_TRIM_THRESHOLD_=65536, which hands freed memory back to the system at once; every
+    stimulus makes and drops a table of some 100 kB, so each one then faulted its pages in
+    again (about 15 % of a stimulus's time, and more with many workers at once): the local
+    workers keep the C library's own threshold."""
+    environ = {k: v for k, v in dask.config.get("distributed.nanny.pre-spawn-environ").items()
+               if k != "MALLOC_TRIM_THRESHOLD_"}
+    with dask.config.set({"distributed.worker.profile.enabled": False,
+                          "distributed.nanny.pre-spawn-environ": environ}):
         return LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
                             dashboard_address=None)
 
@@ -112,7 +132,7 @@ def main(argv=None):
     parser.add_argument("--count", type=int, required=True, help="number of stimuli")
     parser.add_argument("--duration-ms", type=int, default=500, help="length of each stimulus")
     parser.add_argument("--per-task", type=int, help="stimuli per Dask task (default: about "
-                        "four tasks per worker, at least 250 stimuli each)")
+                        "four tasks per worker, at least 50 stimuli each)")
     where = parser.add_mutually_exclusive_group()
     where.add_argument("--workers", type=int, default=4, help="local worker processes")
     where.add_argument("--scheduler", help="address of a running dask-scheduler")

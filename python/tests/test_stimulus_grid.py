@@ -1,5 +1,6 @@
 """The Dask example end to end on a two-worker LocalCluster: its manifest against its files."""
 import hashlib
+import importlib.util
 import pathlib
 import subprocess
 import sys
@@ -11,6 +12,14 @@ import larkspur
 from conftest import wave_data
 
 SCRIPT = pathlib.Path(__file__).parents[2] / "examples" / "python" / "stimulus_grid.py"
+
+
+def grid_of(count):
+    """The (F1, F2) pairs the script means to make, from its own grid function."""
+    spec = importlib.util.spec_from_file_location("stimulus_grid", SCRIPT)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.grid(count)
 
 
 # One stimulus per task, and batches of three (the last one short), which must still give
@@ -28,7 +37,10 @@ def test_grid_on_two_local_workers(tmp_path, per_task):
                       "file", "sha256"]
     rows = [dict(zip(header, line.split("\t"))) for line in lines[1:]]
     assert [r["name"] for r in rows] == [f"stimulus_{i:05d}" for i in range(7)]
-    assert len({(r["f1_hz"], r["f2_hz"]) for r in rows}) == 7
+    # Each task is sent only its first and last index: every row must still carry its own
+    # stimulus's pair, all of them different.
+    pairs = [(int(r["f1_hz"]), int(r["f2_hz"])) for r in rows]
+    assert pairs == grid_of(7) and len(set(pairs)) == 7
     assert sorted(p.name for p in out.glob("*.wav")) == sorted(r["file"] for r in rows)
     for row in rows:
         path = out / row["file"]
