@@ -9,14 +9,22 @@ void SampleBlock::Resize(std::size_t bytes) {
     bytes_ = bytes;
 }
 
+void SampleBlock::CopyFrom(const SampleBlock& other) {
+    if (this == &other) return;
+    const std::size_t count = other.samples_.size();
+    if (count <= samples_.capacity() && samples_.capacity() / 2 <= count) {
+        samples_.assign(other.samples_.begin(), other.samples_.end());
+    } else {
+        std::vector<std::int16_t> copy(other.samples_);
+        samples_.swap(copy);
+    }
+    bytes_ = other.bytes_;
+}
+
 void CChannels::CopySignalFrom(const CChannels& other) {
     if (this == &other) return;
     try {
-        SampleBlock copy;
-        copy.Resize(other.samples.ByteSize());
-        std::copy(other.samples.samples().begin(), other.samples.samples().end(),
-                  copy.samples().begin());
-        samples = std::move(copy);
+        samples.CopyFrom(other.samples);
     } catch (const std::bad_alloc&) {
         throw ChannelCopyError();
     }

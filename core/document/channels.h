@@ -27,6 +27,12 @@ class SampleBlock {
     // std::bad_alloc when the block cannot be allocated.
     void Resize(std::size_t bytes);
 
+    // Becomes a copy of other. The block's own memory is reused when it holds the copy and is
+    // at most twice its size, so that copying signals of one length again and again allocates
+    // nothing; otherwise the copy is made aside first. Throws std::bad_alloc when that fails,
+    // leaving this block as it was.
+    void CopyFrom(const SampleBlock& other);
+
     std::size_t ByteSize() const { return bytes_; }
     std::size_t SampleCapacity() const { return samples_.size(); }
     std::int16_t* data() { return samples_.data(); }
@@ -67,7 +73,7 @@ struct CChannels {
     std::int32_t columnCount = 20;
     std::int32_t fileAnchorCount = 0;
 
-    // The channel copy: the sample block (a new block of the same size), fileLengthMs,
+    // The channel copy: the sample block (a block of the same size), fileLengthMs,
     // sampleRate and sampleCount. Parameter records and table fields are not copied. Copying a
     // channel to itself does nothing. Throws ChannelCopyError when the block cannot be made.
     void CopySignalFrom(const CChannels& other);

@@ -290,5 +290,37 @@ TEST(ChannelCopy, CopiesTheSignalAndItsShapeOnly) {
     EXPECT_EQ(target.samples.data()[2], 32767);
 }
 
+// Copying a signal into a channel that already holds one: the copy is exact whatever the sizes;
+// a block of about the right size is reused (a synthesis keeps the previous result this way on
+// every run), and a far larger one is not kept holding its memory.
+TEST(ChannelCopy, ReusesABlockOfAboutTheSameSizeOnly) {
+    struct Case {
+        std::size_t targetBytes, sourceBytes;
+        bool reused;
+    };
+    const Case cases[] = {
+        {20000, 20000, true}, {20000, 12000, true}, {20000, 9000, false},
+        {2000, 20000, false}, {20001, 20001, true}, {10, 0, false},
+    };
+    for (const Case& c : cases) {
+        CChannels source;
+        source.samples.Resize(c.sourceBytes);
+        for (std::size_t i = 0; i < source.samples.SampleCapacity(); ++i) {
+            source.samples.data()[i] = static_cast<std::int16_t>(i * 7 - 3000);
+        }
+        CChannels target;
+        target.samples.Resize(c.targetBytes);
+        const std::int16_t* before = target.samples.data();
+        target.CopySignalFrom(source);
+        EXPECT_EQ(target.samples.ByteSize(), c.sourceBytes)
+            << c.targetBytes << " " << c.sourceBytes;
+        EXPECT_EQ(target.samples.samples(), source.samples.samples());
+        EXPECT_EQ(target.samples.data() == before, c.reused)
+            << c.targetBytes << " " << c.sourceBytes;
+        EXPECT_LE(target.samples.samples().capacity(),
+                  std::max<std::size_t>(1, 2 * source.samples.SampleCapacity()));
+    }
+}
+
 }  // namespace
 }  // namespace larkspur::testing
