@@ -116,7 +116,7 @@ def local_cluster(workers):
     10 ms, a few percent of a task that is mostly Python. Dask starts its workers with
     MALLOC_TRIM_THRESHOLD_=65536, which hands freed memory back to the system at once; every
     stimulus makes and drops a table of some 100 kB, so each one then faulted its pages in
-    again (about 15 % of a stimulus's time, and more with many workers at once): the local
+    again (10 to 15 % of a stimulus's time, and more with many workers at once): the local
     workers keep the C library's own threshold."""
     environ = {k: v for k, v in dask.config.get("distributed.nanny.pre-spawn-environ").items()
                if k != "MALLOC_TRIM_THRESHOLD_"}
