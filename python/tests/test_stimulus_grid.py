@@ -48,14 +48,20 @@ def test_grid_on_two_local_workers(tmp_path, per_task):
         samples, rate = larkspur.read_wave(path)
         assert (len(samples), rate) == (int(row["samples"]), int(row["rate_hz"]))
         assert int(row["duration_ms"]) == 300
-        # The file holds what this table synthesizes here.
+        # The file holds what this table synthesizes here (the table keeps f0 in 0.1 Hz).
+        assert row["f0_hz"] == "120"
         table = larkspur.Table.new(columns=30, interval_ms=10)
-        for symbol, field in (("f1", "f1_hz"), ("f2", "f2_hz"), ("f0", "f0_hz")):
-            table[symbol] = int(row[field])
+        table["f1"] = int(row["f1_hz"])
+        table["f2"] = int(row["f2_hz"])
+        table["f0"] = float(row["f0_hz"]) * 10
         table["av"] = 60
         expected, _ = larkspur.synthesize(table)
         assert wave_data(path) == expected.tobytes()
         assert np.abs(samples).max() > 100
+    # And it sounds at the pitch the manifest gives.
+    _, f0 = larkspur.pitch_track(out / rows[0]["file"])
+    voiced = f0[f0 > 0]
+    assert len(voiced) > 10 and abs(np.median(voiced) - 120) < 6
 
 
 @pytest.mark.parametrize("args, message", [
