@@ -1,7 +1,7 @@
 """The Dask example end to end on a two-worker LocalCluster: its manifest against its files."""
 import hashlib
-import importlib.util
 import pathlib
+import runpy
 import subprocess
 import sys
 
@@ -15,11 +15,9 @@ SCRIPT = pathlib.Path(__file__).parents[2] / "examples" / "python" / "stimulus_g
 
 
 def grid_of(count):
-    """The (F1, F2) pairs the script means to make, from its own grid function."""
-    spec = importlib.util.spec_from_file_location("stimulus_grid", SCRIPT)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module.grid(count)
+    """The (F1, F2) pairs the script means to make, from its own grid function (the script is
+    run as a module, so its command line does not start)."""
+    return runpy.run_path(str(SCRIPT))["grid"](count)
 
 
 # One stimulus per task, and batches of three (the last one short), which must still give
