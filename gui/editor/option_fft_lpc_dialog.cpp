@@ -21,17 +21,6 @@
 
 namespace larkspur::gui {
 
-namespace {
-
-QHBoxLayout* Row(QWidget* a, QWidget* b) {
-    auto* row = new QHBoxLayout;
-    row->addWidget(a);
-    row->addWidget(b);
-    return row;
-}
-
-}  // namespace
-
 COptionFFTLPC::COptionFFTLPC(const FftLpcOptionsValues& values, QWidget* parent)
     : QDialog(parent), values_(values) {
     setWindowTitle(tr("FFT/LPC Option"));
@@ -66,22 +55,15 @@ void COptionFFTLPC::BuildFields() {
     auto* scaleLayout = new QVBoxLayout(scaleBox);
     scale_ = MakeRadioPair(scaleBox, tr("Absolute  (dB)  = "), "absolute", tr("Relative "),
                            "relative", 0);
-    absoluteDb_ = new QLineEdit(scaleBox);
-    absoluteDb_->setObjectName(QStringLiteral("absoluteDb"));
-    scaleLayout->addLayout(Row(scale_->button(0), absoluteDb_));
+    absoluteDb_ = AddFieldBeside(scaleLayout, scale_->button(0), "absoluteDb");
     scaleLayout->addWidget(scale_->button(1));
     layout->addWidget(scaleBox);
 
-    auto* sizeBox = new QGroupBox(this);
-    auto* sizeLayout = new QHBoxLayout(sizeBox);
-    unit_ = MakeRadioPair(sizeBox, tr("inches"), "inches", tr("cm"), "cm", 0);
-    sizeLayout->addWidget(unit_->button(0));
-    sizeLayout->addWidget(unit_->button(1));
-    auto* sizeForm = new QFormLayout;
-    sizeLayout->addLayout(sizeForm);
-    width_ = AddDoubleRow(sizeForm, tr("Width  = "), "printWidth", 0);
-    height_ = AddDoubleRow(sizeForm, tr("Height ="), "printHeight", 0);
-    layout->addWidget(sizeBox);
+    const PrintSizeFields size =
+        AddPrintSizeBox(this, layout, tr("inches"), tr("Width  = "), tr("Height ="));
+    unit_ = size.unit;
+    width_ = size.width;
+    height_ = size.height;
 
     auto* colourBox = new QGroupBox(this);
     auto* colourLayout = new QHBoxLayout(colourBox);
@@ -92,14 +74,10 @@ void COptionFFTLPC::BuildFields() {
 
     frequencyGrid_ =
         MakeCheck(this, tr("Add Frequency grid with spacing (Hz) = "), "frequencyGrid", false);
-    frequencyGridHz_ = new QLineEdit(this);
-    frequencyGridHz_->setObjectName(QStringLiteral("frequencyGridHz"));
-    layout->addLayout(Row(frequencyGrid_, frequencyGridHz_));
+    frequencyGridHz_ = AddFieldBeside(layout, frequencyGrid_, "frequencyGridHz");
     powerGrid_ =
         MakeCheck(this, tr("Add Power grid with spacing (dB)       = "), "powerGrid", false);
-    powerGridDb_ = new QLineEdit(this);
-    powerGridDb_->setObjectName(QStringLiteral("powerGridDb"));
-    layout->addLayout(Row(powerGrid_, powerGridDb_));
+    powerGridDb_ = AddFieldBeside(layout, powerGrid_, "powerGridDb");
 
     auto* defaults = new QPushButton(tr("Default size"), this);
     defaults->setObjectName(QStringLiteral("defaultSize"));

@@ -4,6 +4,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -52,6 +54,32 @@ QButtonGroup* MakeRadioPair(QWidget* parent, const QString& first, const char* f
     group->addButton(b, 1);
     (checked == 0 ? a : b)->setChecked(true);
     return group;
+}
+
+QLineEdit* AddFieldBeside(QBoxLayout* layout, QWidget* beside, const char* name) {
+    auto* field = new QLineEdit(beside->parentWidget());
+    field->setObjectName(QString::fromLatin1(name));
+    auto* row = new QHBoxLayout;
+    row->addWidget(beside);
+    row->addWidget(field);
+    layout->addLayout(row);
+    return field;
+}
+
+PrintSizeFields AddPrintSizeBox(QWidget* parent, QBoxLayout* layout, const QString& inches,
+                                const QString& width, const QString& height) {
+    auto* box = new QGroupBox(parent);
+    auto* boxLayout = new QHBoxLayout(box);
+    PrintSizeFields fields{};
+    fields.unit = MakeRadioPair(box, inches, "inches", QObject::tr("cm"), "cm", 0);
+    boxLayout->addWidget(fields.unit->button(0));
+    boxLayout->addWidget(fields.unit->button(1));
+    auto* sizeForm = new QFormLayout;
+    boxLayout->addLayout(sizeForm);
+    fields.width = AddDoubleRow(sizeForm, width, "printWidth", 0);
+    fields.height = AddDoubleRow(sizeForm, height, "printHeight", 0);
+    layout->addWidget(box);
+    return fields;
 }
 
 void SetFieldInteger(QLineEdit* field, int value) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QFormLayout;
@@ -25,6 +26,20 @@ QCheckBox* MakeCheck(QWidget* parent, const QString& text, const char* name, boo
 // Two radio buttons in a button group: ids 0 (first) and 1 (second); `checked` is the id to check.
 QButtonGroup* MakeRadioPair(QWidget* parent, const QString& first, const char* firstName,
                             const QString& second, const char* secondName, int checked);
+
+// A line edit named `name`, in one row with `beside` (a check box or radio button), added to
+// the layout.
+QLineEdit* AddFieldBeside(QBoxLayout* layout, QWidget* beside, const char* name);
+
+// The print size group, added to the layout: the inches / cm pair (ids 0 and 1) beside the
+// width and height fields.
+struct PrintSizeFields {
+    QButtonGroup* unit;
+    QLineEdit* width;
+    QLineEdit* height;
+};
+PrintSizeFields AddPrintSizeBox(QWidget* parent, QBoxLayout* layout, const QString& inches,
+                                const QString& width, const QString& height);
 
 void SetFieldInteger(QLineEdit* field, int value);
 void SetFieldDouble(QLineEdit* field, double value);

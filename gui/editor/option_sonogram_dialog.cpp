@@ -19,20 +19,6 @@
 
 namespace larkspur::gui {
 
-namespace {
-
-QLineEdit* CheckedField(QWidget* parent, QVBoxLayout* layout, QCheckBox* check, const char* name) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(QString::fromLatin1(name));
-    auto* row = new QHBoxLayout;
-    row->addWidget(check);
-    row->addWidget(field);
-    layout->addLayout(row);
-    return field;
-}
-
-}  // namespace
-
 COptionSpectrogram::COptionSpectrogram(const SpectrogramOptionsValues& values, QWidget* parent)
     : QDialog(parent), values_(values) {
     setWindowTitle(tr("Spectrogram Option"));
@@ -64,21 +50,16 @@ void COptionSpectrogram::BuildFields() {
                                   "formantOrder", 0);
     frequencyGrid_ =
         MakeCheck(this, tr("Add frequency grid with spacing (Hz)   = "), "frequencyGrid", false);
-    frequencyGridHz_ = CheckedField(this, layout, frequencyGrid_, "frequencyGridHz");
+    frequencyGridHz_ = AddFieldBeside(layout, frequencyGrid_, "frequencyGridHz");
     timeGrid_ =
         MakeCheck(this, tr("Add time grid with spacing (ms)            ="), "timeGrid", false);
-    timeGridMs_ = CheckedField(this, layout, timeGrid_, "timeGridMs");
+    timeGridMs_ = AddFieldBeside(layout, timeGrid_, "timeGridMs");
 
-    auto* sizeBox = new QGroupBox(this);
-    auto* sizeLayout = new QHBoxLayout(sizeBox);
-    unit_ = MakeRadioPair(sizeBox, tr("Inches"), "inches", tr("cm"), "cm", 0);
-    sizeLayout->addWidget(unit_->button(0));
-    sizeLayout->addWidget(unit_->button(1));
-    auto* sizeForm = new QFormLayout;
-    sizeLayout->addLayout(sizeForm);
-    width_ = AddDoubleRow(sizeForm, tr("Width   = "), "printWidth", 0);
-    height_ = AddDoubleRow(sizeForm, tr("Height  ="), "printHeight", 0);
-    layout->addWidget(sizeBox);
+    const PrintSizeFields size =
+        AddPrintSizeBox(this, layout, tr("Inches"), tr("Width   = "), tr("Height  ="));
+    unit_ = size.unit;
+    width_ = size.width;
+    height_ = size.height;
 
     auto* note = new QLabel(tr("Note:\nA value of 0 will make the time grids adjust automatically "
                                "to the zoomed window.\nGrid is always displayed on the main screen "

@@ -37,6 +37,22 @@ bool WritePng(const QString& path, const QSize& size, const PictureDrawing& draw
     return file.commit();
 }
 
+// Paints the picture on a white ground onto device, which writes into file. When painting
+// cannot start, the file is left unwritten and false returned.
+bool PaintOnWhite(QPaintDevice* device, QSaveFile& file, const QSize& size,
+                  const PictureDrawing& drawing) {
+    QPainter painter;
+    if (!painter.begin(device)) {
+        file.cancelWriting();
+        return false;
+    }
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    drawing(painter, size);
+    painter.end();
+    return true;
+}
+
+// The PDF and SVG devices finish their output when they are destroyed, before the commit.
 bool WritePdf(const QString& path, const QSize& size, const PictureDrawing& drawing) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
@@ -46,14 +62,7 @@ bool WritePdf(const QString& path, const QSize& size, const PictureDrawing& draw
         const QSizeF points(size.width() * 72.0 / kPictureDpi, size.height() * 72.0 / kPictureDpi);
         writer.setPageSize(QPageSize(points, QPageSize::Point));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            return false;
-        }
-        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-        drawing(painter, size);
-        painter.end();
+        if (!PaintOnWhite(&writer, file, size, drawing)) return false;
     }
     return file.commit();
 }
@@ -67,14 +76,7 @@ bool WriteSvg(const QString& path, const QSize& size, const PictureDrawing& draw
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
         generator.setResolution(kPictureDpi);
-        QPainter painter;
-        if (!painter.begin(&generator)) {
-            file.cancelWriting();
-            return false;
-        }
-        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-        drawing(painter, size);
-        painter.end();
+        if (!PaintOnWhite(&generator, file, size, drawing)) return false;
     }
     return file.commit();
 }
