@@ -8,7 +8,7 @@
 
 #include "analysis/analysis_settings.h"
 #include "analysis/pitch_track.h"
-#include "analysis/sonogram.h"
+#include "analysis/spectrogram.h"
 #include "analysis/tracing.h"
 #include "document/larkspur_doc.h"
 #include "document/synthesis_run.h"
@@ -120,7 +120,7 @@ void BM_CopySynthesisOfAMinute(benchmark::State& state) {
     const bool highRate = state.range(0) == 22050;
     const CChannels speech = Speech(60, highRate);
     CLarkspurDoc opened;
-    opened.settings.pitchReserved1 = 1;  // autocorrelation, as for copy synthesis
+    opened.settings.pitchMethod = 1;  // autocorrelation, as for copy synthesis
     opened.recordingChannel.CopySignalFrom(speech);
     opened.audioLoaded = true;
     opened.currentChannel.sampleRate = speech.sampleRate;

@@ -13,8 +13,8 @@
 #include "document/larkspur_doc.h"
 #include "document/synthesis_run.h"
 #include "editing/table_build.h"
-#include "editor/larkspur_view.h"
-#include "graphical/freq_input_wnd.h"
+#include "gui/editor/larkspur_view.h"
+#include "gui/graphical/freq_input_wnd.h"
 #include "synthesis/klatt_engine.h"
 
 namespace larkspur::gui {

@@ -8,10 +8,10 @@
 #include <QTest>
 #include <memory>
 
-#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
-#include "editor/larkspur_view.h"
-#include "editor/my_cug.h"
+#include "gui/base/command_ids.h"
+#include "gui/editor/larkspur_view.h"
+#include "gui/editor/my_cug.h"
 
 namespace larkspur::gui {
 namespace {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "analysis/analysis_settings.h"
-#include "analysis/analysis_workspace.h"
 #include "analysis/fft_lpc_comparison.h"
+#include "analysis/math_func.h"
 #include "analysis/pitch_track.h"
-#include "analysis/sonogram.h"
+#include "analysis/spectrogram.h"
 #include "arg_reader.h"
 #include "batch_document.h"
 #include "cli_errors.h"

@@ -123,7 +123,7 @@ std::string ListConfiguration(const ConfigurationRecord& r) {
               {"pitchDisplayLowHz", s.pitchDisplayLowHz},
               {"pitchFrequencyGrid", s.pitchFrequencyGrid},
               {"pitchFrequencyGridHz", s.pitchFrequencyGridHz},
-              {"pitchReserved1", s.pitchReserved1},
+              {"pitchReserved1", s.pitchMethod},
               {"pitchReserved2", s.pitchReserved2}});
     out.Double("pitchThresholdPercent", s.pitchThresholdPercent);
     out.Int("pitchDeviationHz", s.pitchDeviationHz);

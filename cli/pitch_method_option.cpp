@@ -15,7 +15,7 @@ std::optional<int> TakePitchMethodOption(Args& args) {
 }
 
 void ApplyPitchMethod(const std::optional<int>& method, Settings& settings) {
-    if (method) settings.pitchReserved1 = *method;
+    if (method) settings.pitchMethod = *method;
 }
 
 }  // namespace larkspur::cli

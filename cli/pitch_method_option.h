@@ -11,7 +11,7 @@ struct Settings;
 
 namespace larkspur::cli {
 
-// Removes the option from args and returns the pitchReserved1 value it asks for (0 cepstral,
+// Removes the option from args and returns the pitchMethod value it asks for (0 cepstral,
 // 1 autocorrelation), or nothing when absent; an unknown method is a usage error.
 std::optional<int> TakePitchMethodOption(Args& args);
 

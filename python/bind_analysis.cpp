@@ -8,10 +8,10 @@
 #include <filesystem>
 
 #include "analysis/analysis_settings.h"
-#include "analysis/analysis_workspace.h"
 #include "analysis/fft_lpc_comparison.h"
+#include "analysis/math_func.h"
 #include "analysis/pitch_track.h"
-#include "analysis/sonogram.h"
+#include "analysis/spectrogram.h"
 #include "analysis/tracing.h"
 #include "bindings.h"
 #include "document_handle.h"

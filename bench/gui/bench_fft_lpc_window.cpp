@@ -12,14 +12,14 @@
 #include <memory>
 
 #include "analysis/fft_lpc_comparison.h"
-#include "app/document_frame.h"
-#include "app/document_session.h"
-#include "app/fft_lpc_frame.h"
-#include "app/larkspur_app.h"
-#include "app/main_frame.h"
 #include "batch_document.h"
 #include "document/larkspur_doc.h"
-#include "views/form_fft_lpc.h"
+#include "gui/app/document_frame.h"
+#include "gui/app/document_session.h"
+#include "gui/app/fft_lpc_frame.h"
+#include "gui/app/larkspur_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/views/form_fft_lpc.h"
 
 namespace larkspur::gui {
 namespace {

@@ -12,20 +12,20 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/document_frame.h"
-#include "app/document_session.h"
-#include "app/larkspur_app.h"
-#include "app/main_frame.h"
-#include "audio/sound_out.h"
-#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
 #include "editing/cell_ops.h"
 #include "editing/table_build.h"
 #include "editing/table_length.h"
-#include "editor/larkspur_view.h"
-#include "editor/my_cug.h"
-#include "editor/option_file_dialog.h"
+#include "gui/app/document_frame.h"
+#include "gui/app/document_session.h"
+#include "gui/app/larkspur_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/audio/sound_out.h"
+#include "gui/base/command_ids.h"
+#include "gui/editor/larkspur_view.h"
+#include "gui/editor/my_cug.h"
+#include "gui/editor/option_file.h"
 #include "sound_server.h"
 
 namespace larkspur::gui {

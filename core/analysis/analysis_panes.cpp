@@ -1,7 +1,7 @@
 #include "analysis/analysis_panes.h"
 
 #include "analysis/analysis_settings.h"
-#include "analysis/analysis_workspace.h"
+#include "analysis/math_func.h"
 #include "document/larkspur_doc.h"
 
 namespace larkspur {

@@ -6,7 +6,7 @@
 
 #include "analysis/fft_lpc_comparison.h"
 #include "analysis/pitch_track.h"
-#include "analysis/sonogram.h"
+#include "analysis/spectrogram.h"
 
 namespace larkspur {
 

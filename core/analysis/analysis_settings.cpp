@@ -24,7 +24,7 @@ PitchOptions PitchOptionsFrom(const Settings& settings) {
     options.deviationHz = settings.pitchDeviationHz;
     options.thresholdPercent = settings.pitchThresholdPercent;
     options.method =
-        settings.pitchReserved1 == 1 ? PitchMethod::Autocorrelation : PitchMethod::Cepstral;
+        settings.pitchMethod == 1 ? PitchMethod::Autocorrelation : PitchMethod::Cepstral;
     return options;
 }
 

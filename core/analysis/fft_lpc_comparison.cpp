@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/analysis_workspace.h"
+#include "analysis/math_func.h"
 #include "analysis/nyquist_hold.h"
 #include "common/saturating_trunc.h"
 

@@ -10,7 +10,7 @@ namespace larkspur {
 
 class ProgressSink;
 
-// How each frame's F0 is estimated. The configuration keeps it in pitchReserved1: 0 (the
+// How each frame's F0 is estimated. The configuration keeps it in pitchMethod: 0 (the
 // factory value, and anything but 1) cepstral, 1 autocorrelation.
 enum class PitchMethod { Cepstral, Autocorrelation };
 

@@ -6,7 +6,7 @@
 #include "analysis/analysis_settings.h"
 #include "analysis/pitch_track.h"
 #include "analysis/signal_view.h"
-#include "analysis/sonogram.h"
+#include "analysis/spectrogram.h"
 #include "document/larkspur_doc.h"
 
 namespace larkspur {

@@ -4,7 +4,7 @@
 // pixel size.
 
 #include "analysis/pitch_track.h"
-#include "analysis/sonogram.h"
+#include "analysis/spectrogram.h"
 
 namespace larkspur {
 

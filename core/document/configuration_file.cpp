@@ -291,7 +291,7 @@ void PutPitchBlock(ConfigurationImage& image, const Settings& s) {
     out.Int(s.pitchDisplayLowHz);
     out.Flag(s.pitchFrequencyGrid);
     out.Int(s.pitchFrequencyGridHz);
-    out.Int(s.pitchReserved1);
+    out.Int(s.pitchMethod);
     out.Int(s.pitchReserved2);
     out.Double(s.pitchThresholdPercent);
     out.Double(static_cast<double>(s.pitchDeviationHz));
@@ -307,7 +307,7 @@ void GetPitchBlock(const ConfigurationImage& image, Settings& s) {
     s.pitchDisplayLowHz = in.Int();
     s.pitchFrequencyGrid = in.Flag();
     s.pitchFrequencyGridHz = in.Int();
-    s.pitchReserved1 = in.Int();
+    s.pitchMethod = in.Int();
     s.pitchReserved2 = in.Int();
     s.pitchThresholdPercent = in.Double();
     s.pitchDeviationHz = TruncateToInt(in.Double());

@@ -85,7 +85,7 @@ struct Settings {
     std::int32_t pitchDisplayLowHz = 0;
     bool pitchFrequencyGrid = false;  // frequency grid lines drawn
     std::int32_t pitchFrequencyGridHz = 50;
-    std::int32_t pitchReserved1 = 0;  // pitch method: 0 cepstral, 1 autocorrelation
+    std::int32_t pitchMethod = 0;     // pitch method: 0 cepstral, 1 autocorrelation
     std::int32_t pitchReserved2 = 0;  // stored only
 
     // Recomputes the four options that follow the sample rate: fftFrequencyRange,

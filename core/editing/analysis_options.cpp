@@ -244,7 +244,7 @@ PitchOptionsValues FillPitchOptions(const CLarkspurDoc& doc) {
     v.displayHighHz = s.pitchDisplayHighHz;
     v.frequencyGrid = s.pitchFrequencyGrid;
     v.frequencyGridHz = s.pitchFrequencyGridHz;
-    v.method = s.pitchReserved1 == 1 ? PitchMethod::Autocorrelation : PitchMethod::Cepstral;
+    v.method = s.pitchMethod == 1 ? PitchMethod::Autocorrelation : PitchMethod::Cepstral;
     return v;
 }
 
@@ -273,7 +273,7 @@ void StorePitchOptions(CLarkspurDoc& doc, const PitchOptionsValues& v) {
     s.pitchDisplayHighHz = v.displayHighHz;
     s.pitchFrequencyGrid = v.frequencyGrid;
     s.pitchFrequencyGridHz = v.frequencyGridHz;
-    s.pitchReserved1 = v.method == PitchMethod::Autocorrelation ? 1 : 0;
+    s.pitchMethod = v.method == PitchMethod::Autocorrelation ? 1 : 0;
     PatchConfiguration(doc, PatchPitchOptions);
 }
 

@@ -116,7 +116,7 @@ struct PitchOptionsValues {
     int displayHighHz = 300;
     bool frequencyGrid = false;
     int frequencyGridHz = 50;
-    // Kept in the configuration's pitchReserved1 (1 autocorrelation, anything else cepstral);
+    // Kept in the configuration's pitchMethod (1 autocorrelation, anything else cepstral);
     // "Defaults " leaves it as chosen.
     PitchMethod method = PitchMethod::Cepstral;
 };

@@ -1,7 +1,7 @@
 #include "graphical/traced_entry.h"
 
 #include "editing/undo.h"
-#include "graphical/track_entry.h"
+#include "graphical/graphical_input_tracks.h"
 
 namespace larkspur {
 

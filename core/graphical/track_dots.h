@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/track_slots.h"
-#include "graphical/track_entry.h"
+#include "graphical/graphical_input_tracks.h"
 
 namespace larkspur {
 

@@ -1,4 +1,4 @@
-#include "app/about_dlg.h"
+#include "gui/app/about_dlg.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/app_strings.h"
-#include "app/label.h"
-#include "app/larkspur_app.h"
-#include "app/picture_ctrl.h"
+#include "gui/app/app_strings.h"
+#include "gui/app/label.h"
+#include "gui/app/larkspur_app.h"
+#include "gui/app/picture_ctrl.h"
 
 namespace larkspur::gui {
 

@@ -1,19 +1,19 @@
-#include "app/document_frame.h"
+#include "gui/app/document_frame.h"
 
 #include <QCloseEvent>
 #include <QIcon>
 #include <QStyle>
 #include <algorithm>
 
-#include "app/app_strings.h"
-#include "app/document_session.h"
-#include "app/message_box_interaction.h"
-#include "app/screen_capture.h"
-#include "app/sonogram_frame.h"
-#include "app/stimulus_check_frame.h"
-#include "base/command_ids.h"
-#include "base/ui_text.h"
-#include "views/pane_analysis.h"
+#include "gui/app/app_strings.h"
+#include "gui/app/document_session.h"
+#include "gui/app/message_box_interaction.h"
+#include "gui/app/screen_capture.h"
+#include "gui/app/spectrogram_frame.h"
+#include "gui/app/stimulus_check_frame.h"
+#include "gui/base/command_ids.h"
+#include "gui/base/ui_text.h"
+#include "gui/views/pane_analysis.h"
 
 namespace larkspur::gui {
 

@@ -6,8 +6,8 @@
 #include <QMdiSubWindow>
 #include <QPoint>
 
-#include "base/command_target.h"
 #include "document/settings.h"
+#include "gui/base/command_target.h"
 
 namespace larkspur::gui {
 

@@ -1,4 +1,4 @@
-#include "app/document_session.h"
+#include "gui/app/document_session.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,26 +8,26 @@
 #include <QMetaObject>
 #include <algorithm>
 
-#include "app/app_strings.h"
-#include "app/document_frame.h"
-#include "app/failure_report.h"
-#include "app/fft_lpc_frame.h"
-#include "app/file_dialogs.h"
-#include "app/larkspur_app.h"
-#include "app/main_frame.h"
-#include "app/message_box_interaction.h"
-#include "app/progress_dialog.h"
-#include "app/table_view_factory.h"
-#include "audio/sound_out.h"
 #include "audio/wave_file.h"
-#include "base/command_ids.h"
-#include "base/ui_text.h"
 #include "document/parameter_file.h"
 #include "document/synthesis_run.h"
 #include "document/whole_file.h"
 #include "editing/configuration_commands.h"
-#include "editor/larkspur_view.h"
-#include "graphical/graphical_input_child.h"
+#include "gui/app/app_strings.h"
+#include "gui/app/document_frame.h"
+#include "gui/app/failure_report.h"
+#include "gui/app/fft_lpc_frame.h"
+#include "gui/app/file_dialogs.h"
+#include "gui/app/larkspur_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/message_box_interaction.h"
+#include "gui/app/progress_dialog.h"
+#include "gui/app/table_view_factory.h"
+#include "gui/audio/sound_out.h"
+#include "gui/base/command_ids.h"
+#include "gui/base/ui_text.h"
+#include "gui/editor/larkspur_view.h"
+#include "gui/graphical/graphical_input_child.h"
 
 namespace larkspur::gui {
 

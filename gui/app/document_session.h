@@ -9,11 +9,11 @@
 #include <QString>
 #include <memory>
 
-#include "app/file_dialogs.h"
-#include "app/progress_dialog.h"
-#include "base/command_target.h"
-#include "base/dialog_folders.h"
 #include "document/larkspur_doc.h"
+#include "gui/app/file_dialogs.h"
+#include "gui/app/progress_dialog.h"
+#include "gui/base/command_target.h"
+#include "gui/base/dialog_folders.h"
 
 namespace larkspur::gui {
 

@@ -1,11 +1,11 @@
-#include "app/failure_report.h"
+#include "gui/app/failure_report.h"
 
 #include <QApplication>
 
-#include "app/message_box_interaction.h"
 #include "audio/wave_file.h"
-#include "base/ui_text.h"
 #include "document/whole_file.h"
+#include "gui/app/message_box_interaction.h"
+#include "gui/base/ui_text.h"
 
 namespace larkspur::gui {
 

@@ -1,10 +1,10 @@
-#include "app/fft_lpc_frame.h"
+#include "gui/app/fft_lpc_frame.h"
 
 #include "analysis/fft_lpc_comparison.h"
-#include "app/document_session.h"
-#include "app/larkspur_app.h"
-#include "app/main_frame.h"
-#include "views/form_fft_lpc.h"
+#include "gui/app/document_session.h"
+#include "gui/app/larkspur_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/views/form_fft_lpc.h"
 
 namespace larkspur::gui {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The FFT/LPC window's frame and the command that opens it for a table column.
 
-#include "app/document_frame.h"
+#include "gui/app/document_frame.h"
 
 namespace larkspur::gui {
 

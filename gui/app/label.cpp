@@ -1,4 +1,4 @@
-#include "app/label.h"
+#include "gui/app/label.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>

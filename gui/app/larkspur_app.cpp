@@ -1,4 +1,4 @@
-#include "app/larkspur_app.h"
+#include "gui/app/larkspur_app.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,24 +12,24 @@
 #include <QSettings>
 #include <QUrl>
 
-#include "app/about_dlg.h"
-#include "app/app_strings.h"
-#include "app/document_frame.h"
-#include "app/document_session.h"
-#include "app/failure_report.h"
-#include "app/file_dialogs.h"
-#include "app/help_window.h"
-#include "app/main_frame.h"
-#include "app/menu_and_toolbar_tables.h"
-#include "app/message_box_interaction.h"
-#include "app/temp_folder.h"
 #include "audio/document_open.h"
-#include "base/command_ids.h"
-#include "base/ui_text.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
 #include "document/whole_file.h"
-#include "editor/table_printer.h"
+#include "gui/app/about_dlg.h"
+#include "gui/app/app_strings.h"
+#include "gui/app/document_frame.h"
+#include "gui/app/document_session.h"
+#include "gui/app/failure_report.h"
+#include "gui/app/file_dialogs.h"
+#include "gui/app/help_window.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/menu_and_toolbar_tables.h"
+#include "gui/app/message_box_interaction.h"
+#include "gui/app/temp_folder.h"
+#include "gui/base/command_ids.h"
+#include "gui/base/ui_text.h"
+#include "gui/editor/table_printer.h"
 
 #ifndef LARKSPUR_INSTALL_DATADIR
 #define LARKSPUR_INSTALL_DATADIR ""

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "base/command_target.h"
 #include "document/settings.h"
+#include "gui/base/command_target.h"
 #include "synthesis/klatt_engine.h"
 
 class QPrinter;

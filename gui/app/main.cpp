@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/larkspur_app.h"
 #include "document/temporary_files.h"
-#include "export/picture_export.h"
+#include "gui/app/larkspur_app.h"
+#include "gui/export/picture_export.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/main_frame.h"
+#include "gui/app/main_frame.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,13 +18,13 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include "app/app_strings.h"
-#include "app/document_frame.h"
-#include "app/document_session.h"
-#include "app/larkspur_app.h"
-#include "app/menu_and_toolbar_tables.h"
-#include "app/resources_init.h"
-#include "base/command_ids.h"
+#include "gui/app/app_strings.h"
+#include "gui/app/document_frame.h"
+#include "gui/app/document_session.h"
+#include "gui/app/larkspur_app.h"
+#include "gui/app/menu_and_toolbar_tables.h"
+#include "gui/app/resources_init.h"
+#include "gui/base/command_ids.h"
 
 namespace larkspur::gui {
 

@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/menu_and_toolbar_tables.h"
-#include "base/command_target.h"
+#include "gui/app/menu_and_toolbar_tables.h"
+#include "gui/base/command_target.h"
 
 class QAction;
 class QLabel;

@@ -1,9 +1,9 @@
-#include "app/menu_and_toolbar_tables.h"
+#include "gui/app/menu_and_toolbar_tables.h"
 
 #include <QCoreApplication>
 #include <map>
 
-#include "base/command_ids.h"
+#include "gui/base/command_ids.h"
 
 namespace larkspur::gui {
 
@@ -190,8 +190,8 @@ QString ToolbarIcon(int id) {
         {cmd::kGraphical, "graphical"},
         {cmd::kTrace, "trace"},
         {cmd::kFftLpc, "fft_lpc"},
-        {cmd::kSpectrogramSynthesized, "sonogram_synthesized"},
-        {cmd::kSpectrogramAudio, "sonogram_audio"},
+        {cmd::kSpectrogramSynthesized, "spectrogram_synthesized"},
+        {cmd::kSpectrogramAudio, "spectrogram_audio"},
         {cmd::kPlayCurrent, "play_current"},
         {cmd::kPlayPrevious, "play_previous"},
         {cmd::kPlayAudio, "play_audio"},

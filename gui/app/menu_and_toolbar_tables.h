@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "base/command_ids.h"
+#include "gui/base/command_ids.h"
 
 namespace larkspur::gui {
 

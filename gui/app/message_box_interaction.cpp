@@ -1,12 +1,12 @@
-#include "app/message_box_interaction.h"
+#include "gui/app/message_box_interaction.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QStatusBar>
 
-#include "app/app_strings.h"
-#include "base/ui_text.h"
+#include "gui/app/app_strings.h"
+#include "gui/base/ui_text.h"
 
 namespace larkspur::gui {
 

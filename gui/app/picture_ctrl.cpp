@@ -1,4 +1,4 @@
-#include "app/picture_ctrl.h"
+#include "gui/app/picture_ctrl.h"
 
 #include <QFile>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/progress_dialog.h"
+#include "gui/app/progress_dialog.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -7,7 +7,7 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "base/ui_text.h"
+#include "gui/base/ui_text.h"
 
 namespace larkspur::gui {
 

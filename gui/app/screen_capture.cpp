@@ -1,4 +1,4 @@
-#include "app/screen_capture.h"
+#include "gui/app/screen_capture.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -8,11 +8,11 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "app/app_strings.h"
-#include "app/file_dialogs.h"
-#include "app/message_box_interaction.h"
-#include "base/ui_text.h"
-#include "views/bitmap_file.h"
+#include "gui/app/app_strings.h"
+#include "gui/app/file_dialogs.h"
+#include "gui/app/message_box_interaction.h"
+#include "gui/base/ui_text.h"
+#include "gui/views/bitmap_file.h"
 
 namespace larkspur::gui {
 

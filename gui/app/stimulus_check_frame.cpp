@@ -1,12 +1,12 @@
-#include "app/stimulus_check_frame.h"
+#include "gui/app/stimulus_check_frame.h"
 
 #include <algorithm>
 
 #include "analysis/stimulus_check.h"
-#include "app/document_session.h"
-#include "app/larkspur_app.h"
-#include "app/main_frame.h"
-#include "app/stimulus_check_window.h"
+#include "gui/app/document_session.h"
+#include "gui/app/larkspur_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/stimulus_check_view.h"
 
 namespace larkspur::gui {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The frame of a stimulus check's window and the command that opens it.
 
-#include "app/document_frame.h"
+#include "gui/app/document_frame.h"
 
 namespace larkspur::gui {
 

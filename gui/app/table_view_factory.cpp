@@ -1,7 +1,7 @@
-#include "app/table_view_factory.h"
+#include "gui/app/table_view_factory.h"
 
-#include "editor/larkspur_view.h"
-#include "graphical/graphical_input_child.h"
+#include "gui/editor/larkspur_view.h"
+#include "gui/graphical/graphical_input_child.h"
 
 namespace larkspur::gui {
 

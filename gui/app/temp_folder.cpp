@@ -1,4 +1,4 @@
-#include "app/temp_folder.h"
+#include "gui/app/temp_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,9 +6,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "app/app_strings.h"
-#include "app/message_box_interaction.h"
-#include "base/ui_text.h"
+#include "gui/app/app_strings.h"
+#include "gui/app/message_box_interaction.h"
+#include "gui/base/ui_text.h"
 
 namespace larkspur::gui {
 

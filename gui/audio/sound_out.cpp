@@ -1,4 +1,4 @@
-#include "audio/sound_out.h"
+#include "gui/audio/sound_out.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <new>
 
-#include "base/ui_text.h"
 #include "document/user_interaction.h"
+#include "gui/base/ui_text.h"
 
 namespace larkspur::gui {
 

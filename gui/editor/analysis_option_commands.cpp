@@ -1,10 +1,10 @@
-#include "editor/analysis_option_commands.h"
+#include "gui/editor/analysis_option_commands.h"
 
 #include "document/larkspur_doc.h"
 #include "editing/analysis_options.h"
-#include "editor/option_fft_lpc_dialog.h"
-#include "editor/option_pitch_dialog.h"
-#include "editor/option_sonogram_dialog.h"
+#include "gui/editor/option_fft_lpc.h"
+#include "gui/editor/option_pitch.h"
+#include "gui/editor/option_spectrogram.h"
 
 namespace larkspur::gui {
 

@@ -1,10 +1,10 @@
-#include "editor/continuum_command.h"
+#include "gui/editor/continuum_command.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include "document/larkspur_doc.h"
-#include "editor/continuum_dialog.h"
+#include "gui/editor/continuum_dialog.h"
 
 namespace larkspur::gui {
 

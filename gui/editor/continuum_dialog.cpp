@@ -1,4 +1,4 @@
-#include "editor/continuum_dialog.h"
+#include "gui/editor/continuum_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,8 +18,8 @@
 #include <algorithm>
 
 #include "document/larkspur_doc.h"
-#include "editor/dialog_buttons.h"
-#include "editor/integer_field.h"
+#include "gui/editor/dialog_buttons.h"
+#include "gui/editor/integer_field.h"
 
 namespace larkspur::gui {
 

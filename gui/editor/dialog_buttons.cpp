@@ -1,4 +1,4 @@
-#include "editor/dialog_buttons.h"
+#include "gui/editor/dialog_buttons.h"
 
 #include <QBoxLayout>
 #include <QDialog>

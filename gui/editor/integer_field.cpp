@@ -1,8 +1,8 @@
-#include "editor/integer_field.h"
+#include "gui/editor/integer_field.h"
 
 #include <QMessageBox>
 
-#include "base/ui_text.h"
+#include "gui/base/ui_text.h"
 
 namespace larkspur::gui {
 

@@ -1,4 +1,4 @@
-#include "editor/larkspur_view.h"
+#include "gui/editor/larkspur_view.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "editing/cell_ops.h"
 #include "editing/interpolation.h"
@@ -15,14 +14,15 @@
 #include "editing/table_commands.h"
 #include "editing/typed_edit.h"
 #include "editing/undo.h"
-#include "editor/add_column_dialog.h"
-#include "editor/add_subtract_dialog.h"
-#include "editor/analysis_option_commands.h"
-#include "editor/continuum_command.h"
-#include "editor/my_cug.h"
-#include "editor/option_commands.h"
-#include "editor/parameter_table_model.h"
-#include "editor/table_printer.h"
+#include "gui/base/command_ids.h"
+#include "gui/editor/add_column.h"
+#include "gui/editor/analysis_option_commands.h"
+#include "gui/editor/continuum_command.h"
+#include "gui/editor/dialog_add_subtract.h"
+#include "gui/editor/my_cug.h"
+#include "gui/editor/option_commands.h"
+#include "gui/editor/parameter_table_model.h"
+#include "gui/editor/table_printer.h"
 
 namespace larkspur::gui {
 

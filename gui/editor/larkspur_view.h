@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "base/command_target.h"
+#include "gui/base/command_target.h"
 
 namespace larkspur {
 class CLarkspurDoc;

@@ -1,11 +1,11 @@
-#include "editor/my_cug.h"
+#include "gui/editor/my_cug.h"
 
 #include <QHeaderView>
 #include <QMenu>
 
 #include "document/larkspur_doc.h"
-#include "editor/excel_headings.h"
-#include "editor/parameter_table_model.h"
+#include "gui/editor/parameter_table_model.h"
+#include "gui/editor/ug_excel_headings.h"
 
 namespace larkspur::gui {
 

@@ -3,7 +3,7 @@
 // menu, in-cell editing started by a double click or by typing, and the hidden rows of the
 // parameters that are not shown.
 
-#include "editor/ug_excel.h"
+#include "gui/editor/ug_excel.h"
 
 namespace larkspur {
 class CLarkspurDoc;

@@ -1,10 +1,10 @@
-#include "editor/option_commands.h"
+#include "gui/editor/option_commands.h"
 
 #include "document/larkspur_doc.h"
 #include "editing/file_options.h"
 #include "editing/parameters_selection.h"
-#include "editor/option_file_dialog.h"
-#include "editor/option_parameters_dialog.h"
+#include "gui/editor/option_file.h"
+#include "gui/editor/option_parameters.h"
 
 namespace larkspur::gui {
 

@@ -1,4 +1,4 @@
-#include "editor/option_fields.h"
+#include "gui/editor/option_fields.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -11,8 +11,8 @@
 #include <QMessageBox>
 #include <QRadioButton>
 
-#include "base/ui_text.h"
-#include "editor/integer_field.h"
+#include "gui/base/ui_text.h"
+#include "gui/editor/integer_field.h"
 
 namespace larkspur::gui {
 

@@ -1,10 +1,10 @@
-#include "editor/parameter_table_model.h"
+#include "gui/editor/parameter_table_model.h"
 
 #include <QColor>
 
 #include "document/larkspur_doc.h"
 #include "editing/typed_edit.h"
-#include "editor/excel_look.h"
+#include "gui/editor/ug_excel_look.h"
 
 namespace larkspur::gui {
 

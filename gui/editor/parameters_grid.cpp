@@ -1,10 +1,10 @@
-#include "editor/parameters_grid.h"
+#include "gui/editor/parameters_grid.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
 
-#include "base/ui_text.h"
-#include "editor/parameter_table_model.h"
+#include "gui/base/ui_text.h"
+#include "gui/editor/parameter_table_model.h"
 
 namespace larkspur::gui {
 

@@ -6,7 +6,7 @@
 
 #include "editing/cell_text.h"
 #include "editing/parameter_limits.h"
-#include "editor/ug_excel.h"
+#include "gui/editor/ug_excel.h"
 
 namespace larkspur::gui {
 

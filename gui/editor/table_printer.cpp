@@ -1,4 +1,4 @@
-#include "editor/table_printer.h"
+#include "gui/editor/table_printer.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "base/ui_text.h"
 #include "document/larkspur_doc.h"
-#include "editor/excel_look.h"
+#include "gui/base/ui_text.h"
+#include "gui/editor/ug_excel_look.h"
 
 namespace larkspur::gui {
 

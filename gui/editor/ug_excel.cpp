@@ -1,4 +1,4 @@
-#include "editor/ug_excel.h"
+#include "gui/editor/ug_excel.h"
 
 #include <QColorDialog>
 #include <QContextMenuEvent>
@@ -9,8 +9,8 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
-#include "editor/excel_headings.h"
-#include "editor/excel_look.h"
+#include "gui/editor/ug_excel_headings.h"
+#include "gui/editor/ug_excel_look.h"
 
 namespace larkspur::gui {
 

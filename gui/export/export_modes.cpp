@@ -1,8 +1,8 @@
-#include "export/export_modes.h"
+#include "gui/export/export_modes.h"
 
-#include "export/fftlpc_export.h"
-#include "export/sonogram_export.h"
-#include "export/tracks_export.h"
+#include "gui/export/fft_lpc_export.h"
+#include "gui/export/spectrogram_export.h"
+#include "gui/export/tracks_export.h"
 
 namespace larkspur::gui {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "export/export_mode.h"
+#include "gui/export/export_mode.h"
 
 namespace larkspur::gui {
 

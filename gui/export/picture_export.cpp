@@ -1,4 +1,4 @@
-#include "export/picture_export.h"
+#include "gui/export/picture_export.h"
 
 #include <QFile>
 #include <QString>
@@ -9,8 +9,8 @@
 #include "arg_reader.h"
 #include "cli_errors.h"
 #include "document/whole_file.h"
-#include "export/export_modes.h"
-#include "export/picture_writer.h"
+#include "gui/export/export_modes.h"
+#include "gui/export/picture_writer.h"
 
 namespace larkspur::gui {
 

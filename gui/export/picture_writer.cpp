@@ -1,4 +1,4 @@
-#include "export/picture_writer.h"
+#include "gui/export/picture_writer.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -8,7 +8,7 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
-#include "views/bitmap_file.h"
+#include "gui/views/bitmap_file.h"
 
 namespace larkspur::gui {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "export/export_mode.h"
+#include "gui/export/export_mode.h"
 
 namespace larkspur::gui {
 

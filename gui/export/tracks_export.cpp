@@ -1,4 +1,4 @@
-#include "export/tracks_export.h"
+#include "gui/export/tracks_export.h"
 
 #include <QPainter>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "arg_reader.h"
 #include "cli_errors.h"
 #include "document/larkspur_doc.h"
-#include "views/entry_pane_picture.h"
+#include "gui/views/entry_pane_picture.h"
 
 namespace larkspur::gui {
 

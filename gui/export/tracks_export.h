@@ -3,7 +3,7 @@
 // for the table: its tracks over the bands and grids, and over a recording's spectrogram and
 // pitch (the tracing pane) when the document has one or --recording names one.
 
-#include "export/export_mode.h"
+#include "gui/export/export_mode.h"
 
 namespace larkspur::gui {
 

@@ -1,4 +1,4 @@
-#include "graphical/freq_input_wnd.h"
+#include "gui/graphical/freq_input_wnd.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -7,8 +7,8 @@
 
 #include "document/larkspur_doc.h"
 #include "editing/traced_tracks.h"
-#include "editor/larkspur_view.h"
 #include "graphical/traced_entry.h"
+#include "gui/editor/larkspur_view.h"
 
 namespace larkspur::gui {
 

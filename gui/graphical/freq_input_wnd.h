@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
-#include "views/entry_pane_picture.h"
 #include "graphical/traced_entry.h"
+#include "gui/views/entry_pane_picture.h"
 
 namespace larkspur {
 class CLarkspurDoc;

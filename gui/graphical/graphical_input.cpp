@@ -1,17 +1,17 @@
-#include "graphical/graphical_input.h"
+#include "gui/graphical/graphical_input.h"
 
 #include <QColorDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 
-#include "app/document_frame.h"
-#include "app/document_session.h"
-#include "base/command_ids.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
-#include "editor/larkspur_view.h"
-#include "graphical/freq_input_wnd.h"
+#include "gui/app/document_frame.h"
+#include "gui/app/document_session.h"
+#include "gui/base/command_ids.h"
+#include "gui/editor/larkspur_view.h"
+#include "gui/graphical/freq_input_wnd.h"
 
 namespace larkspur::gui {
 

@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <array>
 
-#include "base/command_target.h"
-#include "graphical/track_entry.h"
+#include "graphical/graphical_input_tracks.h"
+#include "gui/base/command_target.h"
 
 class QAbstractButton;
 class QPushButton;

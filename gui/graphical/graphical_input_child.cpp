@@ -1,13 +1,13 @@
-#include "graphical/graphical_input_child.h"
+#include "gui/graphical/graphical_input_child.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
 
-#include "app/document_session.h"
-#include "app/larkspur_app.h"
-#include "app/main_frame.h"
 #include "document/larkspur_doc.h"
-#include "graphical/graphical_input.h"
+#include "gui/app/document_session.h"
+#include "gui/app/larkspur_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/graphical/graphical_input.h"
 
 namespace larkspur::gui {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The child frame of the graphical entry view, at most one per document.
 
-#include "app/document_frame.h"
+#include "gui/app/document_frame.h"
 
 namespace larkspur::gui {
 

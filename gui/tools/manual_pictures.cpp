@@ -1,5 +1,5 @@
 // Takes the manual's screenshots from the real program, offscreen: the main window with a table,
-// the drop-down menus, the sonogram window with its time cursor, the dialogs the menus open, the
+// the drop-down menus, the spectrogram window with its time cursor, the dialogs the menus open, the
 // FFT/LPC window, the about box and the progress window.
 // Usage: QT_QPA_PLATFORM=offscreen larkspur-manual_pictures EXAMPLE.kpf OUTPUT_FOLDER
 
@@ -17,20 +17,20 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/about_dlg.h"
-#include "app/document_frame.h"
-#include "app/document_session.h"
-#include "app/fft_lpc_frame.h"
-#include "app/larkspur_app.h"
-#include "app/main_frame.h"
-#include "app/progress_dialog.h"
-#include "app/sonogram_frame.h"
 #include "audio/wave_file.h"
-#include "base/command_ids.h"
-#include "editor/larkspur_view.h"
-#include "views/form_fft_lpc.h"
-#include "views/sonogram_pane.h"
-#include "views/sonogram_view.h"
+#include "gui/app/about_dlg.h"
+#include "gui/app/document_frame.h"
+#include "gui/app/document_session.h"
+#include "gui/app/fft_lpc_frame.h"
+#include "gui/app/larkspur_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/progress_dialog.h"
+#include "gui/app/spectrogram_frame.h"
+#include "gui/base/command_ids.h"
+#include "gui/editor/larkspur_view.h"
+#include "gui/views/form_fft_lpc.h"
+#include "gui/views/spectrogram_pane.h"
+#include "gui/views/spectrogram_view.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
@@ -82,9 +82,9 @@ void Click(QWidget* widget, QPoint at) {
     QApplication::sendEvent(widget, &release);
 }
 
-// The main window, taller, with a short table window and the table's sonogram window over it,
+// The main window, taller, with a short table window and the table's spectrogram window over it,
 // its time cursor a third of the way in; the window is closed and the sizes put back after.
-void GrabSonogramWindow(CMainFrame* main, const QString& name) {
+void GrabSpectrogramWindow(CMainFrame* main, const QString& name) {
     CDocumentFrame* table = main->ActiveDocumentFrame();
     if (table == nullptr) return;
     const QSize mainSize = main->size();
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
                                "menu_play.png",    "menu_options.png",       "menu_view.png",
                                "menu_window.png",  "menu_help.png"};
     for (int i = 0; i < menus.size(); ++i) GrabMenu(main, i, menus[i]);
-    GrabSonogramWindow(main, "sonogram_window.png");
+    GrabSpectrogramWindow(main, "spectrogram_window.png");
 
     GrabDialogOf(main, cmd::kOptionsFile, "dialog_file_options.png");
     GrabDialogOf(main, cmd::kOptionsParameters, "dialog_parameters.png");
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     GrabDialogOf(main, cmd::kAppAbout, "about_box.png");
     GrabDialogOf(main, cmd::kSaveSelectedParameters, "dialog_save_selected.png");
     GrabDialogOf(main, cmd::kOptionsFftLpc, "dialog_fft_lpc_options.png");
-    GrabDialogOf(main, cmd::kOptionsSpectrogram, "dialog_sonogram_options.png");
+    GrabDialogOf(main, cmd::kOptionsSpectrogram, "dialog_spectrogram_options.png");
     GrabDialogOf(main, cmd::kOptionsPitch, "dialog_pitch_options.png");
     GrabFftLpcWindow(main, "fft_lpc_window.png");
 

@@ -1,4 +1,4 @@
-#include "views/bitmap_file.h"
+#include "gui/views/bitmap_file.h"
 
 #include <QApplication>
 #include <QFile>
@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <exception>
 
-#include "base/ui_text.h"
 #include "common/saturating_trunc.h"
 #include "document/user_interaction.h"
 #include "document/whole_file.h"
+#include "gui/base/ui_text.h"
 
 namespace larkspur::gui {
 

@@ -1,4 +1,4 @@
-#include "views/check_plot.h"
+#include "gui/views/check_plot.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -7,8 +7,8 @@
 #include <array>
 #include <cmath>
 
-#include "views/plot_grids.h"
-#include "views/plot_text.h"
+#include "gui/views/plot_grids.h"
+#include "gui/views/plot_text.h"
 
 namespace larkspur::gui {
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 
 #include "analysis/stimulus_check.h"
-#include "views/plot_rect.h"
+#include "gui/views/plot_rect.h"
 
 class QPainter;
 

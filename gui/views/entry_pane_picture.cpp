@@ -1,11 +1,11 @@
-#include "views/entry_pane_picture.h"
+#include "gui/views/entry_pane_picture.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 
 #include "document/larkspur_doc.h"
-#include "views/plot_drawing.h"
+#include "gui/views/plot_drawing.h"
 
 namespace larkspur::gui {
 

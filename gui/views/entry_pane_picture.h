@@ -9,8 +9,8 @@
 #include <array>
 
 #include "analysis/tracing.h"
+#include "graphical/graphical_input_tracks.h"
 #include "graphical/track_dots.h"
-#include "graphical/track_entry.h"
 
 class QPainter;
 

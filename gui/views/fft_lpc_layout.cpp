@@ -1,4 +1,4 @@
-#include "views/fft_lpc_layout.h"
+#include "gui/views/fft_lpc_layout.h"
 
 namespace larkspur::gui {
 

@@ -3,7 +3,7 @@
 // bitmap below a 20-pixel margin for the labels, on a printed page inside the page's rectangle.
 // Rectangles hold left, top, right and bottom; right and bottom are one past the last pixel.
 
-#include "views/plot_rect.h"
+#include "gui/views/plot_rect.h"
 
 namespace larkspur::gui {
 

@@ -1,4 +1,4 @@
-#include "views/fft_lpc_plot.h"
+#include "gui/views/fft_lpc_plot.h"
 
 #include <QFont>
 #include <QPainter>
@@ -8,7 +8,7 @@
 
 #include "common/saturating_trunc.h"
 #include "document/settings.h"
-#include "views/plot_text.h"
+#include "gui/views/plot_text.h"
 
 namespace larkspur::gui {
 

@@ -8,7 +8,7 @@
 #include <array>
 
 #include "analysis/analysis_panes.h"
-#include "views/fft_lpc_layout.h"
+#include "gui/views/fft_lpc_layout.h"
 
 class QPainter;
 

@@ -1,4 +1,4 @@
-#include "views/form_fft_lpc.h"
+#include "gui/views/form_fft_lpc.h"
 
 #include <QColorDialog>
 #include <QGroupBox>
@@ -13,11 +13,11 @@
 #include <algorithm>
 
 #include "analysis/analysis_settings.h"
-#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
-#include "views/bitmap_file.h"
-#include "views/plot_text.h"
-#include "views/print_page.h"
+#include "gui/base/command_ids.h"
+#include "gui/views/bitmap_file.h"
+#include "gui/views/plot_text.h"
+#include "gui/views/print_page.h"
 
 namespace larkspur::gui {
 

@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "analysis/analysis_panes.h"
-#include "base/command_target.h"
-#include "base/dialog_folders.h"
 #include "document/settings.h"
-#include "views/fft_lpc_plot.h"
+#include "gui/base/command_target.h"
+#include "gui/base/dialog_folders.h"
+#include "gui/views/fft_lpc_plot.h"
 
 class QGroupBox;
 class QLabel;

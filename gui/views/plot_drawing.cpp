@@ -1,4 +1,4 @@
-#include "views/plot_drawing.h"
+#include "gui/views/plot_drawing.h"
 
 #include <QImage>
 #include <QPainter>

@@ -8,12 +8,12 @@
 #include <QColor>
 #include <span>
 
-#include "analysis/sonogram.h"
-#include "views/bitmap_file.h"
-#include "views/plot_grids.h"
-#include "views/plot_rect.h"
-#include "views/plot_text.h"
-#include "views/print_page.h"
+#include "analysis/spectrogram.h"
+#include "gui/views/bitmap_file.h"
+#include "gui/views/plot_grids.h"
+#include "gui/views/plot_rect.h"
+#include "gui/views/plot_text.h"
+#include "gui/views/print_page.h"
 
 class QPainter;
 

@@ -1,11 +1,11 @@
-#include "views/plot_grids.h"
+#include "gui/views/plot_grids.h"
 
 #include <QPainter>
 #include <array>
 #include <cstdio>
 
-#include "base/ui_text.h"
-#include "views/plot_text.h"
+#include "gui/base/ui_text.h"
+#include "gui/views/plot_text.h"
 
 namespace larkspur::gui {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <vector>
 
-#include "views/plot_rect.h"
+#include "gui/views/plot_rect.h"
 
 class QPainter;
 

@@ -1,4 +1,4 @@
-#include "views/plot_text.h"
+#include "gui/views/plot_text.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>

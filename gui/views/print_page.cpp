@@ -1,4 +1,4 @@
-#include "views/print_page.h"
+#include "gui/views/print_page.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -6,10 +6,10 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-#include "base/ui_text.h"
 #include "document/user_interaction.h"
-#include "editor/table_printer.h"
-#include "views/plot_text.h"
+#include "gui/base/ui_text.h"
+#include "gui/editor/table_printer.h"
+#include "gui/views/plot_text.h"
 
 namespace larkspur::gui {
 

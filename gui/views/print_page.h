@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-#include "views/plot_rect.h"
+#include "gui/views/plot_rect.h"
 
 class QPainter;
 class QPrinter;

@@ -222,12 +222,12 @@ TEST(AutocorrelationTrack, IsTheSameForAnyThreadCountAndFollowsTheSetting) {
 
     Settings settings;
     EXPECT_EQ(PitchOptionsFrom(settings).method, PitchMethod::Cepstral);
-    settings.pitchReserved1 = 1;
+    settings.pitchMethod = 1;
     EXPECT_EQ(PitchOptionsFrom(settings).method, PitchMethod::Autocorrelation);
-    settings.pitchReserved1 = 7;
+    settings.pitchMethod = 7;
     EXPECT_EQ(PitchOptionsFrom(settings).method, PitchMethod::Cepstral);
 
-    settings.pitchReserved1 = 1;
+    settings.pitchMethod = 1;
     PitchTrack viaSettings;
     PitchOptions options = PitchOptionsFrom(settings);
     options.threads = 1;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/analysis_workspace.h"
+#include "analysis/math_func.h"
 
 namespace larkspur {
 namespace {

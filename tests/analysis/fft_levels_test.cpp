@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "analysis/analysis_workspace.h"
+#include "analysis/math_func.h"
 
 namespace larkspur {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "analysis/analysis_workspace.h"
+#include "analysis/math_func.h"
 #include "test_signals.h"
 
 namespace larkspur {

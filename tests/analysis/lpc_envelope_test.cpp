@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/analysis_workspace.h"
+#include "analysis/math_func.h"
 #include "test_signals.h"
 
 namespace larkspur {

@@ -14,7 +14,7 @@
 
 #include "analysis/cepstral_pitch.h"
 #include "analysis/pitch_track.h"
-#include "analysis/sonogram.h"
+#include "analysis/spectrogram.h"
 #include "literal_analysis.h"
 #include "test_signals.h"
 

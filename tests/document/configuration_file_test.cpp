@@ -215,7 +215,7 @@ void MakeUnusualDocument(CLarkspurDoc& doc) {
     s.pitchDisplayLowHz = 20;
     s.pitchFrequencyGrid = true;
     s.pitchFrequencyGridHz = 25;
-    s.pitchReserved1 = 7;
+    s.pitchMethod = 7;
     s.pitchReserved2 = 8;
 }
 
@@ -283,7 +283,7 @@ TEST(ConfigurationFile, AnyNonZeroOptionFlagReadsAsOnAndIsStoredAsOne) {
     // spectrogramTimeGrid, pitchFrequencyGrid.
     const std::size_t flags[] = {27584, 27596, 27640, 27648, 27680, 27728};
     for (std::size_t at : flags) PutI32At(bytes, at, 2);
-    PutI32At(bytes, 27736, 2);  // pitchReserved1 is kept as it is
+    PutI32At(bytes, 27736, 2);  // pitchMethod is kept as it is
     const ConfigurationRecord record = DecodeConfiguration(bytes);
     const Settings& s = record.settings;
     EXPECT_TRUE(s.fftColour);
@@ -292,7 +292,7 @@ TEST(ConfigurationFile, AnyNonZeroOptionFlagReadsAsOnAndIsStoredAsOne) {
     EXPECT_TRUE(s.spectrogramSizeInInches);
     EXPECT_TRUE(s.spectrogramTimeGrid);
     EXPECT_TRUE(s.pitchFrequencyGrid);
-    EXPECT_EQ(s.pitchReserved1, 2);
+    EXPECT_EQ(s.pitchMethod, 2);
     const auto again = EncodeConfiguration(record);
     for (std::size_t at : flags) EXPECT_EQ(I32At(again, at), 1) << at;
     EXPECT_EQ(I32At(again, 27736), 2);

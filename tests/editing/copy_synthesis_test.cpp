@@ -105,7 +105,7 @@ std::vector<std::uint8_t> SynthesizedRecording() {
 TEST(CopySynthesis, TheCopyIsSilentWhereTheRecordingIsAndVoicedAtItsF0) {
     const std::vector<std::uint8_t> wave = SynthesizedRecording();
     CLarkspurDoc doc;
-    doc.settings.pitchReserved1 = 1;  // autocorrelation
+    doc.settings.pitchMethod = 1;  // autocorrelation
     ASSERT_TRUE(ReadAudioFile(doc, std::span<const std::uint8_t>(wave)));
     doc.table.Rebuild(doc.currentChannel.columnCount, doc.currentChannel.parameters, true);
     ASSERT_EQ(doc.table.ColumnCount(), kColumns);
@@ -196,7 +196,7 @@ TEST(CopySynthesis, TheCopyHasTheRecordingsFormantsAndLevels) {
         11025);
 
     CLarkspurDoc doc;
-    doc.settings.pitchReserved1 = 1;
+    doc.settings.pitchMethod = 1;
     ASSERT_TRUE(ReadAudioFile(doc, std::span<const std::uint8_t>(wave)));
     doc.table.Rebuild(doc.currentChannel.columnCount, doc.currentChannel.parameters, true);
     TracingAnalysis analysis;

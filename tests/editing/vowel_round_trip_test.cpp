@@ -7,7 +7,7 @@
 
 #include "analysis/analysis_settings.h"
 #include "analysis/pitch_track.h"
-#include "analysis/sonogram.h"
+#include "analysis/spectrogram.h"
 #include "analysis/tracing.h"
 #include "audio/wave_file.h"
 #include "document/larkspur_doc.h"

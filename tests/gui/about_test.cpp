@@ -7,13 +7,13 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 
-#include "app/about_dlg.h"
-#include "app/help_window.h"
-#include "app/label.h"
-#include "app/larkspur_app.h"
-#include "app/main_frame.h"
-#include "app/picture_ctrl.h"
-#include "base/command_ids.h"
+#include "gui/app/about_dlg.h"
+#include "gui/app/help_window.h"
+#include "gui/app/label.h"
+#include "gui/app/larkspur_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/picture_ctrl.h"
+#include "gui/base/command_ids.h"
 #include "gui_test_support.h"
 
 using namespace larkspur;

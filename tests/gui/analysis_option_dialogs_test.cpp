@@ -17,14 +17,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "base/command_ids.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
 #include "document/whole_file.h"
-#include "editor/larkspur_view.h"
-#include "editor/option_fft_lpc_dialog.h"
-#include "editor/option_pitch_dialog.h"
-#include "editor/option_sonogram_dialog.h"
+#include "gui/base/command_ids.h"
+#include "gui/editor/larkspur_view.h"
+#include "gui/editor/option_fft_lpc.h"
+#include "gui/editor/option_pitch.h"
+#include "gui/editor/option_spectrogram.h"
 #include "gui_test_support.h"
 
 using namespace larkspur;
@@ -421,9 +421,9 @@ class AnalysisOptionDialogsTest : public QObject {
     }
 
     void pitchMethodButtonsChooseTheTrackerAndStoreIt() {
-        // pitchReserved1 lies after the four doubles and four integers of the pitch block.
+        // pitchMethod lies after the four doubles and four integers of the pitch block.
         constexpr int kPitchMethodOffset = 27736;
-        QCOMPARE(doc_->settings.pitchReserved1, 0);
+        QCOMPARE(doc_->settings.pitchMethod, 0);
         ModalScript script;
         QString texts;
         bool cepstralFirst = false;
@@ -440,7 +440,7 @@ class AnalysisOptionDialogsTest : public QObject {
         QVERIFY(script.Done());
         QVERIFY(cepstralFirst);
         QCOMPARE(texts, QString("Cepstral|AutoCorrolation"));
-        QCOMPARE(doc_->settings.pitchReserved1, 1);
+        QCOMPARE(doc_->settings.pitchMethod, 1);
         QCOMPARE(IntAt(FileBytes(configPath_), kPitchMethodOffset), 1);
 
         // Reopened, the dialog shows the stored method; Cancel changes nothing.
@@ -454,7 +454,7 @@ class AnalysisOptionDialogsTest : public QObject {
         QVERIFY(view_->HandleCommand(cmd::kOptionsPitch));
         QVERIFY(again.Done());
         QVERIFY(autocorrelationShown);
-        QCOMPARE(doc_->settings.pitchReserved1, 1);
+        QCOMPARE(doc_->settings.pitchMethod, 1);
         QCOMPARE(IntAt(FileBytes(configPath_), kPitchMethodOffset), 1);
     }
 

@@ -6,11 +6,11 @@
 #include <QMdiArea>
 #include <QSettings>
 
-#include "app/document_frame.h"
-#include "app/document_session.h"
-#include "app/larkspur_app.h"
-#include "app/main_frame.h"
-#include "base/command_ids.h"
+#include "gui/app/document_frame.h"
+#include "gui/app/document_session.h"
+#include "gui/app/larkspur_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/base/command_ids.h"
 #include "gui_test_support.h"
 #include "program_fixture.h"
 

@@ -1,18 +1,18 @@
 // How the core's failures reach the user: the texts of the one report, built from exceptions the
 // core really throws, and the open and save commands that show them, one message box each.
 
-#include "app/failure_report.h"
+#include "gui/app/failure_report.h"
 
 #include <QDir>
 #include <QSettings>
 
-#include "app/document_frame.h"
-#include "app/document_session.h"
-#include "app/larkspur_app.h"
-#include "app/main_frame.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
 #include "document/whole_file.h"
+#include "gui/app/document_frame.h"
+#include "gui/app/document_session.h"
+#include "gui/app/larkspur_app.h"
+#include "gui/app/main_frame.h"
 #include "gui_test_support.h"
 
 using namespace larkspur;

@@ -2,7 +2,7 @@
 // call by call (texts with their positions, lines with their pens), for the absolute and the
 // relative scale, with and without grids, and the layouts of the screen, a bitmap and a page.
 
-#include "views/fft_lpc_plot.h"
+#include "gui/views/fft_lpc_plot.h"
 
 #include <QPaintEngine>
 #include <QPaintEngineState>
@@ -10,8 +10,8 @@
 #include <QPainterPath>
 #include <QTest>
 
+#include "gui/views/fft_lpc_layout.h"
 #include "gui_test_support.h"
-#include "views/fft_lpc_layout.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;

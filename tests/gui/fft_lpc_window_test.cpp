@@ -18,17 +18,17 @@
 #include <QScreen>
 #include <QSettings>
 
-#include "app/document_frame.h"
-#include "app/document_session.h"
-#include "app/larkspur_app.h"
-#include "app/main_frame.h"
-#include "base/command_ids.h"
-#include "editor/larkspur_view.h"
-#include "editor/my_cug.h"
+#include "gui/app/document_frame.h"
+#include "gui/app/document_session.h"
+#include "gui/app/larkspur_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/base/command_ids.h"
+#include "gui/editor/larkspur_view.h"
+#include "gui/editor/my_cug.h"
+#include "gui/views/form_fft_lpc.h"
+#include "gui/views/plot_text.h"
 #include "gui_test_support.h"
 #include "tool_output.h"
-#include "views/form_fft_lpc.h"
-#include "views/plot_text.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;

@@ -9,18 +9,18 @@
 #include <QSettings>
 #include <QUrl>
 
-#include "app/document_frame.h"
-#include "app/document_session.h"
-#include "app/fft_lpc_frame.h"
-#include "app/larkspur_app.h"
-#include "app/main_frame.h"
-#include "app/sonogram_frame.h"
-#include "base/command_ids.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
 #include "document/synthesis_run.h"
 #include "document/whole_file.h"
+#include "gui/app/document_frame.h"
+#include "gui/app/document_session.h"
+#include "gui/app/fft_lpc_frame.h"
+#include "gui/app/larkspur_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/spectrogram_frame.h"
+#include "gui/base/command_ids.h"
 #include "gui_test_support.h"
 #include "program_fixture.h"
 

@@ -8,11 +8,6 @@
 #include <QRadioButton>
 #include <QSettings>
 
-#include "app/document_frame.h"
-#include "app/document_session.h"
-#include "app/larkspur_app.h"
-#include "app/main_frame.h"
-#include "base/command_ids.h"
 #include "document/cell_table.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
@@ -22,11 +17,16 @@
 #include "editing/table_build.h"
 #include "editing/table_commands.h"
 #include "editing/table_length.h"
-#include "editor/larkspur_view.h"
-#include "editor/my_cug.h"
-#include "graphical/freq_input_wnd.h"
-#include "graphical/graphical_input.h"
-#include "graphical/graphical_input_child.h"
+#include "gui/app/document_frame.h"
+#include "gui/app/document_session.h"
+#include "gui/app/larkspur_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/base/command_ids.h"
+#include "gui/editor/larkspur_view.h"
+#include "gui/editor/my_cug.h"
+#include "gui/graphical/freq_input_wnd.h"
+#include "gui/graphical/graphical_input.h"
+#include "gui/graphical/graphical_input_child.h"
 #include "gui_test_support.h"
 #include "synthesis/klatt_engine.h"
 
@@ -484,7 +484,7 @@ class GraphicalEntryTest : public QObject {
         CDocumentSession* recording = app_->OpenDocumentFile(wav);
         QVERIFY(recording != nullptr);
         CLarkspurDoc& doc = recording->Doc();
-        doc.settings.pitchReserved1 = 1;  // the autocorrelation tracker
+        doc.settings.pitchMethod = 1;  // the autocorrelation tracker
         CGraphicalInput* view = Open(cmd::kTrace, recording);
         QVERIFY(view != nullptr);
         QVERIFY(!view->CopySynthesisButton()->isHidden());

@@ -8,11 +8,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "editing/selection.h"
-#include "editor/larkspur_view.h"
-#include "editor/my_cug.h"
+#include "gui/base/command_ids.h"
+#include "gui/editor/larkspur_view.h"
+#include "gui/editor/my_cug.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;

@@ -16,11 +16,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
 #include "editing/continuum_files.h"
-#include "editor/larkspur_view.h"
+#include "gui/base/command_ids.h"
+#include "gui/editor/larkspur_view.h"
 #include "gui_test_support.h"
 
 using namespace larkspur;

@@ -7,18 +7,18 @@
 #include <QSettings>
 #include <QSignalSpy>
 
-#include "app/document_frame.h"
-#include "app/document_session.h"
-#include "app/larkspur_app.h"
-#include "app/main_frame.h"
-#include "app/menu_and_toolbar_tables.h"
-#include "base/command_ids.h"
-#include "editor/larkspur_view.h"
-#include "editor/my_cug.h"
-#include "graphical/graphical_input.h"
-#include "graphical/graphical_input_child.h"
+#include "gui/app/document_frame.h"
+#include "gui/app/document_session.h"
+#include "gui/app/larkspur_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/menu_and_toolbar_tables.h"
+#include "gui/base/command_ids.h"
+#include "gui/editor/larkspur_view.h"
+#include "gui/editor/my_cug.h"
+#include "gui/graphical/graphical_input.h"
+#include "gui/graphical/graphical_input_child.h"
+#include "gui/views/entry_pane_picture.h"
 #include "gui_test_support.h"
-#include "views/entry_pane_picture.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;

@@ -14,14 +14,14 @@
 #include <QToolBar>
 #include <algorithm>
 
-#include "app/document_frame.h"
-#include "app/document_session.h"
-#include "app/larkspur_app.h"
-#include "app/main_frame.h"
-#include "base/command_ids.h"
 #include "editing/selection.h"
-#include "editor/larkspur_view.h"
-#include "editor/my_cug.h"
+#include "gui/app/document_frame.h"
+#include "gui/app/document_session.h"
+#include "gui/app/larkspur_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/base/command_ids.h"
+#include "gui/editor/larkspur_view.h"
+#include "gui/editor/my_cug.h"
 #include "gui_test_support.h"
 #include "program_fixture.h"
 #include "synthesis/parameter_set.h"

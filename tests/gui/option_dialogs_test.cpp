@@ -15,15 +15,15 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
-#include "editor/larkspur_view.h"
-#include "editor/my_cug.h"
-#include "editor/option_file_dialog.h"
-#include "editor/option_parameters_dialog.h"
-#include "editor/parameter_settings_dialog.h"
-#include "editor/parameters_grid.h"
 #include "grid_test_support.h"
+#include "gui/base/command_ids.h"
+#include "gui/editor/dialog_parameter_settings.h"
+#include "gui/editor/larkspur_view.h"
+#include "gui/editor/my_cug.h"
+#include "gui/editor/option_file.h"
+#include "gui/editor/option_parameters.h"
+#include "gui/editor/parameters_grid.h"
 #include "table_view_fixture.h"
 
 using namespace larkspur;

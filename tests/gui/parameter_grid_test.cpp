@@ -9,11 +9,11 @@
 #include "document/larkspur_doc.h"
 #include "editing/selection.h"
 #include "editing/undo.h"
-#include "editor/excel_look.h"
-#include "editor/larkspur_view.h"
-#include "editor/my_cug.h"
-#include "editor/parameter_table_model.h"
 #include "grid_test_support.h"
+#include "gui/editor/larkspur_view.h"
+#include "gui/editor/my_cug.h"
+#include "gui/editor/parameter_table_model.h"
+#include "gui/editor/ug_excel_look.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;

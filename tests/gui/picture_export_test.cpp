@@ -13,9 +13,9 @@
 #include "batch_document.h"
 #include "document/larkspur_doc.h"
 #include "export_process.h"
+#include "gui/views/spectrogram_picture.h"
 #include "gui_test_support.h"
 #include "tool_output.h"
-#include "views/sonogram_picture.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "audio/sound_out.h"
 #include "document/user_interaction.h"
+#include "gui/audio/sound_out.h"
 #include "gui_test_support.h"
 #include "sound_server.h"
 

@@ -4,12 +4,12 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
-#include "app/document_session.h"
-#include "app/larkspur_app.h"
-#include "app/main_frame.h"
-#include "audio/sound_out.h"
-#include "base/command_ids.h"
 #include "document/user_interaction.h"
+#include "gui/app/document_session.h"
+#include "gui/app/larkspur_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/audio/sound_out.h"
+#include "gui/base/command_ids.h"
 #include "gui_test_support.h"
 
 using namespace larkspur;

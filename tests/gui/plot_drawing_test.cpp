@@ -3,7 +3,7 @@
 // the dashed grids and the automatic time steps, the printed page layout, and the bitmap file
 // read back by Qt and by ImageMagick.
 
-#include "views/plot_drawing.h"
+#include "gui/views/plot_drawing.h"
 
 #include <QFile>
 #include <QImage>

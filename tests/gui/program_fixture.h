@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "app/larkspur_app.h"
+#include "gui/app/larkspur_app.h"
 
 namespace larkspur::gui::test {
 

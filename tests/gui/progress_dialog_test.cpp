@@ -1,6 +1,6 @@
 // The progress window: yellow area, the kind's text, the white bar that Step fills with red.
 
-#include "app/progress_dialog.h"
+#include "gui/app/progress_dialog.h"
 
 #include <QElapsedTimer>
 #include <QFontMetrics>

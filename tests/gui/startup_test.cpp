@@ -5,13 +5,13 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "app/document_frame.h"
-#include "app/document_session.h"
-#include "app/larkspur_app.h"
-#include "app/main_frame.h"
-#include "app/message_box_interaction.h"
-#include "app/progress_dialog.h"
 #include "document/configuration_file.h"
+#include "gui/app/document_frame.h"
+#include "gui/app/document_session.h"
+#include "gui/app/larkspur_app.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/message_box_interaction.h"
+#include "gui/app/progress_dialog.h"
 #include "gui_test_support.h"
 
 using namespace larkspur;

@@ -12,13 +12,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "editing/cell_ops.h"
 #include "editing/table_build.h"
-#include "editor/larkspur_view.h"
-#include "editor/table_printer.h"
 #include "grid_test_support.h"
+#include "gui/base/command_ids.h"
+#include "gui/editor/larkspur_view.h"
+#include "gui/editor/table_printer.h"
 #include "tool_output.h"
 
 using namespace larkspur;

@@ -8,7 +8,7 @@
 
 #include "document/larkspur_doc.h"
 #include "document/user_interaction.h"
-#include "editor/larkspur_view.h"
+#include "gui/editor/larkspur_view.h"
 
 namespace larkspur::gui::test {
 

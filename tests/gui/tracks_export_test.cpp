@@ -16,7 +16,7 @@
 #include "document/larkspur_doc.h"
 #include "editing/table_length.h"
 #include "export_process.h"
-#include "graphical/freq_input_wnd.h"
+#include "gui/graphical/freq_input_wnd.h"
 #include "gui_test_support.h"
 
 using namespace larkspur;

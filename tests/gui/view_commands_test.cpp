@@ -12,14 +12,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "base/command_ids.h"
 #include "document/larkspur_doc.h"
 #include "editing/selection.h"
-#include "editor/add_column_dialog.h"
-#include "editor/add_subtract_dialog.h"
-#include "editor/larkspur_view.h"
-#include "editor/my_cug.h"
 #include "grid_test_support.h"
+#include "gui/base/command_ids.h"
+#include "gui/editor/add_column.h"
+#include "gui/editor/dialog_add_subtract.h"
+#include "gui/editor/larkspur_view.h"
+#include "gui/editor/my_cug.h"
 #include "table_view_fixture.h"
 
 using namespace larkspur;

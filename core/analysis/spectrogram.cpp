@@ -1,0 +1,176 @@
+#include "analysis/spectrogram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "analysis/math_func.h"
+#include "analysis/nyquist_hold.h"
+#include "analysis/parallel_range.h"
+#include "common/saturating_trunc.h"
+#include "document/progress.h"
+
+namespace larkspur {
+
+namespace {
+
+constexpr int kLargestSpectrogramFrame = 8192;
+// The spectrum frame is copied with this many samples beyond its N (pre-emphasis reads one).
+constexpr int kSpectrumFrameMargin = 10;
+// The LPC frame is copied with this many samples beyond its length.
+constexpr int kLpcFrameMargin = 5;
+// The frame arrays are this much longer than the largest frame they take.
+constexpr int kFrameSlack = 50;
+// The LPC frame array holds at least this many values: the 128 levels of the inverse filter
+// with room to spare, whatever the order.
+constexpr int kSmallestLpcFrameArray = 138;
+constexpr int kLpcFrameSlack = 20;
+constexpr int kLevelRowsSlack = 10;
+
+// Per-thread working storage: the analysis object and the two frame arrays.
+struct ColumnWorker {
+    CMathFunc math;
+    std::vector<double> frame;
+    std::vector<double> lpcFrame;
+};
+
+int LpcFrameLength(double sampleRate, int order) {
+    // The analysis stops at order 400, and so does the frame length: an absurd order from a
+    // configuration file must not make frames of millions of samples.
+    if (order <= 0) return 0;
+    return SaturatingTrunc(sampleRate / 1000.0) * std::min(order, kMaxLpcOrder);
+}
+
+double ColumnCost(const SpectrogramOptions& options, int rows, int lpcLength) {
+    const double n = options.windowPoints;
+    double cost = 6.0 * n * std::log2(std::max(2.0, n)) + 20.0 * rows;
+    if (options.showFormants) {
+        const double order = options.lpcOrder;
+        cost += 2.0 * lpcLength * order + 600.0 * order * order;
+    }
+    return cost;
+}
+
+}  // namespace
+
+FormantColumn RoundedCandidates(const FormantResult* result) {
+    FormantColumn column{};
+    if (result == nullptr) return column;
+    for (std::size_t k = 0; k < column.size(); ++k) {
+        const double rounded = std::trunc(result->candidateFrequency[k] + 0.5);
+        column[k] = static_cast<std::int16_t>(std::clamp(rounded, 0.0, 32767.0));
+    }
+    return column;
+}
+
+double Spectrogram::ColumnMaximum(int column) const {
+    const double* levelsOfColumn = Column(column);
+    return rows > 0 ? *std::max_element(levelsOfColumn, levelsOfColumn + rows) : 0.0;
+}
+
+int SpectrogramRows(int paneHeight) {
+    return paneHeight - PitchBandHeight(paneHeight);
+}
+
+int PitchBandHeight(int paneHeight) {
+    return 2 * (paneHeight / 7);
+}
+
+void NormaliseLevels(std::vector<double>& levels, int dynamicRangeDb) {
+    double maximum = -1e7;
+    for (double level : levels) maximum = std::max(maximum, level);
+    for (double& level : levels) {
+        level = level - maximum + dynamicRangeDb;
+        if (level < 0) level = 0;
+    }
+}
+
+bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& options, int columns,
+                        int rows, Spectrogram& out, ProgressSink* progress) {
+    out = Spectrogram{};
+    if (columns <= 0 || rows <= 0) return false;
+    out.columns = columns;
+    out.rows = rows;
+    out.levels.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0.0);
+    out.formants.assign(static_cast<std::size_t>(columns), FormantColumn{});
+    if (signal.sampleCount < kMinimumSpectrogramSamples) return false;
+    // The transform refuses other lengths; refusing them here keeps the frame sizes sane.
+    const int n = options.windowPoints;
+    if (n < 2 || n > kLargestSpectrogramFrame) return false;
+
+    NullProgress silent;
+    ProgressScope scope(progress ? *progress : silent, ProgressKind::Spectrogram);
+
+    const int lpcLength = LpcFrameLength(signal.sampleRate, options.lpcOrder);
+    const bool formants = options.showFormants && lpcLength > 0 && options.lpcOrder > 0;
+    const double step = signal.sampleCount / columns;
+    const std::size_t frameLength =
+        static_cast<std::size_t>(std::max({rows, n, lpcLength}) + kFrameSlack);
+
+    const int threads =
+        ChooseThreadCount(columns, ColumnCost(options, rows, lpcLength), options.threads);
+    std::vector<std::optional<ColumnWorker>> workers(static_cast<std::size_t>(threads));
+
+    auto analyseColumn = [&](int worker, int column) {
+        std::optional<ColumnWorker>& slot = workers[static_cast<std::size_t>(worker)];
+        if (!slot) {
+            slot.emplace();
+            slot->frame.resize(frameLength);
+            slot->lpcFrame.resize(static_cast<std::size_t>(std::max(
+                {lpcLength + kLpcFrameSlack, rows + kLevelRowsSlack, kSmallestLpcFrameArray})));
+        }
+        ColumnWorker& w = *slot;
+        const double pos = column * step;
+        const long long first = static_cast<long long>(pos);
+
+        // The spectrum frame: N + 10 samples (pre-emphasis reads one past the frame), zeros
+        // past the end of the signal.
+        signal.CopyFrom(first, n + kSpectrumFrameMargin, w.frame.data());
+        if (!w.math.FftSpectrum(w.frame, n, options.preEmphasis, FrameWindow::Hamming,
+                                Resampling::On, rows, options.frequencyRangeHz,
+                                signal.sampleRate)) {
+            return false;
+        }
+        HoldAboveNyquist(std::span<double>(w.frame.data(), static_cast<std::size_t>(rows)),
+                         options.frequencyRangeHz, signal.sampleRate);
+        std::copy_n(w.frame.begin(), rows,
+                    out.levels.begin() + static_cast<std::ptrdiff_t>(column) * rows);
+
+        if (formants) {
+            std::fill(w.lpcFrame.begin(), w.lpcFrame.end(), 0.0);
+            signal.CopyFrom(first, lpcLength + kLpcFrameMargin, w.lpcFrame.data());
+            const bool analysed = w.math.LpcSpectrum(
+                w.lpcFrame, options.lpcOrder, lpcLength, options.preEmphasis, FrameWindow::Hamming,
+                Resampling::Off, rows, options.frequencyRangeHz, signal.sampleRate,
+                FormantSearch::Run, LpcCurve::Skip);
+            out.formants[static_cast<std::size_t>(column)] =
+                RoundedCandidates(analysed ? w.math.LastFormants() : nullptr);
+        }
+        return true;
+    };
+    auto report = [&](int done) { scope.Step(columns, done); };
+
+    if (!ForEachIndex(columns, threads, analyseColumn, report)) {
+        out.formants.assign(static_cast<std::size_t>(columns), FormantColumn{});
+        return false;
+    }
+    NormaliseLevels(out.levels, options.dynamicRangeDb);
+    out.formantsReady = formants;
+    out.ready = true;
+    return true;
+}
+
+int SpectrogramValueAt(const Spectrogram& picture, int left, int top, int right, int bottom,
+                       int dynamicRangeDb, double levelScale, int x, int y) {
+    if (right == left || bottom == top || dynamicRangeDb == 0 || !picture.ready) return 0;
+    const double columnPosition = static_cast<double>(picture.columns) / (right - left) * x;
+    const double rowPosition = static_cast<double>(picture.rows) / (bottom - top) * y;
+    if (columnPosition < 0 || rowPosition < 0) return 0;
+    const auto column = static_cast<long long>(columnPosition);
+    const auto row = static_cast<long long>(rowPosition);
+    if (column >= picture.columns || row >= picture.rows) return 0;
+    return SaturatingTrunc(levelScale / dynamicRangeDb *
+                           picture.Level(static_cast<int>(column), static_cast<int>(row)));
+}
+
+}  // namespace larkspur

@@ -1,0 +1,122 @@
+#include "graphical/graphical_input_tracks.h"
+
+#include <string>
+
+#include "common/saturating_trunc.h"
+#include "document/cell_table.h"
+#include "document/larkspur_doc.h"
+#include "document/parameter_file.h"
+#include "editing/undo.h"
+
+namespace larkspur {
+
+AmplitudeBandTrack AmplitudeTrackAfterSelecting(EntryTrack selected, AmplitudeBandTrack shown) {
+    switch (selected) {
+        case EntryTrack::F0:
+            return shown;
+        case EntryTrack::Av:
+            return AmplitudeBandTrack::Av;
+        case EntryTrack::Apv:
+            return AmplitudeBandTrack::Apv;
+        case EntryTrack::F1:
+        case EntryTrack::A1f:
+            return AmplitudeBandTrack::A1f;
+        case EntryTrack::F2:
+        case EntryTrack::A2f:
+            return AmplitudeBandTrack::A2f;
+        case EntryTrack::F3:
+        case EntryTrack::A3f:
+            return AmplitudeBandTrack::A3f;
+        case EntryTrack::F4:
+        case EntryTrack::A4f:
+            return AmplitudeBandTrack::A4f;
+        case EntryTrack::F5:
+        case EntryTrack::A5f:
+            return AmplitudeBandTrack::A5f;
+    }
+    return shown;
+}
+
+const char* AmplitudeTrackLabel(AmplitudeBandTrack track) {
+    static constexpr std::array<const char*, 8> labels = {"   ", "av ", "apv", "a1f",
+                                                          "a2f", "a3f", "a4f", "a5f"};
+    return labels[static_cast<std::size_t>(track)];
+}
+
+int EntryTrackRow(EntryTrack track) {
+    const int index = static_cast<int>(track);
+    if (track == EntryTrack::F0) return 0;
+    if (track == EntryTrack::Av) return 1;
+    if (track == EntryTrack::Apv) return CellTable::FindParameterRow("apv");
+    if (index >= static_cast<int>(EntryTrack::F1) && index <= static_cast<int>(EntryTrack::F5)) {
+        return CellTable::FindParameterRow("f" + std::to_string(index));
+    }
+    const int formant = index - static_cast<int>(EntryTrack::A1f) + 1;
+    return CellTable::FindParameterRow("a" + std::to_string(formant) + "f");
+}
+
+bool InBand(const PaneRect& band, int x, int y) {
+    return x >= band.left && x < band.right && y >= band.top && y < band.bottom;
+}
+
+int ColumnAtX(int x, int columnCount, int width) {
+    if (width <= 0) return 0;
+    return static_cast<int>(static_cast<long long>(x) * columnCount / width);
+}
+
+namespace {
+
+const PaneRect& BandOf(const TraceGeometry& geometry, EntryTrack track) {
+    if (track == EntryTrack::F0) return geometry.f0Band;
+    if (static_cast<int>(track) <= static_cast<int>(EntryTrack::F5)) return geometry.formantBand;
+    return geometry.amplitudeBand;
+}
+
+// trunc((bottom - y) * top / height), computed in doubles as the pane does.
+int ValueAbove(const PaneRect& band, int height, int y, double top) {
+    if (height <= 0) return 0;
+    return SaturatingTrunc(static_cast<double>(band.bottom - y) * top / height);
+}
+
+}  // namespace
+
+std::optional<TrackPoint> MapPointer(const TraceGeometry& geometry, const EntryScales& scales,
+                                     EntryTrack track, int x, int y) {
+    const PaneRect& band = BandOf(geometry, track);
+    if (!InBand(band, x, y) || x < 0 || x >= geometry.width) return std::nullopt;
+    const int row = EntryTrackRow(track);
+    if (row < 0) return std::nullopt;
+    TrackPoint point;
+    point.row = row;
+    point.column = ColumnAtX(x, scales.columnCount, geometry.width);
+    if (track == EntryTrack::F0) {
+        point.value = 10.0 * ValueAbove(band, band.Height(), y, scales.pitchDisplayHighHz);
+    } else if (&band == &geometry.formantBand) {
+        point.value = ValueAbove(band, geometry.rows, y, scales.formantTopHz);
+    } else {
+        point.value = ValueAbove(band, band.Height(), y, 90.0);
+    }
+    return point;
+}
+
+bool WriteTrackPoint(CLarkspurDoc& doc, const TrackPoint& point) {
+    if (!doc.table.Contains(point.column, point.row)) return false;
+    doc.table.SetCellValue(point.column, point.row, point.value);
+    return true;
+}
+
+void BeginStroke(CLarkspurDoc& doc) {
+    // Undo steps back from the last entry: the table before the stroke must be that entry.
+    const std::size_t count = doc.undoSnapshots.size();
+    const bool atLast = count > 0 && doc.undoPosition == static_cast<int>(count) - 1;
+    if (atLast && doc.undoSnapshots.Text(count - 1) == WriteParameterText(doc, true)) return;
+    RecordSnapshot(doc);
+}
+
+void FinishStroke(CLarkspurDoc& doc) {
+    doc.currentChannel.tableChanged = true;
+    doc.modified = true;
+    RecordSnapshot(doc);
+}
+
+}  // namespace larkspur

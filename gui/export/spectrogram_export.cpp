@@ -1,0 +1,56 @@
+#include "gui/export/spectrogram_export.h"
+
+#include <QPainter>
+#include <memory>
+
+#include "arg_reader.h"
+#include "cli_errors.h"
+#include "document/larkspur_doc.h"
+#include "gui/views/spectrogram_picture.h"
+
+namespace larkspur::gui {
+
+namespace {
+
+int ChosenSignal(const ExportInput& input, cli::Args& args) {
+    const std::string choice = cli::TakeOption(args, "--signal");
+    // A document made from a sound file draws its recording unless asked otherwise.
+    if (choice.empty()) return input.opened.doc->audioLoaded ? kRecordedSignal : kSynthesizedSignal;
+    if (choice == "synthesized") return kSynthesizedSignal;
+    if (choice == "recording") return kRecordedSignal;
+    throw cli::UsageError("--signal must be 'synthesized' or 'recording', not '" + choice + "'");
+}
+
+struct PreparedSpectrogram {
+    SpectrogramPaneAnalysis analysis;
+    SpectrogramPicture picture;
+};
+
+PictureDrawing PrepareSpectrogram(ExportInput& input, cli::Args& args) {
+    CLarkspurDoc& doc = *input.opened.doc;
+    const int signal = ChosenSignal(input, args);
+    if (signal == kRecordedSignal && !doc.audioLoaded)
+        throw cli::InputError(input.path, "has no recording (it is not a WAVE file)");
+    // The synthesized signal is the synthesis of the table as it stands.
+    if (signal == kSynthesizedSignal) cli::SynthesizeTable(doc, input.path);
+    const CChannels& channel =
+        signal == kRecordedSignal ? doc.recordingChannel : doc.currentChannel;
+    auto prepared = std::make_shared<PreparedSpectrogram>();
+    prepared->analysis = AnalyseSpectrogramPane(channel, doc.settings, input.size.width(),
+                                                input.size.height(), nullptr);
+    prepared->picture.analysis = &prepared->analysis;
+    prepared->picture.fileLengthMs = channel.fileLengthMs;
+    prepared->picture.settings = SpectrogramPictureSettings::From(doc.settings);
+    return [prepared](QPainter& painter, const QSize& size) {
+        DrawPanePicture(painter, prepared->picture, PlotRect{0, 0, size.width(), size.height()},
+                        true);
+    };
+}
+
+}  // namespace
+
+ExportMode SpectrogramExportMode() {
+    return {"spectrogram", "[--signal synthesized|recording]", &PrepareSpectrogram};
+}
+
+}  // namespace larkspur::gui

@@ -1,0 +1,98 @@
+#pragma once
+// The drawing pane of the spectrogram window: it analyses one signal of the document for its
+// own pixel size (a spectrum per pixel column, a level per pixel row, a pitch track), keeps
+// the finished picture off-screen for repainting, and shows a time cursor placed with the
+// mouse inside the spectrogram band. Every resize analyses again.
+
+#include <QImage>
+#include <QWidget>
+
+#include "document/settings.h"
+#include "gui/views/spectrogram_picture.h"
+
+namespace larkspur {
+class CLarkspurDoc;
+struct CChannels;
+}  // namespace larkspur
+
+namespace larkspur::gui {
+
+inline constexpr int kSpectrogramPaneId = 10000;
+
+class CSpectrogramPane : public QWidget {
+    Q_OBJECT
+  public:
+    CSpectrogramPane(CLarkspurDoc& doc, QWidget* parent = nullptr);
+
+    // Copies the signal's rate, length and interval and the analysis settings, then lays out
+    // for the current size and runs both analyses. signal: 0 synthesized, 2 the recording.
+    void SetUp(int signal);
+
+    int Signal() const { return signal_; }
+    bool SpectrogramReady() const { return analysis_.spectrogram.ready; }
+    bool PitchReady() const { return analysis_.pitch.ready; }
+    const SpectrogramPaneAnalysis& Analysis() const { return analysis_; }
+    // The settings copied at set-up; the analyses and drawings use these.
+    const Settings& CopiedSettings() const { return settings_; }
+    double SampleRate() const { return sampleRate_; }
+    double FileLengthMs() const { return fileLengthMs_; }
+    int IntervalMs() const { return intervalMs_; }
+    // How many times both analyses have run (set-up and every resize).
+    int AnalysisCount() const { return analysisCount_; }
+
+    // The client rectangle and its spectrogram band (25 pixels in from the left, above the
+    // pitch band).
+    PlotRect Client() const;
+    PlotRect Band() const;
+
+    bool CursorShown() const { return cursorShown_; }
+    int CursorX() const { return cursorX_; }
+    // The time under the cursor in ms, measured across the band.
+    double CursorTimeMs() const;
+
+    // The picture as the analyses and the copied settings give it.
+    SpectrogramPicture Picture() const;
+    // The last complete picture, which ordinary repaints copy.
+    const QImage& OffscreenPicture() const { return offscreen_; }
+
+    // The picture for a bitmap file of the print size at the screen's pixels per millimetre.
+    QImage BitmapPicture() const;
+    QSize BitmapSize() const;
+
+  signals:
+    // The cursor was shown or hidden.
+    void cursorChanged();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    void Layout();
+    void Analyse();
+    void Relayout();
+    const CChannels& Channel() const;
+
+    CLarkspurDoc& doc_;
+    int signal_ = 0;
+    Settings settings_;
+    double sampleRate_ = 0;
+    double fileLengthMs_ = 0;
+    int intervalMs_ = 0;
+    SpectrogramPaneAnalysis analysis_;
+    QImage offscreen_;
+    bool setUp_ = false;
+    bool layoutReady_ = false;
+    bool needsRedraw_ = false;
+    bool cursorShown_ = false;
+    int cursorX_ = 0;
+    int analysisCount_ = 0;
+    // The progress window lets events through while the analyses run; a resize arriving then
+    // is done once they finish.
+    bool analysing_ = false;
+    bool relayoutPending_ = false;
+};
+
+}  // namespace larkspur::gui

@@ -1,0 +1,240 @@
+// The value mapping of the graphical entry pane, the dots it draws from the table, and the undo
+// steps of strokes and of "Enter All Data".
+
+#include "graphical/graphical_input_tracks.h"
+
+#include <gtest/gtest.h>
+
+#include "../editing/editing_fixture.h"
+#include "document/cell_table.h"
+#include "editing/table_length.h"
+#include "editing/undo.h"
+#include "graphical/traced_entry.h"
+#include "graphical/track_dots.h"
+
+namespace larkspur {
+namespace {
+
+int Row(const char* symbol) {
+    return CellTable::FindParameterRow(symbol);
+}
+
+TEST(TrackEntryGeometry, A496PixelPaneHasTheBandsOfA500PixelView) {
+    const TraceGeometry g = LayOutTracePane(500, 496);
+    EXPECT_EQ(g.amplitudeBand.Height(), 96);
+    EXPECT_EQ(g.formantBand.top, 98);
+    EXPECT_EQ(g.formantBand.Height(), 243);
+    EXPECT_EQ(g.rows, 243);
+    EXPECT_EQ(g.f0Band.top, 343);
+    EXPECT_EQ(g.f0Band.Height(), 153);
+}
+
+struct MappingCase {
+    const char* name;
+    EntryTrack track;
+    int paneHeight;
+    int x;
+    int yFromBandBottom;  // < 0: this many pixels above the band's bottom edge (outside)
+    bool fromTop;         // y = the band's top row instead
+    int column;
+    const char* symbol;
+    double value;
+};
+
+TEST(TrackEntryMapping, PointerPositionsGiveColumnAndValue) {
+    const MappingCase cases[] = {
+        {"x 7 writes column 1", EntryTrack::F1, 496, 7, -1, false, 1, "f1", 20},
+        {"x 499 writes column 99", EntryTrack::F1, 496, 499, -1, false, 99, "f1", 20},
+        {"one pixel above the formant band's bottom: 20 Hz", EntryTrack::F3, 496, 250, -1, false,
+         50, "f3", 20},
+        {"the formant band's top row: 5000 Hz", EntryTrack::F2, 496, 0, 0, true, 0, "f2", 5000},
+        {"F0 at 120 Hz is stored as 1200", EntryTrack::F0, 500, 100, -60, false, 20, "f0", 1200},
+        {"amplitude band top: 90 dB", EntryTrack::A2f, 496, 10, 0, true, 2, "a2f", 90},
+        {"AV writes row 1", EntryTrack::Av, 496, 10, -48, false, 2, "av", 45},
+    };
+    for (const MappingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TraceGeometry g = LayOutTracePane(500, c.paneHeight);
+        const PaneRect& band = c.track == EntryTrack::F0
+                                   ? g.f0Band
+                                   : (c.track <= EntryTrack::F5 ? g.formantBand : g.amplitudeBand);
+        const int y = c.fromTop ? band.top : band.bottom + c.yFromBandBottom;
+        const auto point = MapPointer(g, EntryScales{100, 5000, 300}, c.track, c.x, y);
+        ASSERT_TRUE(point.has_value());
+        EXPECT_EQ(point->column, c.column);
+        EXPECT_EQ(point->row, Row(c.symbol));
+        EXPECT_DOUBLE_EQ(point->value, c.value);
+    }
+}
+
+TEST(TrackEntryMapping, BandEdgesAreInclusiveAtTopAndLeftOnly) {
+    const TraceGeometry g = LayOutTracePane(500, 496);
+    const EntryScales scales{100, 5000, 300};
+    // The formant band's bottom edge and the gap below it belong to no band.
+    EXPECT_FALSE(MapPointer(g, scales, EntryTrack::F1, 10, g.formantBand.bottom));
+    EXPECT_FALSE(MapPointer(g, scales, EntryTrack::F1, 10, g.formantBand.top - 1));
+    EXPECT_TRUE(MapPointer(g, scales, EntryTrack::F1, 0, g.formantBand.top));
+    EXPECT_FALSE(MapPointer(g, scales, EntryTrack::F1, 500, 200));
+    EXPECT_FALSE(MapPointer(g, scales, EntryTrack::F1, -1, 200));
+    // A pointer in the formant band writes nothing for the F0 track.
+    EXPECT_FALSE(MapPointer(g, scales, EntryTrack::F0, 10, 200));
+    EXPECT_TRUE(MapPointer(g, scales, EntryTrack::F0, 10, g.f0Band.bottom - 1));
+    EXPECT_FALSE(MapPointer(g, scales, EntryTrack::F0, 10, g.f0Band.bottom));
+}
+
+TEST(TrackEntrySelection, AmplitudeBandFollowsTheSelectedTrack) {
+    using A = AmplitudeBandTrack;
+    EXPECT_EQ(AmplitudeTrackAfterSelecting(EntryTrack::F0, A::None), A::None);
+    EXPECT_EQ(AmplitudeTrackAfterSelecting(EntryTrack::A3f, A::None), A::A3f);
+    // A3F then F0 keeps a3f.
+    EXPECT_EQ(AmplitudeTrackAfterSelecting(EntryTrack::F0, A::A3f), A::A3f);
+    EXPECT_EQ(AmplitudeTrackAfterSelecting(EntryTrack::F2, A::Av), A::A2f);
+    EXPECT_EQ(AmplitudeTrackAfterSelecting(EntryTrack::Apv, A::A2f), A::Apv);
+    EXPECT_EQ(AmplitudeTrackAfterSelecting(EntryTrack::Av, A::A2f), A::Av);
+    EXPECT_STREQ(AmplitudeTrackLabel(A::None), "   ");
+    EXPECT_STREQ(AmplitudeTrackLabel(A::Av), "av ");
+    EXPECT_STREQ(AmplitudeTrackLabel(A::A5f), "a5f");
+}
+
+class TrackDotsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(ChangeTableLength(*doc, TableLengthMode::SetLength, 1000));
+        ASSERT_EQ(doc->table.ColumnCount(), 100);
+        slots.Reset(100);
+    }
+    void Lay(AmplitudeBandTrack amplitude = AmplitudeBandTrack::None) {
+        LoadSlotsFromTable(doc->table, slots);
+        LayOutTrackDots(slots, geometry, EntryScales{100, 5000, 300}, amplitude, dots);
+    }
+    testing::ShownDocument doc;
+    TraceGeometry geometry = LayOutTracePane(500, 496);
+    TrackSlots slots;
+    TrackDotSet dots;
+};
+
+TEST_F(TrackDotsTest, FormantAndF0DotsNeedMoreThan10Db) {
+    doc->table.SetCellValue(3, Row("a1f"), 10);
+    doc->table.SetCellValue(4, Row("a1f"), 10.9);  // truncated: still 10
+    doc->table.SetCellValue(5, Row("a1f"), 11);
+    doc->table.SetCellValue(7, Row("av"), 10);
+    Lay();
+    const auto hasColumn = [&](int colour, int column) {
+        const int x = column * 500 / 100;
+        for (const DotCorner& d : dots[static_cast<std::size_t>(colour)]) {
+            if (d.x == x && (colour != 0 || d.y >= geometry.f0Band.top)) return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(hasColumn(1, 3));
+    EXPECT_FALSE(hasColumn(1, 4));
+    EXPECT_TRUE(hasColumn(1, 5));
+    EXPECT_FALSE(hasColumn(0, 7));
+    EXPECT_TRUE(hasColumn(0, 8));
+}
+
+TEST_F(TrackDotsTest, DotsSitAtTheValuesHeight) {
+    doc->table.SetCellValue(10, Row("f2"), 2500);
+    doc->table.SetCellValue(10, Row("a2f"), 60);
+    doc->table.SetCellValue(10, Row("f0"), 1509);  // 150 Hz
+    doc->table.SetCellValue(10, Row("av"), 60);
+    doc->table.SetCellValue(10, Row("apv"), 45);
+    Lay(AmplitudeBandTrack::Apv);
+    const DotCorner formant{50, geometry.formantBand.bottom - 2500 * 243 / 5000};
+    const DotCorner f0{50, geometry.f0Band.bottom - 150 * 153 / 300};
+    const DotCorner amplitude{50, geometry.amplitudeBand.bottom - 45 * 96 / 90};
+    EXPECT_NE(std::find(dots[2].begin(), dots[2].end(), formant), dots[2].end());
+    EXPECT_NE(std::find(dots[0].begin(), dots[0].end(), f0), dots[0].end());
+    EXPECT_NE(std::find(dots[0].begin(), dots[0].end(), amplitude), dots[0].end());
+    // No amplitude track shown: only the 100 F0 dots use colour 0.
+    Lay(AmplitudeBandTrack::None);
+    EXPECT_EQ(dots[0].size(), 100u);
+    Lay(AmplitudeBandTrack::A4f);
+    EXPECT_EQ(dots[4].size(), 200u);
+}
+
+TEST(TrackEntryUndo, OneUndoStepTakesBackAWholeStrokeAndRedoGivesItBack) {
+    testing::ShownDocument doc;
+    const int f1 = Row("f1");
+    const double before = doc->table.GetCellValue(3, f1);
+    BeginStroke(*doc);
+    for (int c = 2; c < 8; ++c) WriteTrackPoint(*doc, {c, f1, 900.0 + c});
+    FinishStroke(*doc);
+    EXPECT_TRUE(doc->modified);
+    EXPECT_TRUE(doc->currentChannel.tableChanged);
+
+    ASSERT_TRUE(Undo(*doc));
+    for (int c = 2; c < 8; ++c) EXPECT_EQ(doc->table.GetCellValue(c, f1), before);
+    ASSERT_TRUE(Redo(*doc));
+    for (int c = 2; c < 8; ++c) EXPECT_EQ(doc->table.GetCellValue(c, f1), 900.0 + c);
+}
+
+TEST(TrackEntryUndo, AStrokeAfterAnUnsnapshottedChangeKeepsThatChange) {
+    testing::ShownDocument doc;
+    const int f2 = Row("f2");
+    doc->table.SetCellValue(0, f2, 1234);  // a change without an undo step of its own
+    BeginStroke(*doc);
+    WriteTrackPoint(*doc, {1, f2, 2222});
+    FinishStroke(*doc);
+    ASSERT_TRUE(Undo(*doc));
+    EXPECT_EQ(doc->table.GetCellValue(0, f2), 1234);
+    EXPECT_NE(doc->table.GetCellValue(1, f2), 2222);
+}
+
+TEST(TrackEntryUndo, AStrokeAfterUndoIsUndoneToTheTableItStartedFrom) {
+    testing::ShownDocument doc;
+    const int f3 = Row("f3");
+    doc->table.SetCellValue(0, f3, 3000);
+    RecordSnapshot(*doc);
+    ASSERT_TRUE(Undo(*doc));  // back to the first table; the edit stays in the list
+    const double start = doc->table.GetCellValue(0, f3);
+    BeginStroke(*doc);
+    WriteTrackPoint(*doc, {0, f3, 3333});
+    FinishStroke(*doc);
+    ASSERT_TRUE(Undo(*doc));
+    EXPECT_EQ(doc->table.GetCellValue(0, f3), start);
+}
+
+TEST(TrackEntryUndo, WritesAreNotClampedNorAnchored) {
+    testing::ShownDocument doc;
+    const int f1 = Row("f1");
+    ASSERT_TRUE(WriteTrackPoint(*doc, {4, f1, 99999}));
+    EXPECT_EQ(doc->table.GetCellValue(4, f1), 99999);
+    EXPECT_FALSE(doc->table.GetAnchor(4, f1));
+    EXPECT_FALSE(WriteTrackPoint(*doc, {doc->table.ColumnCount(), f1, 1}));
+}
+
+TEST(TracedEntryUndo, EnterAllDataIsOneUndoStepAndNothingWhenFormantsAreOff) {
+    testing::ShownDocument doc;
+    const int n = doc->table.ColumnCount();
+    TracingAnalysis analysis;
+    analysis.geometry = LayOutTracePane(n, 200);
+    analysis.formantTopHz = 5000;
+    analysis.spectrogram.columns = n;
+    analysis.spectrogram.formants.assign(static_cast<std::size_t>(n),
+                                         FormantColumn{700, 1200, 2500, 3300, 3900});
+    analysis.spectrogram.formantsReady = true;
+    analysis.pitch.f0.assign(static_cast<std::size_t>(n), 125.0);
+    analysis.pitch.ready = true;
+    TrackSlots slots;
+    slots.Reset(n);
+    const double f1Before = doc->table.GetCellValue(5, Row("f1"));
+
+    analysis.showFormants = false;
+    const std::size_t steps = doc->undoSnapshots.size();
+    EXPECT_EQ(EnterTracedTracks(*doc, analysis, slots), EnterAllDataOutcome::FormantTrackingOff);
+    EXPECT_EQ(doc->undoSnapshots.size(), steps);
+    EXPECT_EQ(doc->table.GetCellValue(5, Row("f1")), f1Before);
+
+    analysis.showFormants = true;
+    ASSERT_EQ(EnterTracedTracks(*doc, analysis, slots), EnterAllDataOutcome::Written);
+    EXPECT_EQ(doc->table.GetCellValue(5, Row("f1")), 700);
+    EXPECT_EQ(doc->table.GetCellValue(5, Row("f0")), 1250);
+    ASSERT_TRUE(Undo(*doc));
+    EXPECT_EQ(doc->table.GetCellValue(5, Row("f1")), f1Before);
+    ASSERT_TRUE(Redo(*doc));
+    EXPECT_EQ(doc->table.GetCellValue(5, Row("f1")), 700);
+}
+
+}  // namespace
+}  // namespace larkspur
