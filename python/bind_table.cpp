@@ -6,6 +6,8 @@
 #include <pybind11/stl/filesystem.h>
 
 #include <filesystem>
+#include <limits>
+#include <string>
 
 #include "bindings.h"
 #include "document_handle.h"
@@ -60,8 +62,14 @@ DocumentHandle NewTable(std::optional<int> columns, std::optional<int> intervalM
     if (columns && *columns <= 0) throw ModuleError("columns must be 1 or more");
     if (columns || intervalMs) {
         const int interval = intervalMs.value_or(handle.doc().currentChannel.intervalMs);
-        const std::optional<int> length =
-            columns ? std::optional<int>(*columns * interval) : std::nullopt;
+        std::optional<int> length;
+        if (columns) {
+            const long long ms = static_cast<long long>(*columns) * interval;
+            if (ms > std::numeric_limits<int>::max())
+                throw ModuleError("columns x interval_ms must stay below " +
+                                  std::to_string(std::numeric_limits<int>::max()) + " ms");
+            length = static_cast<int>(ms);
+        }
         SetGeometry(handle, length, interval);
     }
     return handle;
