@@ -5,6 +5,7 @@
 #include <malloc.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "document/larkspur_doc.h"
@@ -28,7 +29,7 @@ std::unique_ptr<CLarkspurDoc> MakeTable() {
     auto doc = std::make_unique<CLarkspurDoc>();
     doc->currentChannel.fileLengthMs = kColumns * 10.0;
     doc->currentChannel.columnCount = kColumns;
-    InitialDisplay(*doc);
+    if (!InitialDisplay(*doc)) throw std::logic_error("a new document builds its default table");
     for (int c = 0; c < kColumns; ++c) {
         doc->table.SetCellValue(c, kF0, 1000 + (c * 7) % 400);
         doc->table.SetCellValue(c, kAv, (c * 3) % 60);
@@ -141,7 +142,7 @@ void ChangeIntervalHalving(benchmark::State& state) {
         auto doc = MakeTable();
         doc->currentChannel.intervalMs = 5;
         state.ResumeTiming();
-        ChangeInterval(*doc);
+        if (!ChangeInterval(*doc)) state.SkipWithError("the interval change was refused");
         benchmark::DoNotOptimize(doc->table.ColumnCount());
         state.PauseTiming();
         doc.reset();

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 
 #include "document/cell_table.h"
 #include "document/larkspur_doc.h"
@@ -33,7 +34,7 @@ std::unique_ptr<CLarkspurDoc> MakeTable(int columns, bool highRate) {
     doc->currentChannel.fileLengthMs = columns * 10.0;
     doc->currentChannel.columnCount = columns;
     if (highRate) doc->currentChannel.parameters[Row("f6")].shown = true;
-    InitialDisplay(*doc);
+    if (!InitialDisplay(*doc)) throw std::logic_error("a new document builds its default table");
     for (int c = 0; c < columns; ++c) {
         const double t = c / 100.0;
         doc->table.SetCellValue(c, Row("f0"), 1200 + 300 * std::sin(2 * t));

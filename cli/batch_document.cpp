@@ -1,6 +1,7 @@
 #include "batch_document.h"
 
 #include <iostream>
+#include <stdexcept>
 
 #include "audio/document_open.h"
 #include "audio/wave_file.h"
@@ -28,7 +29,9 @@ BatchDocument MakeBatchDocument(const std::optional<std::string>& configPath) {
 
 BatchDocument NewDocument(const std::optional<std::string>& configPath) {
     BatchDocument batch = MakeBatchDocument(configPath);
-    InitialDisplay(*batch.doc);
+    // A document with no file text builds the default table, which cannot be refused.
+    const Outcome display = InitialDisplay(*batch.doc);
+    if (!display) throw std::logic_error("a new table was refused: " + display.message());
     return batch;
 }
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
+#include <stdexcept>
 
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
@@ -43,8 +44,9 @@ QTemporaryDir& Home() {
 QString LongTablePath() {
     static const QString path = [] {
         CLarkspurDoc doc;
-        InitialDisplay(doc);
-        ChangeTableLength(doc, TableLengthMode::SetLength, kColumns * 10.0);
+        if (!InitialDisplay(doc) ||
+            !ChangeTableLength(doc, TableLengthMode::SetLength, kColumns * 10.0))
+            throw std::logic_error("the long table could not be built");
         for (int c = 0; c < kColumns; ++c) {
             doc.table.SetCellValue(c, kF0, 1000 + (c * 7) % 400);
             doc.table.SetCellValue(c, kAv, 40 + (c * 3) % 20);

@@ -9,7 +9,7 @@
 
 namespace larkspur {
 
-class Outcome {
+class [[nodiscard]] Outcome {
   public:
     enum class Kind {
         Done,       // the command did its work

@@ -112,7 +112,9 @@ void CLarkspurView::InitialUpdate() {
     if (initialUpdateDone_) return;
     initialUpdateDone_ = true;
     // A further window of a document that is already on screen shows the same table.
-    if (doc_.undoSnapshots.empty()) InitialDisplay(doc_);
+    // A parameter file that fails to read has said why through the document's interaction, and
+    // the table shows what was read before the failure.
+    if (doc_.undoSnapshots.empty()) static_cast<void>(InitialDisplay(doc_));
     RefreshFromDocument();
 }
 
@@ -241,11 +243,12 @@ bool CLarkspurView::HandleCommand(int id) {
             if (RefuseTimeChangeWithAudio(doc_)) return true;
             CAddColumn dialog(doc_.addTimeMs, doc_.addPosition, this);
             if (dialog.exec() != QDialog::Accepted) return true;
-            AddColumn(doc_, s, dialog.TimeMs(), dialog.Position());
+            // A refused or empty change leaves the table as it was: nothing to redraw or report.
+            if (!AddColumn(doc_, s, dialog.TimeMs(), dialog.Position()).IsDone()) return true;
             break;
         }
         case cmd::kRemoveColumn:
-            RemoveColumn(doc_, s);
+            if (!RemoveColumn(doc_, s).IsDone()) return true;
             break;
         case cmd::kAddSubtract: {
             CDialogAddSubtract dialog(doc_.addSubtractAmount, this);
@@ -278,7 +281,8 @@ bool CLarkspurView::HandleCommand(int id) {
             InterpolateAllCommand(doc_);
             break;
         case cmd::kOptionsFile:
-            RunFileOptions(doc_, this);
+            // Cancelled, nothing changed; a refusal may have applied the entries before it.
+            if (RunFileOptions(doc_, this).kind() == Outcome::Kind::Unchanged) return true;
             break;
         case cmd::kOptionsParameters:
             RunParametersSelection(doc_, this);

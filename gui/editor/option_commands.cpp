@@ -8,11 +8,10 @@
 
 namespace larkspur::gui {
 
-bool RunFileOptions(CLarkspurDoc& doc, QWidget* parent) {
+Outcome RunFileOptions(CLarkspurDoc& doc, QWidget* parent) {
     COptionFile dialog(FillFileOptions(doc), parent);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    ApplyFileOptions(doc, dialog.Values());
-    return true;
+    if (dialog.exec() != QDialog::Accepted) return Outcome::Unchanged();
+    return ApplyFileOptions(doc, dialog.Values());
 }
 
 bool RunParametersSelection(CLarkspurDoc& doc, QWidget* parent) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "../document/temp_folder.h"
 #include "document/configuration_file.h"
@@ -22,7 +23,7 @@ struct ConfiguredDocument {
     explicit ConfiguredDocument(const std::string& path, bool answer = true)
         : ui(answer), doc(path) {
         doc.SetUserInteraction(&ui);
-        InitialDisplay(doc);
+        if (!InitialDisplay(doc)) throw std::logic_error("a new document builds its default table");
     }
     SilentInteraction ui;
     CLarkspurDoc doc;

@@ -2,6 +2,7 @@
 // A new document shown for the first time, with its messages recorded.
 
 #include <memory>
+#include <stdexcept>
 
 #include "document/larkspur_doc.h"
 #include "editing/table_build.h"
@@ -12,7 +13,8 @@ struct ShownDocument {
     explicit ShownDocument(bool answer = true) : ui(answer) {
         doc = std::make_unique<CLarkspurDoc>();
         doc->SetUserInteraction(&ui);
-        InitialDisplay(*doc);
+        if (!InitialDisplay(*doc))
+            throw std::logic_error("a new document builds its default table");
     }
     CLarkspurDoc& operator*() { return *doc; }
     CLarkspurDoc* operator->() { return doc.get(); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "../document/temp_folder.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
@@ -16,7 +18,7 @@ namespace {
 struct ShownDocument {
     explicit ShownDocument(std::string configurationPath = {}) : doc(std::move(configurationPath)) {
         doc.SetUserInteraction(&ui);
-        InitialDisplay(doc);
+        if (!InitialDisplay(doc)) throw std::logic_error("a new document builds its default table");
     }
     SilentInteraction ui;
     CLarkspurDoc doc;
@@ -318,7 +320,7 @@ TEST(ParametersSelection, LimitsReachTheDocumentOnlyWhenTheLimitsDialogWasConfir
     EXPECT_EQ(shown.doc.table.GetCellValue(2, kAv), 80);
     EXPECT_EQ(shown.doc.table.GetCellValue(3, kAv), 87);
     // Cells made afterwards use the new limits and default.
-    ChangeTableLength(shown.doc, TableLengthMode::SetLength, 210);
+    ASSERT_TRUE(ChangeTableLength(shown.doc, TableLengthMode::SetLength, 210));
     EXPECT_EQ(shown.doc.table.At(20, kAv).maximum, 70);
     EXPECT_EQ(shown.doc.table.GetCellValue(20, kAv), 65);
 }

@@ -472,7 +472,7 @@ class GraphicalEntryTest : public QObject {
         // 1 s: silence, a vowel at 120 Hz from 200 to 800 ms, silence.
         constexpr int kColumns = 100;
         auto source = std::make_unique<CLarkspurDoc>();
-        InitialDisplay(*source);
+        QVERIFY(InitialDisplay(*source));
         QVERIFY(ChangeTableLength(*source, TableLengthMode::SetLength, kColumns * 10));
         const auto voiced = [](int c) { return c >= 20 && c < 80; };
         for (int c = 0; c < kColumns; ++c) {
@@ -518,7 +518,7 @@ class GraphicalEntryTest : public QObject {
         // A vowel of known tracks, synthesized by the program's own engine.
         constexpr int kColumns = 100;  // 1 s at 10 ms
         auto source = std::make_unique<CLarkspurDoc>();
-        InitialDisplay(*source);
+        QVERIFY(InitialDisplay(*source));
         QVERIFY(ChangeTableLength(*source, TableLengthMode::SetLength, kColumns * 10));
         const auto f0At = [](int c) { return 130.0 - 0.3 * c; };   // 130 ... 100 Hz
         const auto f2At = [](int c) { return 1100.0 + 6.0 * c; };  // 1100 ... 1700 Hz

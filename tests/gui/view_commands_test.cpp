@@ -295,6 +295,19 @@ class ViewCommandsTest : public QObject, protected test::TableViewFixture {
         QVERIFY(QString::fromStdString(ui_.messages[0]).startsWith("You may not change the time"));
     }
 
+    // A command that changes nothing leaves the table's windows alone: no edit is reported to
+    // the graphical entry and analysis windows, and the selection stays.
+    void aRefusedRemoveColumnReportsNoEdit() {
+        ClickColumnHeading(3);
+        doc_->audioLoaded = true;
+        QSignalSpy edited(view_.get(), &CLarkspurView::tableEdited);
+        QVERIFY(view_->HandleCommand(cmd::kRemoveColumn));
+        QCOMPARE(ui_.messages.size(), std::size_t(1));
+        QCOMPARE(grid().model()->columnCount(), 20);
+        QCOMPARE(edited.count(), 0);
+        QVERIFY(view_->Selection().columnSelected);
+    }
+
     void removeColumnAndRemoveRowChangeTheGrid() {
         ClickColumnHeading(3);
         QVERIFY(view_->HandleCommand(cmd::kRemoveColumn));
