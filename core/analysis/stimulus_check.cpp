@@ -23,6 +23,8 @@ double Median(std::vector<double> values) {
     return *middle;
 }
 
+}  // namespace
+
 std::vector<CheckedColumn> AskedColumns(const CLarkspurDoc& doc) {
     const int columns = doc.table.ColumnCount();
     std::vector<CheckedColumn> out(static_cast<std::size_t>(columns));
@@ -42,7 +44,7 @@ std::vector<CheckedColumn> AskedColumns(const CLarkspurDoc& doc) {
     return out;
 }
 
-void Summarize(StimulusCheck& check) {
+void SummarizeCheck(StimulusCheck& check) {
     for (std::size_t k = 0; k < 4; ++k) {
         std::vector<double> hz, percent;
         TrackErrorSummary& summary = check.tracks[k];
@@ -60,8 +62,6 @@ void Summarize(StimulusCheck& check) {
         summary.medianErrorPercent = Median(percent);
     }
 }
-
-}  // namespace
 
 StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads, ProgressSink* progress) {
     StimulusCheck check;
@@ -92,7 +92,7 @@ StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads, ProgressSink* 
             for (std::size_t k = 1; k < 4; ++k) column.measured[k] = picture.formants[i][k - 1];
         }
     }
-    Summarize(check);
+    SummarizeCheck(check);
     return check;
 }
 

@@ -41,6 +41,14 @@ struct StimulusCheck {
     bool formantsMeasured = false;  // ... and for a spectrogram with formant tracking
 };
 
+// The table's asked F0-F3 (F0 in hertz) and voicing, one entry per column; nothing measured.
+std::vector<CheckedColumn> AskedColumns(const CLarkspurDoc& doc);
+
+// Fills check.tracks from check.columns: for each track, the voiced columns with both an asked
+// and a measured value, their median error in hertz and in percent of the asked value, and the
+// columns whose error exceeds kCheckErrorListedPercent.
+void SummarizeCheck(StimulusCheck& check);
+
 // Measures the document's current synthesis (run it first) with its pitch settings and its
 // spectrogram settings with formant tracking on, one spectrogram column per table column.
 // threads: 0 = every core when the work is large enough. progress (null for none) is shown the

@@ -191,6 +191,32 @@ TEST(AutocorrelationTrack, FollowsAGlideFrameByFrame) {
     }
 }
 
+// Frame i measures the signal around the middle of its step, (i + 1/2) steps: on a steep glide
+// a frame measured at the start of its step would read low by half a step's change (2 Hz).
+TEST(AutocorrelationTrack, FramesAreCentredInTheirSteps) {
+    const auto samples = Glide(kRate, 1.0, 100, 500);  // 0.4 Hz per ms
+    const PitchTrack track = TrackOf(samples, kRate);
+    ASSERT_EQ(track.f0.size(), 100u);
+    double bias = 0;
+    int frames = 0;
+    for (std::size_t i = 5; i + 5 < track.f0.size(); ++i) {
+        ASSERT_GT(track.f0[i], 0) << i;
+        bias += track.f0[i] - (100 + 400 * (i + 0.5) / 100.0);
+        ++frames;
+    }
+    EXPECT_NEAR(bias / frames, 0, 0.6);
+}
+
+// The options' threshold percentage is the silence threshold, at one and a half times its share
+// of the signal's peak.
+TEST(AutocorrelationTrack, TheThresholdPercentageSetsTheSilenceThreshold) {
+    PitchOptions options = AutocorrelationOptions();
+    options.thresholdPercent = 2;
+    EXPECT_DOUBLE_EQ(AutocorrelationSettingsFrom(options).silenceThreshold, 0.03);
+    options.thresholdPercent = 10;
+    EXPECT_DOUBLE_EQ(AutocorrelationSettingsFrom(options).silenceThreshold, 0.15);
+}
+
 TEST(AutocorrelationTrack, SilenceAndNoiseAreUnvoicedAndVoicedStretchesAreVoiced) {
     // 0.4 s silence, 0.6 s voice, 0.4 s white noise, 0.6 s voice.
     const auto voice = ResonantPulses(kRate, 0.6, 160, {500, 1500}, {80, 120});

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "analysis/stimulus_check.h"
 #include "document/larkspur_doc.h"
 #include "document/progress.h"
 #include "document/synthesis_run.h"
@@ -65,6 +66,45 @@ TEST(StimulusCheckSummary, ListsAtMostTwentyColumnsOverTenPercent) {
 
     EXPECT_EQ(CheckSummaryLine(3, TrackErrorSummary{}),
               "f3: nothing measured in the voiced columns");
+}
+
+// The median error and its percentage of the asked value, over voiced columns with both
+// values only; a column over 10 % is listed.
+TEST(StimulusCheckSummary, MediansArePercentagesOfTheAskedValue) {
+    StimulusCheck check;
+    check.columns = {Column(0, 0, true, {100, 500, 1000, 2000}, {110, 500, 1100, 2000}),
+                     Column(1, 10, true, {100, 500, 1000, 2000}, {104, 520, 1000, 0}),
+                     Column(2, 20, true, {200, 500, 1000, 2000}, {202, 525, 1010, 2100}),
+                     Column(3, 30, false, {100, 500, 1000, 2000}, {300, 900, 2000, 4000})};
+    SummarizeCheck(check);
+    EXPECT_EQ(check.tracks[0].compared, 3);
+    EXPECT_DOUBLE_EQ(check.tracks[0].medianErrorHz, 4);       // errors 10, 4, 2
+    EXPECT_DOUBLE_EQ(check.tracks[0].medianErrorPercent, 4);  // 10 %, 4 %, 1 %
+    EXPECT_EQ(check.tracks[0].columnsOverTenPercent, std::vector<int>{});
+    EXPECT_DOUBLE_EQ(check.tracks[1].medianErrorPercent, 4);  // 0 %, 4 %, 5 %
+    EXPECT_DOUBLE_EQ(check.tracks[2].medianErrorPercent, 1);  // 10 %, 0 %, 1 %
+    EXPECT_EQ(check.tracks[3].compared, 2);                   // nothing measured in column 1
+    EXPECT_DOUBLE_EQ(check.tracks[3].medianErrorPercent, 5);  // 0 %, 5 %: the upper middle
+    check.columns[0].measured[0] = 111;
+    SummarizeCheck(check);
+    EXPECT_EQ(check.tracks[0].columnsOverTenPercent, std::vector<int>{0});
+}
+
+// A column is voiced when its av is above 10, so av 10 itself is unvoiced.
+TEST(StimulusCheckColumns, VoicingStartsAboveAnAvOfTen) {
+    CLarkspurDoc doc;
+    doc.table.Rebuild(3, doc.currentChannel.parameters, true);
+    doc.table.SetCellValue(0, kAv, 10);
+    doc.table.SetCellValue(1, kAv, 11);
+    doc.table.SetCellValue(2, kAv, 9);
+    doc.table.SetCellValue(1, kF0, 1235);
+    const std::vector<CheckedColumn> columns = AskedColumns(doc);
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_FALSE(columns[0].voiced);
+    EXPECT_TRUE(columns[1].voiced);
+    EXPECT_FALSE(columns[2].voiced);
+    EXPECT_DOUBLE_EQ(columns[1].asked[0], 123.5);  // f0 in hertz
+    EXPECT_DOUBLE_EQ(columns[1].timeMs, doc.currentChannel.intervalMs);
 }
 
 class RecordedProgress final : public ProgressSink {

@@ -136,11 +136,44 @@ TEST(ContinuumShapes, DifferentShapesAreRefusedWithWhatDiffers) {
     t.b.SetCellValue(3, kF3, 2000);
     t.b.SetCellValue(0, kF0, 1300);
     EXPECT_EQ(DifferingParameters(t.a, t.b), (std::vector<int>{kF0, kF3}));
-    EXPECT_TRUE(IsFrequencyParameter(kF0));
-    EXPECT_TRUE(IsFrequencyParameter(kF8));
-    EXPECT_TRUE(IsFrequencyParameter(kFnp));
-    EXPECT_FALSE(IsFrequencyParameter(kB1));
-    EXPECT_FALSE(IsFrequencyParameter(kAv));
+}
+
+TEST(ContinuumParameters, EveryFrequencyAndOnlyFrequenciesTakeTheFrequencyScales) {
+    for (int row : {kF0, kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kFnz, kFnp}) {
+        EXPECT_TRUE(IsFrequencyParameter(row)) << row;
+    }
+    for (int row : {kB1, kAv, kAh, kTl, kB8, kBnz, kBnp}) {
+        EXPECT_FALSE(IsFrequencyParameter(row)) << row;
+    }
+    EXPECT_EQ(UnitsPerHertz(kF0), 10.0);  // f0 is held in tenths of a hertz
+    EXPECT_EQ(UnitsPerHertz(kF1), 1.0);
+}
+
+// A step's value is rounded to the nearest whole unit, not cut towards zero.
+TEST(ContinuumSteps, MiddleValuesRoundToTheNearestUnit) {
+    Tables t;
+    t.a.SetCellValue(0, kAv, 0);
+    t.b.SetCellValue(0, kAv, 3);
+    const std::vector<ContinuumParameter> chosen = {{kAv, ContinuumScale::Hz}};
+    CellTable table = t.a;
+    ParameterSet shown = t.parameters;
+    ApplyContinuumStep(t.a, t.b, chosen, 2, 5, t.parameters, table, shown);  // 0.75 of a unit
+    EXPECT_EQ(table.GetCellValue(0, kAv), 1);
+}
+
+// An f0 continuum on the mel scale is spaced in mels of the hertz values, not of the tenths
+// the table holds.
+TEST(ContinuumSteps, AnF0ContinuumOnTheMelScaleIsSpacedInHertz) {
+    Tables t(1);
+    t.a.SetCellValue(0, kF0, 1000);  // 100 Hz
+    t.b.SetCellValue(0, kF0, 3000);  // 300 Hz
+    const std::vector<ContinuumParameter> chosen = {{kF0, ContinuumScale::Mel}};
+    CellTable table = t.a;
+    ParameterSet shown = t.parameters;
+    ApplyContinuumStep(t.a, t.b, chosen, 2, 3, t.parameters, table, shown);
+    const double midMel = (Mel(100) + Mel(300)) / 2;
+    const double hz = 700 * (std::pow(10, midMel / 2595) - 1);
+    EXPECT_EQ(table.GetCellValue(0, kF0), std::round(hz * 10));
 }
 
 }  // namespace
