@@ -9,7 +9,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev qt6-s
           fonts-liberation2 libsndfile1-dev pybind11-dev python3-dev python3-numpy)
 if [ "$mode" = test ]; then
     packages+=(clang libclang-rt-14-dev pulseaudio pulseaudio-utils sox xvfb xauth
-               poppler-utils imagemagick python3-pytest python3-dask python3-distributed)
+               poppler-utils imagemagick python3-pytest python3-dask python3-distributed
+               dpkg-dev file appstream man-db)
 fi
 
 if [ "$mode" = measure ]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds the AddressSanitizer + UBSan configuration and runs
-# every test through CTest; then builds the fuzz targets with clang and runs each briefly.
+# every test through CTest, builds, installs and checks the Debian package; then builds the
+# fuzz targets with clang and runs each briefly.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" test
@@ -20,6 +21,9 @@ chmod 700 "$XDG_RUNTIME_DIR"
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
+
+# The Debian package: built in Release, installed, used and removed again.
+"$root/scripts/package_check.sh"
 
 if command -v clang++ > /dev/null; then
     "$root/scripts/fuzz.sh" 20

@@ -32,6 +32,11 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     version_ = new QLabel(tr("version: %1").arg(kVersionString), this);
     version_->setObjectName("versionLabel");
 
+    licence_ = new QLabel(
+        tr("Free software under the GNU General Public License, version 3 or later."), this);
+    licence_->setObjectName("licenceLabel");
+    licence_->setWordWrap(true);
+
     link_ = new CLabel(this);
     link_->setObjectName("linkLabel");
     link_->SetLink(true)
@@ -54,6 +59,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     text->addWidget(name);
     text->addWidget(version_);
     text->addWidget(link_);
+    text->addWidget(licence_);
     text->addStretch(1);
     text->addWidget(ok_, 0, Qt::AlignRight);
     auto* layout = new QHBoxLayout(this);

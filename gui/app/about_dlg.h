@@ -20,6 +20,7 @@ class CAboutDlg final : public QDialog {
 
     QLabel* VersionLabel() const { return version_; }
     CLabel* LinkLabel() const { return link_; }
+    QLabel* LicenceLabel() const { return licence_; }
     CPictureCtrl* Picture() const { return picture_; }
     QPushButton* OkButton() const { return ok_; }
 
@@ -29,6 +30,7 @@ class CAboutDlg final : public QDialog {
   private:
     QLabel* version_ = nullptr;
     CLabel* link_ = nullptr;
+    QLabel* licence_ = nullptr;
     CPictureCtrl* picture_ = nullptr;
     QPushButton* ok_ = nullptr;
 };

@@ -1,5 +1,6 @@
 // The desktop application: start-up, then the event loop until the main window closes. With
-// --export first it draws a picture file instead, without a window and without a display.
+// --export first it draws a picture file instead, without a window and without a display;
+// --help and --version print and exit.
 
 #include <QApplication>
 #include <QIcon>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "document/temporary_files.h"
+#include "gui/app/information_switches.h"
 #include "gui/app/larkspur_app.h"
 #include "gui/export/picture_export.h"
 
@@ -27,6 +29,7 @@ int main(int argc, char* argv[]) {
     // A save or export interrupted by SIGINT, SIGTERM or SIGHUP leaves no hidden temporary
     // file beside its target.
     larkspur::InstallTemporaryFileCleanup();
+    if (const auto code = larkspur::gui::RunInformationSwitch(argc, argv)) return *code;
     if (larkspur::gui::IsExportCommandLine(argc, argv)) return RunExport(argc, argv);
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(":/icons/larkspur.svg"));

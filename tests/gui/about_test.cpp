@@ -104,7 +104,9 @@ class AboutTest : public QObject {
         QCOMPARE(dialog.windowTitle(), QString("About Larkspur"));
         QCOMPARE(dialog.VersionLabel()->text(), QString("version: 1809"));
         QCOMPARE(dialog.LinkLabel()->text(), QString(kHomePageAddress));
+        QVERIFY(dialog.LicenceLabel()->text().contains("GNU General Public License, version 3"));
         const QImage shown = dialog.grab().toImage();
+        QVERIFY(!InkBox(shown, dialog.LicenceLabel()->geometry(), IsDark).isEmpty());
 
         const QRect linkInk = InkBox(shown, dialog.LinkLabel()->geometry(), IsBlue);
         QVERIFY2(!linkInk.isEmpty(), "the address is not painted in blue");

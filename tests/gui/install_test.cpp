@@ -38,6 +38,58 @@ class InstallTest : public QObject {
                  QSize(256, 256));
     }
 
+    void thePackagingPiecesAreInstalled() {
+        for (const char* file : {"share/man/man1/larkspur.1", "share/man/man1/larkspur-cli.1",
+                                 "share/bash-completion/completions/larkspur-cli",
+                                 "share/metainfo/org.quillbank.Larkspur.metainfo.xml",
+                                 "share/doc/larkspur/copyright"}) {
+            QVERIFY2(QFileInfo(prefix_.filePath(file)).size() > 0, file);
+        }
+    }
+
+    // Every command the batch tool lists has a section of its manual page.
+    void theManualPageDescribesEveryCommand() {
+        QProcess cli;
+        cli.start(prefix_.filePath("bin/larkspur-cli"), {"--help"});
+        QVERIFY(cli.waitForFinished(60000));
+        const QString help = QString::fromLocal8Bit(cli.readAllStandardOutput());
+        QFile page(prefix_.filePath("share/man/man1/larkspur-cli.1"));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString roff = QString::fromUtf8(page.readAll());
+        const QRegularExpression command("^  ([a-z]+) ", QRegularExpression::MultilineOption);
+        int commands = 0;
+        for (const auto& match : command.globalMatch(help)) {
+            ++commands;
+            QVERIFY2(roff.contains(".SS " + match.captured(1) + " "),
+                     qPrintable(match.captured(1)));
+        }
+        QVERIFY(commands >= 9);
+    }
+
+    // --help and --version answer on standard output and exit, with no display to open.
+    void theProgramPrintsHelpAndVersionWithoutADisplay() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        const auto run = [&](const QString& argument) {
+            QProcess program;
+            program.setProcessEnvironment(env);
+            program.start(prefix_.filePath("bin/larkspur"), {argument});
+            const bool finished = program.waitForFinished(60000);
+            return std::make_pair(finished && program.exitCode() == 0,
+                                  QString::fromLocal8Bit(program.readAllStandardOutput()));
+        };
+        const auto [helpOk, help] = run("--help");
+        QVERIFY(helpOk);
+        QVERIFY(help.startsWith("Usage: larkspur"));
+        QVERIFY(help.contains("--export"));
+        const auto [versionOk, version] = run("--version");
+        QVERIFY(versionOk);
+        QVERIFY2(QRegularExpression("^larkspur \\d+\\.\\d+\\.\\d+\n").match(version).hasMatch(),
+                 qPrintable(version));
+    }
+
     void theDesktopEntryAndTheFileTypeBelongTogether() {
         QSettings entry(prefix_.filePath("share/applications/larkspur.desktop"),
                         QSettings::IniFormat);
