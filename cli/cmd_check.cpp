@@ -13,6 +13,7 @@
 #include "batch_document.h"
 #include "cli_errors.h"
 #include "document_factory.h"
+#include "exact_pitch_option.h"
 #include "tsv_writer.h"
 
 namespace larkspur::cli {
@@ -36,9 +37,12 @@ int RunCheck(const Args& arguments) {
     const auto config = TakeConfigOption(args);
     const std::string tsvPath = TakeOption(args, "--tsv");
     const std::string maxErrorText = TakeOption(args, "--max-error");
+    const bool exactPitch = TakeExactPitchOption(args);
     RejectUnknownOptions(args);
     if (args.size() != 1) {
-        throw UsageError("usage: check IN.kpf [--tsv OUT.tsv] [--max-error PCT] [--config FILE]");
+        throw UsageError(
+            "usage: check IN.kpf [--tsv OUT.tsv] [--max-error PCT] [--exact-pitch] [--config "
+            "FILE]");
     }
     const std::string& input = args[0];
     const bool limited = !maxErrorText.empty();
@@ -47,6 +51,7 @@ int RunCheck(const Args& arguments) {
     BatchDocument batch = OpenDocument(input, config);
     CLarkspurDoc& doc = *batch.doc;
     if (doc.audioLoaded) throw InputError(input, "is a recording, not a table");
+    ApplyExactPitch(exactPitch, doc.settings);
     SynthesizeTable(doc, input);
     const StimulusCheck check = CheckStimulus(doc);
     if (!tsvPath.empty()) SaveTsv(tsvPath, CheckTableTsv(check));

@@ -16,6 +16,7 @@
 #include "document/progress.h"
 #include "document_factory.h"
 #include "editing/continuum_files.h"
+#include "exact_pitch_option.h"
 #include "file_plan.h"
 
 namespace larkspur::cli {
@@ -26,7 +27,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: continuum A.kpf B.kpf --steps N -o DIR [--params P[:SCALE],...|--all-differing] "
-    "[--scale hz|bark|mel|erb|log] [--wav] [--name PREFIX] [-j N] [--force] [--config FILE]";
+    "[--scale hz|bark|mel|erb|log] [--wav] [--name PREFIX] [-j N] [--force] [--exact-pitch] "
+    "[--config FILE]";
 
 struct ContinuumRequest {
     std::string a, b, folder, prefix;
@@ -138,6 +140,7 @@ void CheckOutputs(const ContinuumRequest& request, const ContinuumPlan& plan,
 int RunContinuum(const Args& arguments) {
     Args args = arguments;
     const auto config = TakeConfigOption(args);
+    const bool exactPitch = TakeExactPitchOption(args);
     const ContinuumRequest request = ReadRequest(args);
     ContinuumPlan plan = PlanOf(request);
     CheckOutputs(request, plan, config);
@@ -146,6 +149,8 @@ int RunContinuum(const Args& arguments) {
     BatchDocument b = OpenDocument(request.b, config);
     if (a.doc->audioLoaded) throw InputError(request.a, "is a recording, not a table");
     if (b.doc->audioLoaded) throw InputError(request.b, "is a recording, not a table");
+    // The steps are synthesized with A's settings.
+    ApplyExactPitch(exactPitch, a.doc->settings);
     if (const Outcome endpoints = CheckContinuumEndpoints(*a.doc, *b.doc); !endpoints) {
         throw InputError(request.b, "does not match " + request.a + ": " + endpoints.message());
     }

@@ -12,6 +12,7 @@
 #include "batch_document.h"
 #include "cli_errors.h"
 #include "document_factory.h"
+#include "exact_pitch_option.h"
 #include "file_plan.h"
 
 namespace larkspur::cli {
@@ -30,9 +31,10 @@ const std::string& JobName(const Job& job) {
 
 // Synthesizes one document as "Play Current" does and writes it as "Save As Audio..." does.
 // Each job has its own engine, so jobs can run side by side.
-std::string RunJob(const Job& job, const std::optional<std::string>& config) {
+std::string RunJob(const Job& job, const std::optional<std::string>& config, bool exactPitch) {
     BatchDocument batch = job.input.empty() ? NewDocument(config) : OpenDocument(job.input, config);
     CLarkspurDoc& doc = *batch.doc;
+    ApplyExactPitch(exactPitch, doc.settings);
     SynthesizeTable(doc, JobName(job));
     SaveCurrentAsWave(doc, job.output);
     const CChannels& ch = doc.currentChannel;
@@ -83,14 +85,15 @@ std::vector<Job> PlanJobs(const Args& inputs, bool newTable, const std::string& 
     return jobs;
 }
 
-int RunJobs(const std::vector<Job>& jobs, const std::optional<std::string>& config, int workers) {
+int RunJobs(const std::vector<Job>& jobs, const std::optional<std::string>& config, int workers,
+            bool exactPitch) {
     std::vector<std::string> reports(jobs.size());
     std::vector<std::string> errors(jobs.size());
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
             try {
-                reports[i] = RunJob(jobs[i], config);
+                reports[i] = RunJob(jobs[i], config, exactPitch);
             } catch (const InputError& e) {
                 errors[i] = e.what();
             } catch (const std::exception& e) {
@@ -124,6 +127,7 @@ int RunSynth(const Args& arguments) {
     const std::string output = TakeOption(args, "-o");
     const std::string jobsText = TakeOption(args, "-j");
     const bool newTable = TakeFlag(args, "--new");
+    const bool exactPitch = TakeExactPitchOption(args);
     RejectUnknownOptions(args);
     if (output.empty()) throw UsageError("-o OUT is required");
     const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -136,7 +140,7 @@ int RunSynth(const Args& arguments) {
         plan.Write(job.output);
     }
     plan.Check();
-    return RunJobs(jobs, config, workers);
+    return RunJobs(jobs, config, workers, exactPitch);
 }
 
 }  // namespace larkspur::cli

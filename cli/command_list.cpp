@@ -14,14 +14,14 @@ namespace larkspur::cli {
 const std::vector<Command>& AllCommands() {
     // clang-format off
     static const std::vector<Command> commands = {
-        {"synth", "synth IN... -o OUT [-j N] | synth --new -o OUT.wav   synthesize tables into WAVE files", RunSynth},
+        {"synth", "synth IN... -o OUT [-j N] [--exact-pitch] | synth --new -o OUT.wav   synthesize tables into WAVE files", RunSynth},
         {"info", "info FILE   describe a parameter file or a recording", RunInfo},
         {"analyze", "analyze IN [--pitch|--formants|--spectrogram OUT.tsv] [--spectrum MS OUT.tsv] [--pitch-method M]   analyse a signal", RunAnalyze},
         {"trace", "trace IN.wav -o OUT.kpf [--width W --height H] [--copy] [--pitch-method M]   trace a recording into a table", RunTrace},
         {"convert", "convert IN.kpf -o OUT.kpf [--all | --selected]   rewrite a parameter file", RunConvert},
         {"edit", "edit IN -o OUT.kpf [--wav OUT.wav] OP...   apply editing commands to a table (see edit --help)", RunEdit, true},
-        {"continuum", "continuum A.kpf B.kpf --steps N -o DIR [--params P[:SCALE],...] [--scale S] [--wav]   make a stimulus continuum", RunContinuum},
-        {"check", "check IN.kpf [--tsv OUT.tsv] [--max-error PCT]   measure a stimulus against its table", RunCheck},
+        {"continuum", "continuum A.kpf B.kpf --steps N -o DIR [--params P[:SCALE],...] [--scale S] [--wav] [--exact-pitch]   make a stimulus continuum", RunContinuum},
+        {"check", "check IN.kpf [--tsv OUT.tsv] [--max-error PCT] [--exact-pitch]   measure a stimulus against its table", RunCheck},
         {"config", "config init FILE [--force] | config show FILE   write or list a configuration file", RunConfig},
     };
     // clang-format on

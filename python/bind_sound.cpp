@@ -1,9 +1,12 @@
 // Synthesis of a table and WAVE files, as `larkspur-cli synth` makes and writes them.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "audio/wave_file.h"
 #include "bindings.h"
@@ -30,10 +33,21 @@ py::tuple ChannelSamples(const CChannels& channel) {
     return py::make_tuple(samples, static_cast<int>(channel.sampleRate));
 }
 
-py::tuple Synthesize(DocumentHandle& handle) {
+// exactPitch, when given, holds for this synthesis only; otherwise the table's configuration
+// decides.
+py::tuple Synthesize(DocumentHandle& handle, std::optional<bool> exactPitch) {
     {
         py::gil_scoped_release release;
-        Guarded([&] { cli::SynthesizeTable(handle.doc(), "table"); });
+        std::int32_t& setting = handle.doc().settings.exactPitchPeriods;
+        const std::int32_t configured = setting;
+        if (exactPitch) setting = *exactPitch ? 1 : 0;
+        try {
+            Guarded([&] { cli::SynthesizeTable(handle.doc(), "table"); });
+        } catch (...) {
+            setting = configured;
+            throw;
+        }
+        setting = configured;
     }
     return ChannelSamples(handle.doc().currentChannel);
 }
@@ -68,9 +82,12 @@ void WriteWaveFile(
 }  // namespace
 
 void BindSound(py::module_& m) {
-    m.def("synthesize", &Synthesize, py::arg("table"),
+    m.def("synthesize", &Synthesize, py::arg("table"), py::arg("exact_pitch") = py::none(),
           "Synthesizes the whole table as Play Current does: (samples as numpy int16, rate in "
-          "Hz), the samples larkspur-cli synth writes.");
+          "Hz), the samples larkspur-cli synth writes. exact_pitch=True keeps each glottal "
+          "period's fractional length (F0 exact on average, as larkspur-cli synth "
+          "--exact-pitch), False truncates each period; None follows the table's "
+          "configuration.");
     m.def("read_wave", &ReadWave, py::arg("path"),
           "Reads a WAVE recording (PCM 8 or 16 bits, mu-law; the first channel): (samples as "
           "numpy int16, rate in Hz).");

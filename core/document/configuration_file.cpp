@@ -31,6 +31,7 @@ constexpr std::size_t kFftBlock = 27536;
 constexpr std::size_t kFftReserved = 27612;
 constexpr std::size_t kSpectrogramBlock = 27616;
 constexpr std::size_t kPitchBlock = 27688;
+constexpr std::size_t kExactPitchPeriods = 27740;  // in the pitch block's slot once reserved
 
 // Offsets inside a parameter record.
 constexpr std::size_t kSymbolSize = 32;
@@ -292,7 +293,7 @@ void PutPitchBlock(ConfigurationImage& image, const Settings& s) {
     out.Flag(s.pitchFrequencyGrid);
     out.Int(s.pitchFrequencyGridHz);
     out.Int(s.pitchMethod);
-    out.Int(s.pitchReserved2);
+    out.Int(s.exactPitchPeriods);
     out.Double(s.pitchThresholdPercent);
     out.Double(static_cast<double>(s.pitchDeviationHz));
 }
@@ -308,7 +309,7 @@ void GetPitchBlock(const ConfigurationImage& image, Settings& s) {
     s.pitchFrequencyGrid = in.Flag();
     s.pitchFrequencyGridHz = in.Int();
     s.pitchMethod = in.Int();
-    s.pitchReserved2 = in.Int();
+    s.exactPitchPeriods = in.Int();
     s.pitchThresholdPercent = in.Double();
     s.pitchDeviationHz = TruncateToInt(in.Double());
 }
@@ -421,6 +422,12 @@ bool PatchSpectrogramOptions(const std::string& path, const Settings& settings) 
 
 bool PatchPitchOptions(const std::string& path, const Settings& settings) {
     return PatchFile(path, [&](ConfigurationImage& image) { PutPitchBlock(image, settings); });
+}
+
+bool PatchExactPitch(const std::string& path, const Settings& settings) {
+    return PatchFile(path, [&](ConfigurationImage& image) {
+        PutI32(image, kExactPitchPeriods, settings.exactPitchPeriods);
+    });
 }
 
 bool PatchParameterLimits(const std::string& path, const ParameterSet& parameters) {

@@ -84,6 +84,8 @@ bool PatchFftLpcOptions(const std::string& path, const Settings& settings);
 bool PatchSpectrogramOptions(const std::string& path, const Settings& settings);
 // Pitch options, bytes 27688 to 27759.
 bool PatchPitchOptions(const std::string& path, const Settings& settings);
+// The exact-pitch-periods switch, bytes 27740 to 27743.
+bool PatchExactPitch(const std::string& path, const Settings& settings);
 // Description, default, lower and upper limit of the 48 parameter records.
 bool PatchParameterLimits(const std::string& path, const ParameterSet& parameters);
 // The 20 track colours of graphical entry.

@@ -85,8 +85,10 @@ struct Settings {
     std::int32_t pitchDisplayLowHz = 0;
     bool pitchFrequencyGrid = false;  // frequency grid lines drawn
     std::int32_t pitchFrequencyGridHz = 50;
-    std::int32_t pitchMethod = 0;     // pitch method: 0 cepstral, 1 autocorrelation
-    std::int32_t pitchReserved2 = 0;  // stored only
+    std::int32_t pitchMethod = 0;  // pitch method: 0 cepstral, 1 autocorrelation
+    // Synthesis: 1 keeps each glottal period's fractional length for the next, so that F0 is
+    // exact on average; 0 (the factory value) truncates each period as the engine always has.
+    std::int32_t exactPitchPeriods = 0;
 
     // Recomputes the four options that follow the sample rate: fftFrequencyRange,
     // spectrogramFrequencyRange, lpcOrder and formantTrackingLpcOrder.

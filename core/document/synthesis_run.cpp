@@ -85,6 +85,7 @@ void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine) {
     state.sampleRate = plan.sampleRate;
     state.cascadeFormantCount = plan.highRate ? 8 : 5;
     state.samplesPerFrame = plan.samplesPerFrame;
+    state.exactPitch = doc.settings.exactPitchPeriods != 0;
 
     std::array<std::int32_t, kParameterCount> frame{};
     std::vector<std::int32_t> output;

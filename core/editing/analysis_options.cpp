@@ -7,6 +7,7 @@
 #include "common/saturating_trunc.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
+#include "editing/configuration_patch.h"
 
 namespace larkspur {
 
@@ -23,19 +24,6 @@ int ClampIndex(int index, int count) {
 // trunc(trunc(fs) / 2 / 1000) * 1000: the highest whole kilohertz below half the rate.
 int HalfRateRange(double sampleRate) {
     return SaturatingTrunc(SaturatingTrunc(sampleRate) / 2.0 / 1000.0) * 1000;
-}
-
-// Writes one block of the configuration file after a dialog's OK. A file that is missing or of
-// another version is left alone without a word; a write that fails is told to the user.
-template <typename Patch>
-void PatchConfiguration(CLarkspurDoc& doc, Patch patch) {
-    if (doc.configurationPath.empty()) return;
-    try {
-        patch(doc.configurationPath, doc.settings);
-    } catch (const std::exception& e) {
-        doc.ui().Beep();
-        doc.ui().Message(e.what());
-    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "editing/file_options.h"
 
+#include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
 #include "editing/cell_ops.h"
+#include "editing/configuration_patch.h"
 #include "editing/table_length.h"
 #include "editing/undo.h"
 
@@ -19,6 +21,15 @@ std::string RateText(double sampleRate) {
     return {};
 }
 
+// The switch is a synthesis setting of the configuration file: the next synthesis follows it.
+void ApplyExactPitch(CLarkspurDoc& doc, bool exactPitch) {
+    const std::int32_t wanted = exactPitch ? 1 : 0;
+    if (doc.settings.exactPitchPeriods == wanted) return;
+    doc.settings.exactPitchPeriods = wanted;
+    doc.currentChannel.tableChanged = true;
+    PatchConfiguration(doc, PatchExactPitch);
+}
+
 }  // namespace
 
 FileOptionsValues FillFileOptions(const CLarkspurDoc& doc) {
@@ -28,6 +39,7 @@ FileOptionsValues FillFileOptions(const CLarkspurDoc& doc) {
     values.fileLengthMs = static_cast<int>(ch.fileLengthMs);
     values.intervalMs = ch.intervalMs;
     values.autoInterpolate = ch.autoInterpolate;
+    values.exactPitchPeriods = doc.settings.exactPitchPeriods != 0;
     values.autoAnchor = ch.autoAnchor;
     values.fileLengthEnabled = !doc.audioLoaded;
     return values;
@@ -57,6 +69,7 @@ Outcome ApplyFileOptions(CLarkspurDoc& doc, const FileOptionsValues& values) {
     const Outcome length = ChangeTableLength(doc, TableLengthMode::SetLength, rounded);
     ch.autoInterpolate = values.autoInterpolate;
     ch.autoAnchor = values.autoAnchor;
+    ApplyExactPitch(doc, values.exactPitchPeriods);
     RecolourRows(doc);
     RecordSnapshot(doc);
     if (interval.IsRefused()) return interval;

@@ -66,6 +66,7 @@ void CKlattEngine::Initialize(KlattState& s) const {
     SetResonator(s.resonators[kGlottalLowPass], s.lowPassFrequency, s.lowPassBandwidth, s.minusPiT,
                  s.twoPiT);
     s.periodCounter = 0;
+    s.periodRemainder = 0;
     s.periodLength = 0;
     s.openLength = 0;
     s.noiseModulationPoint = 0;

@@ -13,9 +13,9 @@ namespace larkspur {
 inline constexpr std::uint8_t kCascadeParallelModel = 1;
 inline constexpr std::uint8_t kParallelOnlyModel = 2;
 
-// The per-run state. The caller value-initialises it (all zero) and sets the four
-// configuration fields (synthesisModel, sampleRate, cascadeFormantCount, samplesPerFrame)
-// before Initialize.
+// The per-run state. The caller value-initialises it (all zero) and sets the configuration
+// fields (synthesisModel, sampleRate, cascadeFormantCount, samplesPerFrame and, when wanted,
+// exactPitch) before Initialize.
 struct KlattState {
     std::uint8_t synthesisModel = 0;  // 1 = cascade-parallel, 2 = parallel only
     std::int32_t sampleRate = 0;      // output rate in Hz, 11025 or 22050
@@ -23,6 +23,11 @@ struct KlattState {
     std::int32_t lowPassBandwidth = 0;
     std::int32_t cascadeFormantCount = 0;  // 5 or 8
     std::int32_t samplesPerFrame = 0;
+    // Exact pitch periods: each period's length keeps the fractional remainder of
+    // (40 * rate) / f0 for the next, so that the periods average the exact length. Off, the
+    // length is truncated (periods run short by up to a quarter sample each).
+    bool exactPitch = false;
+    double periodRemainder = 0;             // quarter samples carried to the next period
     std::int32_t periodCounter = 0;         // position in the glottal period, quarter samples
     std::int32_t sampleIndex = 0;           // output sample within the current frame
     std::int32_t periodLength = 0;          // quarter samples; 4 when unvoiced

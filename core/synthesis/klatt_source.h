@@ -3,6 +3,7 @@
 // breathiness and aspiration, up to the three signals that excite the filters. Kernels for
 // the engine's sample loop only.
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -24,13 +25,23 @@ inline std::int32_t Saturate(std::int64_t value) {
     return static_cast<std::int32_t>(value);
 }
 
+// The length of a period of f0 (tenths of a hertz) in whole quarter samples, carrying the
+// remainder of (40 * rate) / f0 into the next period so that no period is more than a quarter
+// sample off the exact length and their average is exact.
+inline std::int64_t ExactPeriod(KlattState& s, std::int32_t f0) {
+    const double exact = 40.0 * s.sampleRate / f0 + s.periodRemainder;
+    const double whole = std::floor(exact);
+    s.periodRemainder = exact - whole;
+    return static_cast<std::int64_t>(whole);
+}
+
 // Starts a glottal period: its length, open phase, pulse shape and the source gains, from the
 // frame being synthesized.
 [[gnu::always_inline]] inline void ResetPeriod(KlattState& s, KlattCarry& carry,
                                                std::int32_t* frame) {
     const std::int32_t f0 = frame[kF0];
     if (f0 > 0) {
-        std::int64_t period = (40LL * s.sampleRate) / f0;
+        std::int64_t period = s.exactPitch ? ExactPeriod(s, f0) : (40LL * s.sampleRate) / f0;
         s.voicingGain = DecibelToLinear(frame[kAv]);
         s.noiseModulationPoint = Saturate(frame[kAv] > 0 ? period >> 1 : period);
         s.breathinessGain = DecibelToLinear(frame[kAtu]) * 0.1;

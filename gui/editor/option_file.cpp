@@ -1,6 +1,7 @@
 #include "gui/editor/option_file.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -89,6 +90,16 @@ COptionFile::COptionFile(const FileOptionsValues& values, QWidget* parent)
         {QStringLiteral("anchorAfterEditing"), QStringLiteral("noAnchorAfterEditing")},
         {1057, 1058}, values.autoAnchor ? 0 : 1);
 
+    auto* synthesis = new QGroupBox(tr("Synthesis"), this);
+    auto* synthesisLayout = new QVBoxLayout(synthesis);
+    exactPitch_ = new QCheckBox(tr("Exact pitch periods"), synthesis);
+    exactPitch_->setObjectName(QStringLiteral("exactPitchPeriods"));
+    exactPitch_->setToolTip(
+        tr("Keep each glottal period's fractional length, so that F0 is exact on average"));
+    exactPitch_->setChecked(values.exactPitchPeriods);
+    synthesisLayout->addWidget(exactPitch_);
+    layout->addWidget(synthesis);
+
     auto* anchorColour = new QPushButton(tr("Anchor Cell Color"), this);
     anchorColour->setVisible(false);
 
@@ -115,6 +126,7 @@ void COptionFile::accept() {
     // The first button of each pair switches the automatic step on.
     values_.autoInterpolate = interpolation_->checkedId() <= 0;
     values_.autoAnchor = anchor_->checkedId() <= 0;
+    values_.exactPitchPeriods = exactPitch_->isChecked();
     QDialog::accept();
 }
 

@@ -6,6 +6,7 @@
 #include "editing/file_options.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
@@ -23,6 +24,7 @@ class COptionFile : public QDialog {
     QLineEdit* IntervalField() const { return interval_; }
     QButtonGroup* InterpolationGroup() const { return interpolation_; }
     QButtonGroup* AnchorGroup() const { return anchor_; }
+    QCheckBox* ExactPitchBox() const { return exactPitch_; }
 
   public slots:
     void accept() override;
@@ -34,6 +36,7 @@ class COptionFile : public QDialog {
     QLineEdit* interval_;
     QButtonGroup* interpolation_;
     QButtonGroup* anchor_;
+    QCheckBox* exactPitch_;
 };
 
 }  // namespace larkspur::gui

@@ -3,7 +3,7 @@ import numpy as np
 import pytest
 
 import larkspur
-from conftest import EXAMPLE_TABLES, run_cli, wave_data
+from conftest import EXAMPLE_TABLES, EXAMPLES, run_cli, wave_data
 
 
 @pytest.mark.parametrize("example", EXAMPLE_TABLES, ids=lambda p: p.name)
@@ -17,6 +17,18 @@ def test_synthesize_is_the_wave_data_of_the_cli(tmp_path, example):
     back, back_rate = larkspur.read_wave(tmp_path / "py.wav")
     assert back_rate == rate
     np.testing.assert_array_equal(back, samples)
+
+
+def test_exact_pitch_is_the_cli_flag_for_one_call_only(tmp_path):
+    example = EXAMPLES / "vowel_a.kpf"
+    run_cli("synth", example, "-o", tmp_path / "exact.wav", "--exact-pitch")
+    run_cli("synth", example, "-o", tmp_path / "plain.wav")
+    table = larkspur.Table.read(example)
+    exact, _ = larkspur.synthesize(table, exact_pitch=True)
+    assert exact.tobytes() == wave_data(tmp_path / "exact.wav")
+    plain, _ = larkspur.synthesize(table)
+    assert plain.tobytes() == wave_data(tmp_path / "plain.wav")
+    assert larkspur.synthesize(table, exact_pitch=False)[0].tobytes() == plain.tobytes()
 
 
 def test_an_edited_table_synthesizes_as_the_cli_edit_wave(tmp_path):

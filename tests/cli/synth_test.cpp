@@ -34,6 +34,41 @@ TEST(CliSynth, WritesAWaveFileOfTheTablesLength) {
     EXPECT_EQ(InfoValue(info.out, "samples"), "5512");
 }
 
+// --exact-pitch gives the samples a configuration file with exact pitch periods gives, and
+// other samples than the factory's truncated periods; continuum and check take it too.
+TEST(CliSynth, ExactPitchIsAFlagOrAConfigurationSetting) {
+    TempFolder dir;
+    const std::string table = kExamples + "/vowel_a.kpf";
+    ASSERT_EQ(RunCli({"synth", table, "-o", dir.File("plain.wav")}).exitCode, 0);
+    const CliResult flagged = RunCli({"synth", table, "-o", dir.File("flag.wav"), "--exact-pitch"});
+    ASSERT_EQ(flagged.exitCode, 0) << flagged.err;
+
+    ASSERT_EQ(RunCli({"config", "init", dir.File("exact.cfg")}).exitCode, 0);
+    std::string bytes = ReadWholeFile(dir.File("exact.cfg"));
+    ASSERT_GT(bytes.size(), 27743u);
+    bytes[27740] = 1;  // the exact-pitch-periods switch
+    WriteBufferToFile(dir.File("exact.cfg"), bytes);
+    const CliResult shown = RunCli({"config", "show", dir.File("exact.cfg")});
+    EXPECT_NE(shown.out.find("exactPitchPeriods: 1\n"), std::string::npos) << shown.out;
+    ASSERT_EQ(
+        RunCli({"synth", table, "-o", dir.File("config.wav"), "--config", dir.File("exact.cfg")})
+            .exitCode,
+        0);
+
+    const std::string flag = ReadWholeFile(dir.File("flag.wav"));
+    EXPECT_EQ(flag, ReadWholeFile(dir.File("config.wav")));
+    EXPECT_NE(flag, ReadWholeFile(dir.File("plain.wav")));
+    EXPECT_EQ(flag.size(), ReadWholeFile(dir.File("plain.wav")).size());
+
+    const CliResult check = RunCli({"check", table, "--exact-pitch"});
+    EXPECT_EQ(check.exitCode, 0) << check.err;
+    std::filesystem::create_directory(dir.File("steps"));
+    const CliResult continuum =
+        RunCli({"continuum", table, table, "--steps", "2", "-o", dir.File("steps"), "--params",
+                "f1", "--wav", "--exact-pitch"});
+    EXPECT_EQ(continuum.exitCode, 0) << continuum.err;
+}
+
 TEST(CliSynth, NewTableIsTheFactoryTwoHundredMilliseconds) {
     TempFolder dir;
     ASSERT_EQ(RunCli({"synth", "--new", "-o", dir.File("new.wav")}).exitCode, 0);

@@ -102,7 +102,7 @@ TEST(ConfigurationFile, FactoryFileHasEveryFieldAtItsOffset) {
         {"pitchFrequencyGrid", 27728, 0},
         {"pitchFrequencyGridHz", 27732, 50},
         {"pitchReserved1", 27736, 0},
-        {"pitchReserved2", 27740, 0},
+        {"exactPitchPeriods", 27740, 0},
     };
     for (const IntField& f : ints) EXPECT_EQ(I32At(bytes, f.offset), f.expected) << f.name;
 
@@ -216,7 +216,7 @@ void MakeUnusualDocument(CLarkspurDoc& doc) {
     s.pitchFrequencyGrid = true;
     s.pitchFrequencyGridHz = 25;
     s.pitchMethod = 7;
-    s.pitchReserved2 = 8;
+    s.exactPitchPeriods = 1;
 }
 
 TEST(ConfigurationFile, RoundTripKeepsEveryStoredField) {

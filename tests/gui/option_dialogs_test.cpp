@@ -176,6 +176,35 @@ class OptionDialogsTest : public QObject, protected test::TableViewFixture {
         QCOMPARE(doc_->currentChannel.autoInterpolate, true);
     }
 
+    // The synthesis check box shows the setting and sets it on OK; the next synthesis must
+    // follow it, so the table counts as changed.
+    void exactPitchPeriodsIsACheckBoxOfTheFileOptions() {
+        bool shownChecked = true;
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<COptionFile*>(w);
+            if (!dialog) return;
+            shownChecked = dialog->ExactPitchBox()->isChecked();
+            QCOMPARE(dialog->ExactPitchBox()->text(), QString("Exact pitch periods"));
+            dialog->ExactPitchBox()->setChecked(true);
+            ClickBox(dialog, QDialogButtonBox::Ok);
+        });
+        doc_->currentChannel.tableChanged = false;
+        QVERIFY(view_->HandleCommand(cmd::kOptionsFile));
+        QVERIFY(!shownChecked);
+        QCOMPARE(doc_->settings.exactPitchPeriods, 1);
+        QVERIFY(doc_->currentChannel.tableChanged);
+
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<COptionFile*>(w);
+            if (!dialog) return;
+            shownChecked = dialog->ExactPitchBox()->isChecked();
+            ClickBox(dialog, QDialogButtonBox::Cancel);
+        });
+        QVERIFY(view_->HandleCommand(cmd::kOptionsFile));
+        QVERIFY(shownChecked);
+        QCOMPARE(doc_->settings.exactPitchPeriods, 1);
+    }
+
     void fileLengthIsLockedWhileARecordingIsOpen() {
         doc_->audioLoaded = true;
         bool lengthEnabled = true;

@@ -69,6 +69,40 @@ TEST(KlattEngine, FactoryPeriodAndOpenPhase) {
     EXPECT_EQ(PeriodLengths(high, HighRateConfig(), FactoryFrame(), 1000).front(), 882);
 }
 
+// Exact pitch periods: every period is the exact length (40 * rate) / f0 quarter samples cut
+// to a whole one or one more, and the periods add up to the exact total within one quarter
+// sample; without it each period is the truncated length. Steady vowels from 80 to 500 Hz.
+TEST(KlattEngine, ExactPitchPeriodsAverageTheExactLength) {
+    for (const int rate : {11025, 22050}) {
+        for (const int f0Tenths : {800, 1000, 1234, 2720, 2740, 3333, 4170, 5000}) {
+            const double exact = 40.0 * rate / f0Tenths;
+            const int truncated = static_cast<int>(exact);
+            Frame frame = FactoryFrame();
+            frame[kF0] = f0Tenths;
+            const int samples = rate;  // one second
+            EngineConfig config{rate, rate == 22050 ? 8 : 5, 0, kCascadeParallelModel, true};
+            CKlattEngine engine;
+            const std::vector<int> periods = PeriodLengths(engine, config, frame, samples);
+            ASSERT_GT(periods.size(), 70u);
+            long long total = 0;
+            for (int period : periods) {
+                EXPECT_TRUE(period == truncated || period == truncated + 1)
+                    << rate << " " << f0Tenths << " " << period;
+                total += period;
+            }
+            EXPECT_NEAR(static_cast<double>(total), exact * periods.size(), 1.0)
+                << rate << " " << f0Tenths;
+
+            config.exactPitch = false;
+            CKlattEngine plain;
+            const std::vector<int> plainPeriods = PeriodLengths(plain, config, frame, samples);
+            EXPECT_TRUE(std::all_of(plainPeriods.begin(), plainPeriods.end(),
+                                    [&](int period) { return period == truncated; }))
+                << rate << " " << f0Tenths;
+        }
+    }
+}
+
 TEST(KlattEngine, SkewAlternatesLongerAndShorterPeriodsStartingLonger) {
     Frame frame = FactoryFrame();
     frame[kSkew] = 20;

@@ -33,6 +33,7 @@ struct EngineConfig {
     int cascadeFormants = 5;
     int samplesPerFrame = 110;
     std::uint8_t model = kCascadeParallelModel;
+    bool exactPitch = false;
 };
 
 inline EngineConfig HighRateConfig() {
@@ -45,6 +46,7 @@ inline KlattState MakeState(const EngineConfig& config) {
     state.sampleRate = config.sampleRate;
     state.cascadeFormantCount = config.cascadeFormants;
     state.samplesPerFrame = config.samplesPerFrame;
+    state.exactPitch = config.exactPitch;
     return state;
 }
 

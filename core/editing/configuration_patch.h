@@ -1,0 +1,23 @@
+#pragma once
+// Writing a dialog's block of the document's configuration file after its OK.
+
+#include <exception>
+
+#include "document/larkspur_doc.h"
+
+namespace larkspur {
+
+// Writes one block of the configuration file after a dialog's OK. A file that is missing or of
+// another version is left alone without a word; a write that fails is told to the user.
+template <typename Patch>
+inline void PatchConfiguration(CLarkspurDoc& doc, Patch patch) {
+    if (doc.configurationPath.empty()) return;
+    try {
+        patch(doc.configurationPath, doc.settings);
+    } catch (const std::exception& e) {
+        doc.ui().Beep();
+        doc.ui().Message(e.what());
+    }
+}
+
+}  // namespace larkspur
