@@ -13,6 +13,7 @@
 #include "batch_document.h"
 #include "cli_errors.h"
 #include "document_factory.h"
+#include "file_plan.h"
 #include "tsv_writer.h"
 
 namespace larkspur::cli {
@@ -43,6 +44,10 @@ int RunCheck(const Args& arguments) {
     const std::string& input = args[0];
     const bool limited = !maxErrorText.empty();
     const double maxError = limited ? ParseMaxError(maxErrorText) : 0;
+    FilePlan files;
+    files.Read(input).ReadConfiguration(config ? &*config : nullptr);
+    if (!tsvPath.empty()) files.Write(tsvPath);
+    files.Check();
 
     BatchDocument batch = OpenDocument(input, config);
     CLarkspurDoc& doc = *batch.doc;

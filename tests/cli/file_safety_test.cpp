@@ -149,6 +149,9 @@ TEST_F(FileSafetyTest, OutputsThatAreInputsTheConfigurationOrEachOtherAreRefused
         {"convert", File("in.kpf"), "-o", File("c.cfg"), "--config", File("c.cfg")},
         {"synth", "--new", "-o", File("c.cfg"), "--config", File("c.cfg")},
         {"config", "init", File("c.cfg"), "--force", "--config", File("c.cfg")},
+        {"check", File("in.kpf"), "--tsv", File("in.kpf")},
+        {"check", File("in.kpf"), "--tsv", File("link.kpf")},
+        {"check", File("in.kpf"), "--tsv", File("c.cfg"), "--config", File("c.cfg")},
     };
     const std::vector<std::string> before = {Read("rec.wav"), Read("in.kpf"), Read("c.cfg"),
                                              Read("p.tsv"), Read("x.kpf")};
