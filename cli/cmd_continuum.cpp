@@ -4,10 +4,13 @@
 // manifest of what each step holds.
 #include "cmd_continuum.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <thread>
 
 #include "arg_reader.h"
@@ -66,12 +69,26 @@ ContinuumRequest ReadRequest(Args& args) {
     if (allDiffering && !request.params.empty()) {
         throw UsageError("give --params or --all-differing, not both");
     }
-    if (request.prefix.empty() || request.prefix.find('/') != std::string::npos) {
-        throw UsageError("--name must be a file name prefix without '/'");
+    if (!IsContinuumPrefix(request.prefix)) {
+        throw UsageError("--name must be a file name prefix without '/' or control characters");
     }
     const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     request.workers = jobs.empty() ? hardware : ParsePositive(jobs, "-j");
     return request;
+}
+
+// The comma-separated items of --params; an empty one (",f2", "f2,", "f2,,f3") is refused.
+std::vector<std::string> ParameterItems(const std::string& list) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', start);
+        const std::size_t end = comma == std::string::npos ? list.size() : comma;
+        if (end == start) throw UsageError("an empty name in --params: '" + list + "'");
+        items.push_back(list.substr(start, end - start));
+        if (comma == std::string::npos) return items;
+        start = comma + 1;
+    }
 }
 
 // "f2,f3:bark" into parameters; a scale named after a parameter applies to it alone, the
@@ -87,8 +104,7 @@ std::vector<ContinuumParameter> ChooseParameters(const ContinuumRequest& request
         if (chosen.empty()) throw InputError(request.b, "has the same values as " + request.a);
         return chosen;
     }
-    std::stringstream list(request.params);
-    for (std::string item; std::getline(list, item, ',');) {
+    for (const std::string& item : ParameterItems(request.params)) {
         const std::size_t colon = item.find(':');
         const std::string symbol = item.substr(0, colon);
         const int row = FindParameterExact(symbol);
@@ -115,14 +131,31 @@ ContinuumPlan PlanOf(const ContinuumRequest& request) {
     return plan;
 }
 
+// The folder must exist or be one that can be made in a folder that exists.
+void CheckFolder(const std::string& folder) {
+    std::error_code error;
+    if (fs::is_directory(folder, error)) return;
+    if (fs::exists(fs::symlink_status(folder, error))) {
+        throw UsageError("-o must name a folder: " + folder + " is a file");
+    }
+    const fs::path parent = fs::path(folder).lexically_normal().parent_path();
+    if (!fs::is_directory(parent.empty() ? fs::path(".") : parent, error)) {
+        throw UsageError("cannot make -o " + folder + ": no such folder " + parent.string());
+    }
+}
+
+// Makes the folder when it does not exist yet; true when it was made here.
+bool MakeFolder(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0777) == 0) return true;
+    if (errno == EEXIST && fs::is_directory(folder)) return false;
+    throw InputError(folder, std::string("cannot make the folder: ") + std::strerror(errno));
+}
+
 // No output may be an input, the configuration or another output, and none may be replaced
 // without --force.
 void CheckOutputs(const ContinuumRequest& request, const ContinuumPlan& plan,
                   const std::optional<std::string>& config) {
-    std::error_code error;
-    if (!fs::is_directory(request.folder, error)) {
-        throw UsageError("-o must name an existing folder: " + request.folder);
-    }
+    CheckFolder(request.folder);
     FilePlan files;
     files.Read(request.a).Read(request.b).ReadConfiguration(config ? &*config : nullptr);
     for (const std::string& path : ContinuumFilePaths(plan)) files.Write(path);
@@ -155,9 +188,18 @@ int RunContinuum(const Args& arguments) {
     }
 
     NullProgress quiet;
-    WriteContinuum(*a.doc, *b.doc, plan, quiet);
+    const bool made = MakeFolder(request.folder);
+    try {
+        WriteContinuum(*a.doc, *b.doc, plan, quiet);
+    } catch (...) {
+        // A failed run leaves nothing behind, the folder it made included (it is still empty).
+        std::error_code ignored;
+        if (made) fs::remove(request.folder, ignored);
+        throw;
+    }
     std::cout << "wrote " << request.steps << " steps" << (request.wav ? " with WAVE files" : "")
-              << " and manifest.tsv to " << request.folder << "\n";
+              << " and " << ContinuumManifestName(request.prefix) << " to " << request.folder
+              << "\n";
     return 0;
 }
 

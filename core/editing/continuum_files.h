@@ -17,7 +17,6 @@ class CLarkspurDoc;
 class ProgressSink;
 
 inline constexpr int kMaxContinuumSteps = 10000;
-inline constexpr const char* kContinuumManifestName = "manifest.tsv";
 
 struct ContinuumPlan {
     std::vector<ContinuumParameter> chosen;
@@ -29,11 +28,19 @@ struct ContinuumPlan {
     int workers = 1;
 };
 
+// "PREFIX_manifest.tsv": each continuum's manifest is named after its prefix, so that continua
+// of different prefixes can share a folder.
+std::string ContinuumManifestName(const std::string& prefix);
+
+// A prefix is a non-empty file name part without '/' and without control characters (a tab or
+// a line end would break the manifest's lines and columns).
+bool IsContinuumPrefix(const std::string& prefix);
+
 // "PREFIX_NN": the step number zero-padded to the width of the step count, at least two digits.
 std::string ContinuumStepName(const std::string& prefix, int step, int steps);
 
 // Why the plan cannot be made, or Done: a step count outside 2 ... kMaxContinuumSteps, a name
-// prefix that is empty or holds '/', no parameter chosen, a parameter chosen twice, or a scale
+// prefix that is not IsContinuumPrefix, no parameter chosen, a parameter chosen twice, or a scale
 // other than hz for a parameter that is not a frequency. The folder is not looked at.
 Outcome CheckContinuumPlan(const ContinuumPlan& plan);
 

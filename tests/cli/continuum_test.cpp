@@ -65,7 +65,7 @@ TEST(CliContinuum, SevenStepsOnBarkWithWaveFilesAndAManifest) {
         const double expected = Bark(a[c]) + (Bark(b[c]) - Bark(a[c])) / 3.0;
         EXPECT_NEAR(Bark(third[c]), expected, 0.01) << c;
     }
-    const auto manifest = TsvRows(dir.File("manifest.tsv"));
+    const auto manifest = TsvRows(dir.File("bada_manifest.tsv"));
     ASSERT_EQ(manifest.size(), 8u);
     EXPECT_EQ(manifest[0], (std::vector<std::string>{"step", "kpf", "wav", "fraction", "f2_middle",
                                                      "f2_mean", "f3_middle", "f3_mean"}));
@@ -85,6 +85,29 @@ TEST(CliContinuum, SevenStepsOnBarkWithWaveFilesAndAManifest) {
     int files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path())) ++files;
     EXPECT_EQ(files, 15);
+}
+
+// -o may name a folder that does not exist yet: it is made (in a folder that exists). Two
+// continua with different prefixes share a folder, each with its own manifest.
+TEST(CliContinuum, MakesItsFolderAndKeepsOneManifestPerPrefix) {
+    TempFolder dir;
+    const std::string out = dir.File("stimuli");
+    const CliResult ba = RunCli(
+        {"continuum", kBa, kDa, "--steps", "3", "-o", out, "--params", "f2", "--name", "ba"});
+    ASSERT_EQ(ba.exitCode, 0) << ba.err;
+    EXPECT_NE(ba.out.find("ba_manifest.tsv"), std::string::npos) << ba.out;
+    const CliResult da = RunCli(
+        {"continuum", kDa, kBa, "--steps", "4", "-o", out, "--params", "f3", "--name", "da"});
+    ASSERT_EQ(da.exitCode, 0) << da.err;
+    const auto first = TsvRows(dir.File("stimuli/ba_manifest.tsv"));
+    const auto second = TsvRows(dir.File("stimuli/da_manifest.tsv"));
+    ASSERT_EQ(first.size(), 4u);
+    ASSERT_EQ(second.size(), 5u);
+    EXPECT_EQ(first[0][4], "f2_middle");
+    EXPECT_EQ(first[3][1], "ba_03.kpf");
+    EXPECT_EQ(second[0][4], "f3_middle");
+    EXPECT_EQ(second[4][1], "da_04.kpf");
+    EXPECT_FALSE(fs::exists(dir.File("stimuli/manifest.tsv")));
 }
 
 TEST(CliContinuum, RefusesBadPlansAndNeverOverwritesWithoutForce) {
@@ -110,7 +133,25 @@ TEST(CliContinuum, RefusesBadPlansAndNeverOverwritesWithoutForce) {
          "--scale must be"},
         {{"continuum", kBa, shorter, "--steps", "3", "-o", out}, 1, "A has 40 columns, B has 30"},
         {{"continuum", kBa, kBa, "--steps", "3", "-o", out}, 1, "has the same values"},
-        {{"continuum", kBa, kDa, "--steps", "3", "-o", dir.File("missing")}, 2, "existing folder"},
+        {{"continuum", kBa, kDa, "--steps", "3", "-o", dir.File("no/such")}, 2, "no such folder"},
+        {{"continuum", kBa, kDa, "--steps", "3", "-o", out, "--name", "ba\tda"},
+         2,
+         "control characters"},
+        {{"continuum", kBa, kDa, "--steps", "3", "-o", out, "--name", "ba\nda"},
+         2,
+         "control characters"},
+        {{"continuum", kBa, kDa, "--steps", "3", "-o", out, "--params", "f2,"},
+         2,
+         "empty name in --params"},
+        {{"continuum", kBa, kDa, "--steps", "3", "-o", out, "--params", ",f2"},
+         2,
+         "empty name in --params"},
+        {{"continuum", kBa, kDa, "--steps", "3", "-o", out, "--params", "f2,,f3"},
+         2,
+         "empty name in --params"},
+        {{"continuum", kBa, kDa, "--steps", "3", "-o", out, "--params", "f2", "--params", "f3"},
+         2,
+         "--params is given twice"},
     };
     for (const Case& c : cases) {
         const CliResult result = RunCli(c.args);

@@ -83,7 +83,7 @@ TEST_F(ContinuumFiles, WritesEveryStepItsWaveFileAndAManifestThatDescribesThem) 
         }
     }
 
-    const auto rows = TsvRows(Out("manifest.tsv"));
+    const auto rows = TsvRows(Out("bada_manifest.tsv"));
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"step", "kpf", "wav", "fraction", "f2_middle",
                                                  "f2_mean", "f3_middle", "f3_mean"}));
@@ -120,14 +120,14 @@ TEST_F(ContinuumFiles, AFailedRunReplacesNothingAndLeavesNoTemporaries) {
     // One of the outputs cannot be written (a folder stands in its place): the existing step
     // and manifest keep their bytes and no hidden file is left behind.
     std::ofstream(Out("bada_01.kpf")) << "mine";
-    std::ofstream(Out("manifest.tsv")) << "old manifest";
+    std::ofstream(Out("bada_manifest.tsv")) << "old manifest";
     fs::create_directory(Out("bada_04.kpf"));
     NullProgress quiet;
     EXPECT_THROW(WriteContinuum(*a_, *b_, plan_, quiet), LarkspurError);
     EXPECT_EQ(ReadText(Out("bada_01.kpf")), "mine");
-    EXPECT_EQ(ReadText(Out("manifest.tsv")), "old manifest");
+    EXPECT_EQ(ReadText(Out("bada_manifest.tsv")), "old manifest");
     EXPECT_EQ(FolderEntries(folder_.path()),
-              (std::vector<std::string>{"bada_01.kpf", "bada_04.kpf", "manifest.tsv"}));
+              (std::vector<std::string>{"bada_01.kpf", "bada_04.kpf", "bada_manifest.tsv"}));
 
     // Once the way is clear, the same run replaces them.
     fs::remove(Out("bada_04.kpf"));
