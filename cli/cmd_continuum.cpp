@@ -17,6 +17,7 @@
 #include "batch_document.h"
 #include "cli_errors.h"
 #include "document/progress.h"
+#include "document/staged_files.h"
 #include "document_factory.h"
 #include "editing/continuum_files.h"
 #include "file_plan.h"
@@ -128,6 +129,7 @@ ContinuumPlan PlanOf(const ContinuumRequest& request) {
     plan.prefix = request.prefix;
     plan.wav = request.wav;
     plan.workers = request.workers;
+    plan.replace = request.force;
     return plan;
 }
 
@@ -149,6 +151,13 @@ bool MakeFolder(const std::string& folder) {
     if (::mkdir(folder.c_str(), 0777) == 0) return true;
     if (errno == EEXIST && fs::is_directory(folder)) return false;
     throw InputError(folder, std::string("cannot make the folder: ") + std::strerror(errno));
+}
+
+// A failed run leaves nothing behind, the folder it made included (it is still empty; a folder
+// another program has put files into meanwhile stays).
+void RemoveFolderIfMade(bool made, const std::string& folder) {
+    std::error_code ignored;
+    if (made) fs::remove(folder, ignored);
 }
 
 // No output may be an input, the configuration or another output, and none may be replaced
@@ -191,10 +200,12 @@ int RunContinuum(const Args& arguments) {
     const bool made = MakeFolder(request.folder);
     try {
         WriteContinuum(*a.doc, *b.doc, plan, quiet);
+    } catch (const FileExistsError& e) {
+        // Another run made it while this one ran: its files are kept, as an existing file is.
+        RemoveFolderIfMade(made, request.folder);
+        throw UsageError(e.path() + " exists (give --force to replace it)");
     } catch (...) {
-        // A failed run leaves nothing behind, the folder it made included (it is still empty).
-        std::error_code ignored;
-        if (made) fs::remove(request.folder, ignored);
+        RemoveFolderIfMade(made, request.folder);
         throw;
     }
     std::cout << "wrote " << request.steps << " steps" << (request.wav ? " with WAVE files" : "")

@@ -19,6 +19,7 @@
 #include "document/progress.h"
 #include "document/staged_files.h"
 #include "document/synthesis_run.h"
+#include "document/temporary_files.h"
 #include "document/tsv_text.h"
 #include "document/whole_file.h"
 #include "editing/table_build.h"
@@ -39,6 +40,7 @@ std::string InFolder(const ContinuumPlan& plan, const std::string& name) {
 // refuse new files whatever their permission bits say.
 std::string WhyNotWritable(const std::string& folder) {
     std::string probe = (fs::path(folder) / ".continuum-probe-XXXXXX").string();
+    const UninterruptedStep step;  // an interrupt never leaves the probe behind
     const int fd = ::mkstemp(probe.data());
     if (fd < 0) return std::strerror(errno);
     ::close(fd);
@@ -279,7 +281,7 @@ std::unique_ptr<CLarkspurDoc> OpenContinuumEndpoint(const std::string& path,
 
 ContinuumWritten WriteContinuum(const CLarkspurDoc& a, const CLarkspurDoc& b,
                                 const ContinuumPlan& plan, ProgressSink& progress) {
-    StagedFiles files;
+    StagedFiles files(plan.replace ? Replacing::Allowed : Replacing::Never);
     const std::vector<StepSummary> summaries = MakeSteps(a, b, plan, files, progress);
     files.Stage(InFolder(plan, ContinuumManifestName(plan.prefix)), Manifest(plan, summaries));
     files.Commit();

@@ -1,13 +1,19 @@
 // larkspur-cli continuum and check end to end, as a child process on real files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <thread>
 
 #include "../document/text_file.h"
 #include "cli_runner.h"
+#include "document/whole_file.h"
 
 namespace larkspur::testing {
 namespace {
@@ -182,6 +188,109 @@ TEST(CliContinuum, RefusesBadPlansAndNeverOverwritesWithoutForce) {
     EXPECT_NE(clash.err.find("would overwrite the input"), std::string::npos) << clash.err;
     EXPECT_EQ(ReadText(a), ReadText(kBa));
     EXPECT_FALSE(fs::exists(other.File("step_02.kpf")));
+}
+
+// Every file of a folder by name with its bytes; hidden ones too.
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        contents[entry.path().filename().string()] = ReadText(entry.path().string());
+    }
+    return contents;
+}
+
+std::vector<std::string> HiddenNames(const std::string& folder) {
+    std::vector<std::string> hidden;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name[0] == '.') hidden.push_back(name);
+    }
+    return hidden;
+}
+
+ino_t InodeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+std::vector<std::string> ContinuumRun(const std::string& folder, const std::string& params,
+                                      const std::string& steps, bool force) {
+    std::vector<std::string> args = {"continuum", kBa,    kDa,      "--steps", steps, "-o", folder,
+                                     "--params",  params, "--name", "s",       "-j",  "1"};
+    if (force) args.push_back("--force");
+    return args;
+}
+
+// A run with --force interrupted while it renames its files into place: the folder holds the
+// new set whole (the renames are not split), and no temporary. With one worker the first step
+// is the first file renamed; the signal is sent as soon as it is replaced.
+TEST(CliContinuum, AnInterruptDuringTheRenamesLeavesTheNewSetWhole) {
+    TempFolder dir;
+    const std::string out = dir.File("set"), reference = dir.File("reference");
+    ASSERT_EQ(RunCli(ContinuumRun(out, "f2", "600", false)).exitCode, 0);
+    ASSERT_EQ(RunCli(ContinuumRun(reference, "f3", "600", false)).exitCode, 0);
+    const auto old = FolderContents(out);
+    const auto fresh = FolderContents(reference);
+    ASSERT_NE(old, fresh);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        for (const auto& [name, bytes] : old) WriteBufferToFile(out + "/" + name, bytes);
+        const ino_t before = InodeOf(out + "/s_001.kpf");
+        RunningCli run(ContinuumRun(out, "f3", "600", true), {.timeoutSeconds = 60});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (InodeOf(out + "/s_001.kpf") == before &&
+               std::chrono::steady_clock::now() < deadline) {
+        }
+        ASSERT_EQ(::kill(run.pid(), SIGINT), 0);
+        run.Wait();
+        EXPECT_EQ(FolderContents(out), fresh) << "attempt " << attempt;
+    }
+}
+
+// Interrupted while its workers stage their files, a run leaves the folder as it was: every
+// temporary it made is removed, also those made while the signal was being handled.
+TEST(CliContinuum, AnInterruptWhileStagingLeavesNoTemporaries) {
+    TempFolder dir;
+    const std::string out = dir.File("set");
+    fs::create_directory(out);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::vector<std::string> args = ContinuumRun(out, "f2", "2000", true);
+        args[args.size() - 2] = "8";  // -j 8
+        RunningCli run(args, {.timeoutSeconds = 60});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (HiddenNames(out).size() < 50 && std::chrono::steady_clock::now() < deadline) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(attempt * 5));
+        ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
+        run.Wait();
+        EXPECT_EQ(run.signalled(), SIGTERM);
+        EXPECT_EQ(HiddenNames(out), std::vector<std::string>()) << "attempt " << attempt;
+        EXPECT_TRUE(fs::is_empty(out)) << "attempt " << attempt;
+    }
+}
+
+// Two runs without --force started together into one folder: one writes its set, the other
+// fails as if the files had been there at its start, and replaces none of them.
+TEST(CliContinuum, OfTwoRunsStartedTogetherWithoutForceOnlyOneWrites) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        TempFolder dir;
+        const std::string out = dir.path();
+        RunningCli f2(ContinuumRun(out, "f2", "300", false), {.timeoutSeconds = 60});
+        RunningCli f3(ContinuumRun(out, "f3", "300", false), {.timeoutSeconds = 60});
+        const CliResult first = f2.Wait(), second = f3.Wait();
+        ASSERT_EQ((first.exitCode == 0) + (second.exitCode == 0), 1)
+            << first.err << " / " << second.err;
+        const CliResult& lost = first.exitCode == 0 ? second : first;
+        EXPECT_EQ(lost.exitCode, 2);
+        EXPECT_NE(lost.err.find("exists (give --force to replace it)"), std::string::npos)
+            << lost.err;
+        // The folder holds the winner's set whole.
+        const std::string varied = first.exitCode == 0 ? "f2_middle" : "f3_middle";
+        const auto manifest = TsvRows(dir.File("s_manifest.tsv"));
+        ASSERT_EQ(manifest.size(), 301u);
+        EXPECT_EQ(manifest[0][4], varied);
+        EXPECT_EQ(HiddenNames(out), std::vector<std::string>());
+        EXPECT_EQ(FolderContents(out).size(), 301u);
+    }
 }
 
 TEST(CliCheck, ASteadyVowelMeasuresCloseAndASilentTableHasNoVoicedColumns) {

@@ -14,6 +14,7 @@
 #include "audio/wave_file.h"
 #include "document/larkspur_doc.h"
 #include "document/progress.h"
+#include "document/staged_files.h"
 
 namespace larkspur {
 namespace {
@@ -119,6 +120,7 @@ TEST_F(ContinuumFiles, WritesEveryStepItsWaveFileAndAManifestThatDescribesThem) 
 TEST_F(ContinuumFiles, AFailedRunReplacesNothingAndLeavesNoTemporaries) {
     // One of the outputs cannot be written (a folder stands in its place): the existing step
     // and manifest keep their bytes and no hidden file is left behind.
+    plan_.replace = true;
     std::ofstream(Out("bada_01.kpf")) << "mine";
     std::ofstream(Out("bada_manifest.tsv")) << "old manifest";
     fs::create_directory(Out("bada_04.kpf"));
@@ -134,6 +136,19 @@ TEST_F(ContinuumFiles, AFailedRunReplacesNothingAndLeavesNoTemporaries) {
     WriteContinuum(*a_, *b_, plan_, quiet);
     EXPECT_NE(ReadText(Out("bada_01.kpf")), "mine");
     EXPECT_EQ(ExistingContinuumFiles(plan_).size(), 6u);
+}
+
+TEST_F(ContinuumFiles, ARunThatMayNotReplaceKeepsFilesThatAppearedAndWritesNone) {
+    // Another run's manifest and one of its steps are there (made after this run's check):
+    // this run fails naming one of them, and leaves them and nothing else.
+    std::ofstream(Out("bada_03.kpf")) << "theirs";
+    std::ofstream(Out("bada_manifest.tsv")) << "their manifest";
+    NullProgress quiet;
+    EXPECT_THROW(WriteContinuum(*a_, *b_, plan_, quiet), FileExistsError);
+    EXPECT_EQ(ReadText(Out("bada_03.kpf")), "theirs");
+    EXPECT_EQ(ReadText(Out("bada_manifest.tsv")), "their manifest");
+    EXPECT_EQ(FolderEntries(folder_.path()),
+              (std::vector<std::string>{"bada_03.kpf", "bada_manifest.tsv"}));
 }
 
 TEST_F(ContinuumFiles, PlansAreRefusedWithTheirReason) {
