@@ -16,6 +16,7 @@
 #include "arg_reader.h"
 #include "batch_document.h"
 #include "cli_errors.h"
+#include "common/larkspur_error.h"
 #include "document/progress.h"
 #include "document/staged_files.h"
 #include "document_factory.h"
@@ -172,6 +173,14 @@ void CheckOutputs(const ContinuumRequest& request, const ContinuumPlan& plan,
     const std::vector<std::string> existing = ExistingContinuumFiles(plan);
     if (!request.force && !existing.empty()) {
         throw UsageError(existing.front() + " exists (give --force to replace it)");
+    }
+    // A folder that exists but takes no new file is named with the system's reason before
+    // any step is made.
+    std::error_code error;
+    if (fs::is_directory(request.folder, error)) {
+        if (const Outcome writable = CheckContinuumFolder(plan, {}); !writable) {
+            throw LarkspurError(writable.message());
+        }
     }
 }
 

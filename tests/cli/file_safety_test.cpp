@@ -250,6 +250,26 @@ TEST_F(FileSafetyTest, ATargetTheUserMayNotWriteIsNotReplaced) {
     EXPECT_EQ(Read("rw.wav").substr(0, 4), "RIFF");
 }
 
+// A folder that exists but in which the user may make no file is named with the system's
+// reason, before any work is done, and nothing is written.
+TEST_F(FileSafetyTest, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(dir_.path().c_str(), kNobody, kNobody), 0);  // so it can look inside
+    }
+    const std::string folder = File("locked");
+    fs::create_directory(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    const CliResult result = RunCli({"continuum", kExamples + "/continuum_ba.kpf",
+                                     kExamples + "/continuum_da.kpf", "--steps", "3", "-o", folder},
+                                    {.userId = root ? kNobody : -1});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find(folder + " cannot be written: Permission denied"), std::string::npos)
+        << result.err;
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
 TEST_F(FileSafetyTest, NamesUpToTheFolderLimitCanBeWritten) {
     // 249 to 255 bytes: the temporary name must not grow past the limit. The last one is made of
     // two-byte characters, which a shortened temporary name must not cut in half.
