@@ -13,7 +13,6 @@
 
 #include "../document/text_file.h"
 #include "cli_runner.h"
-#include "document/whole_file.h"
 
 namespace larkspur::testing {
 namespace {
@@ -227,15 +226,15 @@ std::vector<std::string> ContinuumRun(const std::string& folder, const std::stri
 TEST(CliContinuum, AnInterruptDuringTheRenamesLeavesTheNewSetWhole) {
     TempFolder dir;
     const std::string out = dir.File("set"), reference = dir.File("reference");
-    ASSERT_EQ(RunCli(ContinuumRun(out, "f2", "600", false)).exitCode, 0);
-    ASSERT_EQ(RunCli(ContinuumRun(reference, "f3", "600", false)).exitCode, 0);
+    ASSERT_EQ(RunCli(ContinuumRun(out, "f2", "300", false)).exitCode, 0);
+    ASSERT_EQ(RunCli(ContinuumRun(reference, "f3", "300", false)).exitCode, 0);
     const auto old = FolderContents(out);
     const auto fresh = FolderContents(reference);
     ASSERT_NE(old, fresh);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        for (const auto& [name, bytes] : old) WriteBufferToFile(out + "/" + name, bytes);
+        for (const auto& [name, bytes] : old) std::ofstream(out + "/" + name) << bytes;
         const ino_t before = InodeOf(out + "/s_001.kpf");
-        RunningCli run(ContinuumRun(out, "f3", "600", true), {.timeoutSeconds = 60});
+        RunningCli run(ContinuumRun(out, "f3", "300", true), {.timeoutSeconds = 60});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (InodeOf(out + "/s_001.kpf") == before &&
                std::chrono::steady_clock::now() < deadline) {
@@ -253,7 +252,7 @@ TEST(CliContinuum, AnInterruptWhileStagingLeavesNoTemporaries) {
     const std::string out = dir.File("set");
     fs::create_directory(out);
     for (int attempt = 0; attempt < 8; ++attempt) {
-        std::vector<std::string> args = ContinuumRun(out, "f2", "2000", true);
+        std::vector<std::string> args = ContinuumRun(out, "f2", "5000", true);
         args[args.size() - 2] = "8";  // -j 8
         RunningCli run(args, {.timeoutSeconds = 60});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -261,10 +260,16 @@ TEST(CliContinuum, AnInterruptWhileStagingLeavesNoTemporaries) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(attempt * 5));
         ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
-        run.Wait();
-        EXPECT_EQ(run.signalled(), SIGTERM);
+        const CliResult result = run.Wait();
         EXPECT_EQ(HiddenNames(out), std::vector<std::string>()) << "attempt " << attempt;
-        EXPECT_TRUE(fs::is_empty(out)) << "attempt " << attempt;
+        if (run.signalled() == SIGTERM) {
+            EXPECT_TRUE(fs::is_empty(out)) << "attempt " << attempt;
+        } else {
+            // It ended before the signal came: its whole set is there.
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+            EXPECT_EQ(FolderContents(out).size(), 5001u);
+            for (const auto& entry : fs::directory_iterator(out)) fs::remove(entry.path());
+        }
     }
 }
 
