@@ -174,6 +174,11 @@ TEST_F(ContinuumFiles, PlansAreRefusedWithTheirReason) {
          "av is not a frequency: only hz applies to it"},
         {"empty prefix", [](ContinuumPlan& p) { p.prefix.clear(); }, "without '/'"},
         {"prefix with a folder", [](ContinuumPlan& p) { p.prefix = "a/b"; }, "without '/'"},
+        {"prefix with a tab", [](ContinuumPlan& p) { p.prefix = "ba\tda"; }, "control characters"},
+        {"prefix with a line end", [](ContinuumPlan& p) { p.prefix = "ba\r\n"; },
+         "control characters"},
+        {"prefix with a delete", [](ContinuumPlan& p) { p.prefix = "ba\x7f"; },
+         "control characters"},
     };
     EXPECT_TRUE(CheckContinuumPlan(plan_).IsDone());
     for (const Case& c : cases) {
