@@ -153,7 +153,7 @@ class MakeContinuumTest : public QObject {
         QVERIFY(avOffersHzOnly);
 
         QVERIFY2(report.contains("7 tables") && report.contains("7 WAVE files") &&
-                     report.contains(out_->path()),
+                     report.contains("bada_manifest.tsv") && report.contains(out_->path()),
                  qPrintable(report));
         QDir folder(out_->path());
         QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden).size(), 15);
