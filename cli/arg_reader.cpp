@@ -8,8 +8,12 @@ namespace larkspur::cli {
 
 std::string TakeOption(Args& args, const std::string& name, const std::string& fallback) {
     std::string value = fallback;
+    bool given = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] != name) continue;
+        // A second value would silently win over the first: refuse it instead.
+        if (given) throw UsageError(name + " is given twice");
+        given = true;
         if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
         value = args[i + 1];
         if (value.empty()) throw UsageError(name + " needs a value, not an empty one");

@@ -8,7 +8,8 @@
 namespace larkspur::cli {
 
 // Removes "NAME VALUE" from args and returns VALUE, or the fallback when NAME is absent. An
-// empty VALUE is a usage error: an empty file name must never read as "no file".
+// empty VALUE is a usage error: an empty file name must never read as "no file"; so is NAME
+// given twice, since only one of its values could be used.
 std::string TakeOption(Args& args, const std::string& name, const std::string& fallback = {});
 // Removes a flag from args; true when it was there.
 bool TakeFlag(Args& args, const std::string& name);

@@ -14,6 +14,7 @@
 #include "cli_errors.h"
 #include "document_factory.h"
 #include "exact_pitch_option.h"
+#include "file_plan.h"
 #include "tsv_writer.h"
 
 namespace larkspur::cli {
@@ -47,6 +48,10 @@ int RunCheck(const Args& arguments) {
     const std::string& input = args[0];
     const bool limited = !maxErrorText.empty();
     const double maxError = limited ? ParseMaxError(maxErrorText) : 0;
+    FilePlan files;
+    files.Read(input).ReadConfiguration(config ? &*config : nullptr);
+    if (!tsvPath.empty()) files.Write(tsvPath);
+    files.Check();
 
     BatchDocument batch = OpenDocument(input, config);
     CLarkspurDoc& doc = *batch.doc;

@@ -4,16 +4,21 @@
 // manifest of what each step holds.
 #include "cmd_continuum.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <thread>
 
 #include "arg_reader.h"
 #include "batch_document.h"
 #include "cli_errors.h"
+#include "common/larkspur_error.h"
 #include "document/progress.h"
+#include "document/staged_files.h"
 #include "document_factory.h"
 #include "editing/continuum_files.h"
 #include "exact_pitch_option.h"
@@ -68,12 +73,26 @@ ContinuumRequest ReadRequest(Args& args) {
     if (allDiffering && !request.params.empty()) {
         throw UsageError("give --params or --all-differing, not both");
     }
-    if (request.prefix.empty() || request.prefix.find('/') != std::string::npos) {
-        throw UsageError("--name must be a file name prefix without '/'");
+    if (!IsContinuumPrefix(request.prefix)) {
+        throw UsageError("--name must be a file name prefix without '/' or control characters");
     }
     const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     request.workers = jobs.empty() ? hardware : ParsePositive(jobs, "-j");
     return request;
+}
+
+// The comma-separated items of --params; an empty one (",f2", "f2,", "f2,,f3") is refused.
+std::vector<std::string> ParameterItems(const std::string& list) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', start);
+        const std::size_t end = comma == std::string::npos ? list.size() : comma;
+        if (end == start) throw UsageError("an empty name in --params: '" + list + "'");
+        items.push_back(list.substr(start, end - start));
+        if (comma == std::string::npos) return items;
+        start = comma + 1;
+    }
 }
 
 // "f2,f3:bark" into parameters; a scale named after a parameter applies to it alone, the
@@ -89,8 +108,7 @@ std::vector<ContinuumParameter> ChooseParameters(const ContinuumRequest& request
         if (chosen.empty()) throw InputError(request.b, "has the same values as " + request.a);
         return chosen;
     }
-    std::stringstream list(request.params);
-    for (std::string item; std::getline(list, item, ',');) {
+    for (const std::string& item : ParameterItems(request.params)) {
         const std::size_t colon = item.find(':');
         const std::string symbol = item.substr(0, colon);
         const int row = FindParameterExact(symbol);
@@ -114,17 +132,42 @@ ContinuumPlan PlanOf(const ContinuumRequest& request) {
     plan.prefix = request.prefix;
     plan.wav = request.wav;
     plan.workers = request.workers;
+    plan.replace = request.force;
     return plan;
+}
+
+// The folder must exist or be one that can be made in a folder that exists.
+void CheckFolder(const std::string& folder) {
+    std::error_code error;
+    if (fs::is_directory(folder, error)) return;
+    if (fs::exists(fs::symlink_status(folder, error))) {
+        throw UsageError("-o must name a folder: " + folder + " is a file");
+    }
+    const fs::path parent = fs::path(folder).lexically_normal().parent_path();
+    if (!fs::is_directory(parent.empty() ? fs::path(".") : parent, error)) {
+        throw UsageError("cannot make -o " + folder + ": no such folder " + parent.string());
+    }
+}
+
+// Makes the folder when it does not exist yet; true when it was made here.
+bool MakeFolder(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0777) == 0) return true;
+    if (errno == EEXIST && fs::is_directory(folder)) return false;
+    throw InputError(folder, std::string("cannot make the folder: ") + std::strerror(errno));
+}
+
+// A failed run leaves nothing behind, the folder it made included (it is still empty; a folder
+// another program has put files into meanwhile stays).
+void RemoveFolderIfMade(bool made, const std::string& folder) {
+    std::error_code ignored;
+    if (made) fs::remove(folder, ignored);
 }
 
 // No output may be an input, the configuration or another output, and none may be replaced
 // without --force.
 void CheckOutputs(const ContinuumRequest& request, const ContinuumPlan& plan,
                   const std::optional<std::string>& config) {
-    std::error_code error;
-    if (!fs::is_directory(request.folder, error)) {
-        throw UsageError("-o must name an existing folder: " + request.folder);
-    }
+    CheckFolder(request.folder);
     FilePlan files;
     files.Read(request.a).Read(request.b).ReadConfiguration(config ? &*config : nullptr);
     for (const std::string& path : ContinuumFilePaths(plan)) files.Write(path);
@@ -132,6 +175,14 @@ void CheckOutputs(const ContinuumRequest& request, const ContinuumPlan& plan,
     const std::vector<std::string> existing = ExistingContinuumFiles(plan);
     if (!request.force && !existing.empty()) {
         throw UsageError(existing.front() + " exists (give --force to replace it)");
+    }
+    // A folder that exists but takes no new file is named with the system's reason before
+    // any step is made.
+    std::error_code error;
+    if (fs::is_directory(request.folder, error)) {
+        if (const Outcome writable = CheckContinuumFolder(plan, {}); !writable) {
+            throw LarkspurError(writable.message());
+        }
     }
 }
 
@@ -160,9 +211,20 @@ int RunContinuum(const Args& arguments) {
     }
 
     NullProgress quiet;
-    WriteContinuum(*a.doc, *b.doc, plan, quiet);
+    const bool made = MakeFolder(request.folder);
+    try {
+        WriteContinuum(*a.doc, *b.doc, plan, quiet);
+    } catch (const FileExistsError& e) {
+        // Another run made it while this one ran: its files are kept, as an existing file is.
+        RemoveFolderIfMade(made, request.folder);
+        throw UsageError(e.path() + " exists (give --force to replace it)");
+    } catch (...) {
+        RemoveFolderIfMade(made, request.folder);
+        throw;
+    }
     std::cout << "wrote " << request.steps << " steps" << (request.wav ? " with WAVE files" : "")
-              << " and manifest.tsv to " << request.folder << "\n";
+              << " and " << ContinuumManifestName(request.prefix) << " to " << request.folder
+              << "\n";
     return 0;
 }
 

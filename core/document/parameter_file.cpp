@@ -34,6 +34,16 @@ std::vector<std::string_view> SplitViews(std::string_view text, std::string_view
     return parts;
 }
 
+// The lines of a parameter file. It is written with CR LF, but a file any script wrote with LF
+// alone reads the same: the text is split at LF and a CR before it belongs to the line end.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines = SplitViews(text, "\n");
+    for (std::string_view& line : lines) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    }
+    return lines;
+}
+
 std::vector<std::string_view> SplitValues(std::string_view line) {
     return SplitViews(line, std::string_view(&kTab, 1));
 }
@@ -175,7 +185,7 @@ void SaveParameterFile(CLarkspurDoc& doc, const std::string& path, bool allParam
 }
 
 bool IsParameterText(std::string_view text) {
-    const std::vector<std::string_view> lines = SplitViews(text, kLineEnd);
+    const std::vector<std::string_view> lines = SplitLines(text);
     if (lines.size() < 10) return false;
     const std::vector<std::string_view> values = SplitValues(lines[1]);
     if (values.size() < 10) return false;
@@ -195,7 +205,7 @@ namespace {
 class ParameterTextReader {
   public:
     ParameterTextReader(CLarkspurDoc& doc, std::string_view text)
-        : doc_(doc), channel_(doc.currentChannel), lines_(SplitViews(text, kLineEnd)) {}
+        : doc_(doc), channel_(doc.currentChannel), lines_(SplitLines(text)) {}
 
     bool Read() {
         channel_.sampleRate = 0;

@@ -1,10 +1,13 @@
 #include "document/staged_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -63,6 +66,41 @@ long FolderNameLimit(const std::string& folder) {
     return limit > 0 ? limit : 255;
 }
 
+bool NoSuchRename(int error) {
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// Holds an exclusive lock on each folder, so that two programs never rename their sets into
+// one folder at the same time. A folder that cannot be locked (a file system without locks)
+// is written without one: the renames that never replace still keep the other's files.
+class FolderLocks {
+  public:
+    explicit FolderLocks(std::vector<std::string> folders) {
+        std::sort(folders.begin(), folders.end());  // one order for all: no deadlock
+        folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+        for (const std::string& folder : folders) {
+            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0) continue;
+            while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+            fds_.push_back(fd);
+        }
+    }
+    ~FolderLocks() {
+        for (int fd : fds_) ::close(fd);
+    }
+    FolderLocks(const FolderLocks&) = delete;
+    FolderLocks& operator=(const FolderLocks&) = delete;
+
+  private:
+    std::vector<int> fds_;
+};
+
+std::string FolderOf(const std::string& target) {
+    const std::string folder = fs::path(target).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
 }  // namespace
 
 struct StagedFiles::Entry {
@@ -79,7 +117,52 @@ struct StagedFiles::Entry {
     }
 };
 
-StagedFiles::StagedFiles() = default;
+namespace {
+
+// How a temporary took its target's place, which says how to undo it.
+enum class Placement {
+    New,        // there was no target
+    Exchanged,  // the old target now has the temporary's name, until the set is in place
+    Replaced    // the old target is gone (a file system that cannot exchange two names)
+};
+
+Placement PlaceAllowingReplace(const std::string& temporary, const std::string& target,
+                               const std::string& path) {
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode)) throw FileOpenError(path, "is a folder");
+        if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) ==
+            0) {
+            return Placement::Exchanged;
+        }
+        if (!NoSuchRename(errno) && errno != ENOENT) throw FileOpenError(path, ErrnoText(errno));
+    }
+    const bool existed = ::access(target.c_str(), F_OK) == 0;
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        throw FileOpenError(path, ErrnoText(errno));
+    }
+    return existed ? Placement::Replaced : Placement::New;
+}
+
+Placement PlaceWithoutReplacing(const std::string& temporary, const std::string& target,
+                                const std::string& path) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return Placement::New;
+    }
+    if (errno == EEXIST) throw FileExistsError(path);
+    if (!NoSuchRename(errno)) throw FileOpenError(path, ErrnoText(errno));
+    // A file system without that rename: a hard link never replaces either.
+    if (::link(temporary.c_str(), target.c_str()) != 0) {
+        if (errno == EEXIST) throw FileExistsError(path);
+        throw FileOpenError(path, ErrnoText(errno));
+    }
+    ::unlink(temporary.c_str());
+    return Placement::New;
+}
+
+}  // namespace
+
+StagedFiles::StagedFiles(Replacing replacing) : replacing_(replacing) {}
 StagedFiles::~StagedFiles() = default;
 
 void StagedFiles::Stage(const std::string& path, const void* bytes, std::size_t byteCount) {
@@ -110,10 +193,15 @@ void StagedFiles::Stage(const std::string& path, const void* bytes, std::size_t 
     std::string name = (fs::path(folder) /
                         TemporaryNamePattern(target.filename().string(), FolderNameLimit(folder)))
                            .string();
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) throw FileOpenError(path, ErrnoText(errno));
-    entry->temporary = name;
-    entry->listing = std::make_unique<TemporaryFileListing>(name);
+    int fd = -1;
+    {
+        // Made and listed in one step, so that an interrupt's cleanup always finds it.
+        const UninterruptedStep step;
+        fd = ::mkstemp(name.data());
+        if (fd < 0) throw FileOpenError(path, ErrnoText(errno));
+        entry->temporary = name;
+        entry->listing = std::make_unique<TemporaryFileListing>(name);
+    }
     try {
         WriteAll(fd, data, byteCount, path);
         if (::fsync(fd) != 0) throw FileError(path + ": " + ErrnoText(errno));
@@ -133,6 +221,12 @@ void StagedFiles::Keep(std::unique_ptr<Entry> entry) {
 }
 
 void StagedFiles::Commit() {
+    WriteDirectTargets();
+    RenameAll();
+    entries_.clear();
+}
+
+void StagedFiles::WriteDirectTargets() {
     for (auto& entry : entries_) {
         if (entry->directFd < 0) continue;
         WriteAll(entry->directFd, entry->directBytes.data(), entry->directBytes.size(),
@@ -141,15 +235,47 @@ void StagedFiles::Commit() {
         entry->directFd = -1;
         if (::close(fd) != 0) throw FileError(entry->path + ": " + ErrnoText(errno));
     }
+}
+
+void StagedFiles::RenameAll() {
+    std::vector<Entry*> renamed;
+    std::vector<std::string> folders;
     for (auto& entry : entries_) {
         if (entry->temporary.empty()) continue;
-        if (::rename(entry->temporary.c_str(), entry->target.c_str()) != 0) {
-            throw FileOpenError(entry->path, ErrnoText(errno));
-        }
-        entry->temporary.clear();
-        entry->listing.reset();
+        renamed.push_back(entry.get());
+        folders.push_back(FolderOf(entry->target));
     }
-    entries_.clear();
+    if (renamed.empty()) return;
+    const FolderLocks locks(std::move(folders));
+    const UninterruptedStep step;
+    std::vector<Placement> placements;
+    try {
+        for (Entry* entry : renamed) {
+            placements.push_back(
+                replacing_ == Replacing::Allowed
+                    ? PlaceAllowingReplace(entry->temporary, entry->target, entry->path)
+                    : PlaceWithoutReplacing(entry->temporary, entry->target, entry->path));
+        }
+    } catch (...) {
+        // Put back what was placed, last first: the old files return, the new ones go.
+        for (std::size_t i = placements.size(); i-- > 0;) {
+            const Entry& entry = *renamed[i];
+            if (placements[i] == Placement::Exchanged) {
+                ::renameat2(AT_FDCWD, entry.temporary.c_str(), AT_FDCWD, entry.target.c_str(),
+                            RENAME_EXCHANGE);
+            } else if (placements[i] == Placement::New) {
+                ::unlink(entry.target.c_str());
+            }
+        }
+        throw;
+    }
+    for (std::size_t i = 0; i < renamed.size(); ++i) {
+        Entry& entry = *renamed[i];
+        // An exchanged temporary's name now holds the file it replaced.
+        if (placements[i] == Placement::Exchanged) ::unlink(entry.temporary.c_str());
+        entry.temporary.clear();
+        entry.listing.reset();
+    }
 }
 
 }  // namespace larkspur

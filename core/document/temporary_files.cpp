@@ -1,6 +1,8 @@
 #include "document/temporary_files.h"
 
+#include <pthread.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -48,8 +50,21 @@ SlotBlock& FirstBlock() {
 
 const int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// Set once the cleanup has begun; the number of uninterrupted steps under way. Both are
+// lock-free atomics, which a signal handler may use.
+std::atomic<bool> cleanupBegun{false};
+std::atomic<int> stepsUnderWay{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
+void PauseBriefly() {
+    const timespec pause{0, 1000000};  // 1 ms
+    ::nanosleep(&pause, nullptr);
+}
+
 extern "C" void RemoveTemporariesAndEnd(int signalNumber) {
-    // Only async-signal-safe calls here: atomic loads, unlink, signal, raise.
+    // Only async-signal-safe calls here: atomic operations, nanosleep, unlink, signal, raise.
+    cleanupBegun.store(true);
+    while (stepsUnderWay.load() > 0) PauseBriefly();
     for (SlotBlock* block = &FirstBlock(); block != nullptr;
          block = block->next.load(std::memory_order_acquire)) {
         for (Slot& slot : block->slots) {
@@ -117,6 +132,24 @@ std::string TemporaryNamePattern(const std::string& fileName, long nameLimit) {
     std::size_t keep = std::min(fileName.size(), room);
     while (keep > 0 && keep < fileName.size() && IsContinuationByte(fileName[keep])) --keep;
     return "." + fileName.substr(0, keep) + ".XXXXXX";
+}
+
+UninterruptedStep::UninterruptedStep() {
+    sigset_t cleaned;
+    sigemptyset(&cleaned);
+    for (int signalNumber : kCleanedSignals) sigaddset(&cleaned, signalNumber);
+    ::pthread_sigmask(SIG_BLOCK, &cleaned, &previousMask_);
+    stepsUnderWay.fetch_add(1);
+    if (!cleanupBegun.load()) return;
+    // The process is being ended by a signal on another thread: let the cleanup go on and
+    // wait here for the end, making nothing more.
+    stepsUnderWay.fetch_sub(1);
+    for (;;) ::pause();
+}
+
+UninterruptedStep::~UninterruptedStep() {
+    stepsUnderWay.fetch_sub(1);
+    ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
 }
 
 TemporaryFileListing::TemporaryFileListing(const std::string& path) : slot_(nullptr) {

@@ -19,6 +19,7 @@
 #include "document/progress.h"
 #include "document/staged_files.h"
 #include "document/synthesis_run.h"
+#include "document/temporary_files.h"
 #include "document/tsv_text.h"
 #include "document/whole_file.h"
 #include "editing/table_build.h"
@@ -39,6 +40,7 @@ std::string InFolder(const ContinuumPlan& plan, const std::string& name) {
 // refuse new files whatever their permission bits say.
 std::string WhyNotWritable(const std::string& folder) {
     std::string probe = (fs::path(folder) / ".continuum-probe-XXXXXX").string();
+    const UninterruptedStep step;  // an interrupt never leaves the probe behind
     const int fd = ::mkstemp(probe.data());
     if (fd < 0) return std::strerror(errno);
     ::close(fd);
@@ -152,6 +154,19 @@ std::string Manifest(const ContinuumPlan& plan, const std::vector<StepSummary>& 
 
 }  // namespace
 
+std::string ContinuumManifestName(const std::string& prefix) {
+    return prefix + "_manifest.tsv";
+}
+
+bool IsContinuumPrefix(const std::string& prefix) {
+    const auto control = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    };
+    return !prefix.empty() && prefix.find('/') == std::string::npos &&
+           std::none_of(prefix.begin(), prefix.end(), control);
+}
+
 std::string ContinuumStepName(const std::string& prefix, int step, int steps) {
     const std::size_t width = std::max<std::size_t>(2, std::to_string(steps).size());
     std::string number = std::to_string(step);
@@ -165,8 +180,9 @@ Outcome CheckContinuumPlan(const ContinuumPlan& plan) {
         return Outcome::Refused("a continuum has at most " + std::to_string(kMaxContinuumSteps) +
                                 " steps");
     }
-    if (plan.prefix.empty() || plan.prefix.find('/') != std::string::npos) {
-        return Outcome::Refused("the name prefix must be a file name prefix without '/'");
+    if (!IsContinuumPrefix(plan.prefix)) {
+        return Outcome::Refused(
+            "the name prefix must be a file name prefix without '/' or control characters");
     }
     if (plan.chosen.empty()) return Outcome::Refused("no parameter is chosen to vary");
     for (auto p = plan.chosen.begin(); p != plan.chosen.end(); ++p) {
@@ -226,7 +242,7 @@ Outcome CheckContinuumFolder(const ContinuumPlan& plan, std::span<const std::str
 }
 
 std::vector<std::string> ContinuumFilePaths(const ContinuumPlan& plan) {
-    std::vector<std::string> paths = {InFolder(plan, kContinuumManifestName)};
+    std::vector<std::string> paths = {InFolder(plan, ContinuumManifestName(plan.prefix))};
     for (int k = 1; k <= plan.steps; ++k) {
         const std::string name = ContinuumStepName(plan.prefix, k, plan.steps);
         paths.push_back(InFolder(plan, name + ".kpf"));
@@ -265,9 +281,9 @@ std::unique_ptr<CLarkspurDoc> OpenContinuumEndpoint(const std::string& path,
 
 ContinuumWritten WriteContinuum(const CLarkspurDoc& a, const CLarkspurDoc& b,
                                 const ContinuumPlan& plan, ProgressSink& progress) {
-    StagedFiles files;
+    StagedFiles files(plan.replace ? Replacing::Allowed : Replacing::Never);
     const std::vector<StepSummary> summaries = MakeSteps(a, b, plan, files, progress);
-    files.Stage(InFolder(plan, kContinuumManifestName), Manifest(plan, summaries));
+    files.Stage(InFolder(plan, ContinuumManifestName(plan.prefix)), Manifest(plan, summaries));
     files.Commit();
     return {plan.steps, plan.wav ? plan.steps : 0};
 }

@@ -17,7 +17,6 @@ class CLarkspurDoc;
 class ProgressSink;
 
 inline constexpr int kMaxContinuumSteps = 10000;
-inline constexpr const char* kContinuumManifestName = "manifest.tsv";
 
 struct ContinuumPlan {
     std::vector<ContinuumParameter> chosen;
@@ -27,13 +26,25 @@ struct ContinuumPlan {
     bool wav = false;
     // The threads that make steps at once, the caller's among them.
     int workers = 1;
+    // Whether files that exist may be replaced. Without it the run never replaces a file, not
+    // even one that another run made while this one was writing: it fails then, and leaves
+    // the other's files as they are.
+    bool replace = false;
 };
+
+// "PREFIX_manifest.tsv": each continuum's manifest is named after its prefix, so that continua
+// of different prefixes can share a folder.
+std::string ContinuumManifestName(const std::string& prefix);
+
+// A prefix is a non-empty file name part without '/' and without control characters (a tab or
+// a line end would break the manifest's lines and columns).
+bool IsContinuumPrefix(const std::string& prefix);
 
 // "PREFIX_NN": the step number zero-padded to the width of the step count, at least two digits.
 std::string ContinuumStepName(const std::string& prefix, int step, int steps);
 
 // Why the plan cannot be made, or Done: a step count outside 2 ... kMaxContinuumSteps, a name
-// prefix that is empty or holds '/', no parameter chosen, a parameter chosen twice, or a scale
+// prefix that is not IsContinuumPrefix, no parameter chosen, a parameter chosen twice, or a scale
 // other than hz for a parameter that is not a frequency. The folder is not looked at.
 Outcome CheckContinuumPlan(const ContinuumPlan& plan);
 
@@ -71,11 +82,12 @@ struct ContinuumWritten {
 // plan.workers threads with an engine each, and writes the steps' parameter files (in a's
 // all-parameters or selected-parameters form), their WAVE files when plan.wav is set, and the
 // manifest: one row per step with its files, its fraction, and for each chosen parameter its
-// value at the middle column and its mean. Existing files are replaced; none is replaced unless
-// all were written. Progress goes to `progress` from the caller's thread. The plan and the
+// value at the middle column and its mean. Existing files are replaced only when plan.replace is
+// set; the files are written as a whole or not at all, and an interrupting signal does not
+// split them. Progress goes to `progress` from the caller's thread. The plan and the
 // endpoints must have passed the checks above. Throws FileOpenError / FileError when a file
-// cannot be written, SynthesisError or WaveFileError when a step cannot be synthesized or
-// stored, each naming the file.
+// cannot be written (FileExistsError when one exists and may not be replaced), SynthesisError or
+// WaveFileError when a step cannot be synthesized or stored, each naming the file.
 ContinuumWritten WriteContinuum(const CLarkspurDoc& a, const CLarkspurDoc& b,
                                 const ContinuumPlan& plan, ProgressSink& progress);
 

@@ -13,7 +13,7 @@ namespace {
 // A continuum has two steps or more, so there are always several tables.
 QString WrittenText(const ContinuumWritten& written, const ContinuumPlan& plan) {
     const QString folder = QString::fromStdString(plan.folder);
-    const QString manifest = QString::fromLatin1(kContinuumManifestName);
+    const QString manifest = QString::fromStdString(ContinuumManifestName(plan.prefix));
     if (written.waves == 0) {
         return CContinuumDialog::tr("Wrote %1 tables and %2 to %3.")
             .arg(written.tables)

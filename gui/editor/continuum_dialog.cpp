@@ -270,6 +270,8 @@ void CContinuumDialog::accept() {
     }
     const std::size_t existing = ExistingContinuumFiles(plan_).size();
     if (existing > 0 && !ConfirmReplacing(static_cast<int>(existing))) return;
+    // Only the files the user agreed to replace may be: one made after this question is kept.
+    plan_.replace = existing > 0;
     QDialog::accept();
 }
 

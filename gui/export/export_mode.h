@@ -23,6 +23,9 @@ struct ExportInput {
     std::string path;            // the FILE argument
     cli::BatchDocument& opened;  // opened as the program opens it, its table built
     QSize size;                  // --width x --height
+    // The other files the mode reads (a recording behind the tracks), which the picture must
+    // never be written over.
+    std::vector<std::string> otherReads;
 };
 
 struct ExportMode {

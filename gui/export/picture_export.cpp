@@ -8,7 +8,9 @@
 
 #include "arg_reader.h"
 #include "cli_errors.h"
+#include "document/staged_files.h"
 #include "document/whole_file.h"
+#include "file_plan.h"
 #include "gui/export/export_modes.h"
 #include "gui/export/picture_writer.h"
 
@@ -43,6 +45,23 @@ int SideOption(cli::Args& args, const std::string& name, int fallback) {
     return value;
 }
 
+// Writes the picture's file whole or not at all; the message says why it could not be written.
+void WriteWhole(const std::string& output, const QByteArray& bytes) {
+    const std::string what = "cannot write the picture: ";
+    try {
+        StagedFiles file;
+        file.Stage(output, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        file.Commit();
+    } catch (const FileOpenError& e) {
+        throw cli::InputError(output, what + e.reason());
+    } catch (const FileError& e) {
+        const std::string prefix = output + ": ";
+        const std::string reason = e.what();
+        throw cli::InputError(
+            output, what + (reason.rfind(prefix, 0) == 0 ? reason.substr(prefix.size()) : reason));
+    }
+}
+
 int Export(cli::Args args) {
     if (args.size() < 2 || args[0].rfind("-", 0) == 0 || args[1].rfind("-", 0) == 0)
         throw cli::UsageError("needs a picture and a file");
@@ -61,12 +80,17 @@ int Export(cli::Args args) {
     // Every option must be known before the input is read.
     cli::Args modeArgs = args;
     cli::BatchDocument opened = cli::OpenDocument(input, config);
-    ExportInput job{input, opened, QSize(width, height)};
+    ExportInput job{input, opened, QSize(width, height), {}};
     const PictureDrawing drawing = mode.prepare(job, modeArgs);
     cli::RejectUnknownOptions(modeArgs);
     if (!modeArgs.empty()) throw cli::UsageError("unexpected argument '" + modeArgs[0] + "'");
-    if (!WritePicture(outputPath, *format, job.size, drawing))
-        throw cli::InputError(output, "cannot write the picture");
+    cli::FilePlan files;
+    files.Read(input).ReadConfiguration(config ? &*config : nullptr);
+    for (const std::string& read : job.otherReads) files.Read(read);
+    files.Write(output).Check();
+    const QByteArray bytes = PictureBytes(*format, job.size, drawing);
+    if (bytes.isEmpty()) throw cli::InputError(output, "cannot draw the picture: out of memory");
+    WriteWhole(output, bytes);
     return 0;
 }
 

@@ -1,11 +1,11 @@
 #include "gui/export/picture_writer.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include "gui/views/bitmap_file.h"
@@ -25,60 +25,55 @@ QImage RasterPicture(const QSize& size, const PictureDrawing& drawing) {
     return image;
 }
 
-bool WritePng(const QString& path, const QSize& size, const PictureDrawing& drawing) {
+QByteArray PngBytes(const QSize& size, const PictureDrawing& drawing) {
     const QImage image = RasterPicture(size, drawing);
-    if (image.isNull()) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
-        return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        return {};
     }
-    return file.commit();
+    return bytes;
 }
 
-// Paints the picture on a white ground onto device, which writes into file. When painting
-// cannot start, the file is left unwritten and false returned.
-bool PaintOnWhite(QPaintDevice* device, QSaveFile& file, const QSize& size,
-                  const PictureDrawing& drawing) {
+// Paints the picture on a white ground onto device; false when painting cannot start.
+bool PaintOnWhite(QPaintDevice* device, const QSize& size, const PictureDrawing& drawing) {
     QPainter painter;
-    if (!painter.begin(device)) {
-        file.cancelWriting();
-        return false;
-    }
+    if (!painter.begin(device)) return false;
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     drawing(painter, size);
-    painter.end();
-    return true;
+    return painter.end();
 }
 
-// The PDF and SVG devices finish their output when they are destroyed, before the commit.
-bool WritePdf(const QString& path, const QSize& size, const PictureDrawing& drawing) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+// The PDF and SVG devices finish their output when they are destroyed, so the bytes are taken
+// after that.
+QByteArray PdfBytes(const QSize& size, const PictureDrawing& drawing) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) return {};
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setResolution(kPictureDpi);
         const QSizeF points(size.width() * 72.0 / kPictureDpi, size.height() * 72.0 / kPictureDpi);
         writer.setPageSize(QPageSize(points, QPageSize::Point));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        if (!PaintOnWhite(&writer, file, size, drawing)) return false;
+        if (!PaintOnWhite(&writer, size, drawing)) return {};
     }
-    return file.commit();
+    return bytes;
 }
 
-bool WriteSvg(const QString& path, const QSize& size, const PictureDrawing& drawing) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+QByteArray SvgBytes(const QSize& size, const PictureDrawing& drawing) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) return {};
     {
         QSvgGenerator generator;
-        generator.setOutputDevice(&file);
+        generator.setOutputDevice(&buffer);
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
         generator.setResolution(kPictureDpi);
-        if (!PaintOnWhite(&generator, file, size, drawing)) return false;
+        if (!PaintOnWhite(&generator, size, drawing)) return {};
     }
-    return file.commit();
+    return bytes;
 }
 
 }  // namespace
@@ -92,21 +87,18 @@ std::optional<PictureFormat> PictureFormatOf(const QString& path) {
     return std::nullopt;
 }
 
-bool WritePicture(const QString& path, PictureFormat format, const QSize& size,
-                  const PictureDrawing& drawing) {
+QByteArray PictureBytes(PictureFormat format, const QSize& size, const PictureDrawing& drawing) {
     switch (format) {
         case PictureFormat::Png:
-            return WritePng(path, size, drawing);
-        case PictureFormat::Bmp: {
-            const QImage image = RasterPicture(size, drawing);
-            return !image.isNull() && WriteBitmapFile(image, path) == 0;
-        }
+            return PngBytes(size, drawing);
+        case PictureFormat::Bmp:
+            return BitmapFileBytes(RasterPicture(size, drawing));
         case PictureFormat::Pdf:
-            return WritePdf(path, size, drawing);
+            return PdfBytes(size, drawing);
         case PictureFormat::Svg:
-            return WriteSvg(path, size, drawing);
+            return SvgBytes(size, drawing);
     }
-    return false;
+    return {};
 }
 
 }  // namespace larkspur::gui

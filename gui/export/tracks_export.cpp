@@ -71,7 +71,10 @@ PictureDrawing PrepareTracks(ExportInput& input, cli::Args& args) {
     const AmplitudeBandTrack amplitudeTrack = ChosenAmplitudeTrack(args);
     CheckPaneSize(input.size);
     CLarkspurDoc& doc = *input.opened.doc;
-    if (!recording.empty()) LoadRecording(doc, recording);
+    if (!recording.empty()) {
+        input.otherReads.push_back(recording);
+        LoadRecording(doc, recording);
+    }
     // Over a recording the pane is the tracing pane, as "Trace From Spectrogram/Pitch" opens it.
     const int mode = doc.audioLoaded ? kTracingMode : kGraphicalMode;
     auto prepared = std::make_shared<PreparedTracks>();

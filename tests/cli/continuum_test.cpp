@@ -1,10 +1,15 @@
 // larkspur-cli continuum and check end to end, as a child process on real files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <thread>
 
 #include "../document/text_file.h"
 #include "cli_runner.h"
@@ -65,7 +70,7 @@ TEST(CliContinuum, SevenStepsOnBarkWithWaveFilesAndAManifest) {
         const double expected = Bark(a[c]) + (Bark(b[c]) - Bark(a[c])) / 3.0;
         EXPECT_NEAR(Bark(third[c]), expected, 0.01) << c;
     }
-    const auto manifest = TsvRows(dir.File("manifest.tsv"));
+    const auto manifest = TsvRows(dir.File("bada_manifest.tsv"));
     ASSERT_EQ(manifest.size(), 8u);
     EXPECT_EQ(manifest[0], (std::vector<std::string>{"step", "kpf", "wav", "fraction", "f2_middle",
                                                      "f2_mean", "f3_middle", "f3_mean"}));
@@ -85,6 +90,29 @@ TEST(CliContinuum, SevenStepsOnBarkWithWaveFilesAndAManifest) {
     int files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path())) ++files;
     EXPECT_EQ(files, 15);
+}
+
+// -o may name a folder that does not exist yet: it is made (in a folder that exists). Two
+// continua with different prefixes share a folder, each with its own manifest.
+TEST(CliContinuum, MakesItsFolderAndKeepsOneManifestPerPrefix) {
+    TempFolder dir;
+    const std::string out = dir.File("stimuli");
+    const CliResult ba = RunCli(
+        {"continuum", kBa, kDa, "--steps", "3", "-o", out, "--params", "f2", "--name", "ba"});
+    ASSERT_EQ(ba.exitCode, 0) << ba.err;
+    EXPECT_NE(ba.out.find("ba_manifest.tsv"), std::string::npos) << ba.out;
+    const CliResult da = RunCli(
+        {"continuum", kDa, kBa, "--steps", "4", "-o", out, "--params", "f3", "--name", "da"});
+    ASSERT_EQ(da.exitCode, 0) << da.err;
+    const auto first = TsvRows(dir.File("stimuli/ba_manifest.tsv"));
+    const auto second = TsvRows(dir.File("stimuli/da_manifest.tsv"));
+    ASSERT_EQ(first.size(), 4u);
+    ASSERT_EQ(second.size(), 5u);
+    EXPECT_EQ(first[0][4], "f2_middle");
+    EXPECT_EQ(first[3][1], "ba_03.kpf");
+    EXPECT_EQ(second[0][4], "f3_middle");
+    EXPECT_EQ(second[4][1], "da_04.kpf");
+    EXPECT_FALSE(fs::exists(dir.File("stimuli/manifest.tsv")));
 }
 
 TEST(CliContinuum, RefusesBadPlansAndNeverOverwritesWithoutForce) {
@@ -110,7 +138,25 @@ TEST(CliContinuum, RefusesBadPlansAndNeverOverwritesWithoutForce) {
          "--scale must be"},
         {{"continuum", kBa, shorter, "--steps", "3", "-o", out}, 1, "A has 40 columns, B has 30"},
         {{"continuum", kBa, kBa, "--steps", "3", "-o", out}, 1, "has the same values"},
-        {{"continuum", kBa, kDa, "--steps", "3", "-o", dir.File("missing")}, 2, "existing folder"},
+        {{"continuum", kBa, kDa, "--steps", "3", "-o", dir.File("no/such")}, 2, "no such folder"},
+        {{"continuum", kBa, kDa, "--steps", "3", "-o", out, "--name", "ba\tda"},
+         2,
+         "control characters"},
+        {{"continuum", kBa, kDa, "--steps", "3", "-o", out, "--name", "ba\nda"},
+         2,
+         "control characters"},
+        {{"continuum", kBa, kDa, "--steps", "3", "-o", out, "--params", "f2,"},
+         2,
+         "empty name in --params"},
+        {{"continuum", kBa, kDa, "--steps", "3", "-o", out, "--params", ",f2"},
+         2,
+         "empty name in --params"},
+        {{"continuum", kBa, kDa, "--steps", "3", "-o", out, "--params", "f2,,f3"},
+         2,
+         "empty name in --params"},
+        {{"continuum", kBa, kDa, "--steps", "3", "-o", out, "--params", "f2", "--params", "f3"},
+         2,
+         "--params is given twice"},
     };
     for (const Case& c : cases) {
         const CliResult result = RunCli(c.args);
@@ -141,6 +187,115 @@ TEST(CliContinuum, RefusesBadPlansAndNeverOverwritesWithoutForce) {
     EXPECT_NE(clash.err.find("would overwrite the input"), std::string::npos) << clash.err;
     EXPECT_EQ(ReadText(a), ReadText(kBa));
     EXPECT_FALSE(fs::exists(other.File("step_02.kpf")));
+}
+
+// Every file of a folder by name with its bytes; hidden ones too.
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        contents[entry.path().filename().string()] = ReadText(entry.path().string());
+    }
+    return contents;
+}
+
+std::vector<std::string> HiddenNames(const std::string& folder) {
+    std::vector<std::string> hidden;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name[0] == '.') hidden.push_back(name);
+    }
+    return hidden;
+}
+
+ino_t InodeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+std::vector<std::string> ContinuumRun(const std::string& folder, const std::string& params,
+                                      const std::string& steps, bool force) {
+    std::vector<std::string> args = {"continuum", kBa,    kDa,      "--steps", steps, "-o", folder,
+                                     "--params",  params, "--name", "s",       "-j",  "1"};
+    if (force) args.push_back("--force");
+    return args;
+}
+
+// A run with --force interrupted while it renames its files into place: the folder holds the
+// new set whole (the renames are not split), and no temporary. With one worker the first step
+// is the first file renamed; the signal is sent as soon as it is replaced.
+TEST(CliContinuum, AnInterruptDuringTheRenamesLeavesTheNewSetWhole) {
+    TempFolder dir;
+    const std::string out = dir.File("set"), reference = dir.File("reference");
+    ASSERT_EQ(RunCli(ContinuumRun(out, "f2", "300", false)).exitCode, 0);
+    ASSERT_EQ(RunCli(ContinuumRun(reference, "f3", "300", false)).exitCode, 0);
+    const auto old = FolderContents(out);
+    const auto fresh = FolderContents(reference);
+    ASSERT_NE(old, fresh);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        for (const auto& [name, bytes] : old) std::ofstream(out + "/" + name) << bytes;
+        const ino_t before = InodeOf(out + "/s_001.kpf");
+        RunningCli run(ContinuumRun(out, "f3", "300", true), {.timeoutSeconds = 60});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (InodeOf(out + "/s_001.kpf") == before &&
+               std::chrono::steady_clock::now() < deadline) {
+        }
+        ASSERT_EQ(::kill(run.pid(), SIGINT), 0);
+        run.Wait();
+        EXPECT_EQ(FolderContents(out), fresh) << "attempt " << attempt;
+    }
+}
+
+// Interrupted while its workers stage their files, a run leaves the folder as it was: every
+// temporary it made is removed, also those made while the signal was being handled.
+TEST(CliContinuum, AnInterruptWhileStagingLeavesNoTemporaries) {
+    TempFolder dir;
+    const std::string out = dir.File("set");
+    fs::create_directory(out);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::vector<std::string> args = ContinuumRun(out, "f2", "5000", true);
+        args[args.size() - 2] = "8";  // -j 8
+        RunningCli run(args, {.timeoutSeconds = 60});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (HiddenNames(out).size() < 50 && std::chrono::steady_clock::now() < deadline) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(attempt * 5));
+        ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
+        const CliResult result = run.Wait();
+        EXPECT_EQ(HiddenNames(out), std::vector<std::string>()) << "attempt " << attempt;
+        if (run.signalled() == SIGTERM) {
+            EXPECT_TRUE(fs::is_empty(out)) << "attempt " << attempt;
+        } else {
+            // It ended before the signal came: its whole set is there.
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+            EXPECT_EQ(FolderContents(out).size(), 5001u);
+            for (const auto& entry : fs::directory_iterator(out)) fs::remove(entry.path());
+        }
+    }
+}
+
+// Two runs without --force started together into one folder: one writes its set, the other
+// fails as if the files had been there at its start, and replaces none of them.
+TEST(CliContinuum, OfTwoRunsStartedTogetherWithoutForceOnlyOneWrites) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        TempFolder dir;
+        const std::string out = dir.path();
+        RunningCli f2(ContinuumRun(out, "f2", "300", false), {.timeoutSeconds = 60});
+        RunningCli f3(ContinuumRun(out, "f3", "300", false), {.timeoutSeconds = 60});
+        const CliResult first = f2.Wait(), second = f3.Wait();
+        ASSERT_EQ((first.exitCode == 0) + (second.exitCode == 0), 1)
+            << first.err << " / " << second.err;
+        const CliResult& lost = first.exitCode == 0 ? second : first;
+        EXPECT_EQ(lost.exitCode, 2);
+        EXPECT_NE(lost.err.find("exists (give --force to replace it)"), std::string::npos)
+            << lost.err;
+        // The folder holds the winner's set whole.
+        const std::string varied = first.exitCode == 0 ? "f2_middle" : "f3_middle";
+        const auto manifest = TsvRows(dir.File("s_manifest.tsv"));
+        ASSERT_EQ(manifest.size(), 301u);
+        EXPECT_EQ(manifest[0][4], varied);
+        EXPECT_EQ(HiddenNames(out), std::vector<std::string>());
+        EXPECT_EQ(FolderContents(out).size(), 301u);
+    }
 }
 
 TEST(CliCheck, ASteadyVowelMeasuresCloseAndASilentTableHasNoVoicedColumns) {

@@ -149,6 +149,9 @@ TEST_F(FileSafetyTest, OutputsThatAreInputsTheConfigurationOrEachOtherAreRefused
         {"convert", File("in.kpf"), "-o", File("c.cfg"), "--config", File("c.cfg")},
         {"synth", "--new", "-o", File("c.cfg"), "--config", File("c.cfg")},
         {"config", "init", File("c.cfg"), "--force", "--config", File("c.cfg")},
+        {"check", File("in.kpf"), "--tsv", File("in.kpf")},
+        {"check", File("in.kpf"), "--tsv", File("link.kpf")},
+        {"check", File("in.kpf"), "--tsv", File("c.cfg"), "--config", File("c.cfg")},
     };
     const std::vector<std::string> before = {Read("rec.wav"), Read("in.kpf"), Read("c.cfg"),
                                              Read("p.tsv"), Read("x.kpf")};
@@ -245,6 +248,26 @@ TEST_F(FileSafetyTest, ATargetTheUserMayNotWriteIsNotReplaced) {
     const CliResult result = RunCli({"synth", "--new", "-o", File("rw.wav")}, {.userId = user});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(Read("rw.wav").substr(0, 4), "RIFF");
+}
+
+// A folder that exists but in which the user may make no file is named with the system's
+// reason, before any work is done, and nothing is written.
+TEST_F(FileSafetyTest, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(dir_.path().c_str(), kNobody, kNobody), 0);  // so it can look inside
+    }
+    const std::string folder = File("locked");
+    fs::create_directory(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    const CliResult result = RunCli({"continuum", kExamples + "/continuum_ba.kpf",
+                                     kExamples + "/continuum_da.kpf", "--steps", "3", "-o", folder},
+                                    {.userId = root ? kNobody : -1});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find(folder + " cannot be written: Permission denied"), std::string::npos)
+        << result.err;
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 TEST_F(FileSafetyTest, NamesUpToTheFolderLimitCanBeWritten) {

@@ -107,6 +107,28 @@ TEST(ParameterFileReader, AllParametersRoundTripRestoresTheTable) {
     EXPECT_EQ(WriteParameterText(back, true), text);
 }
 
+// A script that writes its lines with LF alone makes the same table as CR LF; a table with ten
+// anchors (whose section ends in an empty line) shows that empty lines are kept. What is
+// written back always ends its lines in CR LF.
+TEST(ParameterFileReader, LinesEndingInLfAloneReadAsCrLf) {
+    CLarkspurDoc doc;
+    for (int c = 0; c < 10; ++c) doc.table.SetAnchor(c, kF1, true, doc.anchorColour);
+    doc.table.SetCellValue(3, kF2, 1777);
+    const std::string crlf = WriteParameterText(doc, true);
+    std::string lf;
+    for (char c : crlf) {
+        if (c != '\r') lf += c;
+    }
+    ASSERT_EQ(lf.find('\r'), std::string::npos);
+
+    CLarkspurDoc back;
+    EXPECT_EQ(AcceptParameterFile(back, lf), ParameterFileCheck::Accepted);
+    ASSERT_TRUE(ReadParameterText(back, lf));
+    EXPECT_EQ(back.table.CountAnchors(), 10);
+    EXPECT_EQ(back.table.GetCellValue(3, kF2), 1777);
+    EXPECT_EQ(WriteParameterText(back, true), crlf);
+}
+
 TEST(ParameterFileReader, AnyNonZeroMethodValueReadsAsCascadeParallel) {
     CLarkspurDoc doc;
     const std::string text = WriteParameterText(doc, true);

@@ -120,5 +120,40 @@ TEST_F(StagedFilesTest, AFifoIsNeitherReadNorReplaced) {
     EXPECT_TRUE(fs::is_fifo(File("fifo")));
 }
 
+TEST_F(StagedFilesTest, AFailingRenamePutsBackTheFilesAlreadyPlaced) {
+    WriteBufferToFile(File("a.kpf"), "old a");
+    {
+        StagedFiles files;
+        files.Stage(File("a.kpf"), "new a");
+        files.Stage(File("b.kpf"), "new b");
+        files.Stage(File("c.wav"), "new c");
+        // A folder takes c's place after it was staged: its rename fails at the commit.
+        fs::create_directories(File("c.wav/inside"));
+        EXPECT_THROW(files.Commit(), FileOpenError);
+        EXPECT_EQ(ReadWholeFile(File("a.kpf")), "old a");
+        EXPECT_FALSE(fs::exists(File("b.kpf")));
+        EXPECT_TRUE(fs::is_directory(File("c.wav/inside")));
+    }
+    EXPECT_EQ(Entries(), 2u) << "no temporary and no backup is left";
+}
+
+TEST_F(StagedFilesTest, ASetThatMayNotReplaceKeepsAFileMadeAfterItWasStaged) {
+    {
+        StagedFiles files(Replacing::Never);
+        files.Stage(File("a.kpf"), "mine a");
+        files.Stage(File("b.kpf"), "mine b");
+        WriteBufferToFile(File("b.kpf"), "theirs");
+        EXPECT_THROW(files.Commit(), FileExistsError);
+        EXPECT_FALSE(fs::exists(File("a.kpf"))) << "the set is placed as a whole or not at all";
+        EXPECT_EQ(ReadWholeFile(File("b.kpf")), "theirs");
+    }
+    EXPECT_EQ(Entries(), 1u);
+
+    StagedFiles files(Replacing::Never);
+    files.Stage(File("a.kpf"), "mine a");
+    files.Commit();
+    EXPECT_EQ(ReadWholeFile(File("a.kpf")), "mine a");
+}
+
 }  // namespace
 }  // namespace larkspur

@@ -14,6 +14,7 @@
 #include "audio/wave_file.h"
 #include "document/larkspur_doc.h"
 #include "document/progress.h"
+#include "document/staged_files.h"
 
 namespace larkspur {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(ContinuumFiles, WritesEveryStepItsWaveFileAndAManifestThatDescribesThem) 
         }
     }
 
-    const auto rows = TsvRows(Out("manifest.tsv"));
+    const auto rows = TsvRows(Out("bada_manifest.tsv"));
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"step", "kpf", "wav", "fraction", "f2_middle",
                                                  "f2_mean", "f3_middle", "f3_mean"}));
@@ -119,21 +120,35 @@ TEST_F(ContinuumFiles, WritesEveryStepItsWaveFileAndAManifestThatDescribesThem) 
 TEST_F(ContinuumFiles, AFailedRunReplacesNothingAndLeavesNoTemporaries) {
     // One of the outputs cannot be written (a folder stands in its place): the existing step
     // and manifest keep their bytes and no hidden file is left behind.
+    plan_.replace = true;
     std::ofstream(Out("bada_01.kpf")) << "mine";
-    std::ofstream(Out("manifest.tsv")) << "old manifest";
+    std::ofstream(Out("bada_manifest.tsv")) << "old manifest";
     fs::create_directory(Out("bada_04.kpf"));
     NullProgress quiet;
     EXPECT_THROW(WriteContinuum(*a_, *b_, plan_, quiet), LarkspurError);
     EXPECT_EQ(ReadText(Out("bada_01.kpf")), "mine");
-    EXPECT_EQ(ReadText(Out("manifest.tsv")), "old manifest");
+    EXPECT_EQ(ReadText(Out("bada_manifest.tsv")), "old manifest");
     EXPECT_EQ(FolderEntries(folder_.path()),
-              (std::vector<std::string>{"bada_01.kpf", "bada_04.kpf", "manifest.tsv"}));
+              (std::vector<std::string>{"bada_01.kpf", "bada_04.kpf", "bada_manifest.tsv"}));
 
     // Once the way is clear, the same run replaces them.
     fs::remove(Out("bada_04.kpf"));
     WriteContinuum(*a_, *b_, plan_, quiet);
     EXPECT_NE(ReadText(Out("bada_01.kpf")), "mine");
     EXPECT_EQ(ExistingContinuumFiles(plan_).size(), 6u);
+}
+
+TEST_F(ContinuumFiles, ARunThatMayNotReplaceKeepsFilesThatAppearedAndWritesNone) {
+    // Another run's manifest and one of its steps are there (made after this run's check):
+    // this run fails naming one of them, and leaves them and nothing else.
+    std::ofstream(Out("bada_03.kpf")) << "theirs";
+    std::ofstream(Out("bada_manifest.tsv")) << "their manifest";
+    NullProgress quiet;
+    EXPECT_THROW(WriteContinuum(*a_, *b_, plan_, quiet), FileExistsError);
+    EXPECT_EQ(ReadText(Out("bada_03.kpf")), "theirs");
+    EXPECT_EQ(ReadText(Out("bada_manifest.tsv")), "their manifest");
+    EXPECT_EQ(FolderEntries(folder_.path()),
+              (std::vector<std::string>{"bada_03.kpf", "bada_manifest.tsv"}));
 }
 
 TEST_F(ContinuumFiles, PlansAreRefusedWithTheirReason) {
@@ -159,6 +174,11 @@ TEST_F(ContinuumFiles, PlansAreRefusedWithTheirReason) {
          "av is not a frequency: only hz applies to it"},
         {"empty prefix", [](ContinuumPlan& p) { p.prefix.clear(); }, "without '/'"},
         {"prefix with a folder", [](ContinuumPlan& p) { p.prefix = "a/b"; }, "without '/'"},
+        {"prefix with a tab", [](ContinuumPlan& p) { p.prefix = "ba\tda"; }, "control characters"},
+        {"prefix with a line end", [](ContinuumPlan& p) { p.prefix = "ba\r\n"; },
+         "control characters"},
+        {"prefix with a delete", [](ContinuumPlan& p) { p.prefix = "ba\x7f"; },
+         "control characters"},
     };
     EXPECT_TRUE(CheckContinuumPlan(plan_).IsDone());
     for (const Case& c : cases) {

@@ -2,9 +2,12 @@
 // Runs `larkspur --export ...` as a child process without a display, as a script would, and
 // reads what it answered.
 
+#include <sys/resource.h>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <csignal>
 
 namespace larkspur::gui::test {
 
@@ -14,8 +17,18 @@ struct ExportOutcome {
     QString err;
 };
 
-inline ExportOutcome RunExport(const QStringList& arguments) {
+// fileSizeLimit > 0: the child may not make files larger than that many bytes, as on a disk
+// that fills up (a write past it fails with EFBIG instead of raising SIGXFSZ).
+inline ExportOutcome RunExport(const QStringList& arguments, long fileSizeLimit = 0) {
     QProcess process;
+    if (fileSizeLimit > 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(fileSizeLimit),
+                               static_cast<rlim_t>(fileSizeLimit)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");

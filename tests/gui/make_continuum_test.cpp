@@ -153,7 +153,7 @@ class MakeContinuumTest : public QObject {
         QVERIFY(avOffersHzOnly);
 
         QVERIFY2(report.contains("7 tables") && report.contains("7 WAVE files") &&
-                     report.contains(out_->path()),
+                     report.contains("bada_manifest.tsv") && report.contains(out_->path()),
                  qPrintable(report));
         QDir folder(out_->path());
         QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden).size(), 15);
@@ -172,7 +172,7 @@ class MakeContinuumTest : public QObject {
             QVERIFY(std::abs(Bark(third->table.GetCellValue(c, kF2)) -
                              (Bark(a) + (Bark(b) - Bark(a)) / 3)) < 0.01);
         }
-        const auto rows = TsvRows(folder.filePath("manifest.tsv"));
+        const auto rows = TsvRows(folder.filePath("bada_manifest.tsv"));
         QCOMPARE(rows.size(), std::size_t{8});
         // The chosen parameters in the table's order: f3 above f2.
         QCOMPARE(rows[0], QStringList({"step", "kpf", "wav", "fraction", "f3_middle", "f3_mean",
@@ -281,7 +281,7 @@ class MakeContinuumTest : public QObject {
     void existingFilesAreReplacedOnlyWhenTheUserSaysSo() {
         QDir out(out_->path());
         std::ofstream(out.filePath("step_03.kpf").toStdString()) << "mine";
-        std::ofstream(out.filePath("manifest.tsv").toStdString()) << "old";
+        std::ofstream(out.filePath("step_manifest.tsv").toStdString()) << "old";
         const auto fill = [&](QWidget* dialog) {
             Type(dialog, "endpointB", QString::fromStdString(kDa));
             Type(dialog, "steps", "4");
@@ -313,7 +313,7 @@ class MakeContinuumTest : public QObject {
         QVERIFY(script.Done());
         QVERIFY2(report.contains("4 tables") && !report.contains("WAVE"), qPrintable(report));
         QVERIFY(ReadText(out.filePath("step_03.kpf")) != "mine");
-        QCOMPARE(TsvRows(out.filePath("manifest.tsv")).size(), std::size_t{5});
+        QCOMPARE(TsvRows(out.filePath("step_manifest.tsv")).size(), std::size_t{5});
         QCOMPARE(out.entryList(QDir::Files | QDir::Hidden).size(), 5);
     }
 

@@ -177,6 +177,63 @@ class PictureExportTest : public QObject {
                  QStringList());
     }
 
+    // A disk that fills up part way through the picture, for every format: exit 1, our one
+    // line with the reason (nothing of libpng's), and neither the file nor a temporary left.
+    void aFullDiskLeavesNoPictureAndSaysWhy_data() {
+        QTest::addColumn<QString>("extension");
+        for (const char* extension : {"png", "bmp", "pdf", "svg"}) {
+            QTest::newRow(extension) << QString(extension);
+        }
+    }
+    void aFullDiskLeavesNoPictureAndSaysWhy() {
+        QFETCH(QString, extension);
+        const QString out = dir_.filePath("full." + extension);
+        const Outcome run = test::RunExport({"spectrogram", Example("vowel_a.kpf"), "-o", out,
+                                             "--width", "1600", "--height", "1200"},
+                                            4096);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(test::LineCount(run.err), 1);
+        QVERIFY2(run.err.contains("cannot write the picture: File too large"), qPrintable(run.err));
+        QVERIFY(!QFile::exists(out));
+        QCOMPARE(QDir(dir_.path()).entryList({".full*"}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
+    // The picture never replaces a file the export reads, named directly or through a link
+    // (the readers go by the bytes, so a table or a recording may well be called X.png).
+    void anOutputThatIsAnInputIsRefused_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("kept");
+        const QString table = dir_.filePath("table.png");
+        const QString wav = dir_.filePath("recording.png");
+        const QString link = dir_.filePath("link.png");
+        QFile::remove(table);
+        QVERIFY(QFile::copy(Example("vowel_a.kpf"), table));
+        test::WriteToneWave(wav, 11025, 500, 200.0);  // as long as the table
+        QFile::remove(link);
+        QVERIFY(QFile::link(table, link));
+        QTest::newRow("the table itself")
+            << QStringList{"spectrogram", table, "-o", table} << table;
+        QTest::newRow("a link to the table")
+            << QStringList{"spectrogram", table, "-o", link} << table;
+        QTest::newRow("the recording behind the tracks")
+            << QStringList{"tracks", Example("vowel_a.kpf"), "-o", wav, "--recording", wav} << wav;
+    }
+    void anOutputThatIsAnInputIsRefused() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, kept);
+        QFile before(kept);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        const Outcome run = Export(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(test::LineCount(run.err), 1);
+        QVERIFY2(run.err.contains("would overwrite the input"), qPrintable(run.err));
+        QFile after(kept);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), bytes);
+    }
+
     void helpListsTheModes() {
         const Outcome run = Export({"--help"});
         QCOMPARE(run.exitCode, 0);
