@@ -12,6 +12,7 @@
 
 #include "arg_reader.h"
 #include "batch_document.h"
+#include "clamp_report.h"
 #include "cli_errors.h"
 #include "document/progress.h"
 #include "document_factory.h"
@@ -146,6 +147,13 @@ int RunContinuum(const Args& arguments) {
     BatchDocument b = OpenDocument(request.b, config);
     if (a.doc->audioLoaded) throw InputError(request.a, "is a recording, not a table");
     if (b.doc->audioLoaded) throw InputError(request.b, "is a recording, not a table");
+    // One report per parameter for the whole run: the endpoints' values outside their limits,
+    // then the steps' values forced into them.
+    ClampLog clamps;
+    clamps.NoteAll(a.doc->clamps.TakeNew());
+    ReportClamps(request.a, clamps.TakeNew());
+    clamps.NoteAll(b.doc->clamps.TakeNew());
+    ReportClamps(request.b, clamps.TakeNew());
     if (const Outcome endpoints = CheckContinuumEndpoints(*a.doc, *b.doc); !endpoints) {
         throw InputError(request.b, "does not match " + request.a + ": " + endpoints.message());
     }
@@ -155,7 +163,9 @@ int RunContinuum(const Args& arguments) {
     }
 
     NullProgress quiet;
-    WriteContinuum(*a.doc, *b.doc, plan, quiet);
+    const ContinuumWritten written = WriteContinuum(*a.doc, *b.doc, plan, quiet);
+    clamps.NoteAll(written.clamps);
+    ReportClamps(request.folder, clamps.TakeNew());
     std::cout << "wrote " << request.steps << " steps" << (request.wav ? " with WAVE files" : "")
               << " and manifest.tsv to " << request.folder << "\n";
     return 0;

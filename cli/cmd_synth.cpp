@@ -10,6 +10,7 @@
 
 #include "arg_reader.h"
 #include "batch_document.h"
+#include "clamp_report.h"
 #include "cli_errors.h"
 #include "document_factory.h"
 #include "file_plan.h"
@@ -33,6 +34,7 @@ const std::string& JobName(const Job& job) {
 std::string RunJob(const Job& job, const std::optional<std::string>& config) {
     BatchDocument batch = job.input.empty() ? NewDocument(config) : OpenDocument(job.input, config);
     CLarkspurDoc& doc = *batch.doc;
+    ReportClamps(JobName(job), doc);
     SynthesizeTable(doc, JobName(job));
     SaveCurrentAsWave(doc, job.output);
     const CChannels& ch = doc.currentChannel;

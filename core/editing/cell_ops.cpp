@@ -14,13 +14,35 @@ double ForceIntoLimits(double value, double minimum, double maximum) {
     return std::max(minimum, std::min(maximum, value));
 }
 
+double ForceIntoCellLimits(double value, const Cell& cell, int row, ClampLog& log) {
+    const double forced = ForceIntoLimits(value, cell.minimum, cell.maximum);
+    // A NaN compares unequal to everything, the limit it became included.
+    if (!(forced == value)) log.Note({row, value, forced, ClampKind::Forced});
+    return forced;
+}
+
 void ClampAllCells(CLarkspurDoc& doc) {
     CellTable& table = doc.table;
     for (int c = 0; c < table.ColumnCount(); ++c) {
         for (int r = 0; r < kParameterCount; ++r) {
             Cell& cell = table.At(c, r);
             if (!cell.hasValue) continue;
-            cell.value = ForceIntoLimits(cell.value, cell.minimum, cell.maximum);
+            cell.value = ForceIntoCellLimits(cell.value, cell, r, doc.clamps);
+        }
+    }
+}
+
+void NoteValuesOutsideLimits(CLarkspurDoc& doc) {
+    const CellTable& table = doc.table;
+    for (int c = 0; c < table.ColumnCount(); ++c) {
+        const Cell* column = table.ColumnCells(c);
+        for (int r = 0; r < kParameterCount; ++r) {
+            const Cell& cell = column[r];
+            if (!cell.hasValue) continue;
+            const double limit = ForceIntoLimits(cell.value, cell.minimum, cell.maximum);
+            if (!(limit == cell.value)) {
+                doc.clamps.Note({r, cell.value, limit, ClampKind::KeptOutside});
+            }
         }
     }
 }

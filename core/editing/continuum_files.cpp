@@ -82,10 +82,10 @@ StepSummary Summarize(const CellTable& table, std::span<const ContinuumParameter
 
 // Step `step` from a fresh copy of a, staged into files.
 StepSummary MakeStep(const CLarkspurDoc& a, const CLarkspurDoc& b, const ContinuumPlan& plan,
-                     int step, StagedFiles& files) {
+                     int step, StagedFiles& files, ClampLog& clamps) {
     const std::unique_ptr<CLarkspurDoc> doc = CopyOfTable(a);
     ApplyContinuumStep(a.table, b.table, plan.chosen, step, plan.steps, b.currentChannel.parameters,
-                       doc->table, doc->currentChannel.parameters);
+                       doc->table, doc->currentChannel.parameters, clamps);
     const std::string name = ContinuumStepName(plan.prefix, step, plan.steps);
     files.Stage(InFolder(plan, name + ".kpf"), WriteParameterText(*doc, doc->saveAllParameters));
     if (plan.wav) {
@@ -103,7 +103,7 @@ StepSummary MakeStep(const CLarkspurDoc& a, const CLarkspurDoc& b, const Continu
 
 // Every step, on plan.workers threads; the caller's thread works too and reports the progress.
 std::vector<StepSummary> MakeSteps(const CLarkspurDoc& a, const CLarkspurDoc& b,
-                                   const ContinuumPlan& plan, StagedFiles& files,
+                                   const ContinuumPlan& plan, StagedFiles& files, ClampLog& clamps,
                                    ProgressSink& progress) {
     std::vector<StepSummary> summaries(static_cast<std::size_t>(plan.steps));
     std::atomic<int> next{1};
@@ -112,7 +112,7 @@ std::vector<StepSummary> MakeSteps(const CLarkspurDoc& a, const CLarkspurDoc& b,
         for (int k; (k = next.fetch_add(1)) <= plan.steps;) {
             StepSummary& summary = summaries[static_cast<std::size_t>(k - 1)];
             try {
-                summary = MakeStep(a, b, plan, k, files);
+                summary = MakeStep(a, b, plan, k, files, clamps);
             } catch (...) {
                 summary.failure = std::current_exception();
             }
@@ -266,10 +266,11 @@ std::unique_ptr<CLarkspurDoc> OpenContinuumEndpoint(const std::string& path,
 ContinuumWritten WriteContinuum(const CLarkspurDoc& a, const CLarkspurDoc& b,
                                 const ContinuumPlan& plan, ProgressSink& progress) {
     StagedFiles files;
-    const std::vector<StepSummary> summaries = MakeSteps(a, b, plan, files, progress);
+    ClampLog clamps;
+    const std::vector<StepSummary> summaries = MakeSteps(a, b, plan, files, clamps, progress);
     files.Stage(InFolder(plan, kContinuumManifestName), Manifest(plan, summaries));
     files.Commit();
-    return {plan.steps, plan.wav ? plan.steps : 0};
+    return {plan.steps, plan.wav ? plan.steps : 0, clamps.TakeNew()};
 }
 
 }  // namespace larkspur

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "document/larkspur_doc.h"
+#include "gui/editor/clamp_notice.h"
 #include "gui/editor/continuum_dialog.h"
 
 namespace larkspur::gui {
@@ -41,6 +42,7 @@ bool RunMakeContinuum(CLarkspurDoc& doc, QWidget* parent) {
         return false;
     }
     QApplication::restoreOverrideCursor();
+    NoticeClamps(doc, written.clamps);
     QMessageBox::information(parent, title, WrittenText(written, dialog.Plan()));
     return true;
 }
