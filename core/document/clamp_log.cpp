@@ -58,9 +58,7 @@ std::string ClampText(const ClampRecord& record) {
                " and was set to " + limit;
     }
     return symbol + ": " + NumberText(record.asked) + " in the file is " + side + limit +
-           " (kept as read; commands that force the table into its limits, such as "
-           "Add/Subtract and Paste, will set it to " +
-           limit + ")";
+           " (kept as read until a command forces the table into its limits)";
 }
 
 }  // namespace larkspur

@@ -45,9 +45,8 @@ class ClampLog {
 };
 
 // "f2: 3200 is above its maximum 3000 and was set to 3000", or for a value kept as read
-// "f2: 3200 in the file is above its maximum 3000 (kept as read; commands that force the
-// table into its limits, such as Add/Subtract and Paste, will set it to 3000)". Values are in
-// table units (f0 in tenths of a hertz).
+// "f2: 3200 in the file is above its maximum 3000 (kept as read until a command forces the
+// table into its limits)". Values are in table units (f0 in tenths of a hertz).
 std::string ClampText(const ClampRecord& record);
 
 }  // namespace larkspur

@@ -14,9 +14,8 @@ QString ClampNoticeText(const std::vector<ClampRecord>& records) {
     return parts.join(QStringLiteral("; ")) +
            QCoreApplication::translate(
                "Larkspur",
-               " (to allow such values, widen the limits under Options > Parameters... > "
-               "Parameters Default Settings; cells made afterwards, as when the file is opened "
-               "again, take them)");
+               " - widen the limits under Options > Parameters... > Parameters Default Settings "
+               "and open the file again");
 }
 
 void NoticeClamps(CLarkspurDoc& doc, const std::vector<ClampRecord>& records) {

@@ -13,8 +13,9 @@ class CLarkspurDoc;
 
 namespace larkspur::gui {
 
-// "f2: 3200 is above its maximum 3000 and was set to 3000; ... (to allow such values, widen
-// the limits under Options > Parameters... > Parameters Default Settings ...)"; empty for none.
+// "f2: 3200 is above its maximum 3000 and was set to 3000; ... - widen the limits under
+// Options > Parameters... > Parameters Default Settings and open the file again" (cells keep
+// the limits they were made with); empty for none.
 QString ClampNoticeText(const std::vector<ClampRecord>& records);
 
 // Shows the records as the document's notice (the status bar); nothing when there are none.

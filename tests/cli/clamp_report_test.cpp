@@ -71,13 +71,25 @@ TEST(CliClampReport, AConfigurationWithAWiderLimitKeepsTheValueAndSaysNothing) {
     EXPECT_EQ(F2Of(dir.File("out.kpf"), 0), 3200);
 }
 
-TEST(CliClampReport, ConfigInitRefusesALimitItCannotRead) {
+TEST(CliClampReport, ConfigInitRefusesALimitItCannotReadAndWritesNothing) {
     TempFolder dir;
-    for (const char* limit : {"f2", "f2=0", "f2=a:3", "zz=0:1", "f2=10:5", "f2=0:99999999999"}) {
-        const CliResult run = RunCli({"config", "init", dir.File("bad.cfg"), "--limit", limit});
-        EXPECT_EQ(run.exitCode, 2) << limit << "\n" << run.err;
-        EXPECT_NE(run.err.find("--limit"), std::string::npos) << limit << "\n" << run.err;
-        EXPECT_FALSE(std::filesystem::exists(dir.File("bad.cfg"))) << limit;
+    struct Case {
+        const char* limit;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"f2", "--limit takes SYM=MIN:MAX, not 'f2'"},
+        {"f2=0", "--limit takes SYM=MIN:MAX, not 'f2=0'"},
+        {"f2=a:3", "--limit takes SYM=MIN:MAX with whole numbers, not 'f2=a:3'"},
+        {"f2=0:99999999999", "with whole numbers, not 'f2=0:99999999999'"},
+        {"zz=0:1", "--limit: unknown parameter 'zz'"},
+        {"f2=10:5", "--limit f2=10:5: the minimum is above the maximum"},
+    };
+    for (const Case& c : cases) {
+        const CliResult run = RunCli({"config", "init", dir.File("bad.cfg"), "--limit", c.limit});
+        EXPECT_EQ(run.exitCode, 2) << c.limit << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.limit << "\n" << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("bad.cfg"))) << c.limit;
     }
 }
 

@@ -69,8 +69,8 @@ TEST(ClampText, SaysTheParameterTheValueTheLimitAndWhatBecameOfIt) {
         {{kF1, 1e300, 1300, ClampKind::Forced},
          "f1: 1e+300 is above its maximum 1300 and was set to 1300"},
         {{kF2, 3200, 3000, ClampKind::KeptOutside},
-         "f2: 3200 in the file is above its maximum 3000 (kept as read; commands that force the "
-         "table into its limits, such as Add/Subtract and Paste, will set it to 3000)"},
+         "f2: 3200 in the file is above its maximum 3000 (kept as read until a command forces "
+         "the table into its limits)"},
     };
     for (const Case& c : cases) EXPECT_EQ(ClampText(c.record), c.text);
 }
