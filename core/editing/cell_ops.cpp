@@ -16,7 +16,7 @@ double ForceIntoLimits(double value, double minimum, double maximum) {
 
 double ForceIntoCellLimits(double value, const Cell& cell, int row, ClampLog& log) {
     const double forced = ForceIntoLimits(value, cell.minimum, cell.maximum);
-    // A NaN compares unequal to everything, the limit it became included.
+    // Written as !(==) so that a NaN, which becomes the upper limit, is noted too.
     if (!(forced == value)) log.Note({row, value, forced, ClampKind::Forced});
     return forced;
 }

@@ -65,6 +65,7 @@ std::unique_ptr<CLarkspurDoc> CopyOfTable(const CLarkspurDoc& a) {
 
 struct StepSummary {
     std::vector<double> middle, mean;  // per chosen parameter, in table units
+    std::vector<ClampRecord> clamps;   // the step's values forced into their limits
     std::exception_ptr failure;
 };
 
@@ -82,10 +83,10 @@ StepSummary Summarize(const CellTable& table, std::span<const ContinuumParameter
 
 // Step `step` from a fresh copy of a, staged into files.
 StepSummary MakeStep(const CLarkspurDoc& a, const CLarkspurDoc& b, const ContinuumPlan& plan,
-                     int step, StagedFiles& files, ClampLog& clamps) {
+                     int step, StagedFiles& files) {
     const std::unique_ptr<CLarkspurDoc> doc = CopyOfTable(a);
     ApplyContinuumStep(a.table, b.table, plan.chosen, step, plan.steps, b.currentChannel.parameters,
-                       doc->table, doc->currentChannel.parameters, clamps);
+                       doc->table, doc->currentChannel.parameters, doc->clamps);
     const std::string name = ContinuumStepName(plan.prefix, step, plan.steps);
     files.Stage(InFolder(plan, name + ".kpf"), WriteParameterText(*doc, doc->saveAllParameters));
     if (plan.wav) {
@@ -98,12 +99,14 @@ StepSummary MakeStep(const CLarkspurDoc& a, const CLarkspurDoc& b, const Continu
         const std::vector<std::uint8_t> bytes = WaveFileBytes(doc->currentChannel);
         files.Stage(InFolder(plan, name + ".wav"), bytes.data(), bytes.size());
     }
-    return Summarize(doc->table, plan.chosen);
+    StepSummary summary = Summarize(doc->table, plan.chosen);
+    summary.clamps = doc->clamps.TakeNew();
+    return summary;
 }
 
 // Every step, on plan.workers threads; the caller's thread works too and reports the progress.
 std::vector<StepSummary> MakeSteps(const CLarkspurDoc& a, const CLarkspurDoc& b,
-                                   const ContinuumPlan& plan, StagedFiles& files, ClampLog& clamps,
+                                   const ContinuumPlan& plan, StagedFiles& files,
                                    ProgressSink& progress) {
     std::vector<StepSummary> summaries(static_cast<std::size_t>(plan.steps));
     std::atomic<int> next{1};
@@ -112,7 +115,7 @@ std::vector<StepSummary> MakeSteps(const CLarkspurDoc& a, const CLarkspurDoc& b,
         for (int k; (k = next.fetch_add(1)) <= plan.steps;) {
             StepSummary& summary = summaries[static_cast<std::size_t>(k - 1)];
             try {
-                summary = MakeStep(a, b, plan, k, files, clamps);
+                summary = MakeStep(a, b, plan, k, files);
             } catch (...) {
                 summary.failure = std::current_exception();
             }
@@ -266,10 +269,12 @@ std::unique_ptr<CLarkspurDoc> OpenContinuumEndpoint(const std::string& path,
 ContinuumWritten WriteContinuum(const CLarkspurDoc& a, const CLarkspurDoc& b,
                                 const ContinuumPlan& plan, ProgressSink& progress) {
     StagedFiles files;
-    ClampLog clamps;
-    const std::vector<StepSummary> summaries = MakeSteps(a, b, plan, files, clamps, progress);
+    const std::vector<StepSummary> summaries = MakeSteps(a, b, plan, files, progress);
     files.Stage(InFolder(plan, kContinuumManifestName), Manifest(plan, summaries));
     files.Commit();
+    // In step order, whichever threads made the steps: the first step's value is told.
+    ClampLog clamps;
+    for (const StepSummary& summary : summaries) clamps.NoteAll(summary.clamps);
     return {plan.steps, plan.wav ? plan.steps : 0, clamps.TakeNew()};
 }
 

@@ -65,7 +65,8 @@ std::unique_ptr<CLarkspurDoc> OpenContinuumEndpoint(const std::string& path,
 struct ContinuumWritten {
     int tables = 0;
     int waves = 0;
-    // The middle steps' values forced into their limits: the first of each parameter.
+    // The middle steps' values forced into their limits: the first of each parameter, in step
+    // order.
     std::vector<ClampRecord> clamps;
 };
 

@@ -42,7 +42,11 @@ bool RunMakeContinuum(CLarkspurDoc& doc, QWidget* parent) {
         return false;
     }
     QApplication::restoreOverrideCursor();
-    NoticeClamps(doc, written.clamps);
+    // One notice for the run, each parameter once: B's values as read, then the steps'.
+    ClampLog told;
+    told.NoteAll(dialog.TakeEndpointBClamps());
+    told.NoteAll(written.clamps);
+    NoticeClamps(doc, told.TakeNew());
     QMessageBox::information(parent, title, WrittenText(written, dialog.Plan()));
     return true;
 }

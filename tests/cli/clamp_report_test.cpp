@@ -124,9 +124,12 @@ TEST(CliClampReport, ContinuumSaysOncePerParameterForTheWholeRun) {
     // Both endpoints hold f2 above its limit: said once, for the first.
     EXPECT_EQ(Count(run.err, "f2: 3200 in the file is above its maximum 3000"), 1u) << run.err;
     EXPECT_EQ(Count(run.err, "in the file"), 1u) << run.err;
-    // The middle steps (3250, 3300, 3350) were forced to the limit: said once.
+    // The middle steps (3250, 3300, 3350) were forced to the limit: said once, with step 2's
+    // value, whichever of the three threads made it.
     EXPECT_EQ(Count(run.err, "and was set to 3000\n"), 1u) << run.err;
-    EXPECT_NE(run.err.find(out + ": f2: 3"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(out + ": f2: 3250 is above its maximum 3000 and was set to 3000\n"),
+              std::string::npos)
+        << run.err;
     EXPECT_EQ(F2Of(out + "/step_03.kpf", 0), 3000);
     EXPECT_EQ(F2Of(out + "/step_05.kpf", 0), 3400);
 }
