@@ -1,6 +1,7 @@
 #include "editing/cell_ops.h"
 
 #include <algorithm>
+#include <array>
 
 #include "document/larkspur_doc.h"
 
@@ -23,11 +24,19 @@ double ForceIntoCellLimits(double value, const Cell& cell, int row, ClampLog& lo
 
 void ClampAllCells(CLarkspurDoc& doc) {
     CellTable& table = doc.table;
+    // Only a row's first forced value can be news to the log: the rest are not offered.
+    std::array<bool, kParameterCount> noted{};
     for (int c = 0; c < table.ColumnCount(); ++c) {
+        Cell* column = &table.At(c, 0);
         for (int r = 0; r < kParameterCount; ++r) {
-            Cell& cell = table.At(c, r);
+            Cell& cell = column[r];
             if (!cell.hasValue) continue;
-            cell.value = ForceIntoCellLimits(cell.value, cell, r, doc.clamps);
+            const double forced = ForceIntoLimits(cell.value, cell.minimum, cell.maximum);
+            if (!(forced == cell.value) && !noted[static_cast<std::size_t>(r)]) {
+                doc.clamps.Note({r, cell.value, forced, ClampKind::Forced});
+                noted[static_cast<std::size_t>(r)] = true;
+            }
+            cell.value = forced;
         }
     }
 }
