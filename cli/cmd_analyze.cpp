@@ -16,6 +16,7 @@
 #include "analysis/spectrogram.h"
 #include "arg_reader.h"
 #include "batch_document.h"
+#include "clamp_report.h"
 #include "cli_errors.h"
 #include "document_factory.h"
 #include "file_plan.h"
@@ -202,6 +203,7 @@ int RunAnalyze(const Args& arguments) {
 
     BatchDocument batch = OpenDocument(request.input, config);
     CLarkspurDoc& doc = *batch.doc;
+    ReportClamps(request.input, doc);
     ApplyPitchMethod(request.pitchMethod, doc.settings);
     const CChannels& channel = AnalysedChannel(doc, request.input);
     const SignalView signal = SignalView::Of(channel);

@@ -11,6 +11,7 @@
 #include "analysis/stimulus_check_report.h"
 #include "arg_reader.h"
 #include "batch_document.h"
+#include "clamp_report.h"
 #include "cli_errors.h"
 #include "document_factory.h"
 #include "exact_pitch_option.h"
@@ -55,6 +56,7 @@ int RunCheck(const Args& arguments) {
 
     BatchDocument batch = OpenDocument(input, config);
     CLarkspurDoc& doc = *batch.doc;
+    ReportClamps(input, doc);
     if (doc.audioLoaded) throw InputError(input, "is a recording, not a table");
     ApplyExactPitch(exactPitch, doc.settings);
     SynthesizeTable(doc, input);

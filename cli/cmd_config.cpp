@@ -1,7 +1,9 @@
-// larkspur-cli config init FILE [--force] | config show FILE: write a configuration file of the
-// factory settings (or of those of --config), or list every field of one.
+// larkspur-cli config init FILE [--force] [--limit SYM=MIN:MAX]... | config show FILE: write a
+// configuration file of the factory settings (or of those of --config), with the parameter
+// limits given changed, or list every field of one.
 #include "cmd_config.h"
 
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 
@@ -17,10 +19,61 @@ namespace larkspur::cli {
 
 namespace {
 
-constexpr const char* kUsage = "usage: config init FILE [--force] | config show FILE";
+constexpr const char* kUsage =
+    "usage: config init FILE [--force] [--limit SYM=MIN:MAX]... | config show FILE";
+
+struct LimitChange {
+    int row = 0;
+    int minimum = 0;
+    int maximum = 0;
+};
+
+int ParseLimitValue(const std::string& text, const std::string& item) {
+    int value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+        throw UsageError("--limit takes SYM=MIN:MAX with whole numbers, not '" + item + "'");
+    }
+    return value;
+}
+
+// "f2=0:4000": the parameter's new lower and upper limit.
+LimitChange ParseLimit(const std::string& item) {
+    const std::size_t equals = item.find('=');
+    const std::size_t colon = item.find(':', equals == std::string::npos ? 0 : equals);
+    if (equals == std::string::npos || colon == std::string::npos) {
+        throw UsageError("--limit takes SYM=MIN:MAX, not '" + item + "'");
+    }
+    const std::string symbol = item.substr(0, equals);
+    const int row = FindParameterExact(symbol);
+    if (row < 0) throw UsageError("--limit: unknown parameter '" + symbol + "'");
+    LimitChange change{row, ParseLimitValue(item.substr(equals + 1, colon - equals - 1), item),
+                       ParseLimitValue(item.substr(colon + 1), item)};
+    if (change.minimum > change.maximum) {
+        throw UsageError("--limit " + item + ": the minimum is above the maximum");
+    }
+    return change;
+}
+
+// Every "--limit SYM=MIN:MAX", taken from args in the order given.
+std::vector<LimitChange> TakeLimits(Args& args) {
+    std::vector<LimitChange> changes;
+    for (std::size_t i = 0; i < args.size();) {
+        if (args[i] != "--limit") {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= args.size()) throw UsageError("--limit needs SYM=MIN:MAX");
+        changes.push_back(ParseLimit(args[i + 1]));
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i + 2));
+    }
+    return changes;
+}
 
 int RunInit(Args args, const std::optional<std::string>& config) {
     const bool force = TakeFlag(args, "--force");
+    const std::vector<LimitChange> limits = TakeLimits(args);
     RejectUnknownOptions(args);
     if (args.size() != 1) throw UsageError(kUsage);
     const std::string& path = args[0];
@@ -30,6 +83,12 @@ int RunInit(Args args, const std::optional<std::string>& config) {
         throw InputError(path, "already exists (use --force to replace it)");
     }
     const auto doc = MakeDocument(config);
+    for (const LimitChange& change : limits) {
+        ParameterInfo& record =
+            doc->currentChannel.parameters[static_cast<std::size_t>(change.row)];
+        record.minimum = change.minimum;
+        record.maximum = change.maximum;
+    }
     try {
         WriteConfigurationFile(*doc, path);
     } catch (const FileOpenError& e) {

@@ -15,6 +15,7 @@
 
 #include "arg_reader.h"
 #include "batch_document.h"
+#include "clamp_report.h"
 #include "cli_errors.h"
 #include "common/larkspur_error.h"
 #include "document/progress.h"
@@ -202,6 +203,13 @@ int RunContinuum(const Args& arguments) {
     if (b.doc->audioLoaded) throw InputError(request.b, "is a recording, not a table");
     // The steps are synthesized with A's settings.
     ApplyExactPitch(exactPitch, a.doc->settings);
+    // One report per parameter for the whole run: the endpoints' values outside their limits,
+    // then the steps' values forced into them.
+    ClampLog clamps;
+    clamps.NoteAll(a.doc->clamps.TakeNew());
+    ReportClamps(request.a, clamps.TakeNew());
+    clamps.NoteAll(b.doc->clamps.TakeNew());
+    ReportClamps(request.b, clamps.TakeNew());
     if (const Outcome endpoints = CheckContinuumEndpoints(*a.doc, *b.doc); !endpoints) {
         throw InputError(request.b, "does not match " + request.a + ": " + endpoints.message());
     }
@@ -212,8 +220,9 @@ int RunContinuum(const Args& arguments) {
 
     NullProgress quiet;
     const bool made = MakeFolder(request.folder);
+    ContinuumWritten written;
     try {
-        WriteContinuum(*a.doc, *b.doc, plan, quiet);
+        written = WriteContinuum(*a.doc, *b.doc, plan, quiet);
     } catch (const FileExistsError& e) {
         // Another run made it while this one ran: its files are kept, as an existing file is.
         RemoveFolderIfMade(made, request.folder);
@@ -222,6 +231,8 @@ int RunContinuum(const Args& arguments) {
         RemoveFolderIfMade(made, request.folder);
         throw;
     }
+    clamps.NoteAll(written.clamps);
+    ReportClamps(request.folder, clamps.TakeNew());
     std::cout << "wrote " << request.steps << " steps" << (request.wav ? " with WAVE files" : "")
               << " and " << ContinuumManifestName(request.prefix) << " to " << request.folder
               << "\n";

@@ -4,6 +4,7 @@
 
 #include "arg_reader.h"
 #include "batch_document.h"
+#include "clamp_report.h"
 #include "cli_errors.h"
 #include "document_factory.h"
 #include "file_plan.h"
@@ -26,6 +27,7 @@ int RunConvert(const Args& arguments) {
 
     BatchDocument batch = OpenDocument(args[0], config);
     CLarkspurDoc& doc = *batch.doc;
+    ReportClamps(args[0], doc);
     if (doc.audioLoaded) throw InputError(args[0], "is a WAVE file, not a parameter file");
     const bool writeAll = all || (!selected && doc.saveAllParameters);
     SaveTable(doc, output, writeAll);

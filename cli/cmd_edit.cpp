@@ -13,6 +13,7 @@
 #include "arg_reader.h"
 #include "audio/wave_file.h"
 #include "batch_document.h"
+#include "clamp_report.h"
 #include "cli_errors.h"
 #include "common/outcome.h"
 #include "document/parameter_file.h"
@@ -365,6 +366,7 @@ class EditRun {
         const std::string value = operation->takesValue ? args[i + 1] : std::string();
         const Outcome outcome = operation->apply(OperationArgs{doc_, option, value});
         ui_.Flush(outcome);
+        ReportClamps(input_, doc_);
         if (outcome.IsRefused()) {
             throw InputError(input_, RefusalReason(doc_, option, value, outcome));
         }
@@ -420,6 +422,7 @@ int RunEdit(const Args& arguments) {
 
     BatchDocument batch = OpenDocument(input, config);
     CLarkspurDoc& doc = *batch.doc;
+    ReportClamps(input, doc);
     StderrInteraction ui;
     doc.SetUserInteraction(&ui);
     EditRun run(input, doc, ui);

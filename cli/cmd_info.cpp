@@ -10,6 +10,7 @@
 #include "audio/recording_reader.h"
 #include "audio/wave_file.h"
 #include "batch_document.h"
+#include "clamp_report.h"
 #include "cli_errors.h"
 #include "document/number_text.h"
 #include "document/split_string.h"
@@ -77,6 +78,7 @@ int RunInfo(const Args& arguments) {
     const std::string& path = args[0];
     FilePlan().Read(path).ReadConfiguration(config ? &*config : nullptr).Check();
     BatchDocument batch = OpenDocument(path, config);
+    ReportClamps(path, *batch.doc);
     if (batch.doc->audioLoaded) {
         PrintRecordingInfo(path, *batch.doc);
         return 0;

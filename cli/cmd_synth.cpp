@@ -10,6 +10,7 @@
 
 #include "arg_reader.h"
 #include "batch_document.h"
+#include "clamp_report.h"
 #include "cli_errors.h"
 #include "document_factory.h"
 #include "exact_pitch_option.h"
@@ -35,6 +36,7 @@ std::string RunJob(const Job& job, const std::optional<std::string>& config, boo
     BatchDocument batch = job.input.empty() ? NewDocument(config) : OpenDocument(job.input, config);
     CLarkspurDoc& doc = *batch.doc;
     ApplyExactPitch(exactPitch, doc.settings);
+    ReportClamps(JobName(job), doc);
     SynthesizeTable(doc, JobName(job));
     SaveCurrentAsWave(doc, job.output);
     const CChannels& ch = doc.currentChannel;

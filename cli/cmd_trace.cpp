@@ -10,6 +10,7 @@
 #include "analysis/tracing.h"
 #include "arg_reader.h"
 #include "batch_document.h"
+#include "clamp_report.h"
 #include "cli_errors.h"
 #include "document_factory.h"
 #include "editing/traced_tracks.h"
@@ -65,6 +66,7 @@ int RunTrace(const Args& arguments) {
     if (outcome == EnterAllDataOutcome::FormantTrackingOff) {
         throw InputError(config ? *config : input, kFormantTrackingOffMessage);
     }
+    ReportClamps(input, doc);
     SaveTable(doc, output, doc.saveAllParameters);
     return 0;
 }

@@ -22,7 +22,7 @@ const std::vector<Command>& AllCommands() {
         {"edit", "edit IN -o OUT.kpf [--wav OUT.wav] OP...   apply editing commands to a table (see edit --help)", RunEdit, true},
         {"continuum", "continuum A.kpf B.kpf --steps N -o DIR [--params P[:SCALE],...] [--scale S] [--wav] [--exact-pitch]   make a stimulus continuum", RunContinuum},
         {"check", "check IN.kpf [--tsv OUT.tsv] [--max-error PCT] [--exact-pitch]   measure a stimulus against its table", RunCheck},
-        {"config", "config init FILE [--force] | config show FILE   write or list a configuration file", RunConfig},
+        {"config", "config init FILE [--force] [--limit SYM=MIN:MAX]... | config show FILE   write or list a configuration file", RunConfig},
     };
     // clang-format on
     return commands;

@@ -14,6 +14,7 @@
 #include "analysis/spectrogram.h"
 #include "analysis/tracing.h"
 #include "bindings.h"
+#include "clamp_warnings.h"
 #include "document_handle.h"
 #include "editing/traced_tracks.h"
 #include "pitch_method_option.h"
@@ -318,10 +319,18 @@ void BindAnalysis(py::module_& m) {
                      "column: (frequencies_hz, fft_db, lpc_db).") +
          signalDoc)
             .c_str());
-    m.def("trace", &Trace, py::arg("recording"), py::arg("width") = 1200, py::arg("height") = 700,
-          py::arg("copy") = false, pitchMethod, config,
-          "Traces a WAVE recording's formants, F0 and amplitudes into a new table, as larkspur-cli "
-          "trace does (copy=True: as Copy Synthesis, with the source amplitudes).");
+    m.def(
+        "trace",
+        [](const std::filesystem::path& recording, int width, int height, bool copy,
+           const std::optional<std::string>& pitchMethod, const OptionalPath& config) {
+            DocumentHandle handle = Trace(recording, width, height, copy, pitchMethod, config);
+            WarnClamps(handle);
+            return handle;
+        },
+        py::arg("recording"), py::arg("width") = 1200, py::arg("height") = 700,
+        py::arg("copy") = false, pitchMethod, config,
+        "Traces a WAVE recording's formants, F0 and amplitudes into a new table, as larkspur-cli "
+        "trace does (copy=True: as Copy Synthesis, with the source amplitudes).");
 }
 
 }  // namespace larkspur::python

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bindings.h"
+#include "clamp_warnings.h"
 #include "document_handle.h"
 #include "editing/cell_ops.h"
 #include "editing/file_options.h"
@@ -34,9 +35,13 @@ std::optional<std::string> PathText(const OptionalPath& path) {
 }
 
 DocumentHandle ReadTable(const std::filesystem::path& path, const OptionalPath& config) {
-    py::gil_scoped_release release;
-    return Guarded(
-        [&] { return DocumentHandle{cli::OpenDocument(path.string(), PathText(config))}; });
+    DocumentHandle handle = [&] {
+        py::gil_scoped_release release;
+        return Guarded(
+            [&] { return DocumentHandle{cli::OpenDocument(path.string(), PathText(config))}; });
+    }();
+    WarnClamps(handle);
+    return handle;
 }
 
 // Applies the File Options dialog with changed values; a refusal is raised with its message.
@@ -72,6 +77,7 @@ DocumentHandle NewTable(std::optional<int> columns, std::optional<int> intervalM
         }
         SetGeometry(handle, length, interval);
     }
+    WarnClamps(handle);
     return handle;
 }
 
@@ -91,7 +97,8 @@ py::array_t<double> RowValues(const DocumentHandle& handle, const std::string& s
     return values;
 }
 
-// Every value is forced into its cell's limits as a typed value is; one undo step for the row.
+// Every value is forced into its cell's limits as a typed value is (a ClampWarning says so);
+// one undo step for the row.
 void SetRowValues(DocumentHandle& handle, const std::string& symbol,
                   const py::array_t<double, py::array::forcecast>& values) {
     const int row = RowOf(symbol);
@@ -106,11 +113,12 @@ void SetRowValues(DocumentHandle& handle, const std::string& symbol,
     for (int c = 0; c < columns; ++c) {
         const Cell& cell = doc.table.At(c, row);
         const double value = scalar ? data[0] : data[c];
-        doc.table.SetCellValue(c, row, ForceIntoLimits(value, cell.minimum, cell.maximum));
+        doc.table.SetCellValue(c, row, ForceIntoCellLimits(value, cell, row, doc.clamps));
     }
     doc.modified = true;
     doc.currentChannel.tableChanged = true;
     Guarded([&] { RecordSnapshot(doc); });
+    WarnClamps(handle);
 }
 
 py::array_t<bool> RowAnchors(const DocumentHandle& handle, const std::string& symbol) {
@@ -276,6 +284,7 @@ void BindTable(py::module_& m) {
                 const int row = RowOf(s);
                 CheckColumn(h.doc(), column);
                 Guarded([&] { ApplyTypedEdit(h.doc(), column, row, text, NumberFormat{}); });
+                WarnClamps(h);
             },
             sym, py::arg("column"), py::arg("text"),
             "Types text into a cell, as the table view reads it (\",\" groups digits), with "
@@ -324,6 +333,7 @@ void BindTable(py::module_& m) {
                 OnSelection(h, s, a, b, [amount](CLarkspurDoc& d, SelectionState& sel) {
                     AddSubtract(d, sel, amount);
                 });
+                WarnClamps(h);
             },
             sym, py::arg("amount"), first, last,
             "Adds amount (negative: subtracts) to the row or to columns first..last.")

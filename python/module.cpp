@@ -2,6 +2,7 @@
 #include <pybind11/pybind11.h>
 
 #include "bindings.h"
+#include "clamp_warnings.h"
 #include "document_handle.h"
 
 PYBIND11_MODULE(larkspur, m) {
@@ -9,6 +10,7 @@ PYBIND11_MODULE(larkspur, m) {
         "Klatt formant synthesis tables, synthesis and analysis, as the Larkspur workbench and "
         "larkspur-cli do them. Failures raise larkspur.Error with the workbench's message.";
     pybind11::register_exception<larkspur::python::ModuleError>(m, "Error", PyExc_RuntimeError);
+    larkspur::python::BindClampWarning(m);
     larkspur::python::BindTable(m);
     larkspur::python::BindSound(m);
     larkspur::python::BindAnalysis(m);

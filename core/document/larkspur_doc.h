@@ -8,6 +8,7 @@
 #include "document/add_position.h"
 #include "document/cell_table.h"
 #include "document/channels.h"
+#include "document/clamp_log.h"
 #include "document/progress.h"
 #include "document/settings.h"
 #include "document/snapshot_list.h"
@@ -31,6 +32,9 @@ class CLarkspurDoc {
 
     CellTable table;
     Settings settings;
+    // The values forced into their limits (or read outside them) while the document is open,
+    // the first of each parameter; the front ends take and report them.
+    ClampLog clamps;
 
     bool audioLoaded = false;  // true once a recording was read into recordingChannel
     std::string fileText;      // raw parameter-file text until the table is built

@@ -8,6 +8,8 @@
 namespace larkspur {
 
 class CLarkspurDoc;
+class ClampLog;
+struct Cell;
 
 // Sets or clears a cell's anchor; its background becomes the document's anchor colour or the
 // cell's plain colour.
@@ -19,9 +21,17 @@ void SetAnchor(CLarkspurDoc& doc, int column, int row, bool anchor);
 // value never moves again when the cells are forced once more.
 double ForceIntoLimits(double value, double minimum, double maximum);
 
-// Forces every cell's value into its own [minimum, maximum]. Cells emptied by Delete hold no
-// value and are left empty.
+// ForceIntoLimits with the limits of a cell of parameter `row`; a value that moves is noted in
+// `log`, so the user can be told.
+double ForceIntoCellLimits(double value, const Cell& cell, int row, ClampLog& log);
+
+// Forces every cell's value into its own [minimum, maximum], noting the values that move in
+// doc.clamps. Cells emptied by Delete hold no value and are left empty.
 void ClampAllCells(CLarkspurDoc& doc);
+
+// Notes in doc.clamps, as kept as read, the first value of each parameter that lies outside its
+// cell's limits. Nothing is changed: a file's values are what the file holds.
+void NoteValuesOutsideLimits(CLarkspurDoc& doc);
 
 // Paints rows 1-47 in their group colours (row 0 is not touched), then ReapplyAnchorColours.
 // The cells' plain colours are not changed.

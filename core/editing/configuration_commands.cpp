@@ -7,6 +7,7 @@
 
 #include "document/document_configuration.h"
 #include "document/larkspur_doc.h"
+#include "editing/cell_ops.h"
 #include "editing/table_build.h"
 
 namespace larkspur {
@@ -46,7 +47,7 @@ void CarryOver(CLarkspurDoc& doc, const CarriedTable& old) {
             if (!old.shown[r]) continue;
             Cell& cell = doc.table.At(c, r);
             const double value = old.cells.GetCellValue(from, r);
-            cell.value = std::max<double>(cell.minimum, std::min<double>(cell.maximum, value));
+            cell.value = ForceIntoCellLimits(value, cell, r, doc.clamps);
             cell.hasValue = true;
             doc.table.SetAnchor(c, r, old.cells.GetAnchor(from, r), doc.anchorColour);
         }

@@ -143,7 +143,8 @@ double ContinuumValue(double a, double b, double fraction, ContinuumScale scale,
 
 void ApplyContinuumStep(const CellTable& a, const CellTable& b,
                         std::span<const ContinuumParameter> chosen, int step, int steps,
-                        const ParameterSet& bParameters, CellTable& table, ParameterSet& shown) {
+                        const ParameterSet& bParameters, CellTable& table, ParameterSet& shown,
+                        ClampLog& clamps) {
     const double fraction = static_cast<double>(step - 1) / (steps - 1);
     const int columns = std::min({a.ColumnCount(), b.ColumnCount(), table.ColumnCount()});
     for (const ContinuumParameter& p : chosen) {
@@ -159,7 +160,7 @@ void ApplyContinuumStep(const CellTable& a, const CellTable& b,
             }
             const double value = ContinuumValue(a.GetCellValue(c, p.row), b.GetCellValue(c, p.row),
                                                 fraction, p.scale, UnitsPerHertz(p.row));
-            cell.value = ForceIntoLimits(std::round(value), cell.minimum, cell.maximum);
+            cell.value = ForceIntoCellLimits(std::round(value), cell, p.row, clamps);
         }
     }
 }

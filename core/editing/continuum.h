@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/cell_table.h"
+#include "document/clamp_log.h"
 #include "synthesis/parameter_set.h"
 
 namespace larkspur {
@@ -53,11 +54,13 @@ double ContinuumValue(double a, double b, double fraction, ContinuumScale scale,
 
 // Step `step` (1 ... steps, steps >= 2) of the continuum into `table`, which holds a copy of
 // a: every chosen parameter's cells take the value at fraction (step - 1) / (steps - 1),
-// rounded to a whole number and forced into the cell's limits; the last step takes b's values
-// exactly and the first keeps a's. Anchors and every other cell stay a's. `shown` (a's
-// parameter records) marks the chosen parameters shown when b shows them.
+// rounded to a whole number and forced into the cell's limits (a value that moves is noted in
+// `clamps`); the last step takes b's values exactly and the first keeps a's. Anchors and every
+// other cell stay a's. `shown` (a's parameter records) marks the chosen parameters shown when b
+// shows them.
 void ApplyContinuumStep(const CellTable& a, const CellTable& b,
                         std::span<const ContinuumParameter> chosen, int step, int steps,
-                        const ParameterSet& bParameters, CellTable& table, ParameterSet& shown);
+                        const ParameterSet& bParameters, CellTable& table, ParameterSet& shown,
+                        ClampLog& clamps);
 
 }  // namespace larkspur

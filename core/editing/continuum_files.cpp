@@ -67,6 +67,7 @@ std::unique_ptr<CLarkspurDoc> CopyOfTable(const CLarkspurDoc& a) {
 
 struct StepSummary {
     std::vector<double> middle, mean;  // per chosen parameter, in table units
+    std::vector<ClampRecord> clamps;   // the step's values forced into their limits
     std::exception_ptr failure;
 };
 
@@ -87,7 +88,7 @@ StepSummary MakeStep(const CLarkspurDoc& a, const CLarkspurDoc& b, const Continu
                      int step, StagedFiles& files) {
     const std::unique_ptr<CLarkspurDoc> doc = CopyOfTable(a);
     ApplyContinuumStep(a.table, b.table, plan.chosen, step, plan.steps, b.currentChannel.parameters,
-                       doc->table, doc->currentChannel.parameters);
+                       doc->table, doc->currentChannel.parameters, doc->clamps);
     const std::string name = ContinuumStepName(plan.prefix, step, plan.steps);
     files.Stage(InFolder(plan, name + ".kpf"), WriteParameterText(*doc, doc->saveAllParameters));
     if (plan.wav) {
@@ -100,7 +101,9 @@ StepSummary MakeStep(const CLarkspurDoc& a, const CLarkspurDoc& b, const Continu
         const std::vector<std::uint8_t> bytes = WaveFileBytes(doc->currentChannel);
         files.Stage(InFolder(plan, name + ".wav"), bytes.data(), bytes.size());
     }
-    return Summarize(doc->table, plan.chosen);
+    StepSummary summary = Summarize(doc->table, plan.chosen);
+    summary.clamps = doc->clamps.TakeNew();
+    return summary;
 }
 
 // Every step, on plan.workers threads; the caller's thread works too and reports the progress.
@@ -285,7 +288,10 @@ ContinuumWritten WriteContinuum(const CLarkspurDoc& a, const CLarkspurDoc& b,
     const std::vector<StepSummary> summaries = MakeSteps(a, b, plan, files, progress);
     files.Stage(InFolder(plan, ContinuumManifestName(plan.prefix)), Manifest(plan, summaries));
     files.Commit();
-    return {plan.steps, plan.wav ? plan.steps : 0};
+    // In step order, whichever threads made the steps: the first step's value is told.
+    ClampLog clamps;
+    for (const StepSummary& summary : summaries) clamps.NoteAll(summary.clamps);
+    return {plan.steps, plan.wav ? plan.steps : 0, clamps.TakeNew()};
 }
 
 }  // namespace larkspur

@@ -76,6 +76,9 @@ std::unique_ptr<CLarkspurDoc> OpenContinuumEndpoint(const std::string& path,
 struct ContinuumWritten {
     int tables = 0;
     int waves = 0;
+    // The middle steps' values forced into their limits: the first of each parameter, in step
+    // order.
+    std::vector<ClampRecord> clamps;
 };
 
 // Makes every step of the plan from a copy of a (step 1 is a, the last takes b's values), on

@@ -7,9 +7,27 @@
 
 namespace larkspur {
 
+namespace {
+
+// A default outside its limits is forced into them in every cell built from it.
+void NoteDefaultsOutsideLimits(CLarkspurDoc& doc) {
+    if (doc.currentChannel.columnCount <= 0) return;
+    const ParameterSet& records = doc.currentChannel.parameters;
+    for (int r = 0; r < kParameterCount; ++r) {
+        const ParameterInfo& info = records[static_cast<std::size_t>(r)];
+        const double forced = ForceIntoLimits(info.defaultValue, info.minimum, info.maximum);
+        if (forced != info.defaultValue) {
+            doc.clamps.Note({r, static_cast<double>(info.defaultValue), forced, ClampKind::Forced});
+        }
+    }
+}
+
+}  // namespace
+
 void BuildDefaultTable(CLarkspurDoc& doc) {
     ProgressScope progress(doc.progress(), ProgressKind::BuildingTable);
     doc.table.Rebuild(doc.currentChannel.columnCount, doc.currentChannel.parameters, true);
+    NoteDefaultsOutsideLimits(doc);
     progress.Step(1, 1);
 }
 
@@ -34,6 +52,7 @@ Outcome InitialDisplay(CLarkspurDoc& doc) {
         doc.fileText.clear();
         Outcome read = ReadParameterText(doc, text);
         if (!read.IsDone()) return read;
+        NoteValuesOutsideLimits(doc);
     } else if (doc.audioLoaded) {
         BuildDefaultTable(doc);
         doc.pathName = WithParameterFileExtension(doc.pathName);

@@ -11,7 +11,8 @@ class CLarkspurDoc;
 
 // Makes 48 rows and columnCount columns from the parameter records: every cell holds its
 // parameter's default forced into the limits, the record's limits and default, no anchor, the
-// record's row colour as plain colour and a white background. Shows progress kind 1.
+// record's row colour as plain colour and a white background. A default forced into its limits
+// is noted in doc.clamps. Shows progress kind 1.
 void BuildDefaultTable(CLarkspurDoc& doc);
 
 // Finishes a built or read table: row heights from the shown flags, RecolourRows, and an undo
@@ -20,7 +21,8 @@ void FinishTable(CLarkspurDoc& doc);
 
 // The table view's first display of a document:
 // - with parameter-file text (a .kpf was opened): the text is read into the table; when the
-//   reader fails nothing more is done and its refusal is returned;
+//   reader fails nothing more is done and its refusal is returned; values that lie outside
+//   their limits are kept as read and noted in doc.clamps;
 // - made from a WAVE file: the default table, then the path name and the title take the
 //   extension ".kpf" in place of the file name's, and the document is marked modified;
 // - otherwise (a new document): the default table.

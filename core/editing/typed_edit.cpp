@@ -11,7 +11,7 @@ bool StoreTypedValue(CLarkspurDoc& doc, int column, int row, std::string_view te
                      const NumberFormat& format) {
     if (!doc.table.Contains(column, row)) return false;
     Cell& cell = doc.table.At(column, row);
-    cell.value = ForceIntoLimits(ReadCellText(text, format), cell.minimum, cell.maximum);
+    cell.value = ForceIntoCellLimits(ReadCellText(text, format), cell, row, doc.clamps);
     cell.hasValue = true;
     return true;
 }

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "document/larkspur_doc.h"
+#include "gui/editor/clamp_notice.h"
 #include "gui/editor/continuum_dialog.h"
 
 namespace larkspur::gui {
@@ -41,6 +42,11 @@ bool RunMakeContinuum(CLarkspurDoc& doc, QWidget* parent) {
         return false;
     }
     QApplication::restoreOverrideCursor();
+    // One notice for the run, each parameter once: B's values as read, then the steps'.
+    ClampLog told;
+    told.NoteAll(dialog.TakeEndpointBClamps());
+    told.NoteAll(written.clamps);
+    NoticeClamps(doc, told.TakeNew());
     QMessageBox::information(parent, title, WrittenText(written, dialog.Plan()));
     return true;
 }

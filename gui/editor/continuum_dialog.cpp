@@ -83,6 +83,10 @@ CContinuumDialog::CContinuumDialog(const CLarkspurDoc& a, QWidget* parent)
 
 CContinuumDialog::~CContinuumDialog() = default;
 
+std::vector<ClampRecord> CContinuumDialog::TakeEndpointBClamps() {
+    return b_->clamps.TakeNew();
+}
+
 QWidget* CContinuumDialog::MakeEndpointRow() {
     auto* box = new QWidget(this);
     auto* form = new QFormLayout(box);

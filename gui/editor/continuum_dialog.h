@@ -32,6 +32,8 @@ class CContinuumDialog : public QDialog {
     // After OK: what to write, and endpoint B as read.
     const larkspur::ContinuumPlan& Plan() const { return plan_; }
     const larkspur::CLarkspurDoc& EndpointB() const { return *b_; }
+    // B's values outside their limits, noted when it was read and not yet told.
+    std::vector<larkspur::ClampRecord> TakeEndpointBClamps();
 
     void accept() override;
 

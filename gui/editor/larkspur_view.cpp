@@ -17,6 +17,7 @@
 #include "gui/base/command_ids.h"
 #include "gui/editor/add_column.h"
 #include "gui/editor/analysis_option_commands.h"
+#include "gui/editor/clamp_notice.h"
 #include "gui/editor/continuum_command.h"
 #include "gui/editor/dialog_add_subtract.h"
 #include "gui/editor/my_cug.h"
@@ -84,6 +85,7 @@ CLarkspurView::CLarkspurView(CLarkspurDoc& doc, QWidget* parent)
             model_->AllCellsChanged();
         else
             model_->CellsChanged(row, column, row, column);
+        NoticeClamps(doc_);
         emit tableEdited();
     });
     connect(grid_, &MyCug::anchorRequested, this, [this](int column, int row, bool anchor) {
@@ -128,6 +130,7 @@ void CLarkspurView::RefreshFromDocument() {
     model_->HeadingsChanged();
     grid_->ApplyRowHeights(doc_);
     impl_->shape = now;
+    NoticeClamps(doc_);
     if (shapeChanged) emit tableShapeChanged();
     if (doc_.title != impl_->title) {
         impl_->title = doc_.title;

@@ -42,9 +42,11 @@ def test_row_written_from_numpy_is_clamped_to_the_limits():
     limits = table.parameter("f1")
     assert (limits["minimum"], limits["maximum"]) == (200, 1300)
     wanted = np.round(np.linspace(0, 2000, table.columns))
-    table["f1"] = wanted
+    with pytest.warns(larkspur.ClampWarning, match="f1: 0 is below its minimum 200"):
+        table["f1"] = wanted
     np.testing.assert_array_equal(table["f1"], np.clip(wanted, 200, 1300))
-    table["av"] = 1000  # one value for every column
+    with pytest.warns(larkspur.ClampWarning, match="av: 1000 is above its maximum"):
+        table["av"] = 1000  # one value for every column
     assert set(table["av"]) == {table.parameter("av")["maximum"]}
     table.undo()
     np.testing.assert_array_equal(table["f1"], np.clip(wanted, 200, 1300))

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    EXPECT_EQ(V(d, 2, kF1), 1300);
                                    EXPECT_TRUE(d.table.GetAnchor(2, kF1));
                                },
-                               ""},
+                               "f1: 5000 is above its maximum 1300 and was set to 1300\n"},
                       EditCase{"anchors and interpolate all",
                                {"--anchor", "f1@0", "--anchor", "f1@4", "--interpolate-all"},
                                [](const CLarkspurDoc& d) {
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    EXPECT_EQ(V(d, 1, kF0), 1030);
                                    EXPECT_EQ(V(d, 0, kF0), 1000);
                                },
-                               ""},
+                               "av: -10 is below its minimum 0 and was set to 0\n"},
                       EditCase{"defaults on a row",
                                {"--defaults", "av"},
                                [](const CLarkspurDoc& d) {

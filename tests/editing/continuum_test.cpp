@@ -88,10 +88,11 @@ TEST(ContinuumSteps, EndpointsAreExactAndMiddleStepsRoundedAndClamped) {
     t.a.At(2, kAv).maximum = 40;  // a cell whose limit the middle steps must respect
     const std::vector<ContinuumParameter> chosen = {{kF2, ContinuumScale::Bark},
                                                     {kAv, ContinuumScale::Hz}};
+    ClampLog clamps;
     const auto step = [&](int k) {
         CellTable table = t.a;
         ParameterSet shown = t.parameters;
-        ApplyContinuumStep(t.a, t.b, chosen, k, 5, t.parameters, table, shown);
+        ApplyContinuumStep(t.a, t.b, chosen, k, 5, t.parameters, table, shown, clamps);
         return table;
     };
     const CellTable first = step(1), middle = step(3), last = step(5);
@@ -109,6 +110,12 @@ TEST(ContinuumSteps, EndpointsAreExactAndMiddleStepsRoundedAndClamped) {
     EXPECT_EQ(middle.GetCellValue(0, kAv), 30);
     EXPECT_EQ(middle.GetCellValue(2, kAv), 30);
     EXPECT_EQ(step(2).GetCellValue(2, kAv), 40);  // 45 forced under the cell's limit
+    // That value is the only one forced.
+    const std::vector<ClampRecord> told = clamps.TakeNew();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].row, kAv);
+    EXPECT_EQ(told[0].asked, 45);
+    EXPECT_EQ(told[0].limit, 40);
     EXPECT_TRUE(middle.GetAnchor(1, kF2));
     EXPECT_TRUE(last.GetAnchor(1, kF2));
 }
@@ -121,7 +128,8 @@ TEST(ContinuumSteps, AChosenParameterShownInBIsShownInEveryStep) {
     CellTable table = t.a;
     ParameterSet shown = t.parameters;
     const std::vector<ContinuumParameter> chosen = {{kF6, ContinuumScale::Hz}};
-    ApplyContinuumStep(t.a, t.b, chosen, 1, 3, bParameters, table, shown);
+    ClampLog clamps;
+    ApplyContinuumStep(t.a, t.b, chosen, 1, 3, bParameters, table, shown, clamps);
     EXPECT_TRUE(shown[kF6].shown);
     EXPECT_EQ(shown[kF5].shown, t.parameters[kF5].shown);
 }
@@ -157,7 +165,9 @@ TEST(ContinuumSteps, MiddleValuesRoundToTheNearestUnit) {
     const std::vector<ContinuumParameter> chosen = {{kAv, ContinuumScale::Hz}};
     CellTable table = t.a;
     ParameterSet shown = t.parameters;
-    ApplyContinuumStep(t.a, t.b, chosen, 2, 5, t.parameters, table, shown);  // 0.75 of a unit
+    ClampLog clamps;
+    ApplyContinuumStep(t.a, t.b, chosen, 2, 5, t.parameters, table, shown,
+                       clamps);  // 0.75 of a unit
     EXPECT_EQ(table.GetCellValue(0, kAv), 1);
 }
 
@@ -170,7 +180,8 @@ TEST(ContinuumSteps, AnF0ContinuumOnTheMelScaleIsSpacedInHertz) {
     const std::vector<ContinuumParameter> chosen = {{kF0, ContinuumScale::Mel}};
     CellTable table = t.a;
     ParameterSet shown = t.parameters;
-    ApplyContinuumStep(t.a, t.b, chosen, 2, 3, t.parameters, table, shown);
+    ClampLog clamps;
+    ApplyContinuumStep(t.a, t.b, chosen, 2, 3, t.parameters, table, shown, clamps);
     const double midMel = (Mel(100) + Mel(300)) / 2;
     const double hz = 700 * (std::pow(10, midMel / 2595) - 1);
     EXPECT_EQ(table.GetCellValue(0, kF0), std::round(hz * 10));

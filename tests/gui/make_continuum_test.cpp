@@ -317,6 +317,45 @@ class MakeContinuumTest : public QObject {
         QCOMPARE(out.entryList(QDir::Files | QDir::Hidden).size(), 5);
     }
 
+    void middleStepsForcedIntoTheLimitsAreToldOnceInTheStatusBar() {
+        // A child's vowels: F2 at 3200 and 3400, both above f2's maximum of 3000, so the middle
+        // step (3300 of three) is set to 3000.
+        for (int c = 0; c < doc_->table.ColumnCount(); ++c) {
+            doc_->table.SetCellValue(c, kF2, 3200);
+            da_->table.SetCellValue(c, kF2, 3400);
+        }
+        const QString high = QDir(out_->path()).filePath("high_b.kpf");
+        SaveParameterFile(*da_, high.toStdString(), true);
+        SilentInteraction ui;
+        doc_->SetUserInteraction(&ui);
+        ModalScript script;
+        script.Then([&](QWidget* dialog) {
+            Type(dialog, "endpointB", high);
+            for (auto* box : dialog->findChildren<QCheckBox*>(QRegularExpression("^vary_"))) {
+                box->setChecked(box->objectName() == "vary_f2");
+            }
+            Type(dialog, "steps", "3");
+            Type(dialog, "folder", out_->path());
+            Child<QCheckBox>(dialog, "writeWave")->setChecked(false);
+            Press(dialog, QDialogButtonBox::Ok);
+        });
+        script.AnswerMessage(QMessageBox::Ok);
+        view_->HandleCommand(cmd::kMakeContinuum);
+        QVERIFY(script.Done());
+        doc_->SetUserInteraction(nullptr);
+        const auto middle =
+            OpenContinuumEndpoint(QDir(out_->path()).filePath("step_02.kpf").toStdString(), "");
+        QCOMPARE(middle->table.GetCellValue(0, kF2), 3000.0);
+        QCOMPARE(ui.notices.size(), std::size_t{1});
+        const QString notice = QString::fromStdString(ui.notices[0]);
+        // B as read, then the middle step, in one notice.
+        QVERIFY2(notice.startsWith("f2: 3400 in the file is above its maximum 3000 (kept as read "
+                                   "until a command forces the table into its limits); f2: 3300 "
+                                   "is above its maximum 3000 and was set to 3000 - widen the "
+                                   "limits under Options > Parameters..."),
+                 qPrintable(notice));
+    }
+
   private:
     std::unique_ptr<QTemporaryDir> out_;
     std::unique_ptr<CLarkspurDoc> doc_;
