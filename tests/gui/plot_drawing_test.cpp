@@ -194,6 +194,9 @@ class PlotDrawingTest : public QObject {
         formants[3][2] = static_cast<std::int16_t>(hertz);
         QImage image = Canvas(120, 120);
         QPainter painter(&image);
+        // The pen a picture leaves behind (black, or the last grey level) must not outline
+        // the dots.
+        painter.setPen(QPen(Qt::black, 1));
         DrawFormantDots(painter, formants, {0, 0, 100, 100}, 0, 0, 100.0, 10, 2);
         painter.end();
         const PixelBox red = Find(image, IsRed);
@@ -203,11 +206,13 @@ class PlotDrawingTest : public QObject {
             return;
         }
         QVERIFY(red.count > 0);
-        // The dot of dot scale 2 covers [x, x + 8) x [y, y + 8), its outline in the pen.
+        // The dot of dot scale 2 covers [x, x + 8) x [y, y + 8), red to its outline.
         QVERIFY(any.left >= 30 && any.right < 38);
         QVERIFY(any.top >= y && any.bottom < y + 8);
         QVERIFY(any.right - any.left >= 6 && any.bottom - any.top >= 6);
-        QVERIFY(red.left > any.left && red.top > any.top);
+        QCOMPARE(red.count, any.count);
+        const PixelBox dark = Find(image, [](QRgb c) { return qGray(c) < 40; });
+        QCOMPARE(dark.count, 0);
     }
 
     void PitchValuesOnTheDisplayBoundsAreLeftOut() {
