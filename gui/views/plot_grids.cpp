@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "gui/base/ui_text.h"
+#include "gui/views/plot_labels.h"
 #include "gui/views/plot_text.h"
 
 namespace larkspur::gui {
@@ -31,9 +32,11 @@ QString Integer(int v) {
     return QString::number(v);
 }
 
+// The whole milliseconds, without the padding of "%5.0f": a label is centred on its line by
+// its digits.
 QString FixedMs(double v) {
     std::array<char, 64> text{};
-    std::snprintf(text.data(), text.size(), "%5.0f", v);
+    std::snprintf(text.data(), text.size(), "%.0f", v);
     return QString::fromLatin1(text.data());
 }
 
@@ -64,20 +67,22 @@ void DrawFrequencyGrid(QPainter& painter, const PlotRect& r, int low, int high, 
         }
     }
     LabelFont(painter, labelMode == 0);
+    // The unit first, at the origin: a label that would cover it is left out instead.
+    PlotLabels labels(painter);
+    if (horizontal)
+        labels.Draw(painter, r.left - GetTextSize(painter, unit).width() - 5, r.bottom, unit);
+    else
+        labels.Draw(painter, r.left, r.bottom, unit);
     for (int k = horizontal ? 0 : 1; k <= n; ++k) {
         const QString label = Integer(low + k * step);
         const QSize size = GetTextSize(painter, label);
         if (horizontal) {
             const int x = labelMode == 0 ? r.left + 5 : r.left - size.width() - 5;
-            DrawTextAt(painter, x, r.bottom - size.height() / 2 - Trunc(k * s), label);
+            labels.Draw(painter, x, r.bottom - size.height() / 2 - Trunc(k * s), label);
         } else {
-            DrawTextAt(painter, r.left - size.width() / 2 + Trunc(k * s), r.bottom, label);
+            labels.Draw(painter, r.left - size.width() / 2 + Trunc(k * s), r.bottom, label);
         }
     }
-    if (horizontal)
-        DrawTextAt(painter, r.left - GetTextSize(painter, unit).width() - 5, r.bottom, unit);
-    else
-        DrawTextAt(painter, r.left, r.bottom, unit);
     painter.restore();
 }
 
@@ -122,14 +127,15 @@ void DrawTimeGrid(QPainter& painter, const PlotRect& r, const TimeGridOptions& o
             GridLine(painter, line.x, r.bottom - tick, line.x, r.bottom - tick - tick / 2);
     }
     LabelFont(painter, !options.originAtZero);
+    PlotLabels labels(painter);
+    if (options.originAtZero) {
+        const QString unit = UiText(QT_TRANSLATE_NOOP("Larkspur", "ms"));
+        labels.Draw(painter, r.left, r.bottom + GetTextSize(painter, unit).height() / 2, unit);
+    }
     for (const TimeGridLine& line : lines) {
         const QString label = FixedMs(line.valueMs);
         const QSize size = GetTextSize(painter, label);
-        DrawTextAt(painter, line.x - size.width() / 2, r.bottom + size.height() / 2, label);
-    }
-    if (options.originAtZero) {
-        const QString unit = UiText(QT_TRANSLATE_NOOP("Larkspur", "ms"));
-        DrawTextAt(painter, r.left, r.bottom + GetTextSize(painter, unit).height() / 2, unit);
+        labels.Draw(painter, line.x - size.width() / 2, r.bottom + size.height() / 2, label);
     }
     painter.restore();
 }

@@ -18,10 +18,11 @@ inline const QColor kGridColour{200, 200, 200};
 enum class GridOrientation { HorizontalLines = 1, VerticalLines = 2 };
 
 // Lines at low + k * step for k = 0 ... (high - low) / step (integer division; vertical lines
-// from k = 1), each labelled "%d", then the unit text. Label mode 0: 12-pixel labels inside
-// the plot; otherwise labels of three quarters of the height of "0" in the painter's font,
-// right-aligned 5 pixels left of the plot. Nothing is drawn when step or high - low is not
-// positive.
+// from k = 1), each labelled "%d", and the unit text at the origin. Label mode 0: 12-pixel
+// labels inside the plot; otherwise labels of three quarters of the height of "0" in the
+// painter's font, right-aligned 5 pixels left of the plot. A label that would leave the picture
+// or overlap the unit or a lower label is left out (its line stays). Nothing is drawn when step
+// or high - low is not positive.
 void DrawFrequencyGrid(QPainter& painter, const PlotRect& r, int low, int high, int step,
                        GridOrientation orientation, const QString& unit, int labelMode);
 
@@ -49,7 +50,8 @@ struct TimeGridOptions {
 // x = left + trunc((k * step + first - start) * pixelsPerMs), kept when left < x < right.
 std::vector<TimeGridLine> TimeGridLines(const PlotRect& r, const TimeGridOptions& options);
 
-// Dashed lines (or ticks) with "%5.0f" labels centred under them at bottom + height / 2.
+// Dashed lines (or ticks) with "%.0f" labels centred under them at bottom + height / 2; a label
+// that would leave the picture or overlap the unit or the label before it is left out.
 void DrawTimeGrid(QPainter& painter, const PlotRect& r, const TimeGridOptions& options);
 
 }  // namespace larkspur::gui

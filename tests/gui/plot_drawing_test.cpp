@@ -62,6 +62,58 @@ int Grey(const QImage& image, int x, int y) {
     return qRed(c);
 }
 
+bool IsInk(QRgb c) {
+    return qGray(c) < 128;
+}
+
+// The extents of the ink in the area along one axis (x for Qt::Horizontal), split where at
+// least `gap` lines hold none: one run per label that can be read apart from its neighbours.
+std::vector<std::pair<int, int>> InkRuns(const QImage& image, const QRect& area,
+                                         Qt::Orientation along, int gap) {
+    std::vector<std::pair<int, int>> runs;
+    const bool x = along == Qt::Horizontal;
+    const int first = x ? area.left() : area.top();
+    const int last = x ? area.right() : area.bottom();
+    int blank = gap;
+    for (int i = first; i <= last; ++i) {
+        bool ink = false;
+        const int across0 = x ? area.top() : area.left();
+        const int across1 = x ? area.bottom() : area.right();
+        for (int j = across0; j <= across1 && !ink; ++j)
+            ink = IsInk(x ? image.pixel(i, j) : image.pixel(j, i));
+        if (!ink) {
+            ++blank;
+            continue;
+        }
+        if (blank >= gap || runs.empty())
+            runs.push_back({i, i});
+        else
+            runs.back().second = i;
+        blank = 0;
+    }
+    return runs;
+}
+
+bool InkOnTheBorder(const QImage& image) {
+    for (int x = 0; x < image.width(); ++x)
+        if (IsInk(image.pixel(x, 0)) || IsInk(image.pixel(x, image.height() - 1))) return true;
+    for (int y = 0; y < image.height(); ++y)
+        if (IsInk(image.pixel(0, y)) || IsInk(image.pixel(image.width() - 1, y))) return true;
+    return false;
+}
+
+// The ink extent of the widest (or tallest) of the texts in the font.
+int LargestInk(const QFont& font, const QImage& device, const QStringList& texts,
+               Qt::Orientation along) {
+    const QFontMetrics metrics(font, &device);
+    int most = 0;
+    for (const QString& t : texts) {
+        const QRect ink = metrics.tightBoundingRect(t);
+        most = std::max(most, along == Qt::Horizontal ? ink.width() : ink.height());
+    }
+    return most;
+}
+
 }  // namespace
 
 class PlotDrawingTest : public QObject {
@@ -330,6 +382,88 @@ class PlotDrawingTest : public QObject {
             Find(image.copy(0, 0, 50, 320), [](QRgb c) { return qGray(c) < 100; });
         QVERIFY(labels.count > 0);
         QVERIFY(labels.right <= 45);
+    }
+
+    void TimeLabelsThatWouldRunTogetherAreLeftOut_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("endMs");
+        // 75 ms steps 14 pixels apart; 5000 ms steps 34 pixels apart with six digits.
+        QTest::newRow("the default window's width") << 400 << 2000.0;
+        QTest::newRow("a long table") << 1000 << 140000.0;
+    }
+    void TimeLabelsThatWouldRunTogetherAreLeftOut() {
+        QFETCH(int, width);
+        QFETCH(double, endMs);
+        QImage image(width, 140, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const PlotRect r{25, 0, width - 15, 100};
+        const TimeGridOptions options{.endMs = endMs};
+        QPainter painter(&image);
+        DrawTimeGrid(painter, r, options);
+        painter.end();
+        QStringList texts;
+        for (const TimeGridLine& line : TimeGridLines(r, options))
+            texts << QString::number(line.valueMs, 'f', 0);
+        const int widest = LargestInk(PlotFont(12, kLabelFontWeight), image, texts, Qt::Horizontal);
+        const auto runs = InkRuns(image, QRect(0, 100, width, 40), Qt::Horizontal, 2);
+        QVERIFY(runs.size() >= 5);
+        for (const auto& [left, right] : runs)
+            QVERIFY2(right - left + 1 <= widest,
+                     qPrintable(QString("ink from %1 to %2 runs together").arg(left).arg(right)));
+        QVERIFY(!InkOnTheBorder(image));
+        // The lines stay, every one of them.
+        for (const TimeGridLine& line : TimeGridLines(r, options)) {
+            int grey = 0;
+            for (int y = 0; y < 100; ++y) grey += image.pixel(line.x, y) == qRgb(200, 200, 200);
+            QVERIFY(grey > 20);
+        }
+    }
+
+    void FrequencyLabelsThatWouldStackOrBeCutAreLeftOut_data() {
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("bottom");
+        QTest::addColumn<int>("imageHeight");
+        // The top label reaches past the picture's top edge; "0" meets the unit.
+        QTest::newRow("0 to 5000 from the top edge") << 0 << 5000 << 1000 << 0 << 300 << 320;
+        // The pitch grid's defaults in a band at the bottom of the picture.
+        QTest::newRow("50 to 500 by 20") << 50 << 500 << 20 << 300 << 420 << 420;
+    }
+    void FrequencyLabelsThatWouldStackOrBeCutAreLeftOut() {
+        QFETCH(int, low);
+        QFETCH(int, high);
+        QFETCH(int, step);
+        QFETCH(int, top);
+        QFETCH(int, bottom);
+        QFETCH(int, imageHeight);
+        QImage image(400, imageHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const PlotRect r{50, top, 350, bottom};
+        QPainter painter(&image);
+        const QFont base = PlotFont(16, kLabelFontWeight);
+        painter.setFont(base);
+        const int labelHeight = ThreeQuartersOfDigitHeight(painter);
+        DrawFrequencyGrid(painter, r, low, high, step, GridOrientation::HorizontalLines, "Hz", 1);
+        painter.end();
+        const int tallest = LargestInk(PlotFont(labelHeight, kLabelFontWeight), image,
+                                       {"0123456789", "Hz"}, Qt::Vertical);
+        const auto runs = InkRuns(image, QRect(0, 0, 50, imageHeight), Qt::Vertical, 1);
+        QVERIFY(runs.size() >= 3);
+        for (const auto& [first, last] : runs)
+            QVERIFY2(last - first + 1 <= tallest,
+                     qPrintable(QString("ink from row %1 to %2 stacks").arg(first).arg(last)));
+        QVERIFY(!InkOnTheBorder(image));
+        // Every line is drawn.
+        const double spacing = static_cast<double>(bottom - top) / (high - low) * step;
+        for (int k = 1; k <= (high - low) / step; ++k) {
+            const int y = bottom - int(k * spacing);
+            if (y <= top) continue;
+            int grey = 0;
+            for (int x = 50; x < 350; ++x) grey += image.pixel(x, y) == qRgb(200, 200, 200);
+            QVERIFY2(grey > 100, qPrintable(QString::number(y)));
+        }
     }
 
     void FrequencyGridWithoutAStepDrawsNothing() {
