@@ -41,7 +41,6 @@ void DrawTracingPicture(QPainter& painter, const PaneContent& c) {
     DrawSpectrogramColumns(painter, picture.levels, band, c.geometry.rows, c.geometry.width,
                            c.analysis.dynamicRangeDb, 1);
     if (c.analysis.showFormants && picture.formantsReady) {
-        painter.setPen(Qt::black);
         DrawFormantDots(painter, picture.formants, band, c.geometry.rows, c.geometry.width,
                         c.scales.formantTopHz, picture.columns, 1);
     }
