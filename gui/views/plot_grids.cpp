@@ -1,6 +1,7 @@
 #include "gui/views/plot_grids.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -69,15 +70,22 @@ void DrawFrequencyGrid(QPainter& painter, const PlotRect& r, int low, int high, 
     LabelFont(painter, labelMode == 0);
     // The unit first, at the origin: a label that would cover it is left out instead.
     PlotLabels labels(painter);
+    // Labels right-aligned left of the plot start no further left than the picture: where the
+    // margin is narrower than a label, the label reaches into the plot's edge instead. A plot
+    // with no margin at all keeps its labels outside, that is, none.
+    const auto leftOfPlot = [&](const QString& text) {
+        const int x = r.left - GetTextSize(painter, text).width() - 5;
+        return r.left - 5 > labels.Picture().left() ? std::max(labels.Picture().left(), x) : x;
+    };
     if (horizontal)
-        labels.Draw(painter, r.left - GetTextSize(painter, unit).width() - 5, r.bottom, unit);
+        labels.Draw(painter, leftOfPlot(unit), r.bottom, unit);
     else
         labels.Draw(painter, r.left, r.bottom, unit);
     for (int k = horizontal ? 0 : 1; k <= n; ++k) {
         const QString label = Integer(low + k * step);
         const QSize size = GetTextSize(painter, label);
         if (horizontal) {
-            const int x = labelMode == 0 ? r.left + 5 : r.left - size.width() - 5;
+            const int x = labelMode == 0 ? r.left + 5 : leftOfPlot(label);
             labels.Draw(painter, x, r.bottom - size.height() / 2 - Trunc(k * s), label);
         } else {
             labels.Draw(painter, r.left - size.width() / 2 + Trunc(k * s), r.bottom, label);

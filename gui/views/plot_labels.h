@@ -20,6 +20,8 @@ class PlotLabels {
     // Draws the text with its cell's top-left corner at (x, y) when it fits; false when it was
     // left out.
     bool Draw(QPainter& painter, int x, int y, const QString& text);
+    // The picture's area in the painter's coordinates.
+    const QRect& Picture() const { return picture_; }
     // Whether a text whose ink covers the cell would be drawn.
     bool Fits(const QRect& cell) const;
     // The ink of the text drawn with its cell's top-left corner at (x, y).

@@ -94,6 +94,12 @@ std::vector<std::pair<int, int>> InkRuns(const QImage& image, const QRect& area,
     return runs;
 }
 
+bool InkInTopOrBottomRow(const QImage& image) {
+    for (int x = 0; x < image.width(); ++x)
+        if (IsInk(image.pixel(x, 0)) || IsInk(image.pixel(x, image.height() - 1))) return true;
+    return false;
+}
+
 bool InkOnTheBorder(const QImage& image) {
     for (int x = 0; x < image.width(); ++x)
         if (IsInk(image.pixel(x, 0)) || IsInk(image.pixel(x, image.height() - 1))) return true;
@@ -426,10 +432,15 @@ class PlotDrawingTest : public QObject {
         QTest::addColumn<int>("top");
         QTest::addColumn<int>("bottom");
         QTest::addColumn<int>("imageHeight");
+        QTest::addColumn<int>("left");
         // The top label reaches past the picture's top edge; "0" meets the unit.
-        QTest::newRow("0 to 5000 from the top edge") << 0 << 5000 << 1000 << 0 << 300 << 320;
+        QTest::newRow("0 to 5000 from the top edge") << 0 << 5000 << 1000 << 0 << 300 << 320 << 50;
         // The pitch grid's defaults in a band at the bottom of the picture.
-        QTest::newRow("50 to 500 by 20") << 50 << 500 << 20 << 300 << 420 << 420;
+        QTest::newRow("50 to 500 by 20") << 50 << 500 << 20 << 300 << 420 << 420 << 50;
+        // The spectrogram pane's 25-pixel margin, narrower than "4000": the labels move right
+        // to start at the picture's edge instead of losing their first digit.
+        QTest::newRow("a margin narrower than the labels")
+            << 0 << 5000 << 1000 << 0 << 300 << 320 << 25;
     }
     void FrequencyLabelsThatWouldStackOrBeCutAreLeftOut() {
         QFETCH(int, low);
@@ -438,9 +449,10 @@ class PlotDrawingTest : public QObject {
         QFETCH(int, top);
         QFETCH(int, bottom);
         QFETCH(int, imageHeight);
+        QFETCH(int, left);
         QImage image(400, imageHeight, QImage::Format_RGB32);
         image.fill(Qt::white);
-        const PlotRect r{50, top, 350, bottom};
+        const PlotRect r{left, top, 350, bottom};
         QPainter painter(&image);
         const QFont base = PlotFont(16, kLabelFontWeight);
         painter.setFont(base);
@@ -449,19 +461,26 @@ class PlotDrawingTest : public QObject {
         painter.end();
         const int tallest = LargestInk(PlotFont(labelHeight, kLabelFontWeight), image,
                                        {"0123456789", "Hz"}, Qt::Vertical);
-        const auto runs = InkRuns(image, QRect(0, 0, 50, imageHeight), Qt::Vertical, 1);
-        QVERIFY(runs.size() >= 3);
+        // Left of the plot, and the first pixels of the plot where a label may reach into it.
+        const auto runs = InkRuns(image, QRect(0, 0, left + 12, imageHeight), Qt::Vertical, 1);
+        QVERIFY(runs.size() >= 4);
         for (const auto& [first, last] : runs)
             QVERIFY2(last - first + 1 <= tallest,
                      qPrintable(QString("ink from row %1 to %2 stacks").arg(first).arg(last)));
-        QVERIFY(!InkOnTheBorder(image));
+        QVERIFY(!InkInTopOrBottomRow(image));
+        // Every label drawn is whole: its digits start inside the picture.
+        int leftmost = image.width();
+        for (int y = 0; y < imageHeight; ++y)
+            for (int x = 0; x < left; ++x)
+                if (IsInk(image.pixel(x, y))) leftmost = std::min(leftmost, x);
+        QVERIFY(leftmost >= 0 && leftmost < left);
         // Every line is drawn.
         const double spacing = static_cast<double>(bottom - top) / (high - low) * step;
         for (int k = 1; k <= (high - low) / step; ++k) {
             const int y = bottom - int(k * spacing);
             if (y <= top) continue;
             int grey = 0;
-            for (int x = 50; x < 350; ++x) grey += image.pixel(x, y) == qRgb(200, 200, 200);
+            for (int x = left + 12; x < 350; ++x) grey += image.pixel(x, y) == qRgb(200, 200, 200);
             QVERIFY2(grey > 100, qPrintable(QString::number(y)));
         }
     }
