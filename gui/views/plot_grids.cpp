@@ -50,6 +50,13 @@ void LabelFont(QPainter& painter, bool twelvePixels) {
 
 void DrawFrequencyGrid(QPainter& painter, const PlotRect& r, int low, int high, int step,
                        GridOrientation orientation, const QString& unit, int labelMode) {
+    PlotLabels labels(painter);
+    DrawFrequencyGrid(painter, r, low, high, step, orientation, unit, labelMode, labels);
+}
+
+void DrawFrequencyGrid(QPainter& painter, const PlotRect& r, int low, int high, int step,
+                       GridOrientation orientation, const QString& unit, int labelMode,
+                       PlotLabels& labels) {
     if (step <= 0 || high - low <= 0) return;
     const int n = (high - low) / step;
     painter.save();
@@ -69,7 +76,6 @@ void DrawFrequencyGrid(QPainter& painter, const PlotRect& r, int low, int high, 
     }
     LabelFont(painter, labelMode == 0);
     // The unit first, at the origin: a label that would cover it is left out instead.
-    PlotLabels labels(painter);
     // Labels right-aligned left of the plot start no further left than the picture: where the
     // margin is narrower than a label, the label reaches into the plot's edge instead. A plot
     // with no margin at all keeps its labels outside, that is, none.

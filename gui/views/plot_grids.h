@@ -13,6 +13,8 @@ class QPainter;
 
 namespace larkspur::gui {
 
+class PlotLabels;
+
 inline const QColor kGridColour{200, 200, 200};
 
 enum class GridOrientation { HorizontalLines = 1, VerticalLines = 2 };
@@ -25,6 +27,10 @@ enum class GridOrientation { HorizontalLines = 1, VerticalLines = 2 };
 // or high - low is not positive.
 void DrawFrequencyGrid(QPainter& painter, const PlotRect& r, int low, int high, int step,
                        GridOrientation orientation, const QString& unit, int labelMode);
+// The same with labels that also keep clear of those already placed in `labels`.
+void DrawFrequencyGrid(QPainter& painter, const PlotRect& r, int low, int high, int step,
+                       GridOrientation orientation, const QString& unit, int labelMode,
+                       PlotLabels& labels);
 
 // The step of an automatic time grid: the first of 1, 2, 5, 10, 25, 50, 75, 100, 250, 500,
 // 750, 1000, 2500, 5000, 7500, 10000, 25000, 50000, 75000, 100000 ms that gives at most 30

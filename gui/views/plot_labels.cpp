@@ -20,28 +20,22 @@ QRect PictureOf(const QPainter& painter) {
 
 }  // namespace
 
-PlotLabels::PlotLabels(const QPainter& painter) : picture_(PictureOf(painter)) {
-    gap_ = GetTextSize(painter, QStringLiteral(" ")).width();
-}
+PlotLabels::PlotLabels(const QPainter& painter) : picture_(PictureOf(painter)) {}
 
-QRect PlotLabels::CellOf(const QPainter& painter, int x, int y, const QString& text) const {
-    // The ink of the text, not its line: the room below the digits that the line keeps for
-    // descenders may reach past the picture without cutting anything.
-    const QFontMetrics metrics(painter.font(), painter.device());
-    return metrics.tightBoundingRect(text).translated(x, y + metrics.ascent());
-}
-
-bool PlotLabels::Fits(const QRect& cell) const {
+bool PlotLabels::Fits(const QRect& cell, int gap) const {
     if (!picture_.contains(cell)) return false;
-    const QRect spaced = cell.adjusted(-gap_, -1, gap_, 1);
+    const QRect spaced = cell.adjusted(-gap, -1, gap, 1);
     for (const QRect& other : placed_)
         if (spaced.intersects(other)) return false;
     return true;
 }
 
 bool PlotLabels::Draw(QPainter& painter, int x, int y, const QString& text) {
-    const QRect cell = CellOf(painter, x, y, text);
-    if (!Fits(cell)) return false;
+    // The ink of the text, not its line: the room below the digits that the line keeps for
+    // descenders may reach past the picture without cutting anything.
+    const QFontMetrics metrics(painter.font(), painter.device());
+    const QRect cell = metrics.tightBoundingRect(text).translated(x, y + metrics.ascent());
+    if (!Fits(cell, metrics.horizontalAdvance(QLatin1Char(' ')))) return false;
     placed_.push_back(cell);
     DrawTextAt(painter, x, y, text);
     return true;

@@ -12,24 +12,25 @@ class QPainter;
 
 namespace larkspur::gui {
 
+// One set for all the labels of a picture that could meet (the grids of the spectrogram and
+// of the pitch band beside each other).
 class PlotLabels {
   public:
-    // For labels in the painter's current font on its device.
+    // For labels drawn through this painter (its device is the picture).
     explicit PlotLabels(const QPainter& painter);
 
-    // Draws the text with its cell's top-left corner at (x, y) when it fits; false when it was
-    // left out.
+    // Draws the text in the painter's current font with its cell's top-left corner at (x, y)
+    // when it fits; false when it was left out.
     bool Draw(QPainter& painter, int x, int y, const QString& text);
     // The picture's area in the painter's coordinates.
     const QRect& Picture() const { return picture_; }
-    // Whether a text whose ink covers the cell would be drawn.
-    bool Fits(const QRect& cell) const;
-    // The ink of the text drawn with its cell's top-left corner at (x, y).
-    QRect CellOf(const QPainter& painter, int x, int y, const QString& text) const;
 
   private:
+    // Whether a text whose ink covers the cell would be drawn, kept `gap` pixels from the
+    // others on either side.
+    bool Fits(const QRect& cell, int gap) const;
+
     QRect picture_;
-    int gap_ = 0;
     std::vector<QRect> placed_;
 };
 

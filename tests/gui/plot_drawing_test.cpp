@@ -13,6 +13,7 @@
 #include <QTest>
 #include <vector>
 
+#include "gui/views/spectrogram_picture.h"
 #include "tool_output.h"
 
 using namespace larkspur;
@@ -483,6 +484,36 @@ class PlotDrawingTest : public QObject {
             for (int x = left + 12; x < 350; ++x) grey += image.pixel(x, y) == qRgb(200, 200, 200);
             QVERIFY2(grey > 100, qPrintable(QString::number(y)));
         }
+    }
+
+    void ThePanesTwoFrequencyGridsShareTheirMargin() {
+        // The spectrogram window of 400 x 300 with the pitch dialog's defaults (a 20 Hz grid
+        // over 50 ... 500 Hz): the spectrogram grid's unit sits where the pitch grid's top
+        // label would go; what is drawn in the margin can be read label by label.
+        SpectrogramPaneAnalysis analysis;
+        analysis.pitchBandHeight = 300 / 7 * 2;
+        SpectrogramPicture picture;
+        picture.analysis = &analysis;
+        picture.fileLengthMs = 500;
+        picture.settings.pitchDisplayLowHz = 50;
+        picture.settings.pitchDisplayHighHz = 500;
+        picture.settings.pitchFrequencyGrid = true;
+        picture.settings.pitchFrequencyGridHz = 20;
+        QImage image(388, 288, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(PlotFont(16, kLabelFontWeight));
+        const int labelHeight = ThreeQuartersOfDigitHeight(painter);
+        DrawPanePicture(painter, picture, {0, 0, 388, 288}, true);
+        painter.end();
+        const int tallest = LargestInk(PlotFont(labelHeight, kLabelFontWeight), image,
+                                       {"0123456789", "Hz"}, Qt::Vertical);
+        const auto runs = InkRuns(image, QRect(0, 0, kFrequencyLabelMargin, 288 - kTimeLabelRoom),
+                                  Qt::Vertical, 1);
+        QVERIFY(runs.size() >= 8);
+        for (const auto& [first, last] : runs)
+            QVERIFY2(last - first + 1 <= tallest,
+                     qPrintable(QString("ink from row %1 to %2 stacks").arg(first).arg(last)));
     }
 
     void FrequencyGridWithoutAStepDrawsNothing() {
