@@ -3,7 +3,6 @@
 // relative scale, with and without grids, and the layouts of the screen, a bitmap and a page.
 
 #include "gui/views/fft_lpc_plot.h"
-#include "gui/views/plot_text.h"
 
 #include <QPaintEngine>
 #include <QPaintEngineState>
@@ -12,6 +11,7 @@
 #include <QTest>
 
 #include "gui/views/fft_lpc_layout.h"
+#include "gui/views/plot_text.h"
 #include "gui_test_support.h"
 
 using namespace larkspur;
