@@ -26,6 +26,47 @@ int HalfRateRange(double sampleRate) {
     return SaturatingTrunc(SaturatingTrunc(sampleRate) / 2.0 / 1000.0) * 1000;
 }
 
+std::string Number(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+// "<label> must be between <low> and <high>." when v lies outside low ... high.
+std::optional<std::string> OutsideRange(const char* label, double v, double low, double high) {
+    if (v >= low && v <= high) return std::nullopt;
+    return std::string(label) + " must be between " + Number(low) + " and " + Number(high) + ".";
+}
+
+template <typename Field>
+struct RangeRule {
+    Field field;
+    const char* label;
+    double value;
+    double low;
+    double high;
+};
+
+// The first value outside its range, in the order of the rules.
+template <typename Field>
+std::optional<OptionRefusal<Field>> FirstOutside(std::initializer_list<RangeRule<Field>> rules) {
+    for (const RangeRule<Field>& r : rules)
+        if (auto message = OutsideRange(r.label, r.value, r.low, r.high))
+            return OptionRefusal<Field>{r.field, *message};
+    return std::nullopt;
+}
+
+// A range from 0 Hz up whose lower bound lies below its upper one.
+template <typename Field>
+std::optional<OptionRefusal<Field>> RangeRefusal(const std::string& label, Field lowField, int low,
+                                                 Field highField, int high) {
+    const std::string lower = label + " lower bound";
+    const std::string upper = label + " upper bound";
+    return FirstOutside<Field>(
+        {{lowField, lower.c_str(), static_cast<double>(low), 0, kMaximumPitchHz - 1.0},
+         {highField, upper.c_str(), static_cast<double>(high), low + 1.0, kMaximumPitchHz}});
+}
+
 }  // namespace
 
 int WindowPointsFor(int index) {
@@ -149,6 +190,13 @@ void StoreFftLpcOptions(CLarkspurDoc& doc, const FftLpcOptionsValues& v) {
     PatchConfiguration(doc, PatchFftLpcOptions);
 }
 
+std::optional<OptionRefusal<FftLpcField>> CheckFftLpcOptions(const FftLpcOptionsValues& v) {
+    return FirstOutside<FftLpcField>(
+        {{FftLpcField::PrintWidth, "Width", v.printWidth, kMinimumPrintSize, kMaximumPrintSize},
+         {FftLpcField::PrintHeight, "Height", v.printHeight, kMinimumPrintSize,
+          kMaximumPrintSize}});
+}
+
 // --- Spectrogram ---
 
 SpectrogramOptionsValues FillSpectrogramOptions(const CLarkspurDoc& doc) {
@@ -217,6 +265,19 @@ void StoreSpectrogramOptions(CLarkspurDoc& doc, const SpectrogramOptionsValues& 
     PatchConfiguration(doc, PatchSpectrogramOptions);
 }
 
+std::optional<OptionRefusal<SpectrogramField>> CheckSpectrogramOptions(
+    const SpectrogramOptionsValues& v) {
+    using F = SpectrogramField;
+    return FirstOutside<F>(
+        {{F::FrequencyRange, "Frequency range (Hz)", static_cast<double>(v.frequencyRange), 1,
+          kMaximumSpectrogramRangeHz},
+         {F::DynamicRange, "Dynamic range (dB)", static_cast<double>(v.dynamicRangeDb), 1,
+          kMaximumDynamicRangeDb},
+         {F::PreEmphasis, "Pre-Emphasis", v.preEmphasis, 0, 1},
+         {F::PrintWidth, "Width", v.printWidth, kMinimumPrintSize, kMaximumPrintSize},
+         {F::PrintHeight, "Height", v.printHeight, kMinimumPrintSize, kMaximumPrintSize}});
+}
+
 // --- Pitch ---
 
 PitchOptionsValues FillPitchOptions(const CLarkspurDoc& doc) {
@@ -263,6 +324,20 @@ void StorePitchOptions(CLarkspurDoc& doc, const PitchOptionsValues& v) {
     s.pitchFrequencyGridHz = v.frequencyGridHz;
     s.pitchMethod = v.method == PitchMethod::Autocorrelation ? 1 : 0;
     PatchConfiguration(doc, PatchPitchOptions);
+}
+
+std::optional<OptionRefusal<PitchField>> CheckPitchOptions(const PitchOptionsValues& v) {
+    using F = PitchField;
+    if (auto r = FirstOutside<F>({{F::WindowLength, "Window length (ms)",
+                                   static_cast<double>(v.windowMs), 1, kMaximumPitchWindowMs},
+                                  {F::StepSize, "Step size (ms)", static_cast<double>(v.stepMs), 1,
+                                   kMaximumPitchStepMs}}))
+        return r;
+    if (auto r = RangeRefusal("Calculation range (Hz)", F::RangeLow, v.rangeLowHz, F::RangeHigh,
+                              v.rangeHighHz))
+        return r;
+    return RangeRefusal("Display range (Hz)", F::DisplayLow, v.displayLowHz, F::DisplayHigh,
+                        v.displayHighHz);
 }
 
 }  // namespace larkspur

@@ -3,6 +3,7 @@
 // records the desktop dialogs fill and read, the checks and defaults they apply while open, and
 // what OK stores into the document and the configuration file.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,18 @@ int EvenOrder(int order);
 // "Please enter an integer between 4 and 100." when the LPC order lies outside that range.
 std::string LpcOrderRangeMessage();
 bool LpcOrderInRange(int order);
+
+// A value OK refuses: which field holds it and the message naming that field and its range.
+// The dialog shows the message and puts the focus on the field.
+template <typename Field>
+struct OptionRefusal {
+    Field field;
+    std::string message;
+};
+
+// The print size every dialog takes, in inches or centimetres alike.
+inline constexpr double kMinimumPrintSize = 0.1;
+inline constexpr double kMaximumPrintSize = 100.0;
 
 // --- "FFT/LPC Option" ---
 
@@ -75,6 +88,10 @@ void ApplyFftLpcDefaults(FftLpcOptionsValues& values);
 // carries the current version. A failed write is reported through doc.ui().
 void StoreFftLpcOptions(CLarkspurDoc& doc, const FftLpcOptionsValues& values);
 
+enum class FftLpcField { PrintWidth, PrintHeight };
+// The print size a picture can be drawn at (a width of 0 makes a bitmap of no pixels).
+std::optional<OptionRefusal<FftLpcField>> CheckFftLpcOptions(const FftLpcOptionsValues& values);
+
 // --- "Spectrogram Option" ---
 
 struct SpectrogramOptionsValues {
@@ -103,6 +120,15 @@ int LimitFormantOrder(int order);
 void ApplySpectrogramDefaults(SpectrogramOptionsValues& values);
 void StoreSpectrogramOptions(CLarkspurDoc& doc, const SpectrogramOptionsValues& values);
 
+inline constexpr int kMaximumSpectrogramRangeHz = 100000;
+inline constexpr int kMaximumDynamicRangeDb = 200;
+
+enum class SpectrogramField { FrequencyRange, DynamicRange, PreEmphasis, PrintWidth, PrintHeight };
+// A frequency range of 1 Hz or more, a dynamic range of 1 to 200 dB (0 leaves the picture
+// blank), a pre-emphasis of 0 to 1 and a print size a picture can be drawn at.
+std::optional<OptionRefusal<SpectrogramField>> CheckSpectrogramOptions(
+    const SpectrogramOptionsValues& values);
+
 // --- "Pitch option" (integers in the dialog) ---
 
 struct PitchOptionsValues {
@@ -126,5 +152,14 @@ PitchOptionsValues FillPitchOptions(const CLarkspurDoc& doc);
 // "Defaults ": 35 ms, 10 ms, 100 Hz, 1 %, 50 to 500 Hz twice, a grid of 20 Hz.
 void ApplyPitchDefaults(PitchOptionsValues& values);
 void StorePitchOptions(CLarkspurDoc& doc, const PitchOptionsValues& values);
+
+inline constexpr int kMaximumPitchWindowMs = 1000;
+inline constexpr int kMaximumPitchStepMs = 1000;
+inline constexpr int kMaximumPitchHz = 10000;
+
+enum class PitchField { WindowLength, StepSize, RangeLow, RangeHigh, DisplayLow, DisplayHigh };
+// Window and step of 1 to 1000 ms; each range from 0 Hz up, its lower bound below its upper
+// bound and the upper at most 10000 Hz.
+std::optional<OptionRefusal<PitchField>> CheckPitchOptions(const PitchOptionsValues& values);
 
 }  // namespace larkspur

@@ -1,5 +1,8 @@
 #include "gui/app/fft_lpc_frame.h"
 
+#include <QStyle>
+#include <algorithm>
+
 #include "analysis/fft_lpc_comparison.h"
 #include "gui/app/document_session.h"
 #include "gui/app/larkspur_app.h"
@@ -13,7 +16,14 @@ CFormFFTLPCChild::CFormFFTLPCChild(CDocumentSession& session, FramePlacement* pl
     : CDocumentFrame(session, FrameKind::FftLpc, placement, parent) {}
 
 QRect CFormFFTLPCChild::DefaultGeometry(const QSize&) const {
-    return QRect(50, 50, 400, 300);
+    // Wider than 400 when the form's controls need it (the recording's colour buttons), so
+    // that none is cut off at the default size.
+    int width = 400;
+    if (const auto* form = qobject_cast<const CFormFFTLPC*>(widget())) {
+        const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+        width = std::max(width, form->ControlsWidth() + 2 * border);
+    }
+    return QRect(50, 50, width, 300);
 }
 
 CFormFFTLPC* OpenFftLpcWindow(CDocumentSession& session, int column) {

@@ -8,7 +8,8 @@ namespace larkspur::gui {
 class CFormFFTLPC;
 
 // Caption: the document title with "::FFT/LPC"; placement fftFramePlacement, (50, 50) and
-// 400 x 300 while that is all zeros. It closes without a prompt.
+// 400 x 300 while that is all zeros (wider when the form's controls need more room). It closes
+// without a prompt.
 class CFormFFTLPCChild final : public CDocumentFrame {
     Q_OBJECT
   public:

@@ -163,6 +163,11 @@ bool COptionFFTLPC::ReadValues() {
         lpcOrder_->selectAll();
         return false;
     }
+    if (const auto refusal = CheckFftLpcOptions(read)) {
+        RefuseField(this, refusal->field == FftLpcField::PrintWidth ? width_ : height_,
+                    refusal->message);
+        return false;
+    }
     read.windowIndex = window_->currentIndex();
     read.windowPoints = WindowPointsFor(read.windowIndex);
     read.drawLpc = drawLpc_->isChecked();

@@ -126,6 +126,12 @@ std::optional<int> PeekInteger(const QLineEdit* field) {
     return value;
 }
 
+void RefuseField(QWidget* dialog, QLineEdit* field, const std::string& message) {
+    QMessageBox::warning(dialog, dialog->windowTitle(), QString::fromStdString(message));
+    field->setFocus();
+    field->selectAll();
+}
+
 void WarnWithBeep(QWidget* parent, const char* message) {
     QApplication::beep();
     QMessageBox box(QMessageBox::Warning, parent->window()->windowTitle(), UiText(message),

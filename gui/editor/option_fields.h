@@ -5,6 +5,7 @@
 #include <QString>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <utility>
 
 class QBoxLayout;
@@ -51,6 +52,10 @@ bool ReadIntegerFields(std::initializer_list<std::pair<QLineEdit*, int*>> fields
 bool ReadDoubleFields(std::initializer_list<std::pair<QLineEdit*, double*>> fields);
 // The field's integer when its text is one, without any message (for the checks while typing).
 std::optional<int> PeekInteger(const QLineEdit* field);
+
+// A value OK refuses: the message in a warning with the dialog's title, then the focus on the
+// field with its text selected.
+void RefuseField(QWidget* dialog, QLineEdit* field, const std::string& message);
 
 // Beeps and shows one of the dialogs' messages with an OK button.
 void WarnWithBeep(QWidget* parent, const char* message);

@@ -118,11 +118,33 @@ bool COptionPitch::ReadValues() {
                             {frequencyGridHz_, &read.frequencyGridHz}})) {
         return false;
     }
+    if (const auto refusal = CheckPitchOptions(read)) {
+        RefuseField(this, FieldOf(refusal->field), refusal->message);
+        return false;
+    }
     read.frequencyGrid = frequencyGrid_->isChecked();
     read.method =
         autocorrelation_->isChecked() ? PitchMethod::Autocorrelation : PitchMethod::Cepstral;
     values_ = read;
     return true;
+}
+
+QLineEdit* COptionPitch::FieldOf(PitchField field) const {
+    switch (field) {
+        case PitchField::WindowLength:
+            return window_;
+        case PitchField::StepSize:
+            return step_;
+        case PitchField::RangeLow:
+            return rangeLow_;
+        case PitchField::RangeHigh:
+            return rangeHigh_;
+        case PitchField::DisplayLow:
+            return displayLow_;
+        case PitchField::DisplayHigh:
+            break;
+    }
+    return displayHigh_;
 }
 
 void COptionPitch::accept() {

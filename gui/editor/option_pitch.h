@@ -28,6 +28,7 @@ class COptionPitch : public QDialog {
     void BuildFields();
     void ShowValues();
     bool ReadValues();
+    QLineEdit* FieldOf(PitchField field) const;
 
     PitchOptionsValues values_;
     QLineEdit* window_ = nullptr;

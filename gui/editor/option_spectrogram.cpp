@@ -111,6 +111,10 @@ bool COptionSpectrogram::ReadValues() {
                            {height_, &read.printHeight}})) {
         return false;
     }
+    if (const auto refusal = CheckSpectrogramOptions(read)) {
+        RefuseField(this, FieldOf(refusal->field), refusal->message);
+        return false;
+    }
     read.formantLpcOrder = LimitFormantOrder(read.formantLpcOrder);
     read.windowIndex = window_->currentIndex();
     read.windowPoints = WindowPointsFor(read.windowIndex);
@@ -120,6 +124,22 @@ bool COptionSpectrogram::ReadValues() {
     read.sizeInInches = unit_->checkedId() == 0;
     values_ = read;
     return true;
+}
+
+QLineEdit* COptionSpectrogram::FieldOf(SpectrogramField field) const {
+    switch (field) {
+        case SpectrogramField::FrequencyRange:
+            return frequencyRange_;
+        case SpectrogramField::DynamicRange:
+            return dynamicRange_;
+        case SpectrogramField::PreEmphasis:
+            return preEmphasis_;
+        case SpectrogramField::PrintWidth:
+            return width_;
+        case SpectrogramField::PrintHeight:
+            break;
+    }
+    return height_;
 }
 
 void COptionSpectrogram::accept() {

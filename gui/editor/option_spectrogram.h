@@ -31,6 +31,7 @@ class COptionSpectrogram : public QDialog {
     void OnFormantOrderLeft();
     void OnDefaults();
     bool ReadValues();
+    QLineEdit* FieldOf(SpectrogramField field) const;
 
     SpectrogramOptionsValues values_;
     QComboBox* window_ = nullptr;

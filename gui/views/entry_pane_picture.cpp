@@ -41,7 +41,6 @@ void DrawTracingPicture(QPainter& painter, const PaneContent& c) {
     DrawSpectrogramColumns(painter, picture.levels, band, c.geometry.rows, c.geometry.width,
                            c.analysis.dynamicRangeDb, 1);
     if (c.analysis.showFormants && picture.formantsReady) {
-        painter.setPen(Qt::black);
         DrawFormantDots(painter, picture.formants, band, c.geometry.rows, c.geometry.width,
                         c.scales.formantTopHz, picture.columns, 1);
     }
@@ -53,12 +52,14 @@ void DrawPitch(QPainter& painter, const PaneContent& c) {
     const PaneRect& f0 = c.geometry.f0Band;
     if (pitch.ready && !pitch.f0.empty()) {
         const double frames = static_cast<double>(pitch.f0.size());
+        // On the scale of the table's F0 track and of the strokes (0 ... upper), so that a
+        // stroke along the dots writes the pitch they show.
         const PitchDotBand band{.xOrigin = 0,
                                 .yOrigin = f0.bottom,
                                 .height = f0.Height(),
                                 .width = c.geometry.width,
                                 .upperHz = static_cast<double>(c.scales.pitchDisplayHighHz),
-                                .lowerHz = static_cast<double>(c.pitchDisplayLowHz)};
+                                .lowerHz = 0};
         painter.setPen(Qt::black);
         DrawPitchDots(painter, pitch.f0, frames, 0, frames, band, 1, Qt::black);
     }
@@ -118,7 +119,6 @@ PaneContent SetUpPaneContent(CLarkspurDoc& doc, int mode, int width, int height,
     c.mode = mode;
     const Settings& s = doc.settings;
     c.spectrogramFrequencyGridHz = s.spectrogramFrequencyGridHz;
-    c.pitchDisplayLowHz = s.pitchDisplayLowHz;
     c.pitchFrequencyGridHz = s.pitchFrequencyGridHz;
     c.scales.pitchDisplayHighHz = s.pitchDisplayHighHz;
     c.scales.columnCount = doc.table.ColumnCount();
@@ -138,9 +138,8 @@ void DrawPaneBackground(QPainter& painter, const PaneContent& c) {
     painter.fillRect(QRect(0, 0, c.geometry.width, c.geometry.f0Band.bottom), Qt::white);
     FillGaps(painter, c.geometry);
     if (c.mode == kGraphicalMode) {
-        DrawFrequencyGrid(painter, ToPlot(c.geometry.f0Band), c.pitchDisplayLowHz,
-                          c.scales.pitchDisplayHighHz, kPitchGridHz,
-                          GridOrientation::HorizontalLines, "Hz", 1);
+        DrawFrequencyGrid(painter, ToPlot(c.geometry.f0Band), 0, c.scales.pitchDisplayHighHz,
+                          kPitchGridHz, GridOrientation::HorizontalLines, "Hz", 1);
         DrawFormantGrid(painter, c);
     }
     DrawFrequencyGrid(painter, ToPlot(c.geometry.amplitudeBand), 0, kAmplitudeTopDb,

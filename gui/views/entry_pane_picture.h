@@ -24,14 +24,15 @@ inline constexpr int kGraphicalMode = 1;
 inline constexpr int kTracingMode = 2;
 
 // What the pane draws, copied from the document when the pane is set up (the colours, the
-// table length and the time-grid spacing are read again at every repaint).
+// table length and the time-grid spacing are read again at every repaint). The F0 band runs
+// from 0 to the pitch display's upper bound for everything in it: the grid, the recording's
+// pitch dots, the table's F0 track and the strokes that write it.
 struct PaneContent {
     int mode = kGraphicalMode;
     bool setUp = false;  // false: the pane was too wide, nothing but the bands is drawn
     TraceGeometry geometry;
     EntryScales scales;
     int spectrogramFrequencyGridHz = 1000;
-    int pitchDisplayLowHz = 0;
     int pitchFrequencyGridHz = 50;
     // Tracing mode only.
     TracingAnalysis analysis;

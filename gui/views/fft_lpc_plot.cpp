@@ -8,6 +8,7 @@
 
 #include "common/saturating_trunc.h"
 #include "document/settings.h"
+#include "gui/views/plot_labels.h"
 #include "gui/views/plot_text.h"
 
 namespace larkspur::gui {
@@ -89,8 +90,10 @@ void DrawLpcCurve(QPainter& painter, const PlotBox& box, const SpectrumCurve& lp
     painter.drawPath(path);
 }
 
+// The lines' labels go after the unit already placed: one that would leave the picture (the
+// last one at the right edge) or run into its neighbour is left out.
 void DrawFrequencyGrid(QPainter& painter, const PlotBox& box, const SpectrumPlotOptions& o,
-                       int scale) {
+                       int scale, PlotLabels& labels) {
     if (!o.frequencyGrid || o.frequencyGridHz <= 0 || o.frequencyRange <= 0) return;
     const int n = std::min(o.frequencyRange / o.frequencyGridHz, kMostGridLines);
     const double spacing = static_cast<double>(box.Width()) / o.frequencyRange * o.frequencyGridHz;
@@ -101,9 +104,9 @@ void DrawFrequencyGrid(QPainter& painter, const PlotBox& box, const SpectrumPlot
             painter.setPen(GridPen(o, scale));
             painter.drawLine(x, box.bottom, x, box.top);
         }
-        // Every line keeps its label, also the one too close to the right edge to be drawn.
+        // Also the line too close to the right edge to be drawn keeps its label.
         const QString label = QString::number(k * o.frequencyGridHz);
-        DrawTextAt(painter, x - TextWidth(painter, label) / 2, box.bottom + textHeight / 2, label);
+        labels.Draw(painter, x - TextWidth(painter, label) / 2, box.bottom + textHeight / 2, label);
     }
 }
 
@@ -175,9 +178,10 @@ void DrawSpectrumPlot(QPainter& painter, const PlotBox& box, const ComparisonSig
     DrawFftCurve(painter, box, signal.fft, points, options, colours.fft, scale);
     DrawLpcCurve(painter, box, signal.lpc, points, options, colours.lpc, scale);
     painter.setBackgroundMode(Qt::TransparentMode);
-    DrawFrequencyGrid(painter, box, options, scale);
     const int textHeight = TextHeight(painter);
-    DrawTextAt(painter, box.left, box.bottom + textHeight / 2, QStringLiteral("Hz"));
+    PlotLabels labels(painter);
+    labels.Draw(painter, box.left, box.bottom + textHeight / 2, QStringLiteral("Hz"));
+    DrawFrequencyGrid(painter, box, options, scale, labels);
     DrawPowerGrid(painter, box, signal.fft, options, scale);
     const QString unit = QStringLiteral("dB");
     DrawTextAt(painter, box.left - TextWidth(painter, unit), box.bottom - textHeight, unit);

@@ -95,6 +95,17 @@ void CFormFFTLPC::BuildControls(bool recordingLoaded) {
     naturalColours_->setVisible(recordingLoaded);
 }
 
+int CFormFFTLPC::ControlsWidth() const {
+    constexpr int kMargin = 5;
+    int right = 0;
+    for (const QWidget* control : {static_cast<const QWidget*>(sideBySideButton_),
+                                   static_cast<const QWidget*>(overlayButton_),
+                                   static_cast<const QWidget*>(synthesizedColours_),
+                                   static_cast<const QWidget*>(naturalColours_)})
+        if (!control->isHidden()) right = std::max(right, control->geometry().right() + 1);
+    return right + kMargin;
+}
+
 void CFormFFTLPC::SetDisplayMode(bool sideBySide) {
     sideBySide_ = sideBySide;
     doc_.settings.fftSideBySide = sideBySide;

@@ -52,6 +52,9 @@ class CFormFFTLPC : public QWidget, public CommandTarget {
     void EnsureComputed();
     // The smallest client area of the form.
     static constexpr QSize kMinimumClientSize{200, 150};
+    // The client width the strip of controls needs: to the right edge of the rightmost one
+    // shown (the recording's colour buttons, when there is a recording) and 5 pixels more.
+    int ControlsWidth() const;
     // A form of the given client size that is never shown, computed and with its labels where
     // its first paint puts them: render() draws what the window would show, controls included.
     static std::unique_ptr<CFormFFTLPC> Offscreen(CLarkspurDoc& doc, double start,

@@ -112,6 +112,9 @@ void DrawFormantDots(QPainter& painter, std::span<const FormantColumn> formants,
                      int dotScale) {
     if (columnCount <= 0 || !(maximumHz > 0)) return;
     painter.save();
+    // Outline and fill both red: the dots matter most on the darkest bands of the picture,
+    // where an outline in any other colour would hide the red.
+    painter.setPen(QPen(kFormantDotColour, 1));
     painter.setBrush(kFormantDotColour);
     const double xScale = static_cast<double>(r.Width()) / columnCount;
     const double yScale = r.Height() / maximumHz;

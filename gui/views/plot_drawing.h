@@ -36,8 +36,8 @@ int GreyIndex(double level, double dynamicRangeDb);
 void DrawSpectrogramColumns(QPainter& painter, std::span<const double> levels, const PlotRect& r,
                             int rows, int columns, double dynamicRangeDb, int scale);
 
-// Red dots (outlined with the painter's pen) for every formant above 50 Hz: column c at
-// x = left + trunc(c * width / columnCount), y = bottom - trunc(f * height / maximumHz), drawn
+// Red dots (outline and fill, whatever the painter's pen) for every formant above 50 Hz: column c
+// at x = left + trunc(c * width / columnCount), y = bottom - trunc(f * height / maximumHz), drawn
 // when top < y < bottom, hanging 4 * dotScale pixels right and below that point. The rows and
 // columns arguments are not used.
 void DrawFormantDots(QPainter& painter, std::span<const FormantColumn> formants, const PlotRect& r,

@@ -1,10 +1,12 @@
 #include "gui/views/plot_grids.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
 #include "gui/base/ui_text.h"
+#include "gui/views/plot_labels.h"
 #include "gui/views/plot_text.h"
 
 namespace larkspur::gui {
@@ -31,9 +33,11 @@ QString Integer(int v) {
     return QString::number(v);
 }
 
+// The whole milliseconds, without the padding of "%5.0f": a label is centred on its line by
+// its digits.
 QString FixedMs(double v) {
     std::array<char, 64> text{};
-    std::snprintf(text.data(), text.size(), "%5.0f", v);
+    std::snprintf(text.data(), text.size(), "%.0f", v);
     return QString::fromLatin1(text.data());
 }
 
@@ -46,6 +50,13 @@ void LabelFont(QPainter& painter, bool twelvePixels) {
 
 void DrawFrequencyGrid(QPainter& painter, const PlotRect& r, int low, int high, int step,
                        GridOrientation orientation, const QString& unit, int labelMode) {
+    PlotLabels labels(painter);
+    DrawFrequencyGrid(painter, r, low, high, step, orientation, unit, labelMode, labels);
+}
+
+void DrawFrequencyGrid(QPainter& painter, const PlotRect& r, int low, int high, int step,
+                       GridOrientation orientation, const QString& unit, int labelMode,
+                       PlotLabels& labels) {
     if (step <= 0 || high - low <= 0) return;
     const int n = (high - low) / step;
     painter.save();
@@ -64,20 +75,28 @@ void DrawFrequencyGrid(QPainter& painter, const PlotRect& r, int low, int high, 
         }
     }
     LabelFont(painter, labelMode == 0);
+    // The unit first, at the origin: a label that would cover it is left out instead.
+    // Labels right-aligned left of the plot start no further left than the picture: where the
+    // margin is narrower than a label, the label reaches into the plot's edge instead. A plot
+    // with no margin at all keeps its labels outside, that is, none.
+    const auto leftOfPlot = [&](const QString& text) {
+        const int x = r.left - GetTextSize(painter, text).width() - 5;
+        return r.left - 5 > labels.Picture().left() ? std::max(labels.Picture().left(), x) : x;
+    };
+    if (horizontal)
+        labels.Draw(painter, leftOfPlot(unit), r.bottom, unit);
+    else
+        labels.Draw(painter, r.left, r.bottom, unit);
     for (int k = horizontal ? 0 : 1; k <= n; ++k) {
         const QString label = Integer(low + k * step);
         const QSize size = GetTextSize(painter, label);
         if (horizontal) {
-            const int x = labelMode == 0 ? r.left + 5 : r.left - size.width() - 5;
-            DrawTextAt(painter, x, r.bottom - size.height() / 2 - Trunc(k * s), label);
+            const int x = labelMode == 0 ? r.left + 5 : leftOfPlot(label);
+            labels.Draw(painter, x, r.bottom - size.height() / 2 - Trunc(k * s), label);
         } else {
-            DrawTextAt(painter, r.left - size.width() / 2 + Trunc(k * s), r.bottom, label);
+            labels.Draw(painter, r.left - size.width() / 2 + Trunc(k * s), r.bottom, label);
         }
     }
-    if (horizontal)
-        DrawTextAt(painter, r.left - GetTextSize(painter, unit).width() - 5, r.bottom, unit);
-    else
-        DrawTextAt(painter, r.left, r.bottom, unit);
     painter.restore();
 }
 
@@ -122,14 +141,15 @@ void DrawTimeGrid(QPainter& painter, const PlotRect& r, const TimeGridOptions& o
             GridLine(painter, line.x, r.bottom - tick, line.x, r.bottom - tick - tick / 2);
     }
     LabelFont(painter, !options.originAtZero);
+    PlotLabels labels(painter);
+    if (options.originAtZero) {
+        const QString unit = UiText(QT_TRANSLATE_NOOP("Larkspur", "ms"));
+        labels.Draw(painter, r.left, r.bottom + GetTextSize(painter, unit).height() / 2, unit);
+    }
     for (const TimeGridLine& line : lines) {
         const QString label = FixedMs(line.valueMs);
         const QSize size = GetTextSize(painter, label);
-        DrawTextAt(painter, line.x - size.width() / 2, r.bottom + size.height() / 2, label);
-    }
-    if (options.originAtZero) {
-        const QString unit = UiText(QT_TRANSLATE_NOOP("Larkspur", "ms"));
-        DrawTextAt(painter, r.left, r.bottom + GetTextSize(painter, unit).height() / 2, unit);
+        labels.Draw(painter, line.x - size.width() / 2, r.bottom + size.height() / 2, label);
     }
     painter.restore();
 }

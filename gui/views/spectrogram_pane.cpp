@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "document/larkspur_doc.h"
 #include "gui/views/bitmap_file.h"
@@ -32,9 +33,19 @@ void CSpectrogramPane::SetUp(int signal) {
 }
 
 void CSpectrogramPane::Layout() {
-    offscreen_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    offscreen_.fill(Qt::white);
+    offscreen_ = BlankPicture();
+    screen_ = offscreen_;
     layoutReady_ = true;
+}
+
+QImage CSpectrogramPane::BlankPicture() const {
+    QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // The screen's resolution, so that the labels in the pane's font come out as on the screen.
+    constexpr double kInchesPerMetre = 1.0 / 0.0254;
+    image.setDotsPerMeterX(static_cast<int>(logicalDpiX() * kInchesPerMetre + 0.5));
+    image.setDotsPerMeterY(static_cast<int>(logicalDpiY() * kInchesPerMetre + 0.5));
+    image.fill(Qt::white);
+    return image;
 }
 
 void CSpectrogramPane::Analyse() {
@@ -44,7 +55,23 @@ void CSpectrogramPane::Analyse() {
     analysing_ = false;
     analysis_ = std::move(result);
     ++analysisCount_;
-    needsRedraw_ = true;
+}
+
+void CSpectrogramPane::DrawPictures() {
+    // The screen and the off-screen copy differ only in the time grid's labels.
+    const SpectrogramPicture picture = Picture();
+    {
+        QPainter copy(&offscreen_);
+        copy.setFont(font());
+        DrawPaneLayers(copy, picture, Client());
+    }
+    screen_ = offscreen_.copy();
+    QPainter copy(&offscreen_);
+    copy.setFont(font());
+    DrawPaneTimeGrid(copy, picture, Client(), false);
+    QPainter shown(&screen_);
+    shown.setFont(font());
+    DrawPaneTimeGrid(shown, picture, Client(), true);
 }
 
 void CSpectrogramPane::Relayout() {
@@ -57,6 +84,8 @@ void CSpectrogramPane::Relayout() {
         Layout();
         Analyse();
     } while (relayoutPending_);
+    DrawPictures();
+    PlaceCursorAtItsTime();
     update();
 }
 
@@ -68,10 +97,21 @@ PlotRect CSpectrogramPane::Band() const {
     return SpectrogramBand(Client(), analysis_.pitchBandHeight);
 }
 
-double CSpectrogramPane::CursorTimeMs() const {
+int CSpectrogramPane::XOfTime(double timeMs) const {
+    const PlotRect band = Band();
+    if (!(fileLengthMs_ > 0)) return band.left;
+    return band.left + static_cast<int>(timeMs / fileLengthMs_ * band.Width());
+}
+
+double CSpectrogramPane::TimeOfX(int x) const {
     const PlotRect band = Band();
     if (band.Width() <= 0) return 0;
-    return static_cast<double>(cursorX_ - band.left) / band.Width() * fileLengthMs_;
+    return static_cast<double>(x - band.left) / band.Width() * fileLengthMs_;
+}
+
+void CSpectrogramPane::PlaceCursorAtItsTime() {
+    if (!cursorShown_) return;
+    cursorX_ = XOfTime(cursorTimeMs_);
 }
 
 SpectrogramPicture CSpectrogramPane::Picture() const {
@@ -100,22 +140,11 @@ QImage CSpectrogramPane::BitmapPicture() const {
 }
 
 void CSpectrogramPane::paintEvent(QPaintEvent*) {
+    // Always the last complete picture: a repaint while the analyses of a new size run shows
+    // the previous one, and the new one is painted as soon as they finish.
     QPainter painter(this);
-    if (needsRedraw_ && !analysing_) {
-        // The screen and the off-screen copy differ only in the time grid's labels: the rest
-        // is drawn once, into the copy, and shown from there.
-        const SpectrogramPicture picture = Picture();
-        QPainter copy(&offscreen_);
-        copy.setFont(font());
-        DrawPaneLayers(copy, picture, Client());
-        painter.drawImage(QPoint(0, 0), offscreen_);
-        DrawPaneTimeGrid(painter, picture, Client(), true);
-        DrawPaneTimeGrid(copy, picture, Client(), false);
-        needsRedraw_ = false;
-    } else {
-        painter.fillRect(rect(), Qt::white);
-        painter.drawImage(QPoint(0, 0), offscreen_);
-    }
+    painter.fillRect(rect(), Qt::white);
+    painter.drawImage(QPoint(0, 0), screen_);
     if (cursorShown_) {
         painter.setPen(QPen(Qt::black, 1));
         painter.drawLine(cursorX_, 0, cursorX_, height() - 1);
@@ -124,7 +153,20 @@ void CSpectrogramPane::paintEvent(QPaintEvent*) {
 
 void CSpectrogramPane::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (setUp_ && layoutReady_) Relayout();
+    if (setUp_ && layoutReady_) ScheduleRelayout();
+}
+
+void CSpectrogramPane::ScheduleRelayout() {
+    // The analyses run once the resize has been handled, not inside it: their progress window
+    // lets events through, and a repaint done in the middle of a window's resize (Maximize,
+    // Restore) is lost, so the new picture would never reach the screen. A corner drag's many
+    // sizes come together into one analysis of the last.
+    if (relayoutScheduled_) return;
+    relayoutScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        relayoutScheduled_ = false;
+        Relayout();
+    });
 }
 
 void CSpectrogramPane::mousePressEvent(QMouseEvent* event) {
@@ -140,6 +182,7 @@ void CSpectrogramPane::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (Band().Contains(p.x(), p.y())) {
         cursorX_ = p.x();
+        cursorTimeMs_ = TimeOfX(p.x());
         cursorShown_ = true;
         emit cursorChanged();
     }

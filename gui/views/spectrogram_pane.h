@@ -2,7 +2,7 @@
 // The drawing pane of the spectrogram window: it analyses one signal of the document for its
 // own pixel size (a spectrum per pixel column, a level per pixel row, a pitch track), keeps
 // the finished picture off-screen for repainting, and shows a time cursor placed with the
-// mouse inside the spectrogram band. Every resize analyses again.
+// mouse inside the spectrogram band. Every resize analyses again and draws the new picture.
 
 #include <QImage>
 #include <QWidget>
@@ -47,12 +47,14 @@ class CSpectrogramPane : public QWidget {
 
     bool CursorShown() const { return cursorShown_; }
     int CursorX() const { return cursorX_; }
-    // The time under the cursor in ms, measured across the band.
-    double CursorTimeMs() const;
+    // The time under the cursor in ms, measured across the band where it was placed; a resize
+    // keeps the time and moves the line to it.
+    double CursorTimeMs() const { return cursorTimeMs_; }
 
     // The picture as the analyses and the copied settings give it.
     SpectrogramPicture Picture() const;
-    // The last complete picture, which ordinary repaints copy.
+    // The last complete picture with the off-screen copy's time labels (12 pixels, no unit);
+    // the screen shows the same with the time labels in the pane's font.
     const QImage& OffscreenPicture() const { return offscreen_; }
 
     // The picture for a bitmap file of the print size at the screen's pixels per millimetre.
@@ -71,8 +73,15 @@ class CSpectrogramPane : public QWidget {
 
   private:
     void Layout();
+    QImage BlankPicture() const;
     void Analyse();
+    // Both pictures of the finished analyses, drawn before any repaint shows them.
+    void DrawPictures();
     void Relayout();
+    void ScheduleRelayout();
+    int XOfTime(double timeMs) const;
+    double TimeOfX(int x) const;
+    void PlaceCursorAtItsTime();
     const CChannels& Channel() const;
 
     CLarkspurDoc& doc_;
@@ -83,16 +92,18 @@ class CSpectrogramPane : public QWidget {
     int intervalMs_ = 0;
     SpectrogramPaneAnalysis analysis_;
     QImage offscreen_;
+    QImage screen_;
     bool setUp_ = false;
     bool layoutReady_ = false;
-    bool needsRedraw_ = false;
     bool cursorShown_ = false;
     int cursorX_ = 0;
+    double cursorTimeMs_ = 0;
     int analysisCount_ = 0;
     // The progress window lets events through while the analyses run; a resize arriving then
     // is done once they finish.
     bool analysing_ = false;
     bool relayoutPending_ = false;
+    bool relayoutScheduled_ = false;
 };
 
 }  // namespace larkspur::gui

@@ -5,6 +5,7 @@
 #include "document/settings.h"
 #include "gui/views/bitmap_file.h"
 #include "gui/views/plot_drawing.h"
+#include "gui/views/plot_labels.h"
 
 namespace larkspur::gui {
 
@@ -44,13 +45,16 @@ void DrawLayers(QPainter& painter, const SpectrogramPicture& picture, const Pict
                                 static_cast<double>(s.pitchDisplayLowHz)};
         DrawPitchDots(painter, f0, frames, 0, frames, band, layout.dotScale, layout.pitchColour);
     }
+    // The two grids' labels share the margin: the pitch grid's keep clear of the unit the
+    // spectrogram's grid puts at the bottom of its band.
+    PlotLabels labels(painter);
     if (s.frequencyGrid)
         DrawFrequencyGrid(painter, layout.spectrogram, 0, s.frequencyRangeHz, s.frequencyGridHz,
-                          GridOrientation::HorizontalLines, QStringLiteral("Hz"), 1);
+                          GridOrientation::HorizontalLines, QStringLiteral("Hz"), 1, labels);
     if (s.pitchFrequencyGrid)
         DrawFrequencyGrid(painter, layout.pitch, s.pitchDisplayLowHz, s.pitchDisplayHighHz,
                           s.pitchFrequencyGridHz, GridOrientation::HorizontalLines,
-                          QStringLiteral("Hz"), 1);
+                          QStringLiteral("Hz"), 1, labels);
     painter.restore();
 }
 

@@ -236,6 +236,83 @@ class AnalysisOptionDialogsTest : public QObject {
         QCOMPARE(doc_->settings.lpcOrder, 14);
     }
 
+    void impossibleValuesAreRefusedNamingTheFieldAndItsRange_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const int pitch = cmd::kOptionsPitch;
+        const int spectrogram = cmd::kOptionsSpectrogram;
+        const int fft = cmd::kOptionsFftLpc;
+        QTest::newRow("pitch window 0") << pitch << "windowLength"
+                                        << "0"
+                                        << "Window length (ms) must be between 1 and 1000.";
+        QTest::newRow("pitch step 0") << pitch << "stepSize"
+                                      << "0"
+                                      << "Step size (ms) must be between 1 and 1000.";
+        QTest::newRow("pitch display range reversed")
+            << pitch << "displayLow"
+            << "500"
+            << "Display range (Hz) upper bound must be between 501 and 10000.";
+        QTest::newRow("pitch display range below 0")
+            << pitch << "displayLow"
+            << "-5"
+            << "Display range (Hz) lower bound must be between 0 and 9999.";
+        QTest::newRow("pitch calculation range empty")
+            << pitch << "rangeHigh"
+            << "50"
+            << "Calculation range (Hz) upper bound must be between 51 and 10000.";
+        QTest::newRow("spectrogram pre-emphasis 1.5") << spectrogram << "preEmphasis"
+                                                      << "1.5"
+                                                      << "Pre-Emphasis must be between 0 and 1.";
+        QTest::newRow("spectrogram frequency range 0")
+            << spectrogram << "frequencyRange"
+            << "0"
+            << "Frequency range (Hz) must be between 1 and 100000.";
+        QTest::newRow("spectrogram dynamic range 0")
+            << spectrogram << "dynamicRange"
+            << "0"
+            << "Dynamic range (dB) must be between 1 and 200.";
+        QTest::newRow("spectrogram print width 0") << spectrogram << "printWidth"
+                                                   << "0"
+                                                   << "Width must be between 0.1 and 100.";
+        QTest::newRow("fft print width 0") << fft << "printWidth"
+                                           << "0"
+                                           << "Width must be between 0.1 and 100.";
+        QTest::newRow("fft print height 1000") << fft << "printHeight"
+                                               << "1000"
+                                               << "Height must be between 0.1 and 100.";
+    }
+    void impossibleValuesAreRefusedNamingTheFieldAndItsRange() {
+        QFETCH(int, command);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        const Settings settings = doc_->settings;
+        const QByteArray before = FileBytes(configPath_);
+        ModalScript script;
+        QStringList messages;
+        bool stillOpen = false;
+        script.Then([&](QWidget* w) {
+            auto* dialog = qobject_cast<QDialog*>(w);
+            QVERIFY(dialog != nullptr);
+            QLineEdit* edit = Named<QLineEdit>(dialog, field.toLatin1().constData());
+            QVERIFY(edit != nullptr);
+            Retype(edit, typed);
+            if (field == "displayLow") Retype(Named<QLineEdit>(dialog, "displayHigh"), "100");
+            AnswerNextMessage(&messages);
+            Press(dialog, QDialogButtonBox::Ok);
+            stillOpen = dialog->isVisible() && dialog->result() == 0;
+            Press(dialog, QDialogButtonBox::Cancel);
+        });
+        QVERIFY(view_->HandleCommand(command));
+        QVERIFY(script.Done());
+        QVERIFY(stillOpen);
+        QCOMPARE(messages, QStringList{message});
+        QVERIFY(doc_->settings == settings);
+        QCOMPARE(FileBytes(configPath_), before);
+    }
+
     void fftLpcEnablingAndDefaultSize() {
         ModalScript script;
         script.Then([&](QWidget* w) {

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "gui/views/fft_lpc_layout.h"
+#include "gui/views/plot_text.h"
 #include "gui_test_support.h"
 
 using namespace larkspur;
@@ -158,6 +159,31 @@ class SpectrumPlotTest : public QObject {
         // The power labels sit left of the plot, centred on their lines.
         for (const DrawnText& t : device.engine.texts) {
             if (t.text == "40") QVERIFY(t.baseline.x() < kBox.left);
+        }
+    }
+
+    void aFrequencyLabelThatWouldLeaveThePictureIsLeftOut() {
+        // The plot reaches to 5 pixels from the device's right edge, as in a bitmap: the last
+        // line's label, centred on the edge, would be cut to "50"; it is left out, the others
+        // stay whole inside the picture.
+        RecordingDevice device;
+        SpectrumPlotOptions o;
+        const PlotBox box{600, 30, 995, 330};
+        QFont font;
+        {
+            QPainter painter(&device);
+            DrawSpectrumPlot(painter, box, FlatSignal(45, 395), 395, o, {}, 1);
+            painter.setFont(PlotFont(12, kLabelFontWeight));
+            font = painter.font();
+        }
+        const QStringList texts = Texts(device.engine);
+        for (const char* label : {"1000", "2000", "3000", "4000", "Hz"})
+            QVERIFY2(texts.contains(label), label);
+        QVERIFY(!texts.contains("5000"));
+        const QFontMetrics metrics(font, &device);
+        for (const DrawnText& t : device.engine.texts) {
+            const QRect ink = metrics.tightBoundingRect(t.text).translated(t.baseline.toPoint());
+            QVERIFY2(QRect(0, 0, 1000, 800).contains(ink), qPrintable(t.text));
         }
     }
 

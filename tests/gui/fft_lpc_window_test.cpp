@@ -236,6 +236,28 @@ class FftLpcWindowTest : public QObject {
         QCOMPARE(session->Doc().settings.fftOverlay, false);
     }
 
+    void theDefaultSizeShowsEveryControlWhole() {
+        // Without a recording the window keeps 400 x 300 (checked above); with one, the
+        // Natural Colors group at the right of the strip must fit as well.
+        CFormFFTLPC* form = OpenRecordingForColumn(2);
+        QVERIFY(form != nullptr);
+        QVERIFY(app_->Placements().fftFrame.IsDefault() || app_->Placements().fftFrame.x == 50);
+        for (const char* name : {"synthesizedColours", "naturalColours"}) {
+            auto* group = Named<QGroupBox>(form, name);
+            QVERIFY(group->isVisible());
+            QVERIFY2(form->rect().contains(group->geometry()),
+                     qPrintable(QString("%1 at %2..%3, the form %4 wide")
+                                    .arg(name)
+                                    .arg(group->geometry().left())
+                                    .arg(group->geometry().right())
+                                    .arg(form->width())));
+            for (QPushButton* button : group->findChildren<QPushButton*>())
+                QVERIFY(!button->visibleRegion().isEmpty());
+        }
+        QCOMPARE(FftFrame()->geometry().topLeft(), QPoint(50, 50));
+        QCOMPARE(FftFrame()->height(), 300);
+    }
+
     void colourButtonsChangeTheirCurveOnOkOnly() {
         CFormFFTLPC* form = OpenForColumn(4);
         QVERIFY(form != nullptr);

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <vector>
 
+#include "gui/views/spectrogram_picture.h"
 #include "tool_output.h"
 
 using namespace larkspur;
@@ -60,6 +61,64 @@ int Grey(const QImage& image, int x, int y) {
     const QRgb c = image.pixel(x, y);
     if (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c)) return -1;
     return qRed(c);
+}
+
+bool IsInk(QRgb c) {
+    return qGray(c) < 128;
+}
+
+// The extents of the ink in the area along one axis (x for Qt::Horizontal), split where at
+// least `gap` lines hold none: one run per label that can be read apart from its neighbours.
+std::vector<std::pair<int, int>> InkRuns(const QImage& image, const QRect& area,
+                                         Qt::Orientation along, int gap) {
+    std::vector<std::pair<int, int>> runs;
+    const bool x = along == Qt::Horizontal;
+    const int first = x ? area.left() : area.top();
+    const int last = x ? area.right() : area.bottom();
+    int blank = gap;
+    for (int i = first; i <= last; ++i) {
+        bool ink = false;
+        const int across0 = x ? area.top() : area.left();
+        const int across1 = x ? area.bottom() : area.right();
+        for (int j = across0; j <= across1 && !ink; ++j)
+            ink = IsInk(x ? image.pixel(i, j) : image.pixel(j, i));
+        if (!ink) {
+            ++blank;
+            continue;
+        }
+        if (blank >= gap || runs.empty())
+            runs.push_back({i, i});
+        else
+            runs.back().second = i;
+        blank = 0;
+    }
+    return runs;
+}
+
+bool InkInTopOrBottomRow(const QImage& image) {
+    for (int x = 0; x < image.width(); ++x)
+        if (IsInk(image.pixel(x, 0)) || IsInk(image.pixel(x, image.height() - 1))) return true;
+    return false;
+}
+
+bool InkOnTheBorder(const QImage& image) {
+    for (int x = 0; x < image.width(); ++x)
+        if (IsInk(image.pixel(x, 0)) || IsInk(image.pixel(x, image.height() - 1))) return true;
+    for (int y = 0; y < image.height(); ++y)
+        if (IsInk(image.pixel(0, y)) || IsInk(image.pixel(image.width() - 1, y))) return true;
+    return false;
+}
+
+// The ink extent of the widest (or tallest) of the texts in the font.
+int LargestInk(const QFont& font, const QImage& device, const QStringList& texts,
+               Qt::Orientation along) {
+    const QFontMetrics metrics(font, &device);
+    int most = 0;
+    for (const QString& t : texts) {
+        const QRect ink = metrics.tightBoundingRect(t);
+        most = std::max(most, along == Qt::Horizontal ? ink.width() : ink.height());
+    }
+    return most;
 }
 
 }  // namespace
@@ -194,6 +253,9 @@ class PlotDrawingTest : public QObject {
         formants[3][2] = static_cast<std::int16_t>(hertz);
         QImage image = Canvas(120, 120);
         QPainter painter(&image);
+        // The pen a picture leaves behind (black, or the last grey level) must not outline
+        // the dots.
+        painter.setPen(QPen(Qt::black, 1));
         DrawFormantDots(painter, formants, {0, 0, 100, 100}, 0, 0, 100.0, 10, 2);
         painter.end();
         const PixelBox red = Find(image, IsRed);
@@ -203,11 +265,13 @@ class PlotDrawingTest : public QObject {
             return;
         }
         QVERIFY(red.count > 0);
-        // The dot of dot scale 2 covers [x, x + 8) x [y, y + 8), its outline in the pen.
+        // The dot of dot scale 2 covers [x, x + 8) x [y, y + 8), red to its outline.
         QVERIFY(any.left >= 30 && any.right < 38);
         QVERIFY(any.top >= y && any.bottom < y + 8);
         QVERIFY(any.right - any.left >= 6 && any.bottom - any.top >= 6);
-        QVERIFY(red.left > any.left && red.top > any.top);
+        QCOMPARE(red.count, any.count);
+        const PixelBox dark = Find(image, [](QRgb c) { return qGray(c) < 40; });
+        QCOMPARE(dark.count, 0);
     }
 
     void PitchValuesOnTheDisplayBoundsAreLeftOut() {
@@ -325,6 +389,131 @@ class PlotDrawingTest : public QObject {
             Find(image.copy(0, 0, 50, 320), [](QRgb c) { return qGray(c) < 100; });
         QVERIFY(labels.count > 0);
         QVERIFY(labels.right <= 45);
+    }
+
+    void TimeLabelsThatWouldRunTogetherAreLeftOut_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("endMs");
+        // 75 ms steps 14 pixels apart; 5000 ms steps 34 pixels apart with six digits.
+        QTest::newRow("the default window's width") << 400 << 2000.0;
+        QTest::newRow("a long table") << 1000 << 140000.0;
+    }
+    void TimeLabelsThatWouldRunTogetherAreLeftOut() {
+        QFETCH(int, width);
+        QFETCH(double, endMs);
+        QImage image(width, 140, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const PlotRect r{25, 0, width - 15, 100};
+        const TimeGridOptions options{.endMs = endMs};
+        QPainter painter(&image);
+        DrawTimeGrid(painter, r, options);
+        painter.end();
+        QStringList texts;
+        for (const TimeGridLine& line : TimeGridLines(r, options))
+            texts << QString::number(line.valueMs, 'f', 0);
+        const int widest = LargestInk(PlotFont(12, kLabelFontWeight), image, texts, Qt::Horizontal);
+        const auto runs = InkRuns(image, QRect(0, 100, width, 40), Qt::Horizontal, 2);
+        QVERIFY(runs.size() >= 5);
+        for (const auto& [left, right] : runs)
+            QVERIFY2(right - left + 1 <= widest,
+                     qPrintable(QString("ink from %1 to %2 runs together").arg(left).arg(right)));
+        QVERIFY(!InkOnTheBorder(image));
+        // The lines stay, every one of them.
+        for (const TimeGridLine& line : TimeGridLines(r, options)) {
+            int grey = 0;
+            for (int y = 0; y < 100; ++y) grey += image.pixel(line.x, y) == qRgb(200, 200, 200);
+            QVERIFY(grey > 20);
+        }
+    }
+
+    void FrequencyLabelsThatWouldStackOrBeCutAreLeftOut_data() {
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("bottom");
+        QTest::addColumn<int>("imageHeight");
+        QTest::addColumn<int>("left");
+        // The top label reaches past the picture's top edge; "0" meets the unit.
+        QTest::newRow("0 to 5000 from the top edge") << 0 << 5000 << 1000 << 0 << 300 << 320 << 50;
+        // The pitch grid's defaults in a band at the bottom of the picture.
+        QTest::newRow("50 to 500 by 20") << 50 << 500 << 20 << 300 << 420 << 420 << 50;
+        // The spectrogram pane's 25-pixel margin, narrower than "4000": the labels move right
+        // to start at the picture's edge instead of losing their first digit.
+        QTest::newRow("a margin narrower than the labels")
+            << 0 << 5000 << 1000 << 0 << 300 << 320 << 25;
+    }
+    void FrequencyLabelsThatWouldStackOrBeCutAreLeftOut() {
+        QFETCH(int, low);
+        QFETCH(int, high);
+        QFETCH(int, step);
+        QFETCH(int, top);
+        QFETCH(int, bottom);
+        QFETCH(int, imageHeight);
+        QFETCH(int, left);
+        QImage image(400, imageHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const PlotRect r{left, top, 350, bottom};
+        QPainter painter(&image);
+        const QFont base = PlotFont(16, kLabelFontWeight);
+        painter.setFont(base);
+        const int labelHeight = ThreeQuartersOfDigitHeight(painter);
+        DrawFrequencyGrid(painter, r, low, high, step, GridOrientation::HorizontalLines, "Hz", 1);
+        painter.end();
+        const int tallest = LargestInk(PlotFont(labelHeight, kLabelFontWeight), image,
+                                       {"0123456789", "Hz"}, Qt::Vertical);
+        // Left of the plot, and the first pixels of the plot where a label may reach into it.
+        const auto runs = InkRuns(image, QRect(0, 0, left + 12, imageHeight), Qt::Vertical, 1);
+        QVERIFY(runs.size() >= 4);
+        for (const auto& [first, last] : runs)
+            QVERIFY2(last - first + 1 <= tallest,
+                     qPrintable(QString("ink from row %1 to %2 stacks").arg(first).arg(last)));
+        QVERIFY(!InkInTopOrBottomRow(image));
+        // Every label drawn is whole: its digits start inside the picture.
+        int leftmost = image.width();
+        for (int y = 0; y < imageHeight; ++y)
+            for (int x = 0; x < left; ++x)
+                if (IsInk(image.pixel(x, y))) leftmost = std::min(leftmost, x);
+        QVERIFY(leftmost >= 0 && leftmost < left);
+        // Every line is drawn.
+        const double spacing = static_cast<double>(bottom - top) / (high - low) * step;
+        for (int k = 1; k <= (high - low) / step; ++k) {
+            const int y = bottom - int(k * spacing);
+            if (y <= top) continue;
+            int grey = 0;
+            for (int x = left + 12; x < 350; ++x) grey += image.pixel(x, y) == qRgb(200, 200, 200);
+            QVERIFY2(grey > 100, qPrintable(QString::number(y)));
+        }
+    }
+
+    void ThePanesTwoFrequencyGridsShareTheirMargin() {
+        // The spectrogram window of 400 x 300 with the pitch dialog's defaults (a 20 Hz grid
+        // over 50 ... 500 Hz): the spectrogram grid's unit sits where the pitch grid's top
+        // label would go; what is drawn in the margin can be read label by label.
+        SpectrogramPaneAnalysis analysis;
+        analysis.pitchBandHeight = 300 / 7 * 2;
+        SpectrogramPicture picture;
+        picture.analysis = &analysis;
+        picture.fileLengthMs = 500;
+        picture.settings.pitchDisplayLowHz = 50;
+        picture.settings.pitchDisplayHighHz = 500;
+        picture.settings.pitchFrequencyGrid = true;
+        picture.settings.pitchFrequencyGridHz = 20;
+        QImage image(388, 288, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(PlotFont(16, kLabelFontWeight));
+        const int labelHeight = ThreeQuartersOfDigitHeight(painter);
+        DrawPanePicture(painter, picture, {0, 0, 388, 288}, true);
+        painter.end();
+        const int tallest = LargestInk(PlotFont(labelHeight, kLabelFontWeight), image,
+                                       {"0123456789", "Hz"}, Qt::Vertical);
+        const auto runs = InkRuns(image, QRect(0, 0, kFrequencyLabelMargin, 288 - kTimeLabelRoom),
+                                  Qt::Vertical, 1);
+        QVERIFY(runs.size() >= 8);
+        for (const auto& [first, last] : runs)
+            QVERIFY2(last - first + 1 <= tallest,
+                     qPrintable(QString("ink from row %1 to %2 stacks").arg(first).arg(last)));
     }
 
     void FrequencyGridWithoutAStepDrawsNothing() {

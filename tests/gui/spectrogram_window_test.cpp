@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -54,6 +55,38 @@ std::vector<int> ClusterRows(const QImage& image, const PlotRect& band, bool (*k
     for (int y = band.top; y < band.bottom; ++y)
         if (counts[static_cast<std::size_t>(y)] >= least) rows.push_back(y);
     return rows;
+}
+
+// What the screen shows of the pane against the picture of its present size drawn afresh
+// (the screen's drawing, with the time labels in the pane's font); empty when they agree.
+QString ScreenProblem(CSpectrogramPane* pane) {
+    QWidget* window = pane->window();
+    const QImage screen = window->screen()
+                              ->grabWindow(window->winId())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    const QPoint at = pane->mapTo(window, QPoint(0, 0));
+    const QImage shown = screen.copy(QRect(at, pane->size()));
+    QImage expected(pane->size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        painter.setFont(pane->font());
+        DrawPanePicture(painter, pane->Picture(), pane->Client(), true);
+    }
+    if (pane->Analysis().spectrogram.columns != pane->width())
+        return QString("analysed for %1 columns, %2 wide")
+            .arg(pane->Analysis().spectrogram.columns)
+            .arg(pane->width());
+    // The part of the pane the screen holds (a maximized window can reach past its edges).
+    const QRect visible = QRect(at, pane->size()).intersected(screen.rect()).translated(-at);
+    if (visible.width() < 100 || visible.height() < 100) return QString("pane not on the screen");
+    int differing = 0;
+    for (int y = visible.top(); y <= visible.bottom(); ++y)
+        for (int x = visible.left(); x <= visible.right(); ++x)
+            differing += shown.pixel(x, y) != expected.pixel(x, y);
+    if (differing == 0) return {};
+    return QString("%1 of %2 pixels differ").arg(differing).arg(visible.width() * visible.height());
 }
 
 }  // namespace
@@ -234,6 +267,66 @@ class SpectrogramWindowTest : public QObject {
         QCOMPARE(pane->OffscreenPicture().size(), pane->size());
         QCOMPARE(app_->Placements().spectrogramFrame.width, frame->width());
         QCOMPARE(app_->Placements().spectrogramFrame.height, frame->height());
+    }
+
+    void everyResizeShowsTheNewPictureOnTheScreen() {
+        // Maximize, Restore and a corner drag: what reaches the screen afterwards is the picture
+        // of the new size, without a click to bring it.
+        CSpectrogramFrame* frame = Open(cmd::kSpectrogramSynthesized);
+        QVERIFY(frame != nullptr);
+        CSpectrogramPane* pane = frame->SpectrogramView()->Pane();
+        QVERIFY(QTest::qWaitForWindowExposed(Main()));
+        const auto check = [&](const char* step) {
+            QTRY_COMPARE(pane->Analysis().spectrogram.columns, pane->width());
+            QTest::qWait(50);
+            const QString problem = ScreenProblem(pane);
+            QVERIFY2(problem.isEmpty(), qPrintable(QString(step) + ": " + problem));
+        };
+        check("opened");
+        frame->showMaximized();
+        check("maximized");
+        frame->showNormal();
+        check("restored");
+        const QSize start = frame->size();
+        for (int k = 1; k <= 6; ++k) {
+            frame->resize(start.width() + 37 * k, start.height() + 23 * k);
+            QCoreApplication::processEvents();
+        }
+        check("dragged larger");
+        for (int k = 1; k <= 6; ++k) {
+            frame->resize(start.width() + 222 - 61 * k, start.height() + 138 - 41 * k);
+            QCoreApplication::processEvents();
+        }
+        check("dragged smaller");
+    }
+
+    void theCursorKeepsItsTimeOnAResize() {
+        CSpectrogramFrame* frame = Open(cmd::kSpectrogramSynthesized);
+        QVERIFY(frame != nullptr);
+        CSpectrogramPane* pane = frame->SpectrogramView()->Pane();
+        const PlotRect band = pane->Band();
+        ClickPane(pane, QPoint(band.left + band.Width() / 3, band.top + 10));
+        QVERIFY(pane->CursorShown());
+        const double time = pane->CursorTimeMs();
+        for (const QSize size : {QSize(frame->width() * 2, frame->height()),
+                                 QSize(frame->width() / 2 + 40, frame->height() + 50)}) {
+            frame->resize(size);
+            QTRY_COMPARE(pane->Analysis().spectrogram.columns, pane->width());
+            QVERIFY(pane->CursorShown());
+            QCOMPARE(pane->CursorTimeMs(), time);
+            // The line is drawn where that time lies now, within a pixel.
+            const PlotRect now = pane->Band();
+            const int expected = now.left + int(time / pane->FileLengthMs() * now.Width());
+            QVERIFY2(std::abs(pane->CursorX() - expected) <= 1,
+                     qPrintable(QString("x %1, expected %2").arg(pane->CursorX()).arg(expected)));
+            const QImage shown = pane->grab().toImage();
+            QCOMPARE(shown.pixel(pane->CursorX(), pane->height() - 1), qRgb(0, 0, 0));
+        }
+        // FFT/LPC analyses the column of that time.
+        QVERIFY(Main()->Dispatch(cmd::kFftLpc));
+        auto* table = qobject_cast<CLarkspurView*>(Main()->DocumentFrames().front()->View());
+        QVERIFY(table != nullptr);
+        QCOMPARE(table->SelectedWholeColumn(), int(time / pane->IntervalMs()));
     }
 
     void saveAsBmpWritesThePrintSize() {

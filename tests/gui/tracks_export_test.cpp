@@ -16,6 +16,7 @@
 #include "document/larkspur_doc.h"
 #include "editing/table_length.h"
 #include "export_process.h"
+#include "graphical/graphical_input_tracks.h"
 #include "gui/graphical/freq_input_wnd.h"
 #include "gui_test_support.h"
 
@@ -244,11 +245,9 @@ class TracksExportTest : public QObject {
         QVERIFY2(red > kColumns, qPrintable(QString::number(red)));
 
         // Black pitch dots follow the recording's rising F0, a few pixels at most off its row.
-        cli::BatchDocument opened = cli::OpenDocument(table.toStdString(), std::nullopt);
-        const int low = opened.doc->settings.pitchDisplayLowHz;
         int followed = 0;
         for (int c = 10; c < kColumns - 10; ++c) {
-            const int row = RowOf(k.g.f0Band, k.g.f0Band.Height(), RisingF0(c), k.pitchHighHz, low);
+            const int row = RowOf(k.g.f0Band, k.g.f0Band.Height(), RisingF0(c), k.pitchHighHz);
             bool found = false;
             for (int y = row - 4; y <= row + 4 && !found; ++y)
                 for (int x = c * kWidth / kColumns - 5; x < (c + 1) * kWidth / kColumns + 5; ++x)
@@ -256,6 +255,59 @@ class TracksExportTest : public QObject {
             followed += found;
         }
         QVERIFY2(followed >= (kColumns - 20) * 9 / 10, qPrintable(QString::number(followed)));
+    }
+
+    void pitchDotsShareTheScaleOfTheF0TrackAndItsStrokes_data() {
+        QTest::addColumn<int>("lowHz");
+        QTest::addColumn<int>("highHz");
+        QTest::newRow("the pitch dialog's defaults") << 50 << 500;
+        QTest::newRow("a new document's") << 0 << 300;
+        QTest::newRow("a narrow range") << 90 << 200;
+    }
+    void pitchDotsShareTheScaleOfTheF0TrackAndItsStrokes() {
+        // The tracing pane of a recording rising from 100 Hz, with the pitch options' display
+        // range: every dot lies on the row where the F0 track draws its pitch, and a stroke
+        // along the dots writes that pitch.
+        QFETCH(int, lowHz);
+        QFETCH(int, highHz);
+        const QString wav = SynthesizeToWave(Rising(), dir_.filePath("rising.wav"));
+        cli::BatchDocument opened = cli::OpenDocument(wav.toStdString(), std::nullopt);
+        opened.doc->settings.pitchDisplayLowHz = lowHz;
+        opened.doc->settings.pitchDisplayHighHz = highHz;
+        CFreqInputWnd pane(*opened.doc, [] { return nullptr; });
+        pane.resize(kWidth, kHeight);
+        pane.SetUp(kTracingMode);
+        pane.Repaint();
+        const QImage picture = pane.Picture().convertToFormat(QImage::Format_RGB32);
+        const PaneContent& content = pane.Content();
+        QVERIFY(content.setUp);
+        const PaneRect& band = content.geometry.f0Band;
+        int onTrack = 0, strokesRight = 0, dotted = 0;
+        for (int c = 10; c < kColumns - 10; ++c) {
+            const double f0 = RisingF0(c);
+            if (!(lowHz < f0 && f0 < highHz)) continue;
+            ++dotted;
+            // The highest black pixel is the dot's top (the time labels lie lower down).
+            int top = -1;
+            for (int y = band.top; y < band.bottom && top < 0; ++y)
+                for (int x = c * kWidth / kColumns; x < (c + 1) * kWidth / kColumns; ++x)
+                    if (picture.pixel(x, y) == qRgb(0, 0, 0)) top = y;
+            if (top < 0) continue;
+            const int trackRow = RowOf(band, band.Height(), f0, highHz);
+            onTrack += std::abs(top - trackRow) <= 3;
+            // A stroke through the dot's middle row.
+            const std::optional<TrackPoint> written =
+                MapPointer(content.geometry, content.scales, EntryTrack::F0,
+                           c * kWidth / kColumns + 1, top + 1);
+            const double hzPerPixel = static_cast<double>(highHz) / band.Height();
+            strokesRight += written && std::abs(written->value / 10 - f0) <= 4 * hzPerPixel;
+        }
+        QVERIFY(dotted > 10);
+        QVERIFY2(onTrack >= dotted * 9 / 10,
+                 qPrintable(QStringLiteral("%1 of %2 on the track").arg(onTrack).arg(dotted)));
+        QVERIFY2(
+            strokesRight >= dotted * 9 / 10,
+            qPrintable(QStringLiteral("%1 of %2 written right").arg(strokesRight).arg(dotted)));
     }
 
     void badInputAndUsageFailCleanly_data() {
