@@ -21,17 +21,20 @@ void SetDocumentPath(CLarkspurDoc& doc, const std::string& path) {
 }  // namespace
 
 OpenOutcome OpenDocumentFile(CLarkspurDoc& doc, const std::string& path) {
-    std::string bytes = ReadWholeFile(path);
-    if (ReadRecording(doc, FileBytes(bytes))) {
-        SetDocumentPath(doc, path);
-        return OpenOutcome::Recording;
+    {
+        // A recording is judged by its headers and only then read, a block at a time.
+        const FileSource file(path);
+        if (ReadRecording(doc, file)) {
+            SetDocumentPath(doc, path);
+            return OpenOutcome::Recording;
+        }
+        // A WAVE file is never taken for a parameter file: say why it cannot be read.
+        if (const auto reason = UnreadableWaveReason(file)) {
+            doc.ui().Message(*reason);
+            return OpenOutcome::NotRecognized;
+        }
     }
-    // A WAVE file is never taken for a parameter file: say why it cannot be read.
-    if (const auto reason = UnreadableWaveReason(FileBytes(bytes))) {
-        doc.ui().Message(*reason);
-        return OpenOutcome::NotRecognized;
-    }
-    switch (AcceptParameterFile(doc, std::move(bytes))) {
+    switch (AcceptParameterFile(doc, ReadWholeFile(path))) {
         case ParameterFileCheck::Accepted:
             SetDocumentPath(doc, path);
             return OpenOutcome::ParameterFile;
