@@ -135,9 +135,10 @@ void CheckPlayable(const SoundFileFormat& format, std::optional<std::size_t> max
 }
 
 // A file cut short is told from its header alone by seeking to the last frame it announces
-// and decoding that one frame: the file is not read through.
-void CheckLastFrame(SNDFILE* handle, const SoundFileFormat& format) {
-    if (format.frames == 0 || format.frames == kUnknownLength) return;
+// and decoding that one frame: the file is not read through. Encodings the library cannot
+// seek in are taken at their header's word.
+void CheckLastFrame(SNDFILE* handle, const SF_INFO& info, const SoundFileFormat& format) {
+    if (!info.seekable || format.frames == 0 || format.frames == kUnknownLength) return;
     std::vector<double> frame(static_cast<std::size_t>(format.channels));
     const sf_count_t last = format.frames - 1;
     if (sf_seek(handle, last, SEEK_SET) != last || sf_readf_double(handle, frame.data(), 1) != 1) {
@@ -202,7 +203,7 @@ std::optional<SoundFileFormat> DescribeSoundFile(const ByteSource& file) {
     if (!opened) return std::nullopt;
     SoundFileFormat format = NameOf(opened->info, file);
     CheckPlayable(format, std::nullopt);
-    CheckLastFrame(opened->handle.get(), format);
+    CheckLastFrame(opened->handle.get(), opened->info, format);
     return format;
 }
 

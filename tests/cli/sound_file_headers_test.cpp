@@ -115,16 +115,20 @@ TEST_F(SoundFileHeadersTest, InfoDescribesATenHourRecordingWithoutReadingIt) {
 }
 
 TEST_F(SoundFileHeadersTest, WhatCannotBeATableIsRefusedBeforeItIsRead) {
-    // A 10 GB file whose "data" chunk announces 4 GiB of 16-bit samples at 8 kHz, and a 16 KB
-    // file whose header says 1 Hz (8170 samples would be 817000 columns of 10 ms).
+    // A 10 GB file whose "data" chunk announces 4 GiB of 16-bit samples at 8 kHz; 10 hours of
+    // 24-bit samples, which the sound-file library decodes; and a 16 KB file whose header says
+    // 1 Hz (8170 samples would be 817000 columns of 10 ms).
     const std::string huge = MakeSparse("huge.wav", WaveHeader(8000, 16, 0xFFFFFFF0u), 10ull << 30);
+    constexpr std::uint32_t kTenHours24 = 8000u * 36000u * 3u;
+    const std::string long24 =
+        MakeSparse("ten_hours_24.wav", WaveHeader(8000, 24, kTenHours24), 44ull + kTenHours24);
     const std::string oneHertz = Make("one_hertz.wav", WaveHeader(1, 16, 16340) + Ramp(8170));
     struct Case {
         std::string file;
         const char* reason;
     };
-    for (const Case& c :
-         {Case{huge, "too long for a table"}, Case{oneHertz, "unsupported sample rate 1 Hz"}}) {
+    for (const Case& c : {Case{huge, "too long for a table"}, Case{long24, "too long for a table"},
+                          Case{oneHertz, "unsupported sample rate 1 Hz"}}) {
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"analyze", c.file, "--pitch", File("p.tsv")},
               {"trace", c.file, "-o", File("t.kpf")}}) {
