@@ -125,7 +125,8 @@ void CheckPlayable(const SoundFileFormat& format, std::optional<std::size_t> max
     if (format.channels < 1) Refuse(format, "it has no channels");
     if (format.sampleRate < kLowestRecordingRate || format.sampleRate > kHighestRecordingRate) {
         Refuse(format, "its sample rate of " + std::to_string(format.sampleRate) +
-                           " Hz is outside 100 Hz to 768 kHz");
+                           " Hz is outside " + std::to_string(kLowestRecordingRate) + " Hz to " +
+                           std::to_string(kHighestRecordingRate / 1000) + " kHz");
     }
     if (format.frames < 0) Refuse(format, "its header gives a negative length");
     if (maxSamples && format.frames != kUnknownLength &&

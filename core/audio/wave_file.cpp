@@ -207,6 +207,11 @@ std::size_t WaveSamplesToWrite(double sampleCount, std::size_t bufferSamples) {
     return count;
 }
 
+std::string UnsupportedRateText(long long rate) {
+    return "unsupported sample rate " + std::to_string(rate) + " Hz (a recording may have " +
+           std::to_string(kMinimumWaveRate) + " Hz to " + std::to_string(kMaximumWaveRate) + " Hz)";
+}
+
 std::optional<std::string> UnreadableWaveReason(std::span<const std::uint8_t> file) {
     return UnreadableWaveReason(MemorySource(file));
 }
@@ -228,8 +233,7 @@ std::optional<std::string> UnreadableWaveReason(const ByteSource& file) {
     }
     if (format.channels == 0) return std::string("unsupported WAVE encoding: 0 channels");
     if (!RateInRange(format.samplesPerSecond)) {
-        return "unsupported sample rate " + std::to_string(format.samplesPerSecond) +
-               " Hz (a recording may have 1 Hz to 768000 Hz)";
+        return UnsupportedRateText(format.samplesPerSecond);
     }
     return std::nullopt;
 }

@@ -100,6 +100,9 @@ bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file);
 // announces; the samples it holds are read."
 std::string CutFileNotice(std::int64_t held, std::int64_t announced);
 
+// "unsupported sample rate 50 Hz (a recording may have 100 Hz to 768000 Hz)".
+std::string UnsupportedRateText(long long rate);
+
 // Why bytes that are a RIFF WAVE file (both tags in place) are not a recording ReadAudioFile
 // reads: an unsupported encoding, a sample rate outside kMinimumWaveRate..kMaximumWaveRate, or a
 // broken chunk layout. nullopt when the bytes are readable or are not a RIFF WAVE file at all.

@@ -191,7 +191,16 @@ TEST(ReadRecordingTest, RatesBelowOneSamplePerColumnAreRefusedBeforeAnythingIsAl
             const Bytes file = RiffFile({Chunk("fmt ", FormatPayload(1, 1, rate, bits)),
                                          Chunk("data", Bytes(bits / 8 * 8000, 0))});
             CLarkspurDoc doc;
-            EXPECT_THROW(ReadRecording(doc, file), WaveFileError);
+            try {
+                ReadRecording(doc, file);
+                ADD_FAILURE() << "read";
+            } catch (const WaveFileError& e) {
+                const std::string said = e.what();
+                const std::string range = bits == 16 ? " (a recording may have 100 Hz to 768000 Hz)"
+                                                     : " is outside 100 Hz to 768 kHz";
+                EXPECT_NE(said.find(std::to_string(rate) + " Hz" + range), std::string::npos)
+                    << said;
+            }
             EXPECT_FALSE(doc.audioLoaded);
             EXPECT_EQ(doc.recordingChannel.sampleCount, 0.0);
         }

@@ -291,6 +291,31 @@ TEST(ReadAudioFileTest, TableRowCountFollowsTheShownParameters) {
     EXPECT_EQ(doc.currentChannel.rowCount, 30);
 }
 
+TEST(TryReadWaveFileTest, ALongFileIsReadWholeBlockByBlock) {
+    // Far longer than one read of the file, behind an odd-sized chunk so no block starts on a
+    // round offset; mono blocks are smaller than a read, stereo ones larger.
+    constexpr int kFrames = 300007;
+    for (std::uint16_t channels : {std::uint16_t{1}, std::uint16_t{2}}) {
+        SCOPED_TRACE(channels);
+        std::vector<std::int16_t> interleaved;
+        std::vector<std::int16_t> first;
+        for (int i = 0; i < kFrames; ++i) {
+            first.push_back(static_cast<std::int16_t>(i * 7919));
+            for (int c = 0; c < channels; ++c) {
+                interleaved.push_back(static_cast<std::int16_t>(i * 7919 + c * 1000));
+            }
+        }
+        test::TempFolder folder;
+        const std::string path =
+            folder.Write("long.wav", RiffFile({Chunk("LIST", {'a', 'b', 'c'}),
+                                               Chunk("fmt ", FormatPayload(1, channels, 44100, 16)),
+                                               Chunk("data", Samples16(interleaved))}));
+        CLarkspurDoc doc;
+        ASSERT_TRUE(TryReadWaveFile(doc, path));
+        EXPECT_EQ(Recording(doc), first);
+    }
+}
+
 TEST(TryReadWaveFileTest, MissingFileRaisesFileOpenError) {
     CLarkspurDoc doc;
     EXPECT_THROW(TryReadWaveFile(doc, "/nonexistent/folder/x.wav"), FileOpenError);
