@@ -294,15 +294,15 @@ TEST(ReadAudioFileTest, TableRowCountFollowsTheShownParameters) {
 TEST(TryReadWaveFileTest, ALongFileIsReadWholeBlockByBlock) {
     // Far longer than one read of the file, behind an odd-sized chunk so no block starts on a
     // round offset; mono blocks are smaller than a read, stereo ones larger.
-    constexpr int kFrames = 300007;
+    constexpr std::uint32_t kFrames = 300007;
     for (std::uint16_t channels : {std::uint16_t{1}, std::uint16_t{2}}) {
         SCOPED_TRACE(channels);
         std::vector<std::int16_t> interleaved;
         std::vector<std::int16_t> first;
-        for (int i = 0; i < kFrames; ++i) {
-            first.push_back(static_cast<std::int16_t>(i * 7919));
-            for (int c = 0; c < channels; ++c) {
-                interleaved.push_back(static_cast<std::int16_t>(i * 7919 + c * 1000));
+        for (std::uint32_t i = 0; i < kFrames; ++i) {
+            first.push_back(static_cast<std::int16_t>(i * 7919u));
+            for (std::uint32_t c = 0; c < channels; ++c) {
+                interleaved.push_back(static_cast<std::int16_t>(i * 7919u + c * 1000u));
             }
         }
         test::TempFolder folder;
