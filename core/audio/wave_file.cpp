@@ -81,13 +81,15 @@ std::int16_t DecodeSample(const WaveFormat& format, const std::uint8_t* frame) {
 }
 
 // Decodes the first channel of `count` frames from the first sample byte on, a block of frames
-// at a time, so no more of the file is held than one block.
+// at a time, so no more of the file is held than one block (of at most 256 KiB, or one frame
+// of 65535 channels).
 void DecodeFrames(const WaveHeader& header, const ByteSource& file, std::size_t frameBytes,
                   std::span<std::int16_t> out) {
-    constexpr std::size_t kFramesPerBlock = 16384;
-    std::vector<std::uint8_t> block(kFramesPerBlock * frameBytes);
+    constexpr std::size_t kBlockBytes = 256 * 1024;
+    const std::size_t framesPerBlock = std::max<std::size_t>(1, kBlockBytes / frameBytes);
+    std::vector<std::uint8_t> block(framesPerBlock * frameBytes);
     for (std::size_t done = 0; done < out.size();) {
-        const std::size_t frames = std::min(kFramesPerBlock, out.size() - done);
+        const std::size_t frames = std::min(framesPerBlock, out.size() - done);
         const std::span<std::uint8_t> bytes(block.data(), frames * frameBytes);
         const std::size_t got = file.ReadAt(header.dataOffset + done * frameBytes, bytes);
         // The count was taken from the file's length: a file that shrinks meanwhile is cut.

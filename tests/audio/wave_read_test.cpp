@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
 
@@ -314,6 +315,29 @@ TEST(TryReadWaveFileTest, ALongFileIsReadWholeBlockByBlock) {
         ASSERT_TRUE(TryReadWaveFile(doc, path));
         EXPECT_EQ(Recording(doc), first);
     }
+}
+
+// The most memory the process has held at once, in KiB.
+long PeakKilobytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(ReadAudioFileTest, FramesOfManyChannelsAreReadWithoutAHugeBuffer) {
+    // Three frames of 65535 channels: the first channel counts up, the others are 0x5A5A.
+    constexpr std::uint16_t kChannels = 65535;
+    std::vector<std::int16_t> interleaved(3 * std::size_t{kChannels}, 0x5A5A);
+    for (std::size_t frame = 0; frame < 3; ++frame) {
+        interleaved[frame * kChannels] = static_cast<std::int16_t>(frame + 1);
+    }
+    const Bytes file = RiffFile({Chunk("fmt ", FormatPayload(1, kChannels, 8000, 16)),
+                                 Chunk("data", Samples16(interleaved))});
+    const long before = PeakKilobytes();
+    CLarkspurDoc doc;
+    ASSERT_TRUE(ReadAudioFile(doc, file));
+    EXPECT_EQ(Recording(doc), (std::vector<std::int16_t>{1, 2, 3}));
+    EXPECT_LT(PeakKilobytes() - before, 64 * 1024);
 }
 
 TEST(TryReadWaveFileTest, MissingFileRaisesFileOpenError) {
