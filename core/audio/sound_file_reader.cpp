@@ -121,6 +121,13 @@ void RefuseTooLong(const SoundFileFormat& format, std::int64_t frames, std::size
                        std::to_string(maxSamples) + " a recording may have");
 }
 
+// The library reads a rate of 0 in some containers as 1 Hz: the header says what it is.
+void CheckHeaderRate(const ByteSource& file, SoundFileFormat format) {
+    if (HeaderSampleRate(file) != 0.0) return;
+    format.sampleRate = 0;
+    Refuse(format, "its sample rate is 0 Hz");
+}
+
 void CheckPlayable(const SoundFileFormat& format, std::optional<std::size_t> maxSamples) {
     if (format.channels < 1) Refuse(format, "it has no channels");
     if (format.sampleRate < kLowestRecordingRate || format.sampleRate > kHighestRecordingRate) {
@@ -203,6 +210,7 @@ std::optional<SoundFileFormat> DescribeSoundFile(const ByteSource& file) {
     std::optional<OpenedSound> opened = OpenSoundFile(library);
     if (!opened) return std::nullopt;
     SoundFileFormat format = NameOf(opened->info, file);
+    CheckHeaderRate(file, format);
     CheckPlayable(format, std::nullopt);
     CheckLastFrame(opened->handle.get(), opened->info, format);
     return format;
@@ -220,6 +228,7 @@ std::optional<DecodedSound> DecodeSoundFile(const ByteSource& file, std::size_t 
     if (!opened) return std::nullopt;
     DecodedSound sound;
     sound.format = NameOf(opened->info, file);
+    CheckHeaderRate(file, sound.format);
     CheckPlayable(sound.format, maxSamples);
     if (judge) judge(sound.format);
     sf_command(opened->handle.get(), SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);

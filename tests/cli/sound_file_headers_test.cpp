@@ -180,10 +180,17 @@ TEST_F(SoundFileHeadersTest, ARateOfZeroIsSaidInOurOwnWords) {
         for (int shift = 24; shift >= 0; shift -= 8) au += static_cast<char>(field >> shift);
     }
     au += std::string(2000, '\0');
+    // An AIFF file of 1000 16-bit samples whose COMM chunk gives the rate as 0.0.
+    std::string aiff = "FORM";
+    for (std::uint32_t field : {4u + 26u + 2016u}) {
+        for (int shift = 24; shift >= 0; shift -= 8) aiff += static_cast<char>(field >> shift);
+    }
+    aiff += std::string("AIFFCOMM\0\0\0\x12\0\x01\0\0\x03\xE8\0\x10", 20) + std::string(10, '\0');
+    aiff += std::string("SSND\0\0\x07\xD8", 8) + std::string(2008, '\0');
     for (const std::string& file :
          {Make("zero.wav", WaveHeader(0, 16, 2000) + std::string(2000, '\0')),
           Make("zero24.wav", WaveHeader(0, 24, 2001) + std::string(2001, '\0')),
-          Make("zero.au", au)}) {
+          Make("zero.au", au), Make("zero.aiff", aiff)}) {
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"info", file}, {"trace", file, "-o", File("t.kpf")}}) {
             SCOPED_TRACE(args[0] + " " + file);
@@ -191,6 +198,7 @@ TEST_F(SoundFileHeadersTest, ARateOfZeroIsSaidInOurOwnWords) {
             EXPECT_EQ(result.exitCode, 1);
             EXPECT_NE(result.err.find("its sample rate is 0 Hz"), std::string::npos) << result.err;
             EXPECT_EQ(result.err.find("SF_INFO"), std::string::npos) << result.err;
+            EXPECT_EQ(result.err.find("1 Hz"), std::string::npos) << result.err;
         }
     }
 }
