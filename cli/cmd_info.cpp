@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "arg_reader.h"
+#include "audio/byte_source.h"
 #include "audio/recording_reader.h"
 #include "audio/wave_file.h"
 #include "batch_document.h"
@@ -53,21 +54,28 @@ void PrintParameterFileInfo(const CLarkspurDoc& doc, int version) {
               << "all_parameters: " << (doc.saveAllParameters ? 1 : 0) << "\n";
 }
 
+std::optional<SoundFileFormat> DescribeSoundFileAt(const std::string& path) {
+    try {
+        return DescribeSoundFileHeaders(FileSource(path));
+    } catch (const FileOpenError& e) {
+        throw InputError(path, "cannot open: " + e.reason());
+    } catch (const FileError& e) {
+        throw InputError(path, e.what());
+    }
+}
+
 }  // namespace
 
-void PrintRecordingInfo(const std::string& path, const CLarkspurDoc& doc) {
-    const std::string bytes = ReadWholeFile(path);
-    const std::optional<SoundFileFormat> format = DescribeRecording(FileBytes(bytes));
-    if (!format) throw InputError(path, "not a sound file");
-    const CChannels& audio = doc.recordingChannel;
-    std::cout << "format: " << format->shortName << "\n"
-              << "container: " << format->container << "\n"
-              << "encoding: " << format->encoding << "\n"
-              << "sample_rate: " << format->sampleRate << "\n"
-              << "channels: " << format->channels << "\n"
-              << "bits: " << (format->bits > 0 ? std::to_string(format->bits) : "none") << "\n"
-              << "samples: " << static_cast<long long>(audio.sampleCount) << "\n"
-              << "duration_ms: " << static_cast<long long>(audio.fileLengthMs) << "\n";
+void PrintRecordingInfo(const SoundFileFormat& format) {
+    const double durationMs = 1000.0 * static_cast<double>(format.frames) / format.sampleRate;
+    std::cout << "format: " << format.shortName << "\n"
+              << "container: " << format.container << "\n"
+              << "encoding: " << format.encoding << "\n"
+              << "sample_rate: " << format.sampleRate << "\n"
+              << "channels: " << format.channels << "\n"
+              << "bits: " << (format.bits > 0 ? std::to_string(format.bits) : "none") << "\n"
+              << "samples: " << format.frames << "\n"
+              << "duration_ms: " << static_cast<long long>(durationMs) << "\n";
 }
 
 int RunInfo(const Args& arguments) {
@@ -77,12 +85,17 @@ int RunInfo(const Args& arguments) {
     if (args.size() != 1) throw UsageError("usage: info FILE");
     const std::string& path = args[0];
     FilePlan().Read(path).ReadConfiguration(config ? &*config : nullptr).Check();
-    BatchDocument batch = OpenDocument(path, config);
-    ReportClamps(path, *batch.doc);
-    if (batch.doc->audioLoaded) {
-        PrintRecordingInfo(path, *batch.doc);
+    // A recording is described from its headers: any valid one, however long, without reading
+    // its samples or fitting a table to it.
+    if (const std::optional<SoundFileFormat> format = DescribeSoundFileAt(path)) {
+        for (const std::string& notice : RecordingNotices(*format)) {
+            std::cerr << path << ": " << notice << "\n";
+        }
+        PrintRecordingInfo(*format);
         return 0;
     }
+    BatchDocument batch = OpenDocument(path, config);
+    ReportClamps(path, *batch.doc);
     PrintParameterFileInfo(*batch.doc, ParameterFileVersion(ReadWholeFile(path)));
     return 0;
 }

@@ -4,14 +4,14 @@
 #include "commands.h"
 
 namespace larkspur {
-class CLarkspurDoc;
+struct SoundFileFormat;
 }
 
 namespace larkspur::cli {
 
 int RunInfo(const Args& args);
 
-// Prints the key: value lines of a WAVE file opened as a recording.
-void PrintRecordingInfo(const std::string& path, const CLarkspurDoc& doc);
+// Prints the key: value lines of a sound file, as its headers describe it.
+void PrintRecordingInfo(const SoundFileFormat& format);
 
 }  // namespace larkspur::cli

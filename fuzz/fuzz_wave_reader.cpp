@@ -41,9 +41,11 @@ bool FuzzWaveReader(std::span<const std::uint8_t> file) {
     const auto header = CWave::ReadWaveHeader(file);
     if (header) {
         // The data offset lies past a whole chunk header inside the file; the count never
-        // exceeds the file.
+        // exceeds the bytes the file holds after it.
         if (header->dataOffset < 20 || header->dataOffset > file.size()) std::abort();
-        if (header->dataByteCount > static_cast<double>(file.size())) std::abort();
+        if (header->dataByteCount > static_cast<double>(file.size() - header->dataOffset)) {
+            std::abort();
+        }
     }
 
     CLarkspurDoc doc;

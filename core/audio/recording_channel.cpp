@@ -13,9 +13,7 @@ RecordingTiming TimeRecording(double sampleCount, double sampleRate) {
     // The analyses size their frames by the rate: a damaged or hostile header must not make
     // them allocate without bound, whichever reader decoded the file.
     if (!(sampleRate >= kMinimumWaveRate && sampleRate <= kMaximumWaveRate)) {
-        throw WaveFileError("unsupported sample rate " +
-                            std::to_string(static_cast<long long>(sampleRate)) +
-                            " Hz (a recording may have 1 Hz to 768000 Hz)");
+        throw WaveFileError(UnsupportedRateText(static_cast<long long>(sampleRate)));
     }
     RecordingTiming timing;
     timing.sampleRate = sampleRate;

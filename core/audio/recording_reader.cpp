@@ -12,8 +12,8 @@ namespace larkspur {
 
 namespace {
 
-void NoticeChannels(CLarkspurDoc& doc, int channels) {
-    if (channels > 1) doc.ui().Notice(FirstChannelNotice(channels));
+void GiveNotices(CLarkspurDoc& doc, const SoundFileFormat& format) {
+    for (const std::string& notice : RecordingNotices(format)) doc.ui().Notice(notice);
 }
 
 SoundFileFormat DescribeWave(const WaveHeader& header) {
@@ -28,6 +28,10 @@ SoundFileFormat DescribeWave(const WaveHeader& header) {
     format.sampleRate = static_cast<int>(wave.samplesPerSecond);
     const double frameBytes = (format.bits == 8 ? 1.0 : 2.0) * wave.channels;
     format.frames = static_cast<std::int64_t>(header.dataByteCount / frameBytes);
+    if (header.Cut()) {
+        format.announcedFrames =
+            static_cast<std::int64_t>(static_cast<double>(header.announcedDataBytes) / frameBytes);
+    }
     return format;
 }
 
@@ -38,29 +42,57 @@ std::string FirstChannelNotice(int channels) {
            " channels; only the first one is used.";
 }
 
-bool ReadRecording(CLarkspurDoc& doc, std::span<const std::uint8_t> file, std::size_t maxSamples) {
+std::vector<std::string> RecordingNotices(const SoundFileFormat& format) {
+    std::vector<std::string> notices;
+    if (format.announcedFrames) {
+        notices.push_back(CutFileNotice(format.frames, *format.announcedFrames));
+    }
+    if (format.channels > 1) notices.push_back(FirstChannelNotice(format.channels));
+    return notices;
+}
+
+bool ReadRecording(CLarkspurDoc& doc, const ByteSource& file, std::size_t maxSamples) {
     if (ReadAudioFile(doc, file)) {
-        NoticeChannels(doc, CWave::ReadWaveHeader(file)->format.channels);
+        GiveNotices(doc, DescribeWave(*CWave::ReadWaveHeader(file)));
         return true;
     }
-    std::optional<DecodedSound> sound = DecodeSoundFile(file, maxSamples);
+    // A length the library knows is judged before its samples are decoded.
+    const auto judge = [](const SoundFileFormat& format) {
+        if (format.frames == kUnknownSoundLength) return;
+        TimeRecording(static_cast<double>(format.frames), static_cast<double>(format.sampleRate));
+    };
+    std::optional<DecodedSound> sound = DecodeSoundFile(file, maxSamples, judge);
     if (!sound) return false;
     const RecordingTiming timing = TimeRecording(static_cast<double>(sound->format.frames),
                                                  static_cast<double>(sound->format.sampleRate));
     InstallRecording(doc, std::move(sound->samples), timing);
-    NoticeChannels(doc, sound->format.channels);
+    GiveNotices(doc, sound->format);
     return true;
 }
 
+bool ReadRecording(CLarkspurDoc& doc, std::span<const std::uint8_t> file, std::size_t maxSamples) {
+    return ReadRecording(doc, MemorySource(file), maxSamples);
+}
+
 bool TryReadRecordingFile(CLarkspurDoc& doc, const std::string& path) {
-    const std::string bytes = ReadWholeFile(path);
-    return ReadRecording(doc, FileBytes(bytes));
+    return ReadRecording(doc, FileSource(path));
 }
 
 std::optional<SoundFileFormat> DescribeRecording(std::span<const std::uint8_t> file) {
     const std::optional<WaveHeader> header = CWave::ReadWaveHeader(file);
     if (header && BuiltInReaderTakes(header->format)) return DescribeWave(*header);
     return ProbeSoundFile(file);
+}
+
+std::optional<SoundFileFormat> DescribeSoundFileHeaders(const ByteSource& file) {
+    const std::optional<WaveHeader> header = CWave::ReadWaveHeader(file);
+    if (header && BuiltInReaderTakes(header->format)) {
+        if (const std::optional<std::string> reason = UnreadableWaveReason(file)) {
+            throw WaveFileError(*reason);
+        }
+        return DescribeWave(*header);
+    }
+    return DescribeSoundFile(file);
 }
 
 }  // namespace larkspur

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "audio/sound_file_format.h"
 #include "audio/sound_file_reader.h"
@@ -22,6 +23,11 @@ class CLarkspurDoc;
 // bytes are no sound file. Throws WaveFileError (SoundFileError for a sound file the library
 // cannot read, saying what the file is and why), also leaving the document untouched. A file
 // the library decodes may hold at most maxSamples samples per channel.
+// The header is judged first: a recording too long for a table is refused before its samples
+// are allocated. A WAVE file that ends before the samples its header announces gives those it
+// holds, with a notice saying it was cut.
+bool ReadRecording(CLarkspurDoc& doc, const ByteSource& file,
+                   std::size_t maxSamples = kMaxRecordingSamples);
 bool ReadRecording(CLarkspurDoc& doc, std::span<const std::uint8_t> file,
                    std::size_t maxSamples = kMaxRecordingSamples);
 
@@ -32,6 +38,14 @@ bool TryReadRecordingFile(CLarkspurDoc& doc, const std::string& path);
 // What the bytes are as a recording: the program's own WAVE reader's view of the files it
 // takes, the library's of the others; nullopt when neither opens them.
 std::optional<SoundFileFormat> DescribeRecording(std::span<const std::uint8_t> file);
+
+// What a sound file is, from its headers alone (no sample is read), for a file of any length:
+// nullopt when it is no sound file. Throws WaveFileError (SoundFileError) when it is one that
+// cannot be read, for the reasons ReadRecording gives other than its length.
+std::optional<SoundFileFormat> DescribeSoundFileHeaders(const ByteSource& file);
+
+// The notices ReadRecording gives for a file of this format (more than one channel, cut short).
+std::vector<std::string> RecordingNotices(const SoundFileFormat& format);
 
 // The notice given when a recording of `channels` channels was read: "The recording has 8
 // channels; only the first one is used."

@@ -17,6 +17,9 @@ struct SoundFileFormat {
     int channels = 0;
     int sampleRate = 0;
     std::int64_t frames = 0;  // samples per channel
+    // Set when the file ends before the samples its header announces: how many it announces
+    // (frames are those it holds).
+    std::optional<std::int64_t> announcedFrames;
 };
 
 // The container that a file's first bytes announce ("WAVE", "RF64", "AIFF", "AIFC", "FLAC",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/header_sample_rate.h"
 #include "audio/pcm16_conversion.h"
 #include "audio/sound_file_names.h"
 
@@ -15,40 +16,46 @@ namespace larkspur {
 
 namespace {
 
-// The bytes of a whole file, seen by the library as a read-only seekable file.
-struct MemoryFile {
-    std::span<const std::uint8_t> bytes;
+// A file's bytes, seen by the library as a read-only seekable file; only what the library
+// asks for is read.
+struct LibraryFile {
+    const ByteSource& source;
     sf_count_t position = 0;
 };
 
-MemoryFile& Of(void* user) {
-    return *static_cast<MemoryFile*>(user);
+LibraryFile& Of(void* user) {
+    return *static_cast<LibraryFile*>(user);
 }
 
 sf_count_t Length(void* user) {
-    return static_cast<sf_count_t>(Of(user).bytes.size());
+    return static_cast<sf_count_t>(Of(user).source.Size());
 }
 
 sf_count_t Seek(sf_count_t offset, int whence, void* user) {
-    MemoryFile& file = Of(user);
-    const auto length = static_cast<sf_count_t>(file.bytes.size());
+    LibraryFile& file = Of(user);
+    const auto length = static_cast<sf_count_t>(file.source.Size());
     sf_count_t base = 0;
     if (whence == SEEK_CUR) base = file.position;
     if (whence == SEEK_END) base = length;
     // Offsets are clamped rather than wrapped: a hostile header cannot move outside the file.
     if (offset < -base) return -1;
-    file.position = std::min(base + offset, length);
+    file.position = offset > length - base ? length : base + offset;
     return file.position;
 }
 
 sf_count_t Read(void* destination, sf_count_t count, void* user) {
-    MemoryFile& file = Of(user);
-    const auto length = static_cast<sf_count_t>(file.bytes.size());
-    const sf_count_t available = std::max<sf_count_t>(0, length - file.position);
-    const sf_count_t taken = std::clamp<sf_count_t>(count, 0, available);
-    std::copy_n(file.bytes.data() + file.position, taken, static_cast<std::uint8_t*>(destination));
-    file.position += taken;
-    return taken;
+    LibraryFile& file = Of(user);
+    if (count <= 0) return 0;
+    const std::span out(static_cast<std::uint8_t*>(destination), static_cast<std::size_t>(count));
+    // A failing disk is a short read to the library, which then reports the file as damaged.
+    std::size_t taken = 0;
+    try {
+        taken = file.source.ReadAt(static_cast<std::uint64_t>(file.position), out);
+    } catch (const FileError&) {
+        return 0;
+    }
+    file.position += static_cast<sf_count_t>(taken);
+    return static_cast<sf_count_t>(taken);
 }
 
 sf_count_t Write(const void*, sf_count_t, void*) {
@@ -71,7 +78,7 @@ struct OpenedSound {
 
 // Opens the bytes; file must outlive the handle. The handle is null when the library refuses
 // them, with its reason in `reason`.
-OpenedSound OpenSound(MemoryFile& file, std::string& reason) {
+OpenedSound OpenSound(LibraryFile& file, std::string& reason) {
     SF_VIRTUAL_IO io{&Length, &Seek, &Read, &Write, &Tell};
     OpenedSound opened;
     opened.handle.reset(sf_open_virtual(&io, SFM_READ, &opened.info, &file));
@@ -82,7 +89,7 @@ OpenedSound OpenSound(MemoryFile& file, std::string& reason) {
 // For a WAVE file the library refuses: what its "fmt " chunk says, as the program's own WAVE
 // reader walks it (" (format tag 3, 24 bits per sample, 1 channel, 48000 Hz)"); empty when
 // it finds none.
-std::string WaveDetail(std::span<const std::uint8_t> file) {
+std::string WaveDetail(const ByteSource& file) {
     const std::optional<WaveHeader> header = CWave::ReadWaveHeader(file);
     if (!header) return {};
     const WaveFormat& format = header->format;
@@ -92,8 +99,12 @@ std::string WaveDetail(std::span<const std::uint8_t> file) {
            std::to_string(format.samplesPerSecond) + " Hz)";
 }
 
-SoundFileFormat NameOf(const SF_INFO& info, std::span<const std::uint8_t> file) {
-    return NameSoundFormat(info.format, info.channels, info.samplerate, info.frames, file);
+// The first bytes tell containers apart that the library names alike.
+constexpr std::size_t kSignatureBytes = 16;
+
+SoundFileFormat NameOf(const SF_INFO& info, const ByteSource& file) {
+    return NameSoundFormat(info.format, info.channels, info.samplerate, info.frames,
+                           LeadingBytes(file, kSignatureBytes));
 }
 
 [[noreturn]] void Refuse(const SoundFileFormat& format, const std::string& reason) {
@@ -103,21 +114,44 @@ SoundFileFormat NameOf(const SF_INFO& info, std::span<const std::uint8_t> file) 
 
 // The library's count for a stream whose length it cannot tell in advance.
 constexpr std::int64_t kUnknownLength = SF_COUNT_MAX;
+static_assert(kUnknownLength == kUnknownSoundLength);
 
 void RefuseTooLong(const SoundFileFormat& format, std::int64_t frames, std::size_t maxSamples) {
     Refuse(format, "it holds " + std::to_string(frames) + " samples per channel, more than the " +
                        std::to_string(maxSamples) + " a recording may have");
 }
 
-void CheckPlayable(const SoundFileFormat& format, std::size_t maxSamples) {
+// The library reads a rate of 0 in some containers as 1 Hz: the header says what it is.
+void CheckHeaderRate(const ByteSource& file, SoundFileFormat format) {
+    if (HeaderSampleRate(file) != 0.0) return;
+    format.sampleRate = 0;
+    Refuse(format, "its sample rate is 0 Hz");
+}
+
+void CheckPlayable(const SoundFileFormat& format, std::optional<std::size_t> maxSamples) {
     if (format.channels < 1) Refuse(format, "it has no channels");
     if (format.sampleRate < kLowestRecordingRate || format.sampleRate > kHighestRecordingRate) {
         Refuse(format, "its sample rate of " + std::to_string(format.sampleRate) +
-                           " Hz is outside 1 Hz to 768 kHz");
+                           " Hz is outside " + std::to_string(kLowestRecordingRate) + " Hz to " +
+                           std::to_string(kHighestRecordingRate / 1000) + " kHz");
     }
     if (format.frames < 0) Refuse(format, "its header gives a negative length");
-    if (format.frames != kUnknownLength && static_cast<std::uint64_t>(format.frames) > maxSamples) {
-        RefuseTooLong(format, format.frames, maxSamples);
+    if (maxSamples && format.frames != kUnknownLength &&
+        static_cast<std::uint64_t>(format.frames) > *maxSamples) {
+        RefuseTooLong(format, format.frames, *maxSamples);
+    }
+}
+
+// A file cut short is told from its header alone by seeking to the last frame it announces
+// and decoding that one frame: the file is not read through. Encodings the library cannot
+// seek in are taken at their header's word.
+void CheckLastFrame(SNDFILE* handle, const SF_INFO& info, const SoundFileFormat& format) {
+    if (!info.seekable || format.frames == 0 || format.frames == kUnknownLength) return;
+    std::vector<double> frame(static_cast<std::size_t>(format.channels));
+    const sf_count_t last = format.frames - 1;
+    if (sf_seek(handle, last, SEEK_SET) != last || sf_readf_double(handle, frame.data(), 1) != 1) {
+        Refuse(format, "it ends before the " + std::to_string(format.frames) +
+                           " samples its header announces");
     }
 }
 
@@ -142,42 +176,72 @@ std::size_t DecodeFirstChannel(SNDFILE* handle, std::size_t channels, std::size_
     return decoded;
 }
 
+// Opens a file the library may read; nullopt when the bytes are no sound file. Throws
+// SoundFileError for a sound file the library refuses, in our words where the header says why.
+std::optional<OpenedSound> OpenSoundFile(LibraryFile& library) {
+    std::string reason;
+    OpenedSound opened = OpenSound(library, reason);
+    if (opened.handle) return opened;
+    const std::vector<std::uint8_t> leading = LeadingBytes(library.source, kSignatureBytes);
+    const std::optional<std::string> container = ContainerBySignature(leading);
+    if (!container) return std::nullopt;
+    // The library gives only "SF_INFO struct incomplete" for a rate of 0.
+    if (HeaderSampleRate(library.source) == 0.0) reason = "its sample rate is 0 Hz";
+    throw SoundFileError("cannot read this " + *container + " file" + WaveDetail(library.source) +
+                         ": " + reason);
+}
+
 }  // namespace
 
-std::optional<SoundFileFormat> ProbeSoundFile(std::span<const std::uint8_t> file) {
-    MemoryFile memory{file};
+std::optional<SoundFileFormat> ProbeSoundFile(const ByteSource& file) {
+    LibraryFile library{file};
     std::string reason;
-    OpenedSound opened = OpenSound(memory, reason);
+    OpenedSound opened = OpenSound(library, reason);
     if (!opened.handle) return std::nullopt;
     return NameOf(opened.info, file);
 }
 
+std::optional<SoundFileFormat> ProbeSoundFile(std::span<const std::uint8_t> file) {
+    return ProbeSoundFile(MemorySource(file));
+}
+
+std::optional<SoundFileFormat> DescribeSoundFile(const ByteSource& file) {
+    LibraryFile library{file};
+    std::optional<OpenedSound> opened = OpenSoundFile(library);
+    if (!opened) return std::nullopt;
+    SoundFileFormat format = NameOf(opened->info, file);
+    CheckHeaderRate(file, format);
+    CheckPlayable(format, std::nullopt);
+    CheckLastFrame(opened->handle.get(), opened->info, format);
+    return format;
+}
+
 std::optional<DecodedSound> DecodeSoundFile(std::span<const std::uint8_t> file,
                                             std::size_t maxSamples) {
-    MemoryFile memory{file};
-    std::string reason;
-    OpenedSound opened = OpenSound(memory, reason);
-    if (!opened.handle) {
-        const std::optional<std::string> container = ContainerBySignature(file);
-        if (!container) return std::nullopt;
-        throw SoundFileError("cannot read this " + *container + " file" + WaveDetail(file) + ": " +
-                             reason);
-    }
+    return DecodeSoundFile(MemorySource(file), maxSamples);
+}
 
+std::optional<DecodedSound> DecodeSoundFile(const ByteSource& file, std::size_t maxSamples,
+                                            const SoundFileJudge& judge) {
+    LibraryFile library{file};
+    std::optional<OpenedSound> opened = OpenSoundFile(library);
+    if (!opened) return std::nullopt;
     DecodedSound sound;
-    sound.format = NameOf(opened.info, file);
+    sound.format = NameOf(opened->info, file);
+    CheckHeaderRate(file, sound.format);
     CheckPlayable(sound.format, maxSamples);
-    sf_command(opened.handle.get(), SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+    if (judge) judge(sound.format);
+    sf_command(opened->handle.get(), SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
     try {
         const bool lengthKnown = sound.format.frames != kUnknownLength;
         const std::size_t limit =
             lengthKnown ? static_cast<std::size_t>(sound.format.frames) : maxSamples + 1;
         sound.samples.Resize(0);
-        const std::size_t decoded =
-            DecodeFirstChannel(opened.handle.get(), static_cast<std::size_t>(sound.format.channels),
-                               limit, sound.samples);
-        if (sf_error(opened.handle.get()) != SF_ERR_NO_ERROR) {
-            Refuse(sound.format, sf_strerror(opened.handle.get()));
+        const std::size_t decoded = DecodeFirstChannel(
+            opened->handle.get(), static_cast<std::size_t>(sound.format.channels), limit,
+            sound.samples);
+        if (sf_error(opened->handle.get()) != SF_ERR_NO_ERROR) {
+            Refuse(sound.format, sf_strerror(opened->handle.get()));
         }
         if (!lengthKnown) {
             if (decoded > maxSamples) {

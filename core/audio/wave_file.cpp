@@ -32,8 +32,13 @@ std::uint32_t Little32(const std::uint8_t* p) {
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-bool TagAt(std::span<const std::uint8_t> file, std::uint64_t at, const char* tag) {
-    return at + 4 <= file.size() && std::memcmp(file.data() + at, tag, 4) == 0;
+bool TagIs(const std::uint8_t* bytes, const char* tag) {
+    return std::memcmp(bytes, tag, 4) == 0;
+}
+
+bool TagAt(const ByteSource& file, std::uint64_t at, const char* tag) {
+    std::array<std::uint8_t, 4> bytes{};
+    return file.ReadAt(at, bytes) == bytes.size() && TagIs(bytes.data(), tag);
 }
 
 WaveFormat DecodeFormat(const std::array<std::uint8_t, kFormatBytesKept>& raw) {
@@ -68,15 +73,32 @@ std::size_t StoredSampleBytes(const WaveFormat& format) {
     return 2;
 }
 
-// A sample the file does not hold (its "data" size claims more than is there) is silence in
-// every encoding; a 16-bit word cut by the end of the file keeps its low byte.
-std::int16_t DecodeSample(const WaveFormat& format, std::span<const std::uint8_t> file,
-                          std::uint64_t at) {
-    if (at >= file.size()) return 0;
-    auto byte = [&](std::uint64_t i) -> std::uint8_t { return i < file.size() ? file[i] : 0; };
-    if (format.formatTag == kWaveFormatMuLaw) return MuLawToLinear(byte(at));
-    if (format.bitsPerSample == 8) return static_cast<std::int16_t>((byte(at) - 128) * 256);
-    return static_cast<std::int16_t>(byte(at) | (byte(at + 1) << 8));
+// One sample of the frame that starts at `frame`; a 16-bit word is little-endian.
+std::int16_t DecodeSample(const WaveFormat& format, const std::uint8_t* frame) {
+    if (format.formatTag == kWaveFormatMuLaw) return MuLawToLinear(frame[0]);
+    if (format.bitsPerSample == 8) return static_cast<std::int16_t>((frame[0] - 128) * 256);
+    return static_cast<std::int16_t>(frame[0] | (frame[1] << 8));
+}
+
+// Decodes the first channel of `count` frames from the first sample byte on, a block of frames
+// at a time, so no more of the file is held than one block (of at most 256 KiB, or one frame
+// of 65535 channels).
+void DecodeFrames(const WaveHeader& header, const ByteSource& file, std::size_t frameBytes,
+                  std::span<std::int16_t> out) {
+    constexpr std::size_t kBlockBytes = 256 * 1024;
+    const std::size_t framesPerBlock = std::max<std::size_t>(1, kBlockBytes / frameBytes);
+    std::vector<std::uint8_t> block(framesPerBlock * frameBytes);
+    for (std::size_t done = 0; done < out.size();) {
+        const std::size_t frames = std::min(framesPerBlock, out.size() - done);
+        const std::span<std::uint8_t> bytes(block.data(), frames * frameBytes);
+        const std::size_t got = file.ReadAt(header.dataOffset + done * frameBytes, bytes);
+        // The count was taken from the file's length: a file that shrinks meanwhile is cut.
+        if (got < bytes.size()) std::fill(bytes.begin() + got, bytes.end(), std::uint8_t{0});
+        for (std::size_t i = 0; i < frames; ++i) {
+            out[done + i] = DecodeSample(header.format, block.data() + i * frameBytes);
+        }
+        done += frames;
+    }
 }
 
 bool RateInRange(std::uint32_t rate) {
@@ -103,33 +125,41 @@ bool BuiltInReaderTakes(const WaveFormat& format) {
     return format.channels != 0 && format.samplesPerSecond != 0;
 }
 
-std::optional<WaveHeader> CWave::ReadWaveHeader(std::span<const std::uint8_t> file) {
-    if (!TagAt(file, 0, "RIFF") && !TagAt(file, 8, "WAVE")) return std::nullopt;
+std::optional<WaveHeader> CWave::ReadWaveHeader(const ByteSource& file) {
+    if (!TagAt(file, 0, "RIFF") || !TagAt(file, 8, "WAVE")) return std::nullopt;
 
     std::array<std::uint8_t, kFormatBytesKept> raw{};
     bool haveFormat = false;
-    const std::uint64_t length = file.size();
+    const std::uint64_t length = file.Size();
     // 64-bit positions: a chunk size near 4 GiB cannot wrap the walk back to an earlier chunk.
     std::uint64_t position = 12;
+    std::array<std::uint8_t, kChunkHeaderBytes> chunk{};
     while (position < length && length - position >= kChunkHeaderBytes) {
-        const std::uint32_t size = Little32(file.data() + position + 4);
+        if (file.ReadAt(position, chunk) < chunk.size()) break;
+        const std::uint32_t size = Little32(chunk.data() + 4);
         const std::uint64_t body = position + kChunkHeaderBytes;
-        if (TagAt(file, position, "fmt ")) {
-            const std::size_t count = static_cast<std::size_t>(
-                std::min<std::uint64_t>({size, kFormatBytesKept, length - body}));
-            std::copy_n(file.data() + body, count, raw.begin());
+        if (TagIs(chunk.data(), "fmt ")) {
+            raw.fill(0);
+            const std::size_t wanted = std::min<std::size_t>(size, kFormatBytesKept);
+            const std::size_t count = file.ReadAt(body, std::span(raw.data(), wanted));
             haveFormat = count >= kFormatBytesNeeded;
-        } else if (TagAt(file, position, "data")) {
+        } else if (TagIs(chunk.data(), "data")) {
             if (!haveFormat) return std::nullopt;
             WaveHeader header;
             header.format = DecodeFormat(raw);
-            header.dataByteCount = std::min(static_cast<double>(size), static_cast<double>(length));
+            header.announcedDataBytes = size;
+            header.dataByteCount =
+                static_cast<double>(std::min<std::uint64_t>(size, length - body));
             header.dataOffset = body;
             return header;
         }
         position = body + size;
     }
     return std::nullopt;
+}
+
+std::optional<WaveHeader> CWave::ReadWaveHeader(std::span<const std::uint8_t> file) {
+    return ReadWaveHeader(MemorySource(file));
 }
 
 std::vector<std::uint8_t> CWave::WriteWave(std::span<const std::int16_t> samples,
@@ -179,7 +209,16 @@ std::size_t WaveSamplesToWrite(double sampleCount, std::size_t bufferSamples) {
     return count;
 }
 
+std::string UnsupportedRateText(long long rate) {
+    return "unsupported sample rate " + std::to_string(rate) + " Hz (a recording may have " +
+           std::to_string(kMinimumWaveRate) + " Hz to " + std::to_string(kMaximumWaveRate) + " Hz)";
+}
+
 std::optional<std::string> UnreadableWaveReason(std::span<const std::uint8_t> file) {
+    return UnreadableWaveReason(MemorySource(file));
+}
+
+std::optional<std::string> UnreadableWaveReason(const ByteSource& file) {
     if (!TagAt(file, 0, "RIFF") || !TagAt(file, 8, "WAVE")) return std::nullopt;
     const std::optional<WaveHeader> header = CWave::ReadWaveHeader(file);
     if (!header) {
@@ -196,20 +235,19 @@ std::optional<std::string> UnreadableWaveReason(std::span<const std::uint8_t> fi
     }
     if (format.channels == 0) return std::string("unsupported WAVE encoding: 0 channels");
     if (!RateInRange(format.samplesPerSecond)) {
-        return "unsupported sample rate " + std::to_string(format.samplesPerSecond) +
-               " Hz (a recording may have 1 Hz to 768000 Hz)";
+        return UnsupportedRateText(format.samplesPerSecond);
     }
     return std::nullopt;
 }
 
-bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file) {
+bool ReadAudioFile(CLarkspurDoc& doc, const ByteSource& file) {
     const std::optional<WaveHeader> header = CWave::ReadWaveHeader(file);
     if (!header || !BuiltInReaderTakes(header->format)) return false;
     const WaveFormat& format = header->format;
 
-    const std::size_t sampleBytes = StoredSampleBytes(format);
-    const std::size_t frameBytes = sampleBytes * format.channels;
+    const std::size_t frameBytes = StoredSampleBytes(format) * format.channels;
     const double count = header->dataByteCount / static_cast<double>(frameBytes);
+    // Judged from the header alone, before anything is allocated.
     const RecordingTiming timing =
         TimeRecording(count, static_cast<double>(format.samplesPerSecond));
 
@@ -221,17 +259,23 @@ bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file) {
         throw WaveFileError("not enough memory for the recording's " + std::to_string(total) +
                             " samples");
     }
-    std::int16_t* out = samples.data();
-    for (std::size_t i = 0; i < total; ++i) {
-        out[i] = DecodeSample(format, file, header->dataOffset + i * frameBytes);
-    }
+    DecodeFrames(*header, file, frameBytes, std::span(samples.data(), total));
     InstallRecording(doc, std::move(samples), timing);
     return true;
 }
 
+bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file) {
+    return ReadAudioFile(doc, MemorySource(file));
+}
+
+std::string CutFileNotice(std::int64_t held, std::int64_t announced) {
+    return "The file ends after " + std::to_string(held) + " of the " + std::to_string(announced) +
+           " samples its header announces; the samples it holds are "
+           "read.";
+}
+
 bool TryReadWaveFile(CLarkspurDoc& doc, const std::string& path) {
-    const std::string bytes = ReadWholeFile(path);
-    return ReadAudioFile(doc, FileBytes(bytes));
+    return ReadAudioFile(doc, FileSource(path));
 }
 
 std::vector<std::uint8_t> WaveFileBytes(const CChannels& channel) {

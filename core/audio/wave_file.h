@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "audio/byte_source.h"
 #include "document/whole_file.h"
 
 namespace larkspur {
@@ -22,8 +23,9 @@ inline constexpr std::uint16_t kWaveFormatMuLaw = 7;
 inline constexpr std::uint16_t kWaveFormatExtensible = 0xFFFE;
 inline constexpr std::size_t kWaveHeaderBytes = 44;
 // The sample rates a recording may have: a header claiming more is damaged or hostile (the
-// analyses size their frames by the rate).
-inline constexpr std::uint32_t kMinimumWaveRate = 1;
+// analyses size their frames by the rate), and below 100 Hz a 10 ms column of the table
+// fitted to the recording would hold no sample (a few bytes would make a huge table).
+inline constexpr std::uint32_t kMinimumWaveRate = 100;
 inline constexpr std::uint32_t kMaximumWaveRate = 768000;
 
 // A recording that cannot be read or a channel that cannot be written as WAVE (too large to
@@ -47,16 +49,22 @@ struct WaveFormat {
 
 struct WaveHeader {
     WaveFormat format;
-    double dataByteCount = 0;      // the "data" size, limited to the file length
-    std::uint64_t dataOffset = 0;  // file offset of the first sample byte
+    double dataByteCount = 0;              // the "data" size, limited to the bytes the file holds
+    std::uint64_t dataOffset = 0;          // file offset of the first sample byte
+    std::uint32_t announcedDataBytes = 0;  // the "data" size its header gives
+
+    // The file ends before the samples its header announces.
+    bool Cut() const { return dataByteCount < static_cast<double>(announcedDataBytes); }
 };
 
 class CWave {
   public:
-    // Walks the chunks of a whole file's bytes. Declines (nullopt) a file whose first tag is not
-    // "RIFF" and whose form tag is not "WAVE" either, one without a "data" chunk, one whose
-    // "data" comes before any "fmt " chunk, and one whose latest "fmt " chunk holds fewer than
-    // 16 bytes. Chunks follow each other without pad bytes after odd sizes.
+    // Walks the chunks of a file, reading only chunk headers and the "fmt " chunk. Declines
+    // (nullopt) a file whose first tag is not "RIFF" or whose form tag is not "WAVE" (RF64,
+    // big-endian RIFX and the rest are the sound-file library's), one without a "data" chunk,
+    // one whose "data" comes before any "fmt " chunk, and one whose latest "fmt " chunk holds
+    // fewer than 16 bytes. Chunks follow each other without pad bytes after odd sizes.
+    static std::optional<WaveHeader> ReadWaveHeader(const ByteSource& file);
     static std::optional<WaveHeader> ReadWaveHeader(std::span<const std::uint8_t> file);
 
     // The bytes of a complete 16-bit mono PCM file: the 44-byte header and the samples.
@@ -76,18 +84,29 @@ bool BuiltInReaderTakes(const WaveFormat& format);
 // file's 32-bit sizes.
 std::size_t WaveSamplesToWrite(double sampleCount, std::size_t bufferSamples);
 
-// Reads a whole file's bytes as a recording into doc.recordingChannel and fits the table of
+// Reads a file as a recording into doc.recordingChannel and fits the table of
 // doc.currentChannel to it (rate, length at whole 10 ms, 10 ms columns); sets audioLoaded and
 // marks the document modified. Returns false and leaves the document untouched when the bytes
 // are not a WAVE file this reader takes (PCM 8 or 16 bits, µ-law; the first channel only);
 // ReadRecording (audio/recording_reader.h) hands every other sound file to the sound-file
-// library.
-// Throws WaveFileError, also leaving the document untouched, when the samples cannot be held.
+// library. A file that ends before the samples its "data" size announces gives the samples it
+// holds. The header is judged before the samples are read or their memory allocated.
+// Throws WaveFileError, also leaving the document untouched, when the recording cannot be a
+// table (its rate or length) or its samples cannot be held.
+bool ReadAudioFile(CLarkspurDoc& doc, const ByteSource& file);
 bool ReadAudioFile(CLarkspurDoc& doc, std::span<const std::uint8_t> file);
+
+// The notice given for a file cut short: "The file ends after 478 of the 978 samples its header
+// announces; the samples it holds are read."
+std::string CutFileNotice(std::int64_t held, std::int64_t announced);
+
+// "unsupported sample rate 50 Hz (a recording may have 100 Hz to 768000 Hz)".
+std::string UnsupportedRateText(long long rate);
 
 // Why bytes that are a RIFF WAVE file (both tags in place) are not a recording ReadAudioFile
 // reads: an unsupported encoding, a sample rate outside kMinimumWaveRate..kMaximumWaveRate, or a
 // broken chunk layout. nullopt when the bytes are readable or are not a RIFF WAVE file at all.
+std::optional<std::string> UnreadableWaveReason(const ByteSource& file);
 std::optional<std::string> UnreadableWaveReason(std::span<const std::uint8_t> file);
 
 // The bytes of a file held in a string (as ReadWholeFile returns them), for ReadAudioFile.

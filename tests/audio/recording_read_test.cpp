@@ -144,28 +144,79 @@ INSTANTIATE_TEST_SUITE_P(
                   8000},
         ExactCase{"Rf64TwentyFourBit",
                   Rf64File(FormatPayload(1, 1, 48000, 24), Samples24(kTwentyFourBit)),
-                  kTwentyFourBitAs16, 48000}),
+                  kTwentyFourBitAs16, 48000},
+        // The widths the built-in reader takes in a WAVE file: an RF64 file's sizes are in its
+        // "ds64" chunk, which only the library reads.
+        ExactCase{"Rf64SixteenBit",
+                  Rf64File(FormatPayload(1, 1, 8000, 16), test::Samples16({100, -200, 300})),
+                  {100, -200, 300},
+                  8000},
+        ExactCase{"Rf64EightBit",
+                  Rf64File(FormatPayload(1, 1, 8000, 8), Bytes{0, 128, 255}),
+                  {-32768, 0, 32512},
+                  8000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Which reader takes a file -------------------------------------------------------------
 
-TEST(ReadRecordingTest, SixteenBitAndEightBitWaveStillFollowTheBuiltInReadersRules) {
-    // The "data" chunk claims 1000 bytes of a 52-byte file: the built-in reader counts 26
-    // samples and reads the missing ones as silence (a general reader would stop at 4).
+TEST(ReadRecordingTest, ACutWaveFileGivesTheSamplesItHoldsAndSaysItWasCut) {
+    // The "data" chunk claims 1000 bytes (500 samples) of a 52-byte file that holds 4 of them.
     CLarkspurDoc doc;
+    SilentInteraction ui;
+    doc.SetUserInteraction(&ui);
     ASSERT_TRUE(ReadRecording(
         doc, RiffFile({Chunk("fmt ", FormatPayload(1, 1, 11025, 16)),
                        Chunk("data", test::Samples16({100, -200, 300, -400}), 1000)})));
-    std::vector<std::int16_t> expected(26, 0);
-    expected[0] = 100, expected[1] = -200, expected[2] = 300, expected[3] = -400;
-    EXPECT_EQ(Recording(doc), expected);
+    EXPECT_EQ(Recording(doc), (std::vector<std::int16_t>{100, -200, 300, -400}));
+    EXPECT_EQ(doc.recordingChannel.sampleCount, 4.0);
+    EXPECT_EQ(ui.notices, std::vector<std::string>{"The file ends after 4 of the 500 samples its "
+                                                   "header announces; the samples it holds are "
+                                                   "read."});
 
-    // A RIFF file of another form tag is walked for its chunks only by the built-in reader.
-    CLarkspurDoc eightBit;
-    ASSERT_TRUE(ReadRecording(eightBit, RiffFile({Chunk("fmt ", FormatPayload(1, 1, 8000, 8)),
-                                                  Chunk("data", {0, 128, 255})},
-                                                 "RIFF", "AVI ")));
-    EXPECT_EQ(Recording(eightBit), (std::vector<std::int16_t>{-32768, 0, 32512}));
+    // A whole file gets no such notice.
+    CLarkspurDoc whole;
+    SilentInteraction quiet;
+    whole.SetUserInteraction(&quiet);
+    ASSERT_TRUE(ReadRecording(whole, RiffFile({Chunk("fmt ", FormatPayload(1, 1, 11025, 16)),
+                                               Chunk("data", test::Samples16({1, 2}))})));
+    EXPECT_TRUE(quiet.notices.empty());
+}
+
+TEST(ReadRecordingTest, RatesBelowOneSamplePerColumnAreRefusedBeforeAnythingIsAllocated) {
+    // 8000 samples at 1 Hz would be a table of 800000 columns from 16 KB; at 99 Hz a 10 ms
+    // column holds no sample. 100 Hz is the lowest rate read.
+    for (std::uint32_t rate : {1u, 99u}) {
+        for (std::uint16_t bits : {std::uint16_t{16}, std::uint16_t{24}}) {
+            SCOPED_TRACE(std::to_string(rate) + " Hz, " + std::to_string(bits) + " bits");
+            const Bytes file = RiffFile({Chunk("fmt ", FormatPayload(1, 1, rate, bits)),
+                                         Chunk("data", Bytes(bits / 8 * 8000, 0))});
+            CLarkspurDoc doc;
+            try {
+                ReadRecording(doc, file);
+                ADD_FAILURE() << "read";
+            } catch (const WaveFileError& e) {
+                const std::string said = e.what();
+                const std::string range = bits == 16 ? " (a recording may have 100 Hz to 768000 Hz)"
+                                                     : " is outside 100 Hz to 768 kHz";
+                EXPECT_NE(said.find(std::to_string(rate) + " Hz" + range), std::string::npos)
+                    << said;
+            }
+            EXPECT_FALSE(doc.audioLoaded);
+            EXPECT_EQ(doc.recordingChannel.sampleCount, 0.0);
+        }
+    }
+    CLarkspurDoc lowest;
+    ASSERT_TRUE(ReadRecording(lowest, RiffFile({Chunk("fmt ", FormatPayload(1, 1, 100, 16)),
+                                                Chunk("data", Bytes(16000, 0))})));
+    EXPECT_EQ(lowest.currentChannel.columnCount, 8000);
+}
+
+TEST(ReadRecordingTest, ARiffFileOfAnotherFormIsNoRecording) {
+    CLarkspurDoc doc;
+    EXPECT_FALSE(ReadRecording(
+        doc, RiffFile({Chunk("fmt ", FormatPayload(1, 1, 8000, 8)), Chunk("data", {0, 128, 255})},
+                      "RIFF", "AVI ")));
+    EXPECT_FALSE(doc.audioLoaded);
 }
 
 TEST(ReadRecordingTest, AFileOfSeveralChannelsGetsOneNoticeWhicheverReaderTakesIt) {
@@ -280,7 +331,7 @@ TEST(SoundFileErrorTest, HeadersThatLieAreRefusedWithTheirReason) {
     ExpectRefused(RiffFile({Chunk("fmt ", FormatPayload(1, 1, 10000000, 24)),
                             Chunk("data", Samples24({1, 2, 3}))}),
                   "cannot read this WAVE file (24-bit PCM, 1 channel, 10000000 Hz): ",
-                  "its sample rate of 10000000 Hz is outside 1 Hz to 768 kHz");
+                  "its sample rate of 10000000 Hz is outside 100 Hz to 768 kHz");
 
     // Float samples of 24 bits do not exist: the library's own words, after what the "fmt "
     // chunk says.

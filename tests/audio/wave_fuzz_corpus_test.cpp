@@ -50,19 +50,21 @@ TEST(WaveFuzzCorpusTest, EveryInputIsReadOrDeclinedConsistently) {
     EXPECT_GE(read, 5);
 }
 
-TEST(WaveFuzzCorpusTest, OneSamplePerSecondGivesALongTableFromFewBytes) {
-    // 4 GiB of claimed data limited to the file's 48 bytes, at 1 Hz: 48 s of table
-    // holding 4 real samples.
+TEST(WaveFuzzCorpusTest, OneSamplePerSecondIsRefusedRatherThanMadeALongTable) {
+    // 4 GiB of claimed data in a 48-byte file, at 1 Hz: no table is made of 4 samples.
     const test::Bytes bytes = test::ReadFileBytes(
         std::string(LARKSPUR_TEST_DATA) + "/fuzz/fuzz_wave_reader/edge_rate_one_huge_data.wav");
     ASSERT_EQ(bytes.size(), 48u);
     CLarkspurDoc doc;
-    ASSERT_TRUE(ReadAudioFile(doc, bytes));
-    EXPECT_EQ(doc.recordingChannel.sampleCount, 48.0);
-    EXPECT_EQ(doc.currentChannel.fileLengthMs, 48000.0);
-    EXPECT_EQ(doc.currentChannel.columnCount, 4800);
-    EXPECT_EQ(doc.recordingChannel.samples.data()[1], 256);
-    EXPECT_EQ(doc.recordingChannel.samples.data()[47], 0);
+    try {
+        ReadAudioFile(doc, bytes);
+        ADD_FAILURE() << "read at 1 Hz";
+    } catch (const WaveFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("unsupported sample rate 1 Hz"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(doc.audioLoaded);
+    EXPECT_EQ(doc.currentChannel.columnCount, 20);
 }
 
 TEST(WaveFuzzCorpusTest, EveryInputIsReadAsARecordingDeclinedOrRefusedConsistently) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
 
@@ -116,63 +117,40 @@ TEST_P(AcceptedFileTest, ReadsTheSamples) {
 
 const Bytes kPcm16Format = Chunk("fmt ", FormatPayload(1, 1, 11025, 16));
 
-INSTANTIATE_TEST_SUITE_P(Chunks, AcceptedFileTest,
-                         ::testing::Values(
-                             AcceptedCase{"OddSizedChunkBeforeDataHasNoPadByte",
-                                          RiffFile({kPcm16Format, Chunk("LIST", {'a', 'b', 'c'}),
-                                                    Chunk("data", kFourSamples)}),
-                                          {100, -200, 300, -400}},
-                             AcceptedCase{"OddSizedChunkBeforeFormat",
-                                          RiffFile({Chunk("junk", {1, 2, 3, 4, 5}), kPcm16Format,
-                                                    Chunk("data", kFourSamples)}),
-                                          {100, -200, 300, -400}},
-                             AcceptedCase{"RiffWithAnotherFormTagIsStillWalked",
-                                          RiffFile({kPcm16Format, Chunk("data", kFourSamples)},
-                                                   "RIFF", "AVI "),
-                                          {100, -200, 300, -400}},
-                             AcceptedCase{"WaveWithoutRiffIsStillWalked",
-                                          RiffFile({kPcm16Format, Chunk("data", kFourSamples)},
-                                                   "RIFX", "WAVE"),
-                                          {100, -200, 300, -400}},
-                             AcceptedCase{
-                                 "ExtensibleSizedPcmFormatKeepsItsFirstFields",
-                                 RiffFile({Chunk("fmt ", FormatPayload(1, 1, 11025, 16, 40)),
-                                           Chunk("data", kFourSamples)}),
-                                 {100, -200, 300, -400}},
-                             // 52-byte file; the data chunk claims 1000 bytes, limited to 52: 26
-                             // samples of which the file holds the first 4.
-                             AcceptedCase{"TruncatedDataReadsMissingSamplesAsZero",
-                                          RiffFile({kPcm16Format,
-                                                    Chunk("data", kFourSamples, 1000)}),
-                                          [] {
-                                              std::vector<std::int16_t> v(26, 0);
-                                              v[0] = 100, v[1] = -200, v[2] = 300, v[3] = -400;
-                                              return v;
-                                          }()},
-                             // Missing samples are silence also where a zero byte would not be:
-                             // 8-bit PCM and
-                             // µ-law. The 8-bit file holds 2 of the 46 samples its length allows,
-                             // the µ-law file 1 of 47.
-                             AcceptedCase{"TruncatedEightBitDataReadsMissingSamplesAsSilence",
-                                          RiffFile({Chunk("fmt ", FormatPayload(1, 1, 8000, 8)),
-                                                    Chunk("data", {0, 255}, 4000)}),
-                                          [] {
-                                              std::vector<std::int16_t> v(46, 0);
-                                              v[0] = -32768, v[1] = 32512;
-                                              return v;
-                                          }()},
-                             AcceptedCase{"TruncatedMuLawDataReadsMissingSamplesAsSilence",
-                                          RiffFile({Chunk("fmt ", FormatPayload(7, 1, 8000, 8, 18)),
-                                                    Chunk("data", {0x80}, 4000)}),
-                                          [] {
-                                              std::vector<std::int16_t> v(47, 0);
-                                              v[0] = 32124;
-                                              return v;
-                                          }()},
-                             AcceptedCase{"EmptyDataGivesAnEmptyRecording",
-                                          RiffFile({kPcm16Format, Chunk("data", {})}),
-                                          {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Chunks, AcceptedFileTest,
+    ::testing::Values(
+        AcceptedCase{
+            "OddSizedChunkBeforeDataHasNoPadByte",
+            RiffFile({kPcm16Format, Chunk("LIST", {'a', 'b', 'c'}), Chunk("data", kFourSamples)}),
+            {100, -200, 300, -400}},
+        AcceptedCase{
+            "OddSizedChunkBeforeFormat",
+            RiffFile({Chunk("junk", {1, 2, 3, 4, 5}), kPcm16Format, Chunk("data", kFourSamples)}),
+            {100, -200, 300, -400}},
+        AcceptedCase{"ExtensibleSizedPcmFormatKeepsItsFirstFields",
+                     RiffFile({Chunk("fmt ", FormatPayload(1, 1, 11025, 16, 40)),
+                               Chunk("data", kFourSamples)}),
+                     {100, -200, 300, -400}},
+        // 52-byte file; the data chunk claims 1000 bytes of which the
+        // file holds the first 8: its 4 samples are read, nothing is
+        // made up for the rest.
+        AcceptedCase{"TruncatedDataReadsTheSamplesTheFileHolds",
+                     RiffFile({kPcm16Format, Chunk("data", kFourSamples, 1000)}),
+                     {100, -200, 300, -400}},
+        // Also where a zero byte would not be silence: 8-bit PCM and
+        // µ-law.
+        AcceptedCase{
+            "TruncatedEightBitDataReadsTheSamplesTheFileHolds",
+            RiffFile({Chunk("fmt ", FormatPayload(1, 1, 8000, 8)), Chunk("data", {0, 255}, 4000)}),
+            {-32768, 32512}},
+        AcceptedCase{"TruncatedMuLawDataReadsTheSamplesTheFileHolds",
+                     RiffFile({Chunk("fmt ", FormatPayload(7, 1, 8000, 8, 18)),
+                               Chunk("data", {0x80}, 4000)}),
+                     {32124}},
+        AcceptedCase{
+            "EmptyDataGivesAnEmptyRecording", RiffFile({kPcm16Format, Chunk("data", {})}), {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct DeclinedCase {
     const char* name;
@@ -204,6 +182,15 @@ INSTANTIATE_TEST_SUITE_P(
             Values(
                 DeclinedCase{"NeitherRiffNorWave",
                              RiffFile({kPcm16Format, Chunk("data", kFourSamples)}, "RIFX", "AVI ")},
+                // Both tags must be in place: another form tag is another kind of file, and
+                // RF64 (sizes in its "ds64" chunk) and big-endian RIFX are the sound-file
+                // library's.
+                DeclinedCase{"RiffWithAnotherFormTag",
+                             RiffFile({kPcm16Format, Chunk("data", kFourSamples)}, "RIFF", "AVI ")},
+                DeclinedCase{"BigEndianRifx",
+                             RiffFile({kPcm16Format, Chunk("data", kFourSamples)}, "RIFX", "WAVE")},
+                DeclinedCase{"Rf64", RiffFile({kPcm16Format, Chunk("data", kFourSamples)}, "RF64",
+                                              "WAVE")},
                 DeclinedCase{"DataBeforeFormat",
                              RiffFile({Chunk("data", kFourSamples), kPcm16Format})},
                 DeclinedCase{"FormatShorterThanSixteenBytes",
@@ -268,11 +255,12 @@ TEST(ReadWaveHeaderTest, ReportsTheFormatAndWhereTheSamplesStart) {
     EXPECT_EQ(file[header->dataOffset], 1);
 }
 
-TEST(ReadWaveHeaderTest, DataSizeIsLimitedByTheWholeFileLength) {
+TEST(ReadWaveHeaderTest, DataSizeIsLimitedByTheBytesAfterTheDataHeader) {
     const Bytes file = RiffFile({kPcm16Format, Chunk("data", {1, 2}, 0xFFFFFFFFu)});
     const auto header = CWave::ReadWaveHeader(file);
     ASSERT_TRUE(header);
-    EXPECT_EQ(header->dataByteCount, static_cast<double>(file.size()));
+    EXPECT_EQ(header->dataByteCount, 2.0);
+    EXPECT_EQ(header->dataOffset + 2, file.size());
 }
 
 TEST(ReadAudioFileTest, StereoMuLawAndEightBitCountFramesOfOneByteSamples) {
@@ -302,6 +290,54 @@ TEST(ReadAudioFileTest, TableRowCountFollowsTheShownParameters) {
     doc.currentChannel.rowCount = 5;
     ASSERT_TRUE(TryReadWaveFile(doc, AudioFixture("pcm16_stereo.wav")));
     EXPECT_EQ(doc.currentChannel.rowCount, 30);
+}
+
+TEST(TryReadWaveFileTest, ALongFileIsReadWholeBlockByBlock) {
+    // Far longer than one read of the file, behind an odd-sized chunk so no block starts on a
+    // round offset; mono blocks are smaller than a read, stereo ones larger.
+    constexpr std::uint32_t kFrames = 300007;
+    for (std::uint16_t channels : {std::uint16_t{1}, std::uint16_t{2}}) {
+        SCOPED_TRACE(channels);
+        std::vector<std::int16_t> interleaved;
+        std::vector<std::int16_t> first;
+        for (std::uint32_t i = 0; i < kFrames; ++i) {
+            first.push_back(static_cast<std::int16_t>(i * 7919u));
+            for (std::uint32_t c = 0; c < channels; ++c) {
+                interleaved.push_back(static_cast<std::int16_t>(i * 7919u + c * 1000u));
+            }
+        }
+        test::TempFolder folder;
+        const std::string path =
+            folder.Write("long.wav", RiffFile({Chunk("LIST", {'a', 'b', 'c'}),
+                                               Chunk("fmt ", FormatPayload(1, channels, 44100, 16)),
+                                               Chunk("data", Samples16(interleaved))}));
+        CLarkspurDoc doc;
+        ASSERT_TRUE(TryReadWaveFile(doc, path));
+        EXPECT_EQ(Recording(doc), first);
+    }
+}
+
+// The most memory the process has held at once, in KiB.
+long PeakKilobytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(ReadAudioFileTest, FramesOfManyChannelsAreReadWithoutAHugeBuffer) {
+    // Three frames of 65535 channels: the first channel counts up, the others are 0x5A5A.
+    constexpr std::uint16_t kChannels = 65535;
+    std::vector<std::int16_t> interleaved(3 * std::size_t{kChannels}, 0x5A5A);
+    for (std::size_t frame = 0; frame < 3; ++frame) {
+        interleaved[frame * kChannels] = static_cast<std::int16_t>(frame + 1);
+    }
+    const Bytes file = RiffFile({Chunk("fmt ", FormatPayload(1, kChannels, 8000, 16)),
+                                 Chunk("data", Samples16(interleaved))});
+    const long before = PeakKilobytes();
+    CLarkspurDoc doc;
+    ASSERT_TRUE(ReadAudioFile(doc, file));
+    EXPECT_EQ(Recording(doc), (std::vector<std::int16_t>{1, 2, 3}));
+    EXPECT_LT(PeakKilobytes() - before, 64 * 1024);
 }
 
 TEST(TryReadWaveFileTest, MissingFileRaisesFileOpenError) {

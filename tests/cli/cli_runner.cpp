@@ -1,6 +1,7 @@
 #include "cli_runner.h"
 
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,14 +71,15 @@ RunningCli::~RunningCli() {
 
 CliResult RunningCli::Wait() {
     int status = 0;
+    struct rusage usage {};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds_);
     for (;;) {
-        const pid_t done = ::waitpid(pid_, &status, timeoutSeconds_ > 0 ? WNOHANG : 0);
+        const pid_t done = ::wait4(pid_, &status, timeoutSeconds_ > 0 ? WNOHANG : 0, &usage);
         if (done == pid_) break;
         if (std::chrono::steady_clock::now() > deadline) {
             timedOut_ = true;
             ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status, 0);
+            ::wait4(pid_, &status, 0, &usage);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -88,6 +90,7 @@ CliResult RunningCli::Wait() {
     signal_ = WIFSIGNALED(status) && !timedOut_ ? WTERMSIG(status) : 0;
     result.out = Slurp(capture_ + "/stdout");
     result.err = Slurp(capture_ + "/stderr");
+    result.peakKilobytes = usage.ru_maxrss;
     return result;
 }
 

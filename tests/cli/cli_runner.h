@@ -10,6 +10,7 @@ struct CliResult {
     int exitCode = -1;
     std::string out;
     std::string err;
+    long peakKilobytes = 0;  // the most memory the process held at once (its peak resident size)
 };
 
 CliResult RunCli(const std::vector<std::string>& args);

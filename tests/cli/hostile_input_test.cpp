@@ -83,7 +83,7 @@ class HostileInputTest : public ::testing::Test {
 };
 
 TEST_F(HostileInputTest, SampleRatesOutsideTheSaneRangeAreRefusedWithTheirReason) {
-    for (std::uint32_t rate : {0u, 768001u, 2147483648u, 4294967295u}) {
+    for (std::uint32_t rate : {0u, 1u, 99u, 768001u, 2147483648u, 4294967295u}) {
         const std::string wave = Make("rate.wav", WaveFile(1, 1, rate, 16, 22000));
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"info", wave},
@@ -92,15 +92,16 @@ TEST_F(HostileInputTest, SampleRatesOutsideTheSaneRangeAreRefusedWithTheirReason
               {"edit", wave, "-o", File("e.kpf"), "--wav", File("e.wav")}}) {
             const CliResult result = RunCli(args, {.timeoutSeconds = 60});
             EXPECT_EQ(result.exitCode, 1) << rate << " " << args[0] << ": " << result.err;
-            // Out of range for the built-in reader, the sound-file library refuses a rate of 0.
+            // Out of range for the built-in reader; a rate of 0 it leaves to the sound-file
+            // library, whose refusal is said in our words.
             const std::string reason =
-                rate == 0 ? std::string(" 0 Hz")
+                rate == 0 ? std::string("its sample rate is 0 Hz")
                           : "unsupported sample rate " + std::to_string(rate) + " Hz";
             EXPECT_NE(result.err.find(reason), std::string::npos) << result.err;
         }
     }
     // The edges of the range are read.
-    for (std::uint32_t rate : {1u, 768000u}) {
+    for (std::uint32_t rate : {100u, 768000u}) {
         const CliResult result = RunCli({"info", Make("edge.wav", WaveFile(1, 1, rate, 16, 200))});
         EXPECT_EQ(result.exitCode, 0) << rate << ": " << result.err;
         EXPECT_NE(result.out.find("sample_rate: " + std::to_string(rate)), std::string::npos);
