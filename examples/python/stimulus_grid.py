@@ -117,14 +117,12 @@ def write_manifest(out_dir, blocks):
 
 
 def remove_temporaries(out_dir):
-    """Removes the temporary files that stopped workers left in out_dir; returns how many."""
-    removed = 0
+    """Removes the temporary files that stopped workers (or an earlier run killed outright)
+    left in out_dir."""
     for entry in os.scandir(out_dir):
         if TEMPORARY_NAME.fullmatch(entry.name) and entry.is_file(follow_symlinks=False):
             with contextlib.suppress(FileNotFoundError):
                 os.unlink(entry.path)
-                removed += 1
-    return removed
 
 
 def batch_size(count, workers, tasks_per_worker=2, smallest=50):
@@ -163,7 +161,8 @@ def local_cluster(workers):
     port (the usual 8787 may belong to another cluster, which cost a warning). The workers
     are started ignoring SIGINT, SIGTERM and SIGHUP: a Ctrl-C (or a signal to the process
     group) reaches them too, and only this process is to handle it, by closing the cluster,
-    which stops them (at last with SIGKILL). Their warnings are not shown: a failed stimulus
+    which stops them (at last with SIGKILL); a signal while the cluster starts is therefore
+    ignored. Their warnings are not shown: a failed stimulus
     is reported once, by this process, not in a warning from every try of its task."""
     environ = {k: v for k, v in dask.config.get("distributed.nanny.pre-spawn-environ").items()
                if k != "MALLOC_TRIM_THRESHOLD_"}
