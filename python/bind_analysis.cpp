@@ -13,6 +13,7 @@
 #include "analysis/pitch_track.h"
 #include "analysis/spectrogram.h"
 #include "analysis/tracing.h"
+#include "arguments.h"
 #include "bindings.h"
 #include "clamp_warnings.h"
 #include "document_handle.h"
@@ -35,11 +36,13 @@ struct AnalysisInput {
     SignalView signal;
     Settings settings;
     int intervalMs = 10;
+    int tableColumns = 0;  // the columns of the table the times refer to; 0 for none
     std::string name = "signal";
 };
 
-std::optional<std::string> PathText(const OptionalPath& path) {
-    return path ? std::optional<std::string>(path->string()) : std::nullopt;
+std::optional<std::string> ConfigText(const OptionalPath& config) {
+    if (!config) return std::nullopt;
+    return PathArgument(*config, "config");
 }
 
 std::optional<int> PitchMethodCode(const std::optional<std::string>& method) {
@@ -57,17 +60,19 @@ std::unique_ptr<AnalysisInput> ReadInput(const py::object& signal, std::optional
                                          std::optional<int> intervalMs) {
     auto input = std::make_unique<AnalysisInput>();
     const std::optional<int> method = PitchMethodCode(pitchMethod);
+    const std::optional<std::string> settings = ConfigText(config);
     if (py::isinstance<py::str>(signal) || py::hasattr(signal, "__fspath__")) {
-        const auto path = signal.cast<std::filesystem::path>().string();
+        const auto path = PathArgument(signal.cast<std::filesystem::path>(), "signal");
         input->name = path;
         py::gil_scoped_release release;
-        input->source.batch = Guarded([&] { return cli::OpenDocument(path, PathText(config)); });
+        input->source.batch = Guarded([&] { return cli::OpenDocument(path, settings); });
         CLarkspurDoc& doc = input->source.doc();
         if (!doc.audioLoaded) Guarded([&] { cli::SynthesizeTable(doc, path); });
         const CChannels& channel = doc.audioLoaded ? doc.recordingChannel : doc.currentChannel;
         input->signal = SignalView::Of(channel);
         input->intervalMs = channel.intervalMs;
         input->settings = doc.settings;
+        input->tableColumns = doc.table.ColumnCount();
     } else {
         if (!rate || !(*rate > 0)) throw ModuleError("an array signal needs its rate above 0 Hz");
         const Samples array = signal.cast<Samples>();
@@ -77,16 +82,21 @@ std::unique_ptr<AnalysisInput> ReadInput(const py::object& signal, std::optional
         input->signal.held = input->samples.size();
         input->signal.sampleCount = static_cast<double>(input->samples.size());
         input->signal.sampleRate = *rate;
-        if (table) {
-            input->settings = table->doc().settings;
-            input->intervalMs = table->doc().currentChannel.intervalMs;
-        } else {
-            input->source.batch = Guarded([&] { return cli::NewDocument(PathText(config)); });
+        if (!table) {
+            input->source.batch = Guarded([&] { return cli::NewDocument(settings); });
             input->settings = input->source.doc().settings;
             input->intervalMs = input->source.doc().currentChannel.intervalMs;
+            input->tableColumns = input->source.doc().table.ColumnCount();
         }
     }
-    if (table) input->settings = table->doc().settings;
+    if (table) {
+        // The table gives its settings and columns, and an array its interval (a file keeps
+        // its own), read in the table's turn.
+        const TableTurn turn(table->turns);
+        input->settings = table->doc().settings;
+        input->tableColumns = table->doc().table.ColumnCount();
+        if (!input->source.batch.doc) input->intervalMs = table->doc().currentChannel.intervalMs;
+    }
     if (intervalMs) input->intervalMs = *intervalMs;
     cli::ApplyPitchMethod(method, input->settings);
     if (input->signal.sampleRate <= 0) throw ModuleError(input->name + ": the sample rate is 0");
@@ -194,8 +204,11 @@ py::tuple SpectrumOf(const AnalysisInput& input, std::optional<double> timeMs,
         start = ComparisonStartSample(input.signal.sampleCount, columnCount, *column);
     } else {
         const double ms = timeMs.value_or(0);
-        if (!(ms >= 0) || ms > lengthMs)
-            throw ModuleError(input.name + ": the time is past the end of the signal");
+        if (!(ms >= 0)) throw ModuleError("time_ms must be 0 or more, not " + NumberText(ms));
+        if (ms > lengthMs) {
+            throw ModuleError(input.name + ": time_ms " + NumberText(ms) +
+                              " is past the end of the signal (" + NumberText(lengthMs) + " ms)");
+        }
         start = ms * input.signal.sampleRate / 1000;
     }
     const ComparisonOptions options = ComparisonOptionsFrom(input.settings);
@@ -230,9 +243,10 @@ DocumentHandle Trace(const std::filesystem::path& recording, int width, int heig
         throw ModuleError("width must be below " + std::to_string(kMaximumTraceWidth));
     if (static_cast<long long>(width) * height > 25'000'000)
         throw ModuleError("width x height must be at most 25000000");
-    const std::string path = recording.string();
+    const std::string path = PathArgument(recording, "recording");
+    const std::optional<std::string> settings = ConfigText(config);
     py::gil_scoped_release release;
-    DocumentHandle handle{Guarded([&] { return cli::OpenDocument(path, PathText(config)); })};
+    DocumentHandle handle{Guarded([&] { return cli::OpenDocument(path, settings); })};
     CLarkspurDoc& doc = handle.doc();
     cli::ApplyPitchMethod(method, doc.settings);
     if (!doc.audioLoaded) throw ModuleError(path + ": is not a WAVE recording");
@@ -308,10 +322,7 @@ void BindAnalysis(py::module_& m) {
            const OptionalPath& c, std::optional<double> timeMs, std::optional<int> column,
            int points) {
             auto input = ReadInput(s, r, t, c, std::nullopt, std::nullopt);
-            const int columns =
-                t ? t->doc().table.ColumnCount()
-                  : (input->source.batch.doc ? input->source.doc().table.ColumnCount() : 0);
-            return SpectrumOf(*input, timeMs, column, columns, points);
+            return SpectrumOf(*input, timeMs, column, input->tableColumns, points);
         },
         signal, rate, table, config, py::arg("time_ms") = py::none(),
         py::arg("column") = py::none(), py::arg("points") = 1000,

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "arguments.h"
 #include "audio/wave_file.h"
 #include "bindings.h"
 #include "document_handle.h"
@@ -36,6 +37,7 @@ py::tuple ChannelSamples(const CChannels& channel) {
 // exactPitch, when given, holds for this synthesis only; otherwise the table's configuration
 // decides.
 py::tuple Synthesize(DocumentHandle& handle, std::optional<bool> exactPitch) {
+    const TableTurn turn(handle.turns);
     {
         py::gil_scoped_release release;
         std::int32_t& setting = handle.doc().settings.exactPitchPeriods;
@@ -53,30 +55,27 @@ py::tuple Synthesize(DocumentHandle& handle, std::optional<bool> exactPitch) {
 }
 
 py::tuple ReadWave(const std::filesystem::path& path) {
+    const std::string file = PathArgument(path, "path");
     DocumentHandle handle;
     {
         py::gil_scoped_release release;
-        handle.batch = Guarded([&] { return cli::OpenDocument(path.string(), std::nullopt); });
+        handle.batch = Guarded([&] { return cli::OpenDocument(file, std::nullopt); });
     }
-    if (!handle.doc().audioLoaded) throw ModuleError(path.string() + ": is not a WAVE recording");
+    if (!handle.doc().audioLoaded) throw ModuleError(file + ": is not a WAVE recording");
     return ChannelSamples(handle.doc().recordingChannel);
 }
 
-void WriteWaveFile(
-    const std::filesystem::path& path,
-    const py::array_t<std::int16_t, py::array::c_style | py::array::forcecast>& samples,
-    double rate) {
-    if (samples.ndim() != 1) throw ModuleError("samples must be a one-dimensional array");
+void WriteWaveFile(const std::filesystem::path& path, const py::object& samples, double rate) {
+    const std::string file = PathArgument(path, "path");
+    const std::vector<std::int16_t> whole = SamplesOf(samples);
     if (!(rate > 0)) throw ModuleError("the sample rate must be above 0 Hz");
     CChannels channel;
-    Guarded([&] {
-        channel.samples.Resize(static_cast<std::size_t>(samples.size()) * sizeof(std::int16_t));
-    });
-    std::copy_n(samples.data(), samples.size(), channel.samples.data());
-    channel.sampleCount = static_cast<double>(samples.size());
+    Guarded([&] { channel.samples.Resize(whole.size() * sizeof(std::int16_t)); });
+    std::copy(whole.begin(), whole.end(), channel.samples.data());
+    channel.sampleCount = static_cast<double>(whole.size());
     channel.sampleRate = rate;
     py::gil_scoped_release release;
-    Guarded([&] { WriteWave(channel, path.string()); });
+    Guarded([&] { WriteWave(channel, file); });
 }
 
 }  // namespace
@@ -92,7 +91,11 @@ void BindSound(py::module_& m) {
           "Reads a WAVE recording (PCM 8 or 16 bits, mu-law; the first channel): (samples as "
           "numpy int16, rate in Hz).");
     m.def("write_wave", &WriteWaveFile, py::arg("path"), py::arg("samples"), py::arg("rate"),
-          "Writes samples as a 16-bit mono PCM WAVE file at the rate truncated to whole Hz.");
+          "Writes samples (any one-dimensional array of numbers) as a 16-bit mono PCM WAVE "
+          "file at the rate truncated to whole Hz. Fractional samples are rounded to the "
+          "nearest whole number; a sample outside -32768..32767, or NaN, is refused with "
+          "larkspur.Error (never wrapped or clipped: clip or scale the samples first) and "
+          "nothing is written.");
 }
 
 }  // namespace larkspur::python

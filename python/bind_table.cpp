@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "arguments.h"
 #include "bindings.h"
 #include "clamp_warnings.h"
 #include "document_handle.h"
@@ -29,16 +30,17 @@ namespace {
 
 using OptionalPath = std::optional<std::filesystem::path>;
 
-std::optional<std::string> PathText(const OptionalPath& path) {
-    if (!path) return std::nullopt;
-    return path->string();
+std::optional<std::string> ConfigText(const OptionalPath& config) {
+    if (!config) return std::nullopt;
+    return PathArgument(*config, "config");
 }
 
 DocumentHandle ReadTable(const std::filesystem::path& path, const OptionalPath& config) {
+    const std::string file = PathArgument(path, "path");
+    const std::optional<std::string> settings = ConfigText(config);
     DocumentHandle handle = [&] {
         py::gil_scoped_release release;
-        return Guarded(
-            [&] { return DocumentHandle{cli::OpenDocument(path.string(), PathText(config))}; });
+        return Guarded([&] { return DocumentHandle{cli::OpenDocument(file, settings)}; });
     }();
     WarnClamps(handle);
     return handle;
@@ -63,7 +65,7 @@ void SetGeometry(DocumentHandle& handle, std::optional<int> lengthMs,
 
 DocumentHandle NewTable(std::optional<int> columns, std::optional<int> intervalMs,
                         const OptionalPath& config) {
-    DocumentHandle handle{Guarded([&] { return cli::NewDocument(PathText(config)); })};
+    DocumentHandle handle{Guarded([&] { return cli::NewDocument(ConfigText(config)); })};
     if (columns && *columns <= 0) throw ModuleError("columns must be 1 or more");
     if (columns || intervalMs) {
         const int interval = intervalMs.value_or(handle.doc().currentChannel.intervalMs);
@@ -83,9 +85,10 @@ DocumentHandle NewTable(std::optional<int> columns, std::optional<int> intervalM
 
 void WriteTable(DocumentHandle& handle, const std::filesystem::path& path,
                 std::optional<bool> allParameters) {
+    const std::string file = PathArgument(path, "path");
     const bool all = allParameters.value_or(handle.doc().saveAllParameters);
     py::gil_scoped_release release;
-    Guarded([&] { cli::SaveTable(handle.doc(), path.string(), all); });
+    Guarded([&] { cli::SaveTable(handle.doc(), file, all); });
 }
 
 py::array_t<double> RowValues(const DocumentHandle& handle, const std::string& symbol) {
@@ -99,20 +102,22 @@ py::array_t<double> RowValues(const DocumentHandle& handle, const std::string& s
 
 // Every value is forced into its cell's limits as a typed value is (a ClampWarning says so);
 // one undo step for the row.
-void SetRowValues(DocumentHandle& handle, const std::string& symbol,
-                  const py::array_t<double, py::array::forcecast>& values) {
+// The values are converted before the table's turn is taken (a caller's __array__ may read
+// the table).
+void SetRowValues(DocumentHandle& handle, const std::string& symbol, const py::object& values) {
     const int row = RowOf(symbol);
+    const RowInput input = RowInputOf(symbol, values);
+    const TableTurn turn(handle.turns);
     CLarkspurDoc& doc = handle.doc();
     const int columns = doc.table.ColumnCount();
-    if (values.ndim() > 1 || (values.ndim() == 1 && values.shape(0) != columns)) {
+    if (!input.scalar && input.values.shape(0) != columns) {
         throw ModuleError("a row of " + symbol + " needs " + std::to_string(columns) +
                           " values (one per column) or one value for all");
     }
-    const bool scalar = values.ndim() == 0;
-    const double* data = values.data();
+    const double* data = input.values.data();
     for (int c = 0; c < columns; ++c) {
         const Cell& cell = doc.table.At(c, row);
-        const double value = scalar ? data[0] : data[c];
+        const double value = input.scalar ? data[0] : data[c];
         doc.table.SetCellValue(c, row, ForceIntoCellLimits(value, cell, row, doc.clamps));
     }
     doc.modified = true;
@@ -181,25 +186,22 @@ void SetMethod(DocumentHandle& handle, const std::string& method) {
     Guarded([&] { ApplyParametersSelection(handle.doc(), values); });
 }
 
+// The place is read before the table's turn is taken (an index may be Python code).
 void AddTime(DocumentHandle& handle, int ms, const py::object& at) {
+    const AddTimePlace place = AddTimePlaceOf(at);
+    const TableTurn turn(handle.turns);
+    const int interval = handle.doc().currentChannel.intervalMs;
+    if (ms < interval) {
+        throw ModuleError("ms must be at least the interval (" + std::to_string(interval) +
+                          " ms) to add a column, not " + std::to_string(ms));
+    }
     SelectionState selection;
-    AddPosition position = AddPosition::SelectedColumn;
-    if (py::isinstance<py::str>(at)) {
-        const auto where = at.cast<std::string>();
-        if (where == "begin") {
-            position = AddPosition::Beginning;
-        } else if (where == "end") {
-            position = AddPosition::End;
-        } else {
-            throw ModuleError("at is \"begin\", \"end\" or a column, not '" + where + "'");
-        }
-    } else {
-        const int column = at.cast<int>();
-        CheckColumn(handle.doc(), column);
-        OnColumnSelected(selection, column);
+    if (place.position == AddPosition::SelectedColumn) {
+        CheckColumn(handle.doc(), place.column);
+        OnColumnSelected(selection, static_cast<int>(place.column));
     }
     py::gil_scoped_release release;
-    RaiseRefusal(Guarded([&] { return AddColumn(handle.doc(), selection, ms, position); }));
+    RaiseRefusal(Guarded([&] { return AddColumn(handle.doc(), selection, ms, place.position); }));
 }
 
 template <typename Command>
@@ -210,15 +212,142 @@ void OnSelection(DocumentHandle& handle, const std::string& symbol, std::optiona
     Guarded([&] { command(handle.doc(), selection); });
 }
 
+int Columns(const DocumentHandle& h) {
+    return h.doc().table.ColumnCount();
+}
+
+int IntervalMs(const DocumentHandle& h) {
+    return h.doc().currentChannel.intervalMs;
+}
+
+void SetIntervalMs(DocumentHandle& h, int ms) {
+    SetGeometry(h, std::nullopt, ms);
+}
+
+double LengthMs(const DocumentHandle& h) {
+    return h.doc().currentChannel.fileLengthMs;
+}
+
+void SetLengthMs(DocumentHandle& h, int ms) {
+    SetGeometry(h, ms, std::nullopt);
+}
+
+double SampleRate(const DocumentHandle& h) {
+    return h.doc().currentChannel.sampleRate;
+}
+
+std::string Method(const DocumentHandle& h) {
+    return h.doc().currentChannel.cascadeParallel ? "cascade-parallel" : "parallel";
+}
+
+std::vector<std::string> Symbols(const DocumentHandle& h) {
+    std::vector<std::string> symbols;
+    for (const ParameterInfo& p : h.doc().currentChannel.parameters) symbols.push_back(p.symbol);
+    return symbols;
+}
+
+std::vector<std::string> ShownSymbols(const DocumentHandle& h) {
+    std::vector<std::string> symbols;
+    for (const ParameterInfo& p : h.doc().currentChannel.parameters) {
+        if (p.shown) symbols.push_back(p.symbol);
+    }
+    return symbols;
+}
+
+py::dict Parameter(const DocumentHandle& h, const std::string& symbol) {
+    return RecordDict(Record(h, symbol));
+}
+
+void SetCell(DocumentHandle& h, const std::string& symbol, int column, const std::string& text) {
+    const int row = RowOf(symbol);
+    CheckColumn(h.doc(), column);
+    Guarded([&] { ApplyTypedEdit(h.doc(), column, row, text, NumberFormat{}); });
+    WarnClamps(h);
+}
+
+void Anchor(DocumentHandle& h, const std::string& s, std::optional<int> a, std::optional<int> b) {
+    OnSelection(h, s, a, b,
+                [](CLarkspurDoc& d, SelectionState& sel) { AddAnchorsToSelection(d, sel); });
+}
+
+void Unanchor(DocumentHandle& h, const std::string& s, std::optional<int> a, std::optional<int> b) {
+    OnSelection(h, s, a, b,
+                [](CLarkspurDoc& d, SelectionState& sel) { RemoveAnchorsFromSelection(d, sel); });
+}
+
+void UnanchorAll(DocumentHandle& h) {
+    Guarded([&] { RemoveAllAnchors(h.doc()); });
+}
+
+void Interpolate(DocumentHandle& h, const std::string& s, std::optional<int> a,
+                 std::optional<int> b) {
+    OnSelection(h, s, a, b,
+                [](CLarkspurDoc& d, SelectionState& sel) { InterpolateSelection(d, sel); });
+}
+
+void InterpolateAll(DocumentHandle& h) {
+    py::gil_scoped_release release;
+    Guarded([&] { InterpolateAllCommand(h.doc()); });
+}
+
+void Add(DocumentHandle& h, const std::string& s, int amount, std::optional<int> a,
+         std::optional<int> b) {
+    OnSelection(h, s, a, b,
+                [amount](CLarkspurDoc& d, SelectionState& sel) { AddSubtract(d, sel, amount); });
+    WarnClamps(h);
+}
+
+void SetDefaults(DocumentHandle& h, const std::string& s, std::optional<int> a,
+                 std::optional<int> b) {
+    OnSelection(h, s, a, b,
+                [](CLarkspurDoc& d, SelectionState& sel) { SetToDefaultValues(d, sel); });
+}
+
+void RemoveColumnAt(DocumentHandle& h, int column) {
+    CheckColumn(h.doc(), column);
+    SelectionState selection;
+    OnColumnSelected(selection, column);
+    RaiseRefusal(Guarded([&] { return RemoveColumn(h.doc(), selection); }));
+}
+
+void Show(DocumentHandle& h, const std::vector<std::string>& symbols) {
+    SetShown(h, symbols, true);
+}
+
+void Hide(DocumentHandle& h, const std::vector<std::string>& symbols) {
+    SetShown(h, symbols, false);
+}
+
+bool HasUndo(const DocumentHandle& h) {
+    return CanUndo(h.doc());
+}
+
+bool HasRedo(const DocumentHandle& h) {
+    return CanRedo(h.doc());
+}
+
+void UndoStep(DocumentHandle& h) {
+    if (!CanUndo(h.doc())) throw ModuleError("there is nothing to undo here");
+    Guarded([&] { Undo(h.doc()); });
+}
+
+void RedoStep(DocumentHandle& h) {
+    if (!CanRedo(h.doc())) throw ModuleError("there is nothing to redo here");
+    Guarded([&] { Redo(h.doc()); });
+}
+
 }  // namespace
 
+// Every method and property takes the table's turn (InTurn, or inside those that convert
+// Python arguments first), so that calls from several threads on one table run one by one.
 void BindTable(py::module_& m) {
     const auto sym = py::arg("symbol");
     const auto first = py::arg("first") = py::none();
     const auto last = py::arg("last") = py::none();
     py::class_<DocumentHandle>(m, "Table",
                                "A parameter table: 48 parameter rows by time columns, opened, "
-                               "edited, saved and synthesized as the desktop program does.")
+                               "edited, saved and synthesized as the desktop program does. "
+                               "Calls on one table from several threads take turns.")
         .def_static("read", &ReadTable, py::arg("path"), py::arg("config") = py::none(),
                     "Opens a .kpf parameter file (either form) or a WAVE recording, with the "
                     "factory settings or those of a configuration file.")
@@ -226,156 +355,57 @@ void BindTable(py::module_& m) {
                     py::arg("interval_ms") = py::none(), py::arg("config") = py::none(),
                     "A new table of default values; columns and interval_ms change the factory "
                     "(or configuration) geometry as the File Options dialog does.")
-        .def("write", &WriteTable, py::arg("path"), py::arg("all_parameters") = py::none(),
+        .def("write", InTurn(&WriteTable), py::arg("path"), py::arg("all_parameters") = py::none(),
              "Saves the table as a .kpf file: all parameters or only the shown ones (default: "
              "the table's own form).")
-        .def_property_readonly("columns",
-                               [](const DocumentHandle& h) { return h.doc().table.ColumnCount(); })
-        .def_property(
-            "interval_ms",
-            [](const DocumentHandle& h) { return h.doc().currentChannel.intervalMs; },
-            [](DocumentHandle& h, int ms) { SetGeometry(h, std::nullopt, ms); },
-            "Milliseconds per column; setting it re-grids the table as File Options does.")
-        .def_property(
-            "length_ms",
-            [](const DocumentHandle& h) { return h.doc().currentChannel.fileLengthMs; },
-            [](DocumentHandle& h, int ms) { SetGeometry(h, ms, std::nullopt); },
-            "The table's length; set, it is rounded down to a multiple of the interval.")
-        .def_property_readonly(
-            "sample_rate",
-            [](const DocumentHandle& h) { return h.doc().currentChannel.sampleRate; })
-        .def_property(
-            "method",
-            [](const DocumentHandle& h) {
-                return h.doc().currentChannel.cascadeParallel ? "cascade-parallel" : "parallel";
-            },
-            &SetMethod, "\"cascade-parallel\" or \"parallel\".")
-        .def_property_readonly(
-            "symbols",
-            [](const DocumentHandle& h) {
-                std::vector<std::string> symbols;
-                for (const ParameterInfo& p : h.doc().currentChannel.parameters)
-                    symbols.push_back(p.symbol);
-                return symbols;
-            },
-            "The 48 parameter symbols in row order.")
-        .def_property_readonly(
-            "shown_symbols",
-            [](const DocumentHandle& h) {
-                std::vector<std::string> symbols;
-                for (const ParameterInfo& p : h.doc().currentChannel.parameters) {
-                    if (p.shown) symbols.push_back(p.symbol);
-                }
-                return symbols;
-            },
-            "The symbols of the shown rows.")
-        .def(
-            "parameter",
-            [](const DocumentHandle& h, const std::string& s) { return RecordDict(Record(h, s)); },
-            sym,
-            "The record of a parameter: symbol, description, default, minimum, maximum, shown.")
-        .def("__getitem__", &RowValues, sym, "A copy of the row's values, one per column.")
+        .def_property_readonly("columns", InTurn(&Columns))
+        .def_property("interval_ms", InTurn(&IntervalMs), InTurn(&SetIntervalMs),
+                      "Milliseconds per column; setting it re-grids the table as File Options "
+                      "does.")
+        .def_property("length_ms", InTurn(&LengthMs), InTurn(&SetLengthMs),
+                      "The table's length; set, it is rounded down to a multiple of the "
+                      "interval.")
+        .def_property_readonly("sample_rate", InTurn(&SampleRate))
+        .def_property("method", InTurn(&Method), InTurn(&SetMethod),
+                      "\"cascade-parallel\" or \"parallel\".")
+        .def_property_readonly("symbols", InTurn(&Symbols),
+                               "The 48 parameter symbols in row order.")
+        .def_property_readonly("shown_symbols", InTurn(&ShownSymbols),
+                               "The symbols of the shown rows.")
+        .def("parameter", InTurn(&Parameter), sym,
+             "The record of a parameter: symbol, description, default, minimum, maximum, shown.")
+        .def("__getitem__", InTurn(&RowValues), sym, "A copy of the row's values, one per column.")
         .def("__setitem__", &SetRowValues, sym, py::arg("values"),
-             "Writes the row (one value per column, or one for all), each value forced into its "
-             "cell's limits; one undo step.")
-        .def(
-            "set",
-            [](DocumentHandle& h, const std::string& s, int column, const std::string& text) {
-                const int row = RowOf(s);
-                CheckColumn(h.doc(), column);
-                Guarded([&] { ApplyTypedEdit(h.doc(), column, row, text, NumberFormat{}); });
-                WarnClamps(h);
-            },
-            sym, py::arg("column"), py::arg("text"),
-            "Types text into a cell, as the table view reads it (\",\" groups digits), with "
-            "automatic anchoring and interpolation when they are on.")
-        .def("anchors", &RowAnchors, sym, "The row's anchor flags, one per column.")
-        .def(
-            "anchor",
-            [](DocumentHandle& h, const std::string& s, std::optional<int> a,
-               std::optional<int> b) {
-                OnSelection(h, s, a, b, [](CLarkspurDoc& d, SelectionState& sel) {
-                    AddAnchorsToSelection(d, sel);
-                });
-            },
-            sym, first, last, "Anchors the row, or its columns first..last.")
-        .def(
-            "unanchor",
-            [](DocumentHandle& h, const std::string& s, std::optional<int> a,
-               std::optional<int> b) {
-                OnSelection(h, s, a, b, [](CLarkspurDoc& d, SelectionState& sel) {
-                    RemoveAnchorsFromSelection(d, sel);
-                });
-            },
-            sym, first, last, "Removes the anchors of the row, or of its columns first..last.")
-        .def("unanchor_all", [](DocumentHandle& h) { Guarded([&] { RemoveAllAnchors(h.doc()); }); })
-        .def(
-            "interpolate",
-            [](DocumentHandle& h, const std::string& s, std::optional<int> a,
-               std::optional<int> b) {
-                OnSelection(h, s, a, b, [](CLarkspurDoc& d, SelectionState& sel) {
-                    InterpolateSelection(d, sel);
-                });
-            },
-            sym, first, last,
-            "Interpolates the row (or its columns first..last) between its anchors.")
-        .def(
-            "interpolate_all",
-            [](DocumentHandle& h) {
-                py::gil_scoped_release release;
-                Guarded([&] { InterpolateAllCommand(h.doc()); });
-            },
-            "Interpolates every row between its anchors.")
-        .def(
-            "add",
-            [](DocumentHandle& h, const std::string& s, int amount, std::optional<int> a,
-               std::optional<int> b) {
-                OnSelection(h, s, a, b, [amount](CLarkspurDoc& d, SelectionState& sel) {
-                    AddSubtract(d, sel, amount);
-                });
-                WarnClamps(h);
-            },
-            sym, py::arg("amount"), first, last,
-            "Adds amount (negative: subtracts) to the row or to columns first..last.")
-        .def(
-            "set_defaults",
-            [](DocumentHandle& h, const std::string& s, std::optional<int> a,
-               std::optional<int> b) {
-                OnSelection(h, s, a, b, [](CLarkspurDoc& d, SelectionState& sel) {
-                    SetToDefaultValues(d, sel);
-                });
-            },
-            sym, first, last, "Sets the row (or columns first..last) to the parameter's default.")
+             "Writes the row (one value per column, or one for all: a number, a list or any "
+             "numpy array), each value forced into its cell's limits; NaN and None are "
+             "refused. One undo step.")
+        .def("set", InTurn(&SetCell), sym, py::arg("column"), py::arg("text"),
+             "Types text into a cell, as the table view reads it (\",\" groups digits), with "
+             "automatic anchoring and interpolation when they are on.")
+        .def("anchors", InTurn(&RowAnchors), sym, "The row's anchor flags, one per column.")
+        .def("anchor", InTurn(&Anchor), sym, first, last,
+             "Anchors the row, or its columns first..last.")
+        .def("unanchor", InTurn(&Unanchor), sym, first, last,
+             "Removes the anchors of the row, or of its columns first..last.")
+        .def("unanchor_all", InTurn(&UnanchorAll))
+        .def("interpolate", InTurn(&Interpolate), sym, first, last,
+             "Interpolates the row (or its columns first..last) between its anchors.")
+        .def("interpolate_all", InTurn(&InterpolateAll),
+             "Interpolates every row between its anchors.")
+        .def("add", InTurn(&Add), sym, py::arg("amount"), first, last,
+             "Adds amount (negative: subtracts) to the row or to columns first..last.")
+        .def("set_defaults", InTurn(&SetDefaults), sym, first, last,
+             "Sets the row (or columns first..last) to the parameter's default.")
         .def("add_time", &AddTime, py::arg("ms"), py::arg("at") = "end",
-             "Adds ms of columns at \"begin\", \"end\" or before a column.")
-        .def(
-            "remove_column",
-            [](DocumentHandle& h, int column) {
-                CheckColumn(h.doc(), column);
-                SelectionState selection;
-                OnColumnSelected(selection, column);
-                RaiseRefusal(Guarded([&] { return RemoveColumn(h.doc(), selection); }));
-            },
-            py::arg("column"))
-        .def(
-            "show",
-            [](DocumentHandle& h, const std::vector<std::string>& s) { SetShown(h, s, true); },
-            py::arg("symbols"), "Shows the rows of the symbols.")
-        .def(
-            "hide",
-            [](DocumentHandle& h, const std::vector<std::string>& s) { SetShown(h, s, false); },
-            py::arg("symbols"), "Hides the rows of the symbols.")
-        .def_property_readonly("can_undo", [](const DocumentHandle& h) { return CanUndo(h.doc()); })
-        .def_property_readonly("can_redo", [](const DocumentHandle& h) { return CanRedo(h.doc()); })
-        .def("undo",
-             [](DocumentHandle& h) {
-                 if (!CanUndo(h.doc())) throw ModuleError("there is nothing to undo here");
-                 Guarded([&] { Undo(h.doc()); });
-             })
-        .def("redo", [](DocumentHandle& h) {
-            if (!CanRedo(h.doc())) throw ModuleError("there is nothing to redo here");
-            Guarded([&] { Redo(h.doc()); });
-        });
+             "Adds ms of columns (at least one interval) at \"begin\", \"end\" or before a "
+             "column.")
+        .def("remove_column", InTurn(&RemoveColumnAt), py::arg("column"))
+        .def("show", InTurn(&Show), py::arg("symbols"), "Shows the rows of the symbols.")
+        .def("hide", InTurn(&Hide), py::arg("symbols"), "Hides the rows of the symbols.")
+        .def_property_readonly("can_undo", InTurn(&HasUndo))
+        .def_property_readonly("can_redo", InTurn(&HasRedo))
+        .def("undo", InTurn(&UndoStep))
+        .def("redo", InTurn(&RedoStep));
 }
 
 }  // namespace larkspur::python

@@ -10,7 +10,7 @@ int RowOf(const std::string& symbol) {
     return row;
 }
 
-void CheckColumn(const CLarkspurDoc& doc, int column) {
+void CheckColumn(const CLarkspurDoc& doc, long long column) {
     if (column < 0 || column >= doc.table.ColumnCount()) {
         throw ModuleError("column " + std::to_string(column) + " is outside the table (" +
                           std::to_string(doc.table.ColumnCount()) + " columns)");

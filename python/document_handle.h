@@ -5,9 +5,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "batch_document.h"
 #include "common/outcome.h"
+#include "table_turn.h"
 
 namespace larkspur::python {
 
@@ -18,9 +20,14 @@ class ModuleError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// One document with its table built, as larkspur-cli opens it.
+// One document with its table built, as larkspur-cli opens it, and the lock its calls take
+// turns on.
 struct DocumentHandle {
+    DocumentHandle() = default;
+    explicit DocumentHandle(cli::BatchDocument opened) : batch(std::move(opened)) {}
+
     cli::BatchDocument batch;
+    TurnLock turns;
     CLarkspurDoc& doc() { return *batch.doc; }
     const CLarkspurDoc& doc() const { return *batch.doc; }
 };
@@ -29,7 +36,7 @@ struct DocumentHandle {
 int RowOf(const std::string& symbol);
 
 // ModuleError unless column is inside the document's table.
-void CheckColumn(const CLarkspurDoc& doc, int column);
+void CheckColumn(const CLarkspurDoc& doc, long long column);
 
 // A refused command raises ModuleError with the message the user would have been shown.
 inline void RaiseRefusal(const Outcome& outcome) {

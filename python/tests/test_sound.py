@@ -52,3 +52,22 @@ def test_write_wave_takes_any_integer_array_and_refuses_bad_input(tmp_path):
         larkspur.write_wave(tmp_path / "x.wav", np.zeros((2, 3), np.int16), 8000)
     with pytest.raises(larkspur.Error, match="No such file or directory"):
         larkspur.write_wave(tmp_path / "missing" / "x.wav", samples, 8000)
+
+
+@pytest.mark.parametrize("samples, message", [
+    (np.array([0.0, 40000.7, 1.0]), r"samples\[1\] is 40000.7, outside the 16-bit range"),
+    (np.array([70000, 1], dtype=np.int32), r"samples\[0\] is 70000, outside the 16-bit range"),
+    (np.array([5, -32768.6]), r"samples\[1\] is -32768.6, outside the 16-bit range"),
+    (np.array([1.0, np.nan]), r"samples\[1\] is NaN or None"),
+    ([0, None], r"samples\[1\] is NaN or None"),
+], ids=["float above", "int32 above", "float below", "NaN", "None"])
+def test_write_wave_refuses_samples_outside_16_bits(tmp_path, samples, message):
+    with pytest.raises(larkspur.Error, match="^" + message):
+        larkspur.write_wave(tmp_path / "x.wav", samples, 8000)
+    assert list(tmp_path.iterdir()) == []
+
+
+def test_write_wave_rounds_fractions_and_keeps_the_extremes(tmp_path):
+    larkspur.write_wave(tmp_path / "x.wav", [0.4, 0.6, -0.6, 32767.4, -32768.4, True], 8000)
+    samples, _ = larkspur.read_wave(tmp_path / "x.wav")
+    np.testing.assert_array_equal(samples, [0, 1, -1, 32767, -32768, 1])

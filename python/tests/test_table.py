@@ -56,6 +56,28 @@ def test_row_written_from_numpy_is_clamped_to_the_limits():
     np.testing.assert_array_equal(table["f1"], np.clip(wanted, 200, 1300))
 
 
+# Arrays as numpy hands them out: views running backwards or with a stride, a column of a
+# 2-D array, other number types and plain sequences. Each must be read element by element.
+_grid = np.arange(300.0, 300.0 + 12 * 3).reshape(12, 3)
+ROW_SOURCES = {
+    "reversed view": np.arange(300.0, 312.0)[::-1],
+    "strided view": np.arange(500.0, 524.0)[::2],
+    "column of a 2-D array": _grid[:, 1],
+    "Fortran-ordered column": np.asfortranarray(_grid)[:, 2],
+    "int16": np.arange(700, 712, dtype=np.int16),
+    "float32 reversed": np.arange(400, 412, dtype=np.float32)[::-1],
+    "list": [250 + 10 * i for i in range(12)],
+    "tuple of numpy scalars": tuple(np.int64(600 + i) for i in range(12)),
+}
+
+
+@pytest.mark.parametrize("values", ROW_SOURCES.values(), ids=ROW_SOURCES.keys())
+def test_any_array_like_is_written_value_by_value(values):
+    table = larkspur.Table.new(columns=12, interval_ms=10)
+    table["f1"] = values
+    np.testing.assert_array_equal(table["f1"], np.asarray(values, dtype=float))
+
+
 def test_edit_operations_give_the_table_the_cli_edit_writes(tmp_path):
     source = EXAMPLES / "diphthong_ai.kpf"
     table = larkspur.Table.read(source)
