@@ -231,7 +231,7 @@ bool CDocumentSession::SynthesizeIfTableChanged() {
     if (!doc_->currentChannel.tableChanged) return true;
     doc_->currentChannel.tableChanged = false;
     try {
-        RunSynthesis(*doc_, app_.Engine());
+        RunSynthesis(*doc_);
     } catch (const std::exception& e) {
         // A table that cannot be synthesized (or a failed copy of the previous result) is
         // reported after a beep; the table still differs from its latest synthesis, so the next

@@ -12,7 +12,6 @@
 
 #include "document/settings.h"
 #include "gui/base/command_target.h"
-#include "synthesis/klatt_engine.h"
 
 class QPrinter;
 class QUrl;
@@ -37,7 +36,6 @@ class CLarkspurApp final : public QObject, public CommandTarget {
     QString tempDirectory;
     QString ConfigurationPath() const;
 
-    CKlattEngine& Engine() { return engine_; }
     FramePlacements& Placements() { return placements_; }
     CMainFrame* MainFrame() const { return mainFrame_.get(); }
 
@@ -88,7 +86,6 @@ class CLarkspurApp final : public QObject, public CommandTarget {
     void OnAbout();
     QString NextUntitledTitle();
 
-    CKlattEngine engine_;
     FramePlacements placements_;
     std::unique_ptr<CMainFrame> mainFrame_;
     std::vector<CDocumentSession*> documents_;
