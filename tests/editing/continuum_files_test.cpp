@@ -214,7 +214,7 @@ TEST(ContinuumEndpoint, UnreadableFilesSayWhy) {
         const char* reason;
     } cases[] = {
         {folder.File("missing.kpf"), "missing.kpf: "},
-        {folder.File("text.kpf"), "File type not recorgnized."},
+        {folder.File("text.kpf"), "File type not recognized."},
     };
     for (const auto& c : cases) {
         try {

@@ -269,7 +269,7 @@ class FileCommandsTest : public QObject, protected test::ProgramFixture {
         QString message;
         script.AnswerMessage(QMessageBox::Ok, &message);
         QVERIFY(app_->OpenDocumentFile(Path("junk.txt")) == nullptr);
-        QCOMPARE(message, QString("File type not recorgnized."));
+        QCOMPARE(message, QString("File type not recognized."));
         QCOMPARE(app_->Documents().size(), std::size_t{1});
     }
 

@@ -216,7 +216,7 @@ class MakeContinuumTest : public QObject {
                                       << "" << true << "no parameter is chosen";
         QTest::newRow("unreadable B") << "text"
                                       << "7"
-                                      << "" << false << "File type not recorg";
+                                      << "" << false << "File type not recog";
         QTest::newRow("missing B") << "missing"
                                    << "7"
                                    << "" << false << "missing.kpf: ";

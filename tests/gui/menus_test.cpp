@@ -163,7 +163,7 @@ constexpr const char* kToolbar = R"(
 57634 Copy
 57637 Paste
 32775 Add a row
-32791 Romove a row
+32791 Remove a row
 32774 Add a column
 32777 Remove a column
 | later
@@ -191,9 +191,9 @@ constexpr const char* kOwnPrompts = R"(
 32778 Set values to default settings
 32779 Select all
 32780 Data entry through graphical method
-32781 Data entry from tracing Spectrogram and Picth
+32781 Data entry from tracing Spectrogram and Pitch
 32782 Perform spectrogram-pitch of the synthesized file
-32783 Perform spectrogram-pict of the audio file
+32783 Perform spectrogram-pitch of the audio file
 32784 Play current synthesized file
 32785 Play previously synthesized file
 32786 Play audio file
@@ -568,7 +568,7 @@ class MenusTest : public QObject, protected test::ProgramFixture {
                          "57637 32775 32791 32774 32777 | 32780 32781 | 32800 32782 32783 | "
                          "32784 32785 32786 | "
                          "57664 57667"));
-        QCOMPARE(main->ToolbarAction(cmd::kRemoveRow)->toolTip(), QString("Romove a row"));
+        QCOMPARE(main->ToolbarAction(cmd::kRemoveRow)->toolTip(), QString("Remove a row"));
         QCOMPARE(main->ToolbarAction(cmd::kRemoveRow)->statusTip(), QString("Remove a row"));
         QCOMPARE(main->MenuAction(cmd::kInterpolateAll)->statusTip(),
                  QString("Interpolate all the data between the anchor cells in the table."));
