@@ -250,7 +250,6 @@ std::unique_ptr<CLarkspurDoc> OpenContinuumEndpoint(const std::string& path,
                                          : std::make_unique<CLarkspurDoc>(configurationPath);
     doc->configurationPath.clear();
     const OpenOutcome outcome = OpenDocumentFile(*doc, path);
-    if (outcome == OpenOutcome::Abandoned) throw FileError(path + ": file too short");
     if (outcome == OpenOutcome::NotRecognized) {
         throw FileError(path + ": " + kFileTypeNotRecognized);
     }

@@ -261,16 +261,21 @@ class FileCommandsTest : public QObject, protected test::ProgramFixture {
     }
 
     void anUnknownFileIsRefusedWithItsMessage() {
-        QFile junk(Path("junk.txt"));
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write(QByteArray(300, 'x'));
-        junk.close();
-        ModalScript script;
-        QString message;
-        script.AnswerMessage(QMessageBox::Ok, &message);
-        QVERIFY(app_->OpenDocumentFile(Path("junk.txt")) == nullptr);
-        QCOMPARE(message, QString("File type not recognized."));
-        QCOMPARE(app_->Documents().size(), std::size_t{1});
+        // Too short to be a table (under 101 bytes) or long enough: the same answer.
+        for (const int size : {0, 1, 100, 300}) {
+            const QString path = Path(QStringLiteral("junk%1.txt").arg(size));
+            QFile junk(path);
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            junk.write(QByteArray(size, 'x'));
+            junk.close();
+            ModalScript script;
+            QString message;
+            script.AnswerMessage(QMessageBox::Ok, &message);
+            QVERIFY(app_->OpenDocumentFile(path) == nullptr);
+            QCOMPARE(message, QString("File type not recognized."));
+            QVERIFY(script.Done());
+            QCOMPARE(app_->Documents().size(), std::size_t{1});
+        }
     }
 
     void saveAsAudioWritesTheLatestSynthesis() {
