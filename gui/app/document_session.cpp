@@ -244,13 +244,10 @@ bool CDocumentSession::SynthesizeIfTableChanged() {
 }
 
 void CDocumentSession::PlayChannel(int channel) {
+    // A new request stops any sound the program is playing, in this document or another.
+    app_.StopAllSound();
     // Nothing is played when the table cannot be synthesized.
     if (channel == 0 && !SynthesizeIfTableChanged()) return;
-    if (player_) {
-        player_->Pause();
-        player_->Stop();
-        player_.reset();
-    }
     player_ = std::make_unique<CSoundOut>(*ui_);
     const CChannels& source = channel == 0   ? doc_->currentChannel
                               : channel == 1 ? doc_->previousChannel

@@ -176,6 +176,10 @@ void CLarkspurApp::CloseAllDocuments() {
     for (CDocumentSession* document : documents) document->CloseAllFrames();
 }
 
+void CLarkspurApp::StopAllSound() {
+    for (CDocumentSession* document : documents_) document->StopSound();
+}
+
 void CLarkspurApp::QuitWithoutSaving() {
     quitRequested_ = true;
     for (CDocumentSession* document : documents_) document->Doc().configurationPath.clear();
@@ -246,6 +250,7 @@ std::optional<bool> CLarkspurApp::IsCommandEnabled(int commandId) const {
         case cmd::kAppExit:
         case cmd::kHelp:
         case cmd::kAppAbout:
+        case cmd::kPlayStop:
             return true;
         default:
             break;
@@ -280,6 +285,9 @@ bool CLarkspurApp::HandleCommand(int commandId) {
             return true;
         case cmd::kAppAbout:
             OnAbout();
+            return true;
+        case cmd::kPlayStop:
+            StopAllSound();
             return true;
         default:
             break;

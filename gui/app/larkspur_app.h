@@ -50,6 +50,8 @@ class CLarkspurApp final : public QObject, public CommandTarget {
     // The save prompts of every modified document; false when one was cancelled.
     bool SaveAllModified();
     void CloseAllDocuments();
+    // Stops whatever sound any document is playing: the program plays one sound at a time.
+    void StopAllSound();
     // Ends the program at once: no document is saved and none writes the configuration file.
     void QuitWithoutSaving();
     bool QuitRequested() const { return quitRequested_; }

@@ -106,6 +106,8 @@ Play Current\tCtrl+1                     32784 +++
 Play Previous\tCtrl+2                    32785 +++
 -
 Play Audio\tCtrl+3                       32786 .++
+-
+Stop\tEsc                                32841 +++
 [&Options]
 File...                                  32787 +++
 Parameters...                            32788 +++
@@ -206,6 +208,7 @@ constexpr const char* kOwnPrompts = R"(
 32799 Add or subtract an equal amount from the selection.
 32800 Perform FFT & LPC analysis
 32830 Measure the synthesized F0 and formants against the table
+32841 Stop the sound that is playing
 32776
 32804
 32773
