@@ -269,7 +269,37 @@ void CDocumentSession::StopSound() {
     player_.reset();
 }
 
+namespace {
+
+bool IsOptionsCommand(int commandId) {
+    switch (commandId) {
+        case cmd::kOptionsFile:
+        case cmd::kOptionsParameters:
+        case cmd::kOptionsFftLpc:
+        case cmd::kOptionsSpectrogram:
+        case cmd::kOptionsPitch:
+        case cmd::kCheckStimulus:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+CommandTarget* CDocumentSession::OptionsTarget(int commandId) const {
+    if (!IsOptionsCommand(commandId)) return nullptr;
+    for (CDocumentFrame* frame : frames_) {
+        if (frame->Kind() != FrameKind::Table) continue;
+        if (commandId == cmd::kCheckStimulus) return frame;
+        return dynamic_cast<CommandTarget*>(frame->View());
+    }
+    return nullptr;
+}
+
 std::optional<bool> CDocumentSession::IsCommandEnabled(int commandId) const {
+    if (CommandTarget* target = OptionsTarget(commandId))
+        return target->IsCommandEnabled(commandId);
     switch (commandId) {
         case cmd::kFileClose:
         case cmd::kFileSave:
@@ -291,6 +321,7 @@ std::optional<bool> CDocumentSession::IsCommandEnabled(int commandId) const {
 }
 
 bool CDocumentSession::HandleCommand(int commandId) {
+    if (CommandTarget* target = OptionsTarget(commandId)) return target->HandleCommand(commandId);
     switch (commandId) {
         case cmd::kFileClose:
             if (SaveModified()) CloseAllFrames();

@@ -13,15 +13,20 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
+#include <functional>
 
+#include "analysis/analysis_panes.h"
 #include "editing/selection.h"
 #include "gui/app/document_frame.h"
 #include "gui/app/document_session.h"
+#include "gui/app/fft_lpc_frame.h"
 #include "gui/app/larkspur_app.h"
 #include "gui/app/main_frame.h"
+#include "gui/app/spectrogram_frame.h"
 #include "gui/base/command_ids.h"
 #include "gui/editor/larkspur_view.h"
 #include "gui/editor/my_cug.h"
+#include "gui/graphical/graphical_input_child.h"
 #include "gui_test_support.h"
 #include "program_fixture.h"
 #include "synthesis/parameter_set.h"
@@ -601,6 +606,43 @@ class MenusTest : public QObject, protected test::ProgramFixture {
         }
         // FFT/LPC follows the table's column selection.
         QVERIFY(!main->MenuAction(cmd::kFftLpc)->isEnabled());
+    }
+
+    // From the document's graphical entry, spectrogram and FFT/LPC windows the Options entries
+    // act on that document, as from its table window.
+    void theOptionsMenuServesTheDocumentOfAnyOfItsWindows() {
+        CMainFrame* main = app_->MainFrame();
+        CDocumentSession& session = *app_->Documents().front();
+        const std::vector<std::function<bool()>> openers = {
+            [&] { return OpenGraphicalEntry(session, CLarkspurView::kGraphicalEntryMode); },
+            [&] { return OpenSpectrogramWindow(session, *app_, kSynthesizedSignal); },
+            [&] { return OpenFftLpcWindow(session, 0); },
+        };
+        for (const auto& open : openers) {
+            QVERIFY(open());
+            CDocumentFrame* frame = main->DocumentFrames().back();
+            QWidget* window = frame->widget();
+            main->MdiArea()->setActiveSubWindow(frame);
+            QVERIFY(main->ActiveDocumentFrame() != session.Frames().front());
+            main->UpdateCommandUi();
+            for (int id : {cmd::kOptionsFile, cmd::kOptionsParameters, cmd::kOptionsFftLpc,
+                           cmd::kOptionsSpectrogram, cmd::kOptionsPitch, cmd::kCheckStimulus}) {
+                QVERIFY2(
+                    main->MenuAction(id)->isEnabled(),
+                    qPrintable(
+                        QStringLiteral("%1 in %2").arg(id).arg(window->metaObject()->className())));
+            }
+            // The File options dialog opens over this document's settings.
+            test::ModalScript script;
+            QString title;
+            script.Then([&title](QWidget* w) {
+                title = w->windowTitle();
+                static_cast<QDialog*>(w)->reject();
+            });
+            QVERIFY(main->Dispatch(cmd::kOptionsFile));
+            QVERIFY(script.Done());
+            QCOMPARE(title, QString("File Option"));
+        }
     }
 };
 
