@@ -97,6 +97,7 @@ CDocumentFrame* CDocumentSession::OpenTableFrame() {
     auto* frame = new CChildFrame(*this, &app_.Placements().mainFrame);
     QWidget* view = CreateTableView(*doc_, frame);
     if (auto* table = qobject_cast<CLarkspurView*>(view)) {
+        table->SetContinuumChoices(&app_.ContinuumMemory());
         connect(table, &CLarkspurView::titleChanged, this, &CDocumentSession::UpdateCaptions);
         connect(table, &CLarkspurView::fftLpcRequested, this,
                 [this](int column) { OpenFftLpcWindow(*this, column); });

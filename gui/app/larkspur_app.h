@@ -12,6 +12,7 @@
 
 #include "document/settings.h"
 #include "gui/base/command_target.h"
+#include "gui/editor/continuum_choices.h"
 
 class QPrinter;
 class QUrl;
@@ -37,6 +38,8 @@ class CLarkspurApp final : public QObject, public CommandTarget {
     QString ConfigurationPath() const;
 
     FramePlacements& Placements() { return placements_; }
+    // What Make Continuum remembers for the rest of the program's run.
+    ContinuumChoices& ContinuumMemory() { return continuumChoices_; }
     CMainFrame* MainFrame() const { return mainFrame_.get(); }
 
     // Documents.
@@ -89,6 +92,7 @@ class CLarkspurApp final : public QObject, public CommandTarget {
     QString NextUntitledTitle();
 
     FramePlacements placements_;
+    ContinuumChoices continuumChoices_;
     std::unique_ptr<CMainFrame> mainFrame_;
     std::vector<CDocumentSession*> documents_;
     int untitledCount_ = 0;

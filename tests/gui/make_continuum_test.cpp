@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -185,6 +186,39 @@ class MakeContinuumTest : public QObject {
             const auto step = OpenContinuumEndpoint(folder.filePath(row[1]).toStdString(), "");
             QCOMPARE(row[6].toDouble(), step->table.GetCellValue(20, kF2));
         }
+    }
+
+    // The next run starts from table B, the folder and the prefix of the last confirmed one,
+    // with B read again (its differing parameters ticked).
+    void theNextRunStartsFromTheLastConfirmedChoices() {
+        ModalScript script;
+        script.Then([&](QWidget* dialog) {
+            Type(dialog, "endpointB", QString::fromStdString(kDa));
+            Type(dialog, "folder", out_->path());
+            Type(dialog, "prefix", "bada");
+            Child<QCheckBox>(dialog, "writeWave")->setChecked(false);
+            Press(dialog, QDialogButtonBox::Ok);
+        });
+        script.AnswerMessage(QMessageBox::Ok);
+        view_->HandleCommand(cmd::kMakeContinuum);
+        QVERIFY(script.Done());
+        QVERIFY(QFileInfo::exists(QDir(out_->path()).filePath("bada_01.kpf")));
+
+        QString b, folder, prefix;
+        bool f2Ticked = false;
+        script.Then([&](QWidget* dialog) {
+            b = Child<QLineEdit>(dialog, "endpointB")->text();
+            folder = Child<QLineEdit>(dialog, "folder")->text();
+            prefix = Child<QLineEdit>(dialog, "prefix")->text();
+            f2Ticked = Child<QCheckBox>(dialog, "vary_f2")->isChecked();
+            Press(dialog, QDialogButtonBox::Cancel);
+        });
+        view_->HandleCommand(cmd::kMakeContinuum);
+        QVERIFY(script.Done());
+        QCOMPARE(b, QString::fromStdString(kDa));
+        QCOMPARE(folder, out_->path());
+        QCOMPARE(prefix, QString("bada"));
+        QVERIFY(f2Ticked);
     }
 
     void cancelWritesNothing() {
