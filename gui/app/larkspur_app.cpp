@@ -232,12 +232,18 @@ QPrinter& CLarkspurApp::Printer() {
     return SharedPrinter();
 }
 
-QString CLarkspurApp::HelpFilePath() const {
+QStringList CLarkspurApp::HelpFilePlaces() const {
     const QString relative = QStringLiteral("Manual/HelpIndex.html");
-    const QString beside = QDir(startDirectory).filePath(relative);
-    if (QFileInfo::exists(beside)) return beside;
-    const QString installed = QDir(InstalledDataDirectory()).filePath(relative);
-    if (!InstalledDataDirectory().isEmpty() && QFileInfo::exists(installed)) return installed;
+    QStringList places = {QDir(startDirectory).filePath(relative)};
+    if (!InstalledDataDirectory().isEmpty())
+        places << QDir(InstalledDataDirectory()).filePath(relative);
+    return places;
+}
+
+QString CLarkspurApp::HelpFilePath() const {
+    for (const QString& place : HelpFilePlaces()) {
+        if (QFileInfo::exists(place)) return place;
+    }
     return {};
 }
 
@@ -332,7 +338,9 @@ CHelpWindow* CLarkspurApp::HelpWindow() const {
 void CLarkspurApp::OnHelp() {
     const QString path = HelpFilePath();
     if (path.isEmpty()) {
-        ShowMessage(mainFrame_.get(), UiText(kMessageNoHelp));
+        const QStringList places = HelpFilePlaces();
+        ShowMessage(mainFrame_.get(),
+                    UiText(kMessageNoHelp).arg(QDir::toNativeSeparators(places.join('\n'))));
         return;
     }
     if (openExternally && openExternally(QUrl::fromLocalFile(path))) return;

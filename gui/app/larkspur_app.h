@@ -78,6 +78,8 @@ class CLarkspurApp final : public QObject, public CommandTarget {
     // The help file: startDirectory/Manual/HelpIndex.html, else the installed one; empty when
     // neither exists.
     QString HelpFilePath() const;
+    // The places the help file is looked for, in order.
+    QStringList HelpFilePlaces() const;
     // Hands an address to the desktop's viewer; false when none opens it. Help falls back to
     // its own window then.
     std::function<bool(const QUrl&)> openExternally;

@@ -255,7 +255,13 @@ class AboutTest : public QObject {
             QCOMPARE(catcher_.urls.size(), 1);
             QVERIFY(catcher_.urls[0].toLocalFile().startsWith(InstalledDataDirectory()));
         } else {
-            QCOMPARE(message, QString("No help file was found. Please contact the vendor."));
+            // The message names every place it looked in.
+            QStringList expected = {elsewhere.filePath("Manual/HelpIndex.html")};
+            if (!InstalledDataDirectory().isEmpty())
+                expected << QDir(InstalledDataDirectory()).filePath("Manual/HelpIndex.html");
+            QCOMPARE(message, QString("No help file was found. Looked for:\n%1\nPlease contact "
+                                      "the vendor.")
+                                  .arg(expected.join('\n')));
             QVERIFY(catcher_.urls.isEmpty());
         }
         QDir::setCurrent(LARKSPUR_SOURCE_DIR);
