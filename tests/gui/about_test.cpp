@@ -110,10 +110,13 @@ class AboutTest : public QObject {
         QVERIFY2(!linkInk.isEmpty(), "the address is not painted in blue");
         // Nothing else of the box is blue.
         QVERIFY(InkBox(shown, dialog.VersionLabel()->geometry(), IsBlue).isEmpty());
-        // Large: the address's letters stand well over twice as high as the version's.
+        // In the box's own font size: the address's letters stand about as high as the
+        // version's (the underline adds a row or two).
+        QCOMPARE(dialog.LinkLabel()->font().pointSizeF(),
+                 dialog.VersionLabel()->font().pointSizeF());
         const QRect versionInk = InkBox(shown, dialog.VersionLabel()->geometry(), IsDark);
         QVERIFY(!versionInk.isEmpty());
-        QVERIFY2(linkInk.height() > 2 * versionInk.height(),
+        QVERIFY2(linkInk.height() <= versionInk.height() + 3,
                  qPrintable(QString("%1 vs %2").arg(linkInk.height()).arg(versionInk.height())));
         // Underlined: one row of blue runs under (almost) the whole address.
         QVERIFY(HasUnbrokenRow(shown, linkInk, IsBlue, linkInk.width() * 9 / 10));
