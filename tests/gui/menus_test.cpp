@@ -595,6 +595,17 @@ class MenusTest : public QObject, protected test::ProgramFixture {
         QVERIFY(main->StatusMessagePane()->isHidden());
         main->statusBar()->clearMessage();
         QVERIFY(!main->StatusMessagePane()->isHidden());
+        // A command chosen from a menu entry or a toolbar button does not leave its prompt
+        // behind when it is done.
+        for (QAction* action :
+             {main->MenuAction(cmd::kSelectAll), main->ToolbarAction(cmd::kGraphical)}) {
+            action->showStatusText(main);
+            QVERIFY(!main->statusBar()->currentMessage().isEmpty());
+            action->trigger();
+            QCOMPARE(main->statusBar()->currentMessage(), QString());
+            QVERIFY(!main->StatusMessagePane()->isHidden());
+            QCOMPARE(main->StatusMessagePane()->text(), QString("Ready"));
+        }
     }
 
     void analysisOptionEntriesAreShownAndEnabled() {
