@@ -247,7 +247,7 @@ class MakeContinuumTest : public QObject {
         QTest::newRow("one step") << da << "1"
                                   << "" << false << "2 steps or more";
         QTest::newRow("no parameter") << da << "7"
-                                      << "" << true << "no parameter is chosen";
+                                      << "" << true << "No parameter is chosen";
         QTest::newRow("unreadable B") << "text"
                                       << "7"
                                       << "" << false << "File type not recog";
@@ -307,6 +307,8 @@ class MakeContinuumTest : public QObject {
         view_->HandleCommand(cmd::kMakeContinuum);
         QVERIFY(script.Done());
         QVERIFY2(shown.contains(message), qPrintable(shown));
+        // A message box says it as a sentence (or starts with the path it is about).
+        QVERIFY2(!shown.isEmpty() && !shown.front().isLower(), qPrintable(shown));
         QVERIFY(stillOpen);
         QVERIFY(QDir(out.filePath("steps"))
                     .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
