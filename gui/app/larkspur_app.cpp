@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QUrl>
+#include <algorithm>
 
 #include "audio/document_open.h"
 #include "document/configuration_file.h"
@@ -177,7 +178,12 @@ void CLarkspurApp::CloseAllDocuments() {
 }
 
 void CLarkspurApp::StopAllSound() {
-    for (CDocumentSession* document : documents_) document->StopSound();
+    // Closing an output lets pending events through, which may release a document.
+    const std::vector<CDocumentSession*> documents = documents_;
+    for (CDocumentSession* document : documents) {
+        if (std::find(documents_.begin(), documents_.end(), document) != documents_.end())
+            document->StopSound();
+    }
 }
 
 void CLarkspurApp::QuitWithoutSaving() {
