@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QMdiArea>
 #include <QMenu>
@@ -617,6 +618,31 @@ class MenusTest : public QObject, protected test::ProgramFixture {
         }
         // FFT/LPC follows the table's column selection.
         QVERIFY(!main->MenuAction(cmd::kFftLpc)->isEnabled());
+    }
+
+    // Esc, the key of Play > Stop, still cancels an edit in a table cell.
+    void escapeInACellEditorCancelsTheEdit() {
+        CMainFrame* main = app_->MainFrame();
+        main->show();
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        CDocumentSession& session = *app_->Documents().front();
+        auto* view = qobject_cast<CLarkspurView*>(session.Frames().front()->View());
+        QVERIFY(view != nullptr);
+        MyCug& grid = view->grid();
+        const double before = session.Doc().table.GetCellValue(2, kF1);
+        const QModelIndex cell = grid.model()->index(kF1, 2);
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto* editor = grid.findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        editor->setFocus();
+        editor->selectAll();
+        QTest::keyClicks(editor, "999");
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!grid.IsEditing());
+        QCoreApplication::processEvents();
+        QCOMPARE(session.Doc().table.GetCellValue(2, kF1), before);
     }
 
     // From the document's graphical entry, spectrogram and FFT/LPC windows the Options entries
