@@ -343,6 +343,46 @@ class FileCommandsTest : public QObject, protected test::ProgramFixture {
         }
     }
 
+    // Make Continuum remembers its choices for the program's run: another document's table
+    // window offers the B, folder and prefix confirmed in the first.
+    void makeContinuumRemembersItsChoicesAcrossDocuments() {
+        const QString ba = QStringLiteral(LARKSPUR_EXAMPLES "/continuum_ba.kpf");
+        const QString da = QStringLiteral(LARKSPUR_EXAMPLES "/continuum_da.kpf");
+        CDocumentSession* first = app_->OpenDocumentFile(ba);
+        QVERIFY(first != nullptr);
+        QCoreApplication::processEvents();
+        const QString folder = Path("continuum");
+        QVERIFY(QDir().mkpath(folder));
+        ModalScript script;
+        script.Then([&](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>("endpointB")->setText(da);
+            dialog->findChild<QLineEdit*>("folder")->setText(folder);
+            dialog->findChild<QLineEdit*>("prefix")->setText("bada");
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        script.AnswerMessage(QMessageBox::Ok);
+        QVERIFY(Main()->Dispatch(cmd::kMakeContinuum));
+        QVERIFY(script.Done());
+        QVERIFY(QFileInfo::exists(QDir(folder).filePath("bada_01.kpf")));
+
+        // The program's first document, the blank table it started with.
+        Main()->MdiArea()->setActiveSubWindow(app_->Documents().front()->Frames().front());
+        QVERIFY(&Active() != first);
+        QString b, shownFolder, prefix;
+        script.Then([&](QWidget* dialog) {
+            b = dialog->findChild<QLineEdit*>("endpointB")->text();
+            shownFolder = dialog->findChild<QLineEdit*>("folder")->text();
+            prefix = dialog->findChild<QLineEdit*>("prefix")->text();
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        QVERIFY(Main()->Dispatch(cmd::kMakeContinuum));
+        QVERIFY(script.Done());
+        QCOMPARE(b, da);
+        QCOMPARE(shownFolder, folder);
+        QCOMPARE(prefix, QString("bada"));
+        first->Doc().modified = false;
+    }
+
     void bitmapCommandsOfTheTable() {
         ModalScript script;
         QString message;
