@@ -93,8 +93,8 @@ void StrokeMouseMoves(benchmark::State& state, bool painted) {
         state.ResumeTiming();
     }
     Send(pane, QEvent::MouseButtonRelease, QPoint(x, y), Qt::LeftButton, Qt::NoButton);
-    // Every move lands in a column of its own (3 pixels are 11 columns) and writes F1 there:
-    // the pointer's rows stand for 2000 Hz and more, the table's F1 stays below 800 Hz.
+    // Every move writes F1 into the columns its 3 pixels pass over (about 11): the pointer's
+    // rows stand for 2000 Hz and more, the table's F1 stays below 800 Hz.
     int written = 0;
     for (int c = 0; c < kColumns; ++c)
         written += setup.doc->table.GetCellValue(c, Row("f1")) > 1900;

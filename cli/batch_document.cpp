@@ -49,7 +49,6 @@ BatchDocument OpenDocument(const std::string& path, const std::optional<std::str
     for (const std::string& notice : batch.ui->TakeNotices()) {
         std::cerr << path << ": " << notice << "\n";
     }
-    if (outcome == OpenOutcome::Abandoned) throw InputError(path, "file too short");
     if (outcome == OpenOutcome::NotRecognized) throw InputError(path, kFileTypeNotRecognized);
     // The reader's refusal says why; one it gives up without a message gets these words.
     const Outcome display = InitialDisplay(doc);

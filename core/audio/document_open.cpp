@@ -67,8 +67,7 @@ OpenOutcome OpenDocumentFile(CLarkspurDoc& doc, const std::string& path) {
         case ParameterFileCheck::Accepted:
             SetDocumentPath(doc, path);
             return OpenOutcome::ParameterFile;
-        case ParameterFileCheck::TooShort:
-            return OpenOutcome::Abandoned;
+        case ParameterFileCheck::TooShort:  // too short to be either
         case ParameterFileCheck::NotParameter:
             break;
     }

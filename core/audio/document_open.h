@@ -8,14 +8,13 @@ namespace larkspur {
 
 class CLarkspurDoc;
 
-inline constexpr const char* kFileTypeNotRecognized = "File type not recorgnized.";
+inline constexpr const char* kFileTypeNotRecognized = "File type not recognized.";
 
 enum class OpenOutcome {
     Recording,      // read as a recording (audioLoaded set)
     ParameterFile,  // accepted as a parameter file (text in fileText, read at first display)
-    Abandoned,      // given up without a message (a file too short to be a parameter file)
-    NotRecognized,  // neither: "File type not recorgnized." was shown, or for a WAVE file the
-                    // reason it cannot be read
+    NotRecognized,  // neither (also a file too short to be a parameter file): "File type not
+                    // recognized." was shown, or for a WAVE file the reason it cannot be read
 };
 
 // Opens the file into a newly constructed document. Throws FileOpenError when the file can't

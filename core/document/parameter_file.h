@@ -32,7 +32,7 @@ bool IsParameterText(std::string_view text);
 
 enum class ParameterFileCheck {
     Accepted,     // the text is now in doc.fileText
-    TooShort,     // fewer than 101 bytes: the open is abandoned without a message
+    TooShort,     // fewer than 101 bytes
     NotParameter  // not a parameter file
 };
 

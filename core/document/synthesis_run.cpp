@@ -136,4 +136,9 @@ void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine) {
     current.tableChanged = false;
 }
 
+void RunSynthesis(CLarkspurDoc& doc) {
+    CKlattEngine engine;
+    RunSynthesis(doc, engine);
+}
+
 }  // namespace larkspur

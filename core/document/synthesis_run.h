@@ -25,12 +25,17 @@ inline constexpr std::size_t kMaxSynthesisBytes = 0x7FFFFFFF;
 // Synthesizes every column of the table into currentChannel with the given engine, keeping
 // the previous result in previousChannel; sets sampleRate, sampleCount and highRate of the
 // current channel and clears tableChanged. The engine carries its noise and pulse memories
-// over from the caller's earlier runs.
+// over from the caller's earlier runs on it.
 // Throws SynthesisError when the table cannot be synthesized: the table's shape is checked
 // before anything in the document changes; when memory runs out, the current channel and
 // tableChanged are as they were and previousChannel may already hold a copy of the current
 // channel. Throws ChannelCopyError when keeping the previous result fails.
 void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine);
+
+// The same with an engine of its own: every run starts from the same noise and pulse memories
+// and the same random sequence, so one table and configuration give the same samples every
+// time and in every front end.
+void RunSynthesis(CLarkspurDoc& doc);
 
 // Samples per table column: (rate * interval) / 1000 in integer arithmetic. Throws nothing.
 long long SamplesPerFrame(int sampleRate, int intervalMs);

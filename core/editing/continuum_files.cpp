@@ -178,16 +178,16 @@ std::string ContinuumStepName(const std::string& prefix, int step, int steps) {
 }
 
 Outcome CheckContinuumPlan(const ContinuumPlan& plan) {
-    if (plan.steps < 2) return Outcome::Refused("a continuum needs 2 steps or more");
+    if (plan.steps < 2) return Outcome::Refused("A continuum needs 2 steps or more.");
     if (plan.steps > kMaxContinuumSteps) {
-        return Outcome::Refused("a continuum has at most " + std::to_string(kMaxContinuumSteps) +
-                                " steps");
+        return Outcome::Refused("A continuum has at most " + std::to_string(kMaxContinuumSteps) +
+                                " steps.");
     }
     if (!IsContinuumPrefix(plan.prefix)) {
         return Outcome::Refused(
-            "the name prefix must be a file name prefix without '/' or control characters");
+            "The name prefix must be a file name prefix without '/' or control characters.");
     }
-    if (plan.chosen.empty()) return Outcome::Refused("no parameter is chosen to vary");
+    if (plan.chosen.empty()) return Outcome::Refused("No parameter is chosen to vary.");
     for (auto p = plan.chosen.begin(); p != plan.chosen.end(); ++p) {
         const auto same = [&](const ContinuumParameter& q) { return q.row == p->row; };
         if (std::any_of(plan.chosen.begin(), p, same)) {
@@ -269,7 +269,6 @@ std::unique_ptr<CLarkspurDoc> OpenContinuumEndpoint(const std::string& path,
                                          : std::make_unique<CLarkspurDoc>(configurationPath);
     doc->configurationPath.clear();
     const OpenOutcome outcome = OpenDocumentFile(*doc, path);
-    if (outcome == OpenOutcome::Abandoned) throw FileError(path + ": file too short");
     if (outcome == OpenOutcome::NotRecognized) {
         throw FileError(path + ": " + kFileTypeNotRecognized);
     }

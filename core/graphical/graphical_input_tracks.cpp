@@ -1,5 +1,6 @@
 #include "graphical/graphical_input_tracks.h"
 
+#include <cmath>
 #include <string>
 
 #include "common/saturating_trunc.h"
@@ -78,6 +79,17 @@ int ValueAbove(const PaneRect& band, int height, int y, double top) {
     return SaturatingTrunc(static_cast<double>(band.bottom - y) * top / height);
 }
 
+// The value the pointer at height y writes for the track (y within the track's band).
+double ValueAt(const TraceGeometry& geometry, const EntryScales& scales, EntryTrack track, int y) {
+    const PaneRect& band = BandOf(geometry, track);
+    if (track == EntryTrack::F0) {
+        return 10.0 * ValueAbove(band, band.Height(), y, scales.pitchDisplayHighHz);
+    }
+    if (&band == &geometry.formantBand)
+        return ValueAbove(band, geometry.rows, y, scales.formantTopHz);
+    return ValueAbove(band, band.Height(), y, 90.0);
+}
+
 }  // namespace
 
 std::optional<TrackPoint> MapPointer(const TraceGeometry& geometry, const EntryScales& scales,
@@ -89,14 +101,29 @@ std::optional<TrackPoint> MapPointer(const TraceGeometry& geometry, const EntryS
     TrackPoint point;
     point.row = row;
     point.column = ColumnAtX(x, scales.columnCount, geometry.width);
-    if (track == EntryTrack::F0) {
-        point.value = 10.0 * ValueAbove(band, band.Height(), y, scales.pitchDisplayHighHz);
-    } else if (&band == &geometry.formantBand) {
-        point.value = ValueAbove(band, geometry.rows, y, scales.formantTopHz);
-    } else {
-        point.value = ValueAbove(band, band.Height(), y, 90.0);
-    }
+    point.value = ValueAt(geometry, scales, track, y);
     return point;
+}
+
+std::vector<TrackPoint> StrokeSegment(const TraceGeometry& geometry, const EntryScales& scales,
+                                      EntryTrack track, int fromX, int fromY, int toX, int toY) {
+    const auto end = MapPointer(geometry, scales, track, toX, toY);
+    if (!end) return {};
+    const auto start = MapPointer(geometry, scales, track, fromX, fromY);
+    if (!start || start->column == end->column) return {*end};
+    // The band is a rectangle: every point of the line between two points in it lies in it.
+    const int span = end->column - start->column;
+    const int step = span > 0 ? 1 : -1;
+    std::vector<TrackPoint> points;
+    points.reserve(static_cast<std::size_t>(span * step) + 1);
+    for (int k = 0; k <= span * step; ++k) {
+        const double t = static_cast<double>(k) / (span * step);
+        const int y = static_cast<int>(std::lround(fromY + t * (toY - fromY)));
+        points.push_back({.column = start->column + k * step,
+                          .row = end->row,
+                          .value = ValueAt(geometry, scales, track, y)});
+    }
+    return points;
 }
 
 bool WriteTrackPoint(CLarkspurDoc& doc, const TrackPoint& point) {

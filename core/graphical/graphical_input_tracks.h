@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "analysis/tracing.h"
 
@@ -67,6 +68,14 @@ struct TrackPoint {
 // track's band or the client area, or the track's row is missing.
 std::optional<TrackPoint> MapPointer(const TraceGeometry& geometry, const EntryScales& scales,
                                      EntryTrack track, int x, int y);
+
+// What a stroke writes as the pointer moves from one position to the next: every column from
+// the one under the first position to the one under the second, each with the value of the
+// line joining the two positions at that column, so that a quick move over a long table leaves
+// no column between them out. Only the second position's point when the first lies outside
+// the track's band; nothing when the second does.
+std::vector<TrackPoint> StrokeSegment(const TraceGeometry& geometry, const EntryScales& scales,
+                                      EntryTrack track, int fromX, int fromY, int toX, int toY);
 
 // Writes one stroke point into the table as it is: no anchor, no clamping. False when the
 // column or row lies outside the table.

@@ -52,9 +52,9 @@ struct KlattCarry {
 };
 
 // The synthesizer. Besides the state a run owns, the engine keeps its KlattCarry across runs:
-// a caller that keeps one engine for the whole process gets the same carry-over from one run
-// to the next as the desktop program; a fresh engine always starts from the same values and
-// random sequence. Two runs must not interleave on one engine.
+// a caller that keeps one engine for several runs gets each run's carry-over into the next; a
+// fresh engine always starts from the same values and random sequence, which is how every
+// front end synthesizes a table. Two runs must not interleave on one engine.
 class CKlattEngine {
   public:
     CKlattEngine() = default;

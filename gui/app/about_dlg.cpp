@@ -41,7 +41,6 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     link_->setObjectName("linkLabel");
     link_->SetLink(true)
         .SetText(kHomePageAddress)
-        .SetFontSize(24)
         .SetTextColor(QColor(0, 0, 255))
         .SetFontUnderline(true)
         .SetLinkCursor(QCursor(Qt::PointingHandCursor));

@@ -15,8 +15,9 @@ inline constexpr const char* kProfileTempKey = "Temp Directory";
 inline constexpr int kRecentFileCount = 5;
 inline constexpr const char* kVersionString = "1809";  // string 61529
 
-inline constexpr const char* kMessageNoHelp =
-    QT_TRANSLATE_NOOP("Larkspur", "No help file was found. Please contact the vendor.");
+// %1: the places looked in, one a line.
+inline constexpr const char* kMessageNoHelp = QT_TRANSLATE_NOOP(
+    "Larkspur", "No help file was found. Looked for:\n%1\nPlease contact the vendor.");
 inline constexpr const char* kMessageTempAccess = QT_TRANSLATE_NOOP(
     "Larkspur",
     "Application was not able to access the default temperorily folder to read and write "

@@ -97,6 +97,7 @@ CDocumentFrame* CDocumentSession::OpenTableFrame() {
     auto* frame = new CChildFrame(*this, &app_.Placements().mainFrame);
     QWidget* view = CreateTableView(*doc_, frame);
     if (auto* table = qobject_cast<CLarkspurView*>(view)) {
+        table->SetContinuumChoices(&app_.ContinuumMemory());
         connect(table, &CLarkspurView::titleChanged, this, &CDocumentSession::UpdateCaptions);
         connect(table, &CLarkspurView::fftLpcRequested, this,
                 [this](int column) { OpenFftLpcWindow(*this, column); });
@@ -231,7 +232,7 @@ bool CDocumentSession::SynthesizeIfTableChanged() {
     if (!doc_->currentChannel.tableChanged) return true;
     doc_->currentChannel.tableChanged = false;
     try {
-        RunSynthesis(*doc_, app_.Engine());
+        RunSynthesis(*doc_);
     } catch (const std::exception& e) {
         // A table that cannot be synthesized (or a failed copy of the previous result) is
         // reported after a beep; the table still differs from its latest synthesis, so the next
@@ -244,13 +245,10 @@ bool CDocumentSession::SynthesizeIfTableChanged() {
 }
 
 void CDocumentSession::PlayChannel(int channel) {
+    // A new request stops any sound the program is playing, in this document or another.
+    app_.StopAllSound();
     // Nothing is played when the table cannot be synthesized.
     if (channel == 0 && !SynthesizeIfTableChanged()) return;
-    if (player_) {
-        player_->Pause();
-        player_->Stop();
-        player_.reset();
-    }
     player_ = std::make_unique<CSoundOut>(*ui_);
     const CChannels& source = channel == 0   ? doc_->currentChannel
                               : channel == 1 ? doc_->previousChannel
@@ -272,7 +270,37 @@ void CDocumentSession::StopSound() {
     player_.reset();
 }
 
+namespace {
+
+bool IsOptionsCommand(int commandId) {
+    switch (commandId) {
+        case cmd::kOptionsFile:
+        case cmd::kOptionsParameters:
+        case cmd::kOptionsFftLpc:
+        case cmd::kOptionsSpectrogram:
+        case cmd::kOptionsPitch:
+        case cmd::kCheckStimulus:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+CommandTarget* CDocumentSession::OptionsTarget(int commandId) const {
+    if (!IsOptionsCommand(commandId)) return nullptr;
+    for (CDocumentFrame* frame : frames_) {
+        if (frame->Kind() != FrameKind::Table) continue;
+        if (commandId == cmd::kCheckStimulus) return frame;
+        return dynamic_cast<CommandTarget*>(frame->View());
+    }
+    return nullptr;
+}
+
 std::optional<bool> CDocumentSession::IsCommandEnabled(int commandId) const {
+    if (CommandTarget* target = OptionsTarget(commandId))
+        return target->IsCommandEnabled(commandId);
     switch (commandId) {
         case cmd::kFileClose:
         case cmd::kFileSave:
@@ -294,6 +322,7 @@ std::optional<bool> CDocumentSession::IsCommandEnabled(int commandId) const {
 }
 
 bool CDocumentSession::HandleCommand(int commandId) {
+    if (CommandTarget* target = OptionsTarget(commandId)) return target->HandleCommand(commandId);
     switch (commandId) {
         case cmd::kFileClose:
             if (SaveModified()) CloseAllFrames();

@@ -93,6 +93,9 @@ class CDocumentSession final : public QObject, public CommandTarget, public Dial
     bool HandleCommand(int commandId) override;
 
   private:
+    // The Options commands are the table window's: from any other window of the document
+    // they go to its first table window (its view, or the frame for Check Stimulus).
+    CommandTarget* OptionsTarget(int commandId) const;
     void SaveSelectedParametersAs(bool allParameters);
     void SaveAsAudio();
     void LoadConfiguration();

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QUrl>
+#include <algorithm>
 
 #include "audio/document_open.h"
 #include "document/configuration_file.h"
@@ -176,6 +177,15 @@ void CLarkspurApp::CloseAllDocuments() {
     for (CDocumentSession* document : documents) document->CloseAllFrames();
 }
 
+void CLarkspurApp::StopAllSound() {
+    // Closing an output lets pending events through, which may release a document.
+    const std::vector<CDocumentSession*> documents = documents_;
+    for (CDocumentSession* document : documents) {
+        if (std::find(documents_.begin(), documents_.end(), document) != documents_.end())
+            document->StopSound();
+    }
+}
+
 void CLarkspurApp::QuitWithoutSaving() {
     quitRequested_ = true;
     for (CDocumentSession* document : documents_) document->Doc().configurationPath.clear();
@@ -228,12 +238,18 @@ QPrinter& CLarkspurApp::Printer() {
     return SharedPrinter();
 }
 
-QString CLarkspurApp::HelpFilePath() const {
+QStringList CLarkspurApp::HelpFilePlaces() const {
     const QString relative = QStringLiteral("Manual/HelpIndex.html");
-    const QString beside = QDir(startDirectory).filePath(relative);
-    if (QFileInfo::exists(beside)) return beside;
-    const QString installed = QDir(InstalledDataDirectory()).filePath(relative);
-    if (!InstalledDataDirectory().isEmpty() && QFileInfo::exists(installed)) return installed;
+    QStringList places = {QDir(startDirectory).filePath(relative)};
+    if (!InstalledDataDirectory().isEmpty())
+        places << QDir(InstalledDataDirectory()).filePath(relative);
+    return places;
+}
+
+QString CLarkspurApp::HelpFilePath() const {
+    for (const QString& place : HelpFilePlaces()) {
+        if (QFileInfo::exists(place)) return place;
+    }
     return {};
 }
 
@@ -246,6 +262,7 @@ std::optional<bool> CLarkspurApp::IsCommandEnabled(int commandId) const {
         case cmd::kAppExit:
         case cmd::kHelp:
         case cmd::kAppAbout:
+        case cmd::kPlayStop:
             return true;
         default:
             break;
@@ -280,6 +297,9 @@ bool CLarkspurApp::HandleCommand(int commandId) {
             return true;
         case cmd::kAppAbout:
             OnAbout();
+            return true;
+        case cmd::kPlayStop:
+            StopAllSound();
             return true;
         default:
             break;
@@ -324,7 +344,9 @@ CHelpWindow* CLarkspurApp::HelpWindow() const {
 void CLarkspurApp::OnHelp() {
     const QString path = HelpFilePath();
     if (path.isEmpty()) {
-        ShowMessage(mainFrame_.get(), UiText(kMessageNoHelp));
+        const QStringList places = HelpFilePlaces();
+        ShowMessage(mainFrame_.get(),
+                    UiText(kMessageNoHelp).arg(QDir::toNativeSeparators(places.join('\n'))));
         return;
     }
     if (openExternally && openExternally(QUrl::fromLocalFile(path))) return;

@@ -12,7 +12,7 @@
 
 #include "document/settings.h"
 #include "gui/base/command_target.h"
-#include "synthesis/klatt_engine.h"
+#include "gui/editor/continuum_choices.h"
 
 class QPrinter;
 class QUrl;
@@ -37,8 +37,9 @@ class CLarkspurApp final : public QObject, public CommandTarget {
     QString tempDirectory;
     QString ConfigurationPath() const;
 
-    CKlattEngine& Engine() { return engine_; }
     FramePlacements& Placements() { return placements_; }
+    // What Make Continuum remembers for the rest of the program's run.
+    ContinuumChoices& ContinuumMemory() { return continuumChoices_; }
     CMainFrame* MainFrame() const { return mainFrame_.get(); }
 
     // Documents.
@@ -52,6 +53,8 @@ class CLarkspurApp final : public QObject, public CommandTarget {
     // The save prompts of every modified document; false when one was cancelled.
     bool SaveAllModified();
     void CloseAllDocuments();
+    // Stops whatever sound any document is playing: the program plays one sound at a time.
+    void StopAllSound();
     // Ends the program at once: no document is saved and none writes the configuration file.
     void QuitWithoutSaving();
     bool QuitRequested() const { return quitRequested_; }
@@ -75,6 +78,8 @@ class CLarkspurApp final : public QObject, public CommandTarget {
     // The help file: startDirectory/Manual/HelpIndex.html, else the installed one; empty when
     // neither exists.
     QString HelpFilePath() const;
+    // The places the help file is looked for, in order.
+    QStringList HelpFilePlaces() const;
     // Hands an address to the desktop's viewer; false when none opens it. Help falls back to
     // its own window then.
     std::function<bool(const QUrl&)> openExternally;
@@ -88,8 +93,8 @@ class CLarkspurApp final : public QObject, public CommandTarget {
     void OnAbout();
     QString NextUntitledTitle();
 
-    CKlattEngine engine_;
     FramePlacements placements_;
+    ContinuumChoices continuumChoices_;
     std::unique_ptr<CMainFrame> mainFrame_;
     std::vector<CDocumentSession*> documents_;
     int untitledCount_ = 0;

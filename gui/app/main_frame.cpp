@@ -81,8 +81,16 @@ QAction* CMainFrame::MakeCommandAction(const QString& text, int commandId, QObje
     if (commandId == cmd::kViewToolbar || commandId == cmd::kViewStatusBar) {
         action->setCheckable(true);
     }
-    connect(action, &QAction::triggered, this,
-            [this, action] { Dispatch(action->data().toInt()); });
+    connect(action, &QAction::triggered, this, [this, action] {
+        const QPointer<QAction> guard(action);
+        const QString prompt = action->statusTip();
+        Dispatch(action->data().toInt());
+        // The entry's prompt, shown while it was highlighted, goes once the command is done
+        // (a notice the command put there stays).
+        if (guard && !app_.QuitRequested() && !prompt.isEmpty() &&
+            statusBar()->currentMessage() == prompt)
+            statusBar()->clearMessage();
+    });
     return action;
 }
 

@@ -59,7 +59,7 @@ CSpectrogramFrame* OpenSpectrogramWindow(CDocumentSession& session, CLarkspurApp
     CLarkspurDoc& doc = session.Doc();
     doc.currentChannel.tableChanged = false;
     try {
-        RunSynthesis(doc, app.Engine());
+        RunSynthesis(doc);
     } catch (const std::exception& e) {
         // The table still differs from its latest synthesis; the next request tries again.
         doc.currentChannel.tableChanged = true;

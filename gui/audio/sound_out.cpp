@@ -39,7 +39,7 @@ bool CSoundOut::SetSignal(const std::int16_t* samples, int first, int count, int
         const qsizetype bytes = static_cast<qsizetype>(sampleCount_ + kExtraSamples) * 2;
         playBuffer_ = QByteArray(bytes, '\0');
     } catch (const std::bad_alloc&) {
-        ui_.Message(Text(QT_TRANSLATE_NOOP("Larkspur", "error in memory")));
+        ui_.Message(Text(QT_TRANSLATE_NOOP("Larkspur", "Error in memory.")));
         sampleCount_ = 0;
         playBuffer_.clear();
         return false;

@@ -25,7 +25,7 @@ class CSoundOut {
     CSoundOut& operator=(const CSoundOut&) = delete;
 
     // Copies count samples starting at first (count + 10 samples are kept, the extra ones 0).
-    // Returns false after "error in memory" when the copy cannot be had.
+    // Returns false after "Error in memory." when the copy cannot be had.
     bool SetSignal(const std::int16_t* samples, int first, int count, int sampleRate, bool oneShot);
 
     // Opens the default output and starts playing. 0 on success (also when there is no output

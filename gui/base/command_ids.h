@@ -60,6 +60,7 @@ inline constexpr int kSpectrogramAudio = 32783;
 inline constexpr int kPlayCurrent = 32784;
 inline constexpr int kPlayPrevious = 32785;
 inline constexpr int kPlayAudio = 32786;
+inline constexpr int kPlayStop = 32841;
 
 // Options
 inline constexpr int kOptionsFile = 32787;

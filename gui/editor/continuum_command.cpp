@@ -28,9 +28,10 @@ QString WrittenText(const ContinuumWritten& written, const ContinuumPlan& plan) 
 
 }  // namespace
 
-bool RunMakeContinuum(CLarkspurDoc& doc, QWidget* parent) {
-    CContinuumDialog dialog(doc, parent);
+bool RunMakeContinuum(CLarkspurDoc& doc, QWidget* parent, ContinuumChoices& choices) {
+    CContinuumDialog dialog(doc, choices, parent);
     if (dialog.exec() != QDialog::Accepted) return false;
+    choices = dialog.Choices();
     const QString title = dialog.windowTitle();
     ContinuumWritten written;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -5,13 +5,16 @@
 
 class QWidget;
 
+#include "gui/editor/continuum_choices.h"
+
 namespace larkspur {
 class CLarkspurDoc;
 }
 
 namespace larkspur::gui {
 
-// True when the continuum was written.
-bool RunMakeContinuum(CLarkspurDoc& doc, QWidget* parent);
+// True when the continuum was written. The dialog starts from choices, which keep what it was
+// confirmed with.
+bool RunMakeContinuum(CLarkspurDoc& doc, QWidget* parent, ContinuumChoices& choices);
 
 }  // namespace larkspur::gui

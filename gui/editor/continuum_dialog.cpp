@@ -68,16 +68,22 @@ QString StartFolder(const CLarkspurDoc& a) {
 
 }  // namespace
 
-CContinuumDialog::CContinuumDialog(const CLarkspurDoc& a, QWidget* parent)
+CContinuumDialog::CContinuumDialog(const CLarkspurDoc& a, const ContinuumChoices& start,
+                                   QWidget* parent)
     : QDialog(parent), a_(a) {
     setWindowTitle(tr("Make Continuum"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("From this table (A) to the table B, in equal steps."), this));
     layout->addWidget(MakeEndpointRow());
     layout->addWidget(MakeParameterArea(), 1);
-    layout->addWidget(MakeOutputRows());
+    layout->addWidget(MakeOutputRows(start));
     AddOkCancelButtons(this, layout);
-    FillParameterRows();
+    bPath_->setText(start.endpointB);
+    // A B that cannot be read any more is refused at OK, with the reason.
+    if (!start.endpointB.isEmpty())
+        ReadEndpointB();
+    else
+        FillParameterRows();
     setMinimumWidth(kMinimumWidth);
 }
 
@@ -85,6 +91,10 @@ CContinuumDialog::~CContinuumDialog() = default;
 
 std::vector<ClampRecord> CContinuumDialog::TakeEndpointBClamps() {
     return b_->clamps.TakeNew();
+}
+
+ContinuumChoices CContinuumDialog::Choices() const {
+    return {.endpointB = bPath_->text(), .folder = folder_->text(), .prefix = prefix_->text()};
 }
 
 QWidget* CContinuumDialog::MakeEndpointRow() {
@@ -134,19 +144,21 @@ QWidget* CContinuumDialog::MakeParameterArea() {
     return box;
 }
 
-QWidget* CContinuumDialog::MakeOutputRows() {
+QWidget* CContinuumDialog::MakeOutputRows(const ContinuumChoices& start) {
     auto* box = new QWidget(this);
     auto* form = new QFormLayout(box);
     form->setContentsMargins(0, 0, 0, 0);
     auto* folderRow = new QHBoxLayout;
-    folder_ = new QLineEdit(StartFolder(a_), box);
+    folder_ = new QLineEdit(start.folder.isEmpty() ? StartFolder(a_) : start.folder, box);
     folder_->setObjectName(QStringLiteral("folder"));
     auto* browse = new QPushButton(tr("Browse..."), box);
     browse->setObjectName(QStringLiteral("browseFolder"));
     folderRow->addWidget(folder_, 1);
     folderRow->addWidget(browse);
     form->addRow(tr("Output folder:"), folderRow);
-    prefix_ = new QLineEdit(QString::fromStdString(ContinuumPlan().prefix), box);
+    prefix_ = new QLineEdit(
+        start.prefix.isEmpty() ? QString::fromStdString(ContinuumPlan().prefix) : start.prefix,
+        box);
     prefix_->setObjectName(QStringLiteral("prefix"));
     form->addRow(tr("Name prefix:"), prefix_);
     wave_ = new QCheckBox(tr("Write WAVE files"), box);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editing/continuum_files.h"
+#include "gui/editor/continuum_choices.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,7 +27,9 @@ class CContinuumDialog : public QDialog {
     Q_OBJECT
 
   public:
-    explicit CContinuumDialog(const larkspur::CLarkspurDoc& a, QWidget* parent = nullptr);
+    // The fields start from the choices of the last confirmed run (B read again at once).
+    CContinuumDialog(const larkspur::CLarkspurDoc& a, const ContinuumChoices& start,
+                     QWidget* parent = nullptr);
     ~CContinuumDialog() override;
 
     // After OK: what to write, and endpoint B as read.
@@ -34,6 +37,9 @@ class CContinuumDialog : public QDialog {
     const larkspur::CLarkspurDoc& EndpointB() const { return *b_; }
     // B's values outside their limits, noted when it was read and not yet told.
     std::vector<larkspur::ClampRecord> TakeEndpointBClamps();
+
+    // Table B, the folder and the prefix as the fields hold them.
+    ContinuumChoices Choices() const;
 
     void accept() override;
 
@@ -45,7 +51,7 @@ class CContinuumDialog : public QDialog {
     };
 
     QWidget* MakeEndpointRow();
-    QWidget* MakeOutputRows();
+    QWidget* MakeOutputRows(const ContinuumChoices& start);
     QWidget* MakeParameterArea();
     // Reads B from its field; on success the parameter list is made again with the parameters
     // that differ ticked. Returns the core's reason when B cannot be read.

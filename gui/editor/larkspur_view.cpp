@@ -263,7 +263,7 @@ bool CLarkspurView::HandleCommand(int id) {
             SetToDefaultValues(doc_, s);
             break;
         case cmd::kMakeContinuum:
-            RunMakeContinuum(doc_, this);
+            RunMakeContinuum(doc_, this, *continuumChoices_);
             return true;
         case cmd::kSelectAll:
             SelectAll(s, doc_.table.ColumnCount());

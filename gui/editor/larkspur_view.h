@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "gui/base/command_target.h"
+#include "gui/editor/continuum_choices.h"
 
 namespace larkspur {
 class CLarkspurDoc;
@@ -59,6 +60,11 @@ class CLarkspurView : public QWidget, public CommandTarget {
         openGraphicalEntry_ = std::move(open);
     }
     void ScrollToColumn(int column);
+    // Where "Make Continuum..." keeps its choices: the program's, shared by its table windows
+    // (by default the view's own).
+    void SetContinuumChoices(ContinuumChoices* choices) {
+        continuumChoices_ = choices != nullptr ? choices : &ownContinuumChoices_;
+    }
 
   signals:
     // The table's columns or shown rows changed (length, interval, undo/redo, options).
@@ -82,6 +88,8 @@ class CLarkspurView : public QWidget, public CommandTarget {
     Impl* impl_ = nullptr;
     bool initialUpdateDone_ = false;
     std::function<void(int mode)> openGraphicalEntry_;
+    ContinuumChoices ownContinuumChoices_;
+    ContinuumChoices* continuumChoices_ = &ownContinuumChoices_;
 
     friend struct Impl;
 };

@@ -148,12 +148,12 @@ void CFreqInputWnd::mouseMoveEvent(QMouseEvent* event) {
     const QLine line(lastPoint_, p);
     strokeLines_.push_back(line);
     update(QRect(line.p1(), line.p2()).normalized().adjusted(-1, -1, 1, 1));
-    lastPoint_ = p;
     if (content_.setUp) {
-        if (const auto point =
-                MapPointer(content_.geometry, content_.scales, selected_, p.x(), p.y()))
-            WriteTrackPoint(doc_, *point);
+        for (const TrackPoint& point : StrokeSegment(content_.geometry, content_.scales, selected_,
+                                                     lastPoint_.x(), lastPoint_.y(), p.x(), p.y()))
+            WriteTrackPoint(doc_, point);
     }
+    lastPoint_ = p;
     strokeMoved_ = true;
 }
 

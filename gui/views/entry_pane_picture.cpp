@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "document/larkspur_doc.h"
+#include "gui/views/entry_pane_scale.h"
 #include "gui/views/plot_drawing.h"
 
 namespace larkspur::gui {
@@ -145,6 +146,15 @@ void DrawPaneBackground(QPainter& painter, const PaneContent& c) {
     DrawFrequencyGrid(painter, ToPlot(c.geometry.amplitudeBand), 0, kAmplitudeTopDb,
                       kAmplitudeGridDb, GridOrientation::HorizontalLines, "Hz", 1);
     if (c.mode == kTracingMode && c.setUp) DrawTracingPicture(painter, c);
+    // The bands' scales, on the grids each mode draws, under the tracks.
+    const int pitchGridHz = c.mode == kTracingMode ? c.pitchFrequencyGridHz : kPitchGridHz;
+    const BandScale scales[] = {
+        {c.geometry.amplitudeBand, kAmplitudeTopDb, kAmplitudeGridDb, QStringLiteral("dB")},
+        {c.geometry.formantBand, c.scales.formantTopHz, c.spectrogramFrequencyGridHz,
+         QStringLiteral("Hz")},
+        {c.geometry.f0Band, c.scales.pitchDisplayHighHz, pitchGridHz, QStringLiteral("Hz")},
+    };
+    DrawBandScales(painter, scales);
 }
 
 QImage PaintPaneBackground(const PaneContent& c) {

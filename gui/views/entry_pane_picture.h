@@ -43,7 +43,8 @@ struct PaneContent {
 PaneContent SetUpPaneContent(CLarkspurDoc& doc, int mode, int width, int height, int threads = 0);
 
 // The part of the picture that only changes at set-up: white, the black gaps between the bands,
-// the grids of the graphical mode or the spectrogram with formant dots of the tracing mode.
+// the grids of the graphical mode or the spectrogram with formant dots of the tracing mode, and
+// the bands' scales.
 void DrawPaneBackground(QPainter& painter, const PaneContent& content);
 // The same as a picture of the pane's size, which the window keeps between repaints.
 QImage PaintPaneBackground(const PaneContent& content);

@@ -39,7 +39,7 @@ TEST(CliConvert, BadInputAndUsageLeaveNoOutput) {
     const std::string notKpf = std::string(LARKSPUR_EXAMPLES) + "/../CMakeLists.txt";
     const BadRun runs[] = {
         {"missing file", {"convert", dir.File("none.kpf"), "-o", out}, 1, "cannot open"},
-        {"not a parameter file", {"convert", notKpf, "-o", out}, 1, "File type not recorgnized."},
+        {"not a parameter file", {"convert", notKpf, "-o", out}, 1, "File type not recognized."},
         {"no output", {"convert", kVowel}, 2, "usage"},
         {"both forms", {"convert", kVowel, "-o", out, "--all", "--selected"}, 2, "exclude"},
         {"unknown option", {"convert", kVowel, "-o", out, "--loud"}, 2, "unknown option"},

@@ -139,7 +139,7 @@ TEST_F(HostileInputTest, AnUnreadableWaveFileSaysWhyAndIsNeverCalledAParameterFi
             EXPECT_NE(result.err.find(c.reason), std::string::npos) << c.name << ": " << result.err;
             EXPECT_NE(result.err.find("WAVE"), std::string::npos) << c.name << ": " << result.err;
             EXPECT_EQ(result.err.find("parameter file"), std::string::npos) << result.err;
-            EXPECT_EQ(result.err.find("recorgnized"), std::string::npos) << result.err;
+            EXPECT_EQ(result.err.find("recognized"), std::string::npos) << result.err;
         }
     }
 }

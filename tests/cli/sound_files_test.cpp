@@ -128,7 +128,7 @@ TEST(CliSoundFiles, ABrokenFlacFileSaysWhatItIsAndWritesNothing) {
                   0u)
             << result.err;
         EXPECT_EQ(result.err.find("parameter"), std::string::npos) << result.err;
-        EXPECT_EQ(result.err.find("recorgnized"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("recognized"), std::string::npos) << result.err;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("t.kpf")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("p.tsv")));

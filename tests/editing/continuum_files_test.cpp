@@ -161,7 +161,7 @@ TEST_F(ContinuumFiles, PlansAreRefusedWithTheirReason) {
         {"one step", [](ContinuumPlan& p) { p.steps = 1; }, "2 steps or more"},
         {"too many steps", [](ContinuumPlan& p) { p.steps = kMaxContinuumSteps + 1; },
          "at most 10000 steps"},
-        {"no parameter", [](ContinuumPlan& p) { p.chosen.clear(); }, "no parameter is chosen"},
+        {"no parameter", [](ContinuumPlan& p) { p.chosen.clear(); }, "No parameter is chosen"},
         {"twice",
          [](ContinuumPlan& p) {
              p.chosen.push_back({kF2, ContinuumScale::Hz});
@@ -234,7 +234,7 @@ TEST(ContinuumEndpoint, UnreadableFilesSayWhy) {
         const char* reason;
     } cases[] = {
         {folder.File("missing.kpf"), "missing.kpf: "},
-        {folder.File("text.kpf"), "File type not recorgnized."},
+        {folder.File("text.kpf"), "File type not recognized."},
     };
     for (const auto& c : cases) {
         try {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "../editing/editing_fixture.h"
 #include "document/cell_table.h"
 #include "editing/table_length.h"
@@ -80,6 +83,67 @@ TEST(TrackEntryMapping, BandEdgesAreInclusiveAtTopAndLeftOnly) {
     EXPECT_FALSE(MapPointer(g, scales, EntryTrack::F0, 10, 200));
     EXPECT_TRUE(MapPointer(g, scales, EntryTrack::F0, 10, g.f0Band.bottom - 1));
     EXPECT_FALSE(MapPointer(g, scales, EntryTrack::F0, 10, g.f0Band.bottom));
+}
+
+// A move over a long table (12,000 columns on 500 pixels: 24 columns a pixel) fills every
+// column between the two pointer positions along the line joining them.
+TEST(TrackEntryStroke, AMoveFillsEveryColumnBetweenItsPositionsAlongTheLine) {
+    const TraceGeometry g = LayOutTracePane(500, 496);
+    const EntryScales scales{12000, 5000, 300};
+    const int bottom = g.formantBand.bottom - 1;
+    const int top = g.formantBand.top;
+    const struct {
+        const char* name;
+        EntryTrack track;
+        int fromX, fromY, toX, toY;
+    } cases[] = {
+        {"level, left to right", EntryTrack::F1, 10, bottom, 60, bottom},
+        {"level, right to left", EntryTrack::F2, 60, bottom, 10, bottom},
+        {"rising across the band", EntryTrack::F3, 100, bottom, 110, top},
+        {"falling, right to left", EntryTrack::F4, 300, top + 20, 200, bottom - 30},
+        {"F0 band", EntryTrack::F0, 0, g.f0Band.bottom - 1, 499, g.f0Band.top},
+        {"amplitude band", EntryTrack::A2f, 499, g.amplitudeBand.top, 0,
+         g.amplitudeBand.bottom - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto from = MapPointer(g, scales, c.track, c.fromX, c.fromY);
+        const auto to = MapPointer(g, scales, c.track, c.toX, c.toY);
+        ASSERT_TRUE(from && to);
+        const std::vector<TrackPoint> points =
+            StrokeSegment(g, scales, c.track, c.fromX, c.fromY, c.toX, c.toY);
+        const int step = to->column > from->column ? 1 : -1;
+        ASSERT_EQ(static_cast<int>(points.size()), (to->column - from->column) * step + 1);
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const int column = from->column + static_cast<int>(k) * step;
+            EXPECT_EQ(points[k].column, column);
+            EXPECT_EQ(points[k].row, to->row);
+            // The value of the line at this column, as a pointer at that height maps it.
+            const double t =
+                static_cast<double>(column - from->column) / (to->column - from->column);
+            const int y = static_cast<int>(std::lround(c.fromY + t * (c.toY - c.fromY)));
+            EXPECT_DOUBLE_EQ(points[k].value, MapPointer(g, scales, c.track, c.toX, y)->value);
+        }
+        EXPECT_DOUBLE_EQ(points.front().value, from->value);
+        EXPECT_DOUBLE_EQ(points.back().value, to->value);
+    }
+}
+
+TEST(TrackEntryStroke, AMoveFromOrToOutsideTheBandWritesOnlyWhatIsInside) {
+    const TraceGeometry g = LayOutTracePane(500, 496);
+    const EntryScales scales{12000, 5000, 300};
+    const int inside = g.formantBand.bottom - 1;
+    // From the F0 band into the formant band: the new position's column alone.
+    const std::vector<TrackPoint> entering =
+        StrokeSegment(g, scales, EntryTrack::F1, 10, g.f0Band.bottom - 1, 60, inside);
+    ASSERT_EQ(entering.size(), 1u);
+    EXPECT_EQ(entering[0].column, 60 * 24);
+    EXPECT_DOUBLE_EQ(entering[0].value, 20);
+    // Out of the band: nothing.
+    EXPECT_TRUE(StrokeSegment(g, scales, EntryTrack::F1, 10, inside, 60, g.f0Band.top).empty());
+    EXPECT_TRUE(StrokeSegment(g, scales, EntryTrack::F1, 10, inside, 500, inside).empty());
+    // Within one column: that column once.
+    EXPECT_EQ(StrokeSegment(g, scales, EntryTrack::F1, 10, inside, 10, inside - 5).size(), 1u);
 }
 
 TEST(TrackEntrySelection, AmplitudeBandFollowsTheSelectedTrack) {

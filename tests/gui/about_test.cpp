@@ -112,10 +112,13 @@ class AboutTest : public QObject {
         QVERIFY2(!linkInk.isEmpty(), "the address is not painted in blue");
         // Nothing else of the box is blue.
         QVERIFY(InkBox(shown, dialog.VersionLabel()->geometry(), IsBlue).isEmpty());
-        // Large: the address's letters stand well over twice as high as the version's.
+        // In the box's own font size: the address's letters stand about as high as the
+        // version's (the underline adds a row or two).
+        QCOMPARE(dialog.LinkLabel()->font().pointSizeF(),
+                 dialog.VersionLabel()->font().pointSizeF());
         const QRect versionInk = InkBox(shown, dialog.VersionLabel()->geometry(), IsDark);
         QVERIFY(!versionInk.isEmpty());
-        QVERIFY2(linkInk.height() > 2 * versionInk.height(),
+        QVERIFY2(linkInk.height() <= versionInk.height() + 3,
                  qPrintable(QString("%1 vs %2").arg(linkInk.height()).arg(versionInk.height())));
         // Underlined: one row of blue runs under (almost) the whole address.
         QVERIFY(HasUnbrokenRow(shown, linkInk, IsBlue, linkInk.width() * 9 / 10));
@@ -257,7 +260,13 @@ class AboutTest : public QObject {
             QCOMPARE(catcher_.urls.size(), 1);
             QVERIFY(catcher_.urls[0].toLocalFile().startsWith(InstalledDataDirectory()));
         } else {
-            QCOMPARE(message, QString("No help file was found. Please contact the vendor."));
+            // The message names every place it looked in.
+            QStringList expected = {elsewhere.filePath("Manual/HelpIndex.html")};
+            if (!InstalledDataDirectory().isEmpty())
+                expected << QDir(InstalledDataDirectory()).filePath("Manual/HelpIndex.html");
+            QCOMPARE(message, QString("No help file was found. Looked for:\n%1\nPlease contact "
+                                      "the vendor.")
+                                  .arg(expected.join('\n')));
             QVERIFY(catcher_.urls.isEmpty());
         }
         QDir::setCurrent(LARKSPUR_SOURCE_DIR);

@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QProcess>
 #include <QSettings>
 #include <QUrl>
+#include <algorithm>
 
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
@@ -259,21 +261,26 @@ class FileCommandsTest : public QObject, protected test::ProgramFixture {
     }
 
     void anUnknownFileIsRefusedWithItsMessage() {
-        QFile junk(Path("junk.txt"));
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write(QByteArray(300, 'x'));
-        junk.close();
-        ModalScript script;
-        QString message;
-        script.AnswerMessage(QMessageBox::Ok, &message);
-        QVERIFY(app_->OpenDocumentFile(Path("junk.txt")) == nullptr);
-        QCOMPARE(message, QString("File type not recorgnized."));
-        QCOMPARE(app_->Documents().size(), std::size_t{1});
+        // Too short to be a table (under 101 bytes) or long enough: the same answer.
+        for (const int size : {0, 1, 100, 300}) {
+            const QString path = Path(QStringLiteral("junk%1.txt").arg(size));
+            QFile junk(path);
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            junk.write(QByteArray(size, 'x'));
+            junk.close();
+            ModalScript script;
+            QString message;
+            script.AnswerMessage(QMessageBox::Ok, &message);
+            QVERIFY(app_->OpenDocumentFile(path) == nullptr);
+            QCOMPARE(message, QString("File type not recognized."));
+            QVERIFY(script.Done());
+            QCOMPARE(app_->Documents().size(), std::size_t{1});
+        }
     }
 
     void saveAsAudioWritesTheLatestSynthesis() {
         CLarkspurDoc& doc = Active().Doc();
-        QVERIFY_THROWS_NO_EXCEPTION(RunSynthesis(doc, app_->Engine()));
+        QVERIFY_THROWS_NO_EXCEPTION(RunSynthesis(doc));
         ModalScript script;
         QString title, offered;
         script.AnswerFile(Path("out.wav"), &title, &offered);
@@ -286,6 +293,94 @@ class FileCommandsTest : public QObject, protected test::ProgramFixture {
         QCOMPARE(std::memcmp(bytes.constData() + 44, doc.currentChannel.samples.data(),
                              static_cast<std::size_t>(bytes.size() - 44)),
                  0);
+    }
+
+    // Each run starts from the same source and noise state: the same table gives the same
+    // samples every time it is synthesized, and those of the batch tool with the same
+    // configuration.
+    void everySynthesisOfOneTableSavesTheSameAudioAsTheBatchTool() {
+        for (const char* name : {"vowel_a.kpf", "syllable_ba.kpf"}) {
+            const QString source = QStringLiteral(LARKSPUR_EXAMPLES "/") + name;
+            CDocumentSession* session = app_->OpenDocumentFile(source);
+            QVERIFY(session != nullptr);
+            QCoreApplication::processEvents();
+            ModalScript script;
+            const QString configuration = Path(QStringLiteral("%1.cfg").arg(name));
+            script.AnswerFile(configuration);
+            QVERIFY(Main()->Dispatch(cmd::kSaveConfiguration));
+
+            QStringList saved;
+            for (int run = 0; run < 3; ++run) {
+                // As after any edit of the table: the next request synthesizes again.
+                session->Doc().currentChannel.tableChanged = true;
+                QVERIFY(session->SynthesizeIfTableChanged());
+                saved << Path(QStringLiteral("%1-%2.wav").arg(name).arg(run));
+                script.AnswerFile(saved.back());
+                QVERIFY(Main()->Dispatch(cmd::kSaveAsAudio));
+            }
+            QVERIFY(script.Done());
+            const QString batch = Path(QStringLiteral("%1-cli.wav").arg(name));
+            QProcess cli;
+            cli.start(LARKSPUR_CLI_PATH, {"synth", source, "-o", batch, "--config", configuration});
+            QVERIFY(cli.waitForFinished(60000));
+            QCOMPARE(cli.exitCode(), 0);
+
+            const QByteArray expected = ReadAll(batch);
+            QVERIFY(expected.size() > 44 + 2 * 1000);
+            for (const QString& path : saved) {
+                const QByteArray bytes = ReadAll(path);
+                QCOMPARE(bytes.size(), expected.size());
+                const auto differs = std::mismatch(bytes.begin(), bytes.end(), expected.begin());
+                QVERIFY2(differs.first == bytes.end(),
+                         qPrintable(QStringLiteral("%1 differs from byte %2")
+                                        .arg(path)
+                                        .arg(differs.first - bytes.begin())));
+            }
+            session->Doc().modified = false;
+            session->CloseAllFrames();
+            QTRY_VERIFY(std::find(app_->Documents().begin(), app_->Documents().end(), session) ==
+                        app_->Documents().end());
+        }
+    }
+
+    // Make Continuum remembers its choices for the program's run: another document's table
+    // window offers the B, folder and prefix confirmed in the first.
+    void makeContinuumRemembersItsChoicesAcrossDocuments() {
+        const QString ba = QStringLiteral(LARKSPUR_EXAMPLES "/continuum_ba.kpf");
+        const QString da = QStringLiteral(LARKSPUR_EXAMPLES "/continuum_da.kpf");
+        CDocumentSession* first = app_->OpenDocumentFile(ba);
+        QVERIFY(first != nullptr);
+        QCoreApplication::processEvents();
+        const QString folder = Path("continuum");
+        QVERIFY(QDir().mkpath(folder));
+        ModalScript script;
+        script.Then([&](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>("endpointB")->setText(da);
+            dialog->findChild<QLineEdit*>("folder")->setText(folder);
+            dialog->findChild<QLineEdit*>("prefix")->setText("bada");
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        script.AnswerMessage(QMessageBox::Ok);
+        QVERIFY(Main()->Dispatch(cmd::kMakeContinuum));
+        QVERIFY(script.Done());
+        QVERIFY(QFileInfo::exists(QDir(folder).filePath("bada_01.kpf")));
+
+        // The program's first document, the blank table it started with.
+        Main()->MdiArea()->setActiveSubWindow(app_->Documents().front()->Frames().front());
+        QVERIFY(&Active() != first);
+        QString b, shownFolder, prefix;
+        script.Then([&](QWidget* dialog) {
+            b = dialog->findChild<QLineEdit*>("endpointB")->text();
+            shownFolder = dialog->findChild<QLineEdit*>("folder")->text();
+            prefix = dialog->findChild<QLineEdit*>("prefix")->text();
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        QVERIFY(Main()->Dispatch(cmd::kMakeContinuum));
+        QVERIFY(script.Done());
+        QCOMPARE(b, da);
+        QCOMPARE(shownFolder, folder);
+        QCOMPARE(prefix, QString("bada"));
+        first->Doc().modified = false;
     }
 
     void bitmapCommandsOfTheTable() {
@@ -367,7 +462,7 @@ class FileCommandsTest : public QObject, protected test::ProgramFixture {
         {
             ModalScript script;
             Seen seen;
-            QVERIFY_THROWS_NO_EXCEPTION(RunSynthesis(opened->Doc(), app_->Engine()));
+            QVERIFY_THROWS_NO_EXCEPTION(RunSynthesis(opened->Doc()));
             look(script, seen, audio + "/take.wav");
             QVERIFY(Main()->Dispatch(cmd::kSaveAsAudio));
             QVERIFY(QFileInfo::exists(audio + "/take.wav"));

@@ -188,7 +188,7 @@ class GraphicalEntryTest : public QObject {
         QCOMPARE(picture.pixel(262, 99), qRgb(255, 255, 255));
     }
 
-    void strokeWritesOneValuePerMoveIntoTheColumnUnderThePointer() {
+    void strokeWritesTheColumnsAlongEachMove() {
         SetColumns(100);
         CGraphicalInput* view = Open(cmd::kGraphical);
         SizeView(view, QSize(602, 500));
@@ -209,14 +209,23 @@ class GraphicalEntryTest : public QObject {
         QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(2, bottomRow));
         // The press writes nothing.
         QCOMPARE(Doc().table.GetCellValue(0, f1), before[0]);
+        // The first move writes the columns from the press to the pointer.
         QTest::mouseMove(pane, QPoint(7, bottomRow));
+        QCOMPARE(Doc().table.GetCellValue(0, f1), 20.0);
         QCOMPARE(Doc().table.GetCellValue(1, f1), 20.0);
-        // A quick move across the pane: only the column under the pointer is written.
+        QCOMPARE(Doc().table.GetCellValue(2, f1), before[2]);
+        // A quick move across the pane writes every column it passes over.
         QTest::mouseMove(pane, QPoint(499, bottomRow));
-        QCOMPARE(Doc().table.GetCellValue(99, f1), 20.0);
-        for (int c = 2; c < 99; ++c) QCOMPARE(Doc().table.GetCellValue(c, f1), before[c]);
+        for (int c = 0; c < 100; ++c) QCOMPARE(Doc().table.GetCellValue(c, f1), 20.0);
+        // Back up to the band's top: the columns follow the line from 20 Hz to 5000 Hz.
         QTest::mouseMove(pane, QPoint(250, g.formantBand.top));
         QCOMPARE(Doc().table.GetCellValue(50, f1), 5000.0);  // no clamping
+        QCOMPARE(Doc().table.GetCellValue(99, f1), 20.0);
+        for (int c = 51; c < 99; ++c) {
+            QVERIFY(Doc().table.GetCellValue(c, f1) > Doc().table.GetCellValue(c + 1, f1));
+        }
+        const double middle = Doc().table.GetCellValue(75, f1);
+        QVERIFY2(middle > 2000 && middle < 3000, qPrintable(QString::number(middle)));
         QVERIFY(!Doc().table.GetAnchor(50, f1));
         // The red line of the stroke is on the screen until the release.
         QVERIFY(IsRed(pane->grab().toImage().pixel(300, bottomRow)));
@@ -247,6 +256,41 @@ class GraphicalEntryTest : public QObject {
         QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(Doc().table.GetCellValue(50, f1), 5000.0);
         QVERIFY(!app_->MainFrame()->IsEnabled(cmd::kEditRedo));
+    }
+
+    // A stroke on a long table, with the pointer moving a few pixels per event as a hand does:
+    // every column between the first and the last position holds a value of the stroke.
+    void aStrokeOnALongTableLeavesNoColumnOut() {
+        SetColumns(12000);
+        CGraphicalInput* view = Open(cmd::kGraphical);
+        SizeView(view, QSize(602, 500));
+        view->TrackButton(EntryTrack::F2)->click();
+        CFreqInputWnd* pane = view->Pane();
+        const TraceGeometry& g = pane->Content().geometry;
+        const int f2 = Row("f2");
+        const int width = g.width;
+        const int y = (g.formantBand.top + g.formantBand.bottom) / 2;
+        const double written = MapPointer(g, pane->Content().scales, EntryTrack::F2, 10, y)->value;
+        for (int c = 0; c < 12000; ++c) QVERIFY(Doc().table.GetCellValue(c, f2) != written);
+        const std::size_t stepsBefore = Doc().undoSnapshots.size();
+
+        QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(10, y));
+        int x = 10;
+        for (; x + 7 < width - 10; x += 7) QTest::mouseMove(pane, QPoint(x + 7, y));
+        QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+
+        const int first = ColumnAtX(10, 12000, width);
+        const int last = ColumnAtX(x, 12000, width);
+        QVERIFY(last - first > 10000);
+        int missed = 0;
+        for (int c = first; c <= last; ++c) missed += Doc().table.GetCellValue(c, f2) != written;
+        QCOMPARE(missed, 0);
+        QCOMPARE(Doc().table.GetCellValue(first - 1, f2) == written, false);
+        QCOMPARE(Doc().table.GetCellValue(last + 1, f2) == written, false);
+        // Still one undo step for the whole stroke.
+        QVERIFY(Doc().undoSnapshots.size() > stepsBefore);
+        QVERIFY(FromTable(cmd::kEditUndo));
+        for (int c = first; c <= last; c += 97) QVERIFY(Doc().table.GetCellValue(c, f2) != written);
     }
 
     void theGridFollowsThePointerWithoutAButton() {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -187,6 +188,39 @@ class MakeContinuumTest : public QObject {
         }
     }
 
+    // The next run starts from table B, the folder and the prefix of the last confirmed one,
+    // with B read again (its differing parameters ticked).
+    void theNextRunStartsFromTheLastConfirmedChoices() {
+        ModalScript script;
+        script.Then([&](QWidget* dialog) {
+            Type(dialog, "endpointB", QString::fromStdString(kDa));
+            Type(dialog, "folder", out_->path());
+            Type(dialog, "prefix", "bada");
+            Child<QCheckBox>(dialog, "writeWave")->setChecked(false);
+            Press(dialog, QDialogButtonBox::Ok);
+        });
+        script.AnswerMessage(QMessageBox::Ok);
+        view_->HandleCommand(cmd::kMakeContinuum);
+        QVERIFY(script.Done());
+        QVERIFY(QFileInfo::exists(QDir(out_->path()).filePath("bada_01.kpf")));
+
+        QString b, folder, prefix;
+        bool f2Ticked = false;
+        script.Then([&](QWidget* dialog) {
+            b = Child<QLineEdit>(dialog, "endpointB")->text();
+            folder = Child<QLineEdit>(dialog, "folder")->text();
+            prefix = Child<QLineEdit>(dialog, "prefix")->text();
+            f2Ticked = Child<QCheckBox>(dialog, "vary_f2")->isChecked();
+            Press(dialog, QDialogButtonBox::Cancel);
+        });
+        view_->HandleCommand(cmd::kMakeContinuum);
+        QVERIFY(script.Done());
+        QCOMPARE(b, QString::fromStdString(kDa));
+        QCOMPARE(folder, out_->path());
+        QCOMPARE(prefix, QString("bada"));
+        QVERIFY(f2Ticked);
+    }
+
     void cancelWritesNothing() {
         ModalScript script;
         script.Then([&](QWidget* dialog) {
@@ -213,10 +247,10 @@ class MakeContinuumTest : public QObject {
         QTest::newRow("one step") << da << "1"
                                   << "" << false << "2 steps or more";
         QTest::newRow("no parameter") << da << "7"
-                                      << "" << true << "no parameter is chosen";
+                                      << "" << true << "No parameter is chosen";
         QTest::newRow("unreadable B") << "text"
                                       << "7"
-                                      << "" << false << "File type not recorg";
+                                      << "" << false << "File type not recog";
         QTest::newRow("missing B") << "missing"
                                    << "7"
                                    << "" << false << "missing.kpf: ";
@@ -273,6 +307,8 @@ class MakeContinuumTest : public QObject {
         view_->HandleCommand(cmd::kMakeContinuum);
         QVERIFY(script.Done());
         QVERIFY2(shown.contains(message), qPrintable(shown));
+        // A message box says it as a sentence (or starts with the path it is about).
+        QVERIFY2(!shown.isEmpty() && !shown.front().isLower(), qPrintable(shown));
         QVERIFY(stillOpen);
         QVERIFY(QDir(out.filePath("steps"))
                     .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QMdiArea>
 #include <QMenu>
@@ -13,15 +14,20 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
+#include <functional>
 
+#include "analysis/analysis_panes.h"
 #include "editing/selection.h"
 #include "gui/app/document_frame.h"
 #include "gui/app/document_session.h"
+#include "gui/app/fft_lpc_frame.h"
 #include "gui/app/larkspur_app.h"
 #include "gui/app/main_frame.h"
+#include "gui/app/spectrogram_frame.h"
 #include "gui/base/command_ids.h"
 #include "gui/editor/larkspur_view.h"
 #include "gui/editor/my_cug.h"
+#include "gui/graphical/graphical_input_child.h"
 #include "gui_test_support.h"
 #include "program_fixture.h"
 #include "synthesis/parameter_set.h"
@@ -106,6 +112,8 @@ Play Current\tCtrl+1                     32784 +++
 Play Previous\tCtrl+2                    32785 +++
 -
 Play Audio\tCtrl+3                       32786 .++
+-
+Stop\tEsc                                32841 +++
 [&Options]
 File...                                  32787 +++
 Parameters...                            32788 +++
@@ -163,7 +171,7 @@ constexpr const char* kToolbar = R"(
 57634 Copy
 57637 Paste
 32775 Add a row
-32791 Romove a row
+32791 Remove a row
 32774 Add a column
 32777 Remove a column
 | later
@@ -191,9 +199,9 @@ constexpr const char* kOwnPrompts = R"(
 32778 Set values to default settings
 32779 Select all
 32780 Data entry through graphical method
-32781 Data entry from tracing Spectrogram and Picth
+32781 Data entry from tracing Spectrogram and Pitch
 32782 Perform spectrogram-pitch of the synthesized file
-32783 Perform spectrogram-pict of the audio file
+32783 Perform spectrogram-pitch of the audio file
 32784 Play current synthesized file
 32785 Play previously synthesized file
 32786 Play audio file
@@ -206,6 +214,7 @@ constexpr const char* kOwnPrompts = R"(
 32799 Add or subtract an equal amount from the selection.
 32800 Perform FFT & LPC analysis
 32830 Measure the synthesized F0 and formants against the table
+32841 Stop the sound that is playing
 32776
 32804
 32773
@@ -568,7 +577,7 @@ class MenusTest : public QObject, protected test::ProgramFixture {
                          "57637 32775 32791 32774 32777 | 32780 32781 | 32800 32782 32783 | "
                          "32784 32785 32786 | "
                          "57664 57667"));
-        QCOMPARE(main->ToolbarAction(cmd::kRemoveRow)->toolTip(), QString("Romove a row"));
+        QCOMPARE(main->ToolbarAction(cmd::kRemoveRow)->toolTip(), QString("Remove a row"));
         QCOMPARE(main->ToolbarAction(cmd::kRemoveRow)->statusTip(), QString("Remove a row"));
         QCOMPARE(main->MenuAction(cmd::kInterpolateAll)->statusTip(),
                  QString("Interpolate all the data between the anchor cells in the table."));
@@ -587,6 +596,17 @@ class MenusTest : public QObject, protected test::ProgramFixture {
         QVERIFY(main->StatusMessagePane()->isHidden());
         main->statusBar()->clearMessage();
         QVERIFY(!main->StatusMessagePane()->isHidden());
+        // A command chosen from a menu entry or a toolbar button does not leave its prompt
+        // behind when it is done.
+        for (QAction* action :
+             {main->MenuAction(cmd::kSelectAll), main->ToolbarAction(cmd::kGraphical)}) {
+            action->showStatusText(main);
+            QVERIFY(!main->statusBar()->currentMessage().isEmpty());
+            action->trigger();
+            QCOMPARE(main->statusBar()->currentMessage(), QString());
+            QVERIFY(!main->StatusMessagePane()->isHidden());
+            QCOMPARE(main->StatusMessagePane()->text(), QString("Ready"));
+        }
     }
 
     void analysisOptionEntriesAreShownAndEnabled() {
@@ -598,6 +618,68 @@ class MenusTest : public QObject, protected test::ProgramFixture {
         }
         // FFT/LPC follows the table's column selection.
         QVERIFY(!main->MenuAction(cmd::kFftLpc)->isEnabled());
+    }
+
+    // Esc, the key of Play > Stop, still cancels an edit in a table cell.
+    void escapeInACellEditorCancelsTheEdit() {
+        CMainFrame* main = app_->MainFrame();
+        main->show();
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        CDocumentSession& session = *app_->Documents().front();
+        auto* view = qobject_cast<CLarkspurView*>(session.Frames().front()->View());
+        QVERIFY(view != nullptr);
+        MyCug& grid = view->grid();
+        const double before = session.Doc().table.GetCellValue(2, kF1);
+        const QModelIndex cell = grid.model()->index(kF1, 2);
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto* editor = grid.findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        editor->setFocus();
+        editor->selectAll();
+        QTest::keyClicks(editor, "999");
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!grid.IsEditing());
+        QCoreApplication::processEvents();
+        QCOMPARE(session.Doc().table.GetCellValue(2, kF1), before);
+    }
+
+    // From the document's graphical entry, spectrogram and FFT/LPC windows the Options entries
+    // act on that document, as from its table window.
+    void theOptionsMenuServesTheDocumentOfAnyOfItsWindows() {
+        CMainFrame* main = app_->MainFrame();
+        CDocumentSession& session = *app_->Documents().front();
+        const std::vector<std::function<bool()>> openers = {
+            [&] { return OpenGraphicalEntry(session, CLarkspurView::kGraphicalEntryMode); },
+            [&] { return OpenSpectrogramWindow(session, *app_, kSynthesizedSignal); },
+            [&] { return OpenFftLpcWindow(session, 0); },
+        };
+        for (const auto& open : openers) {
+            QVERIFY(open());
+            CDocumentFrame* frame = main->DocumentFrames().back();
+            QWidget* window = frame->widget();
+            main->MdiArea()->setActiveSubWindow(frame);
+            QVERIFY(main->ActiveDocumentFrame() != session.Frames().front());
+            main->UpdateCommandUi();
+            for (int id : {cmd::kOptionsFile, cmd::kOptionsParameters, cmd::kOptionsFftLpc,
+                           cmd::kOptionsSpectrogram, cmd::kOptionsPitch, cmd::kCheckStimulus}) {
+                QVERIFY2(
+                    main->MenuAction(id)->isEnabled(),
+                    qPrintable(
+                        QStringLiteral("%1 in %2").arg(id).arg(window->metaObject()->className())));
+            }
+            // The File options dialog opens over this document's settings.
+            test::ModalScript script;
+            QString title;
+            script.Then([&title](QWidget* w) {
+                title = w->windowTitle();
+                static_cast<QDialog*>(w)->reject();
+            });
+            QVERIFY(main->Dispatch(cmd::kOptionsFile));
+            QVERIFY(script.Done());
+            QCOMPARE(title, QString("File Option"));
+        }
     }
 };
 

@@ -3,11 +3,14 @@
 
 #include <fcntl.h>
 
+#include <QMdiArea>
+#include <QProcess>
 #include <QSettings>
 #include <algorithm>
 #include <cmath>
 
 #include "document/larkspur_doc.h"
+#include "editing/table_length.h"
 #include "gui/app/document_frame.h"
 #include "gui/app/document_session.h"
 #include "gui/app/larkspur_app.h"
@@ -47,6 +50,15 @@ double BestCorrelation(const std::vector<std::int16_t>& played,
         if (energy > 0 && other > 0) best = std::max(best, cross / std::sqrt(energy * other));
     }
     return best;
+}
+
+// The streams the sound server is playing for its clients.
+int PlayingStreams() {
+    QProcess pactl;
+    pactl.start("pactl", {"list", "short", "sink-inputs"});
+    if (!pactl.waitForFinished(5000)) return -1;
+    const QByteArray listing = pactl.readAllStandardOutput().trimmed();
+    return listing.isEmpty() ? 0 : static_cast<int>(listing.count('\n') + 1);
 }
 
 }  // namespace
@@ -133,6 +145,61 @@ class PlaybackTest : public QObject, protected test::ProgramFixture {
         QVERIFY(app_->MainFrame()->DocumentFrames().front()->close());
         QTRY_COMPARE(app_->MainFrame()->DocumentFrames().size(), 1);
         QTRY_VERIFY(session.Player() == nullptr);
+    }
+
+    // A table of the given length in the first document, synthesized and playing.
+    CDocumentSession& PlayLongTable(int lengthMs) {
+        CDocumentSession& session = *app_->Documents().front();
+        if (!ChangeTableLength(session.Doc(), TableLengthMode::SetLength, lengthMs)) {
+            qFatal("the table length was refused");
+        }
+        session.Doc().currentChannel.tableChanged = true;
+        app_->MainFrame()->MdiArea()->setActiveSubWindow(session.Frames().front());
+        app_->MainFrame()->Dispatch(cmd::kPlayCurrent);
+        return session;
+    }
+
+    void aPlayRequestInAnotherDocumentStopsTheSoundPlaying() {
+        CDocumentSession& first = PlayLongTable(20000);
+        QVERIFY(first.Player() != nullptr && first.Player()->IsPlaying());
+        QTRY_COMPARE(PlayingStreams(), 1);
+
+        QTemporaryDir dir;
+        const QString wave = test::WriteToneWave(dir.filePath("tone.wav"), 11025, 2000, 440);
+        CDocumentSession* second = app_->OpenDocumentFile(wave);
+        QVERIFY(second != nullptr);
+        QVERIFY(app_->MainFrame()->Dispatch(cmd::kPlayAudio));
+        QVERIFY(second->Player() != nullptr && second->Player()->IsPlaying());
+        QVERIFY(first.Player() == nullptr || !first.Player()->IsPlaying());
+        QTRY_COMPARE(PlayingStreams(), 1);
+        // And back: the first document's request stops the second's sound.
+        app_->MainFrame()->MdiArea()->setActiveSubWindow(first.Frames().front());
+        QVERIFY(app_->MainFrame()->Dispatch(cmd::kPlayPrevious));
+        QVERIFY(second->Player() == nullptr || !second->Player()->IsPlaying());
+        QTRY_COMPARE(PlayingStreams(), 1);
+        first.Doc().modified = false;
+    }
+
+    void stopAndEscapeStopTheSound() {
+        CDocumentSession& session = PlayLongTable(20000);
+        QVERIFY(session.Player() != nullptr && session.Player()->IsPlaying());
+        QTRY_COMPARE(PlayingStreams(), 1);
+        QVERIFY(app_->MainFrame()->IsEnabled(cmd::kPlayStop));
+        QVERIFY(app_->MainFrame()->Dispatch(cmd::kPlayStop));
+        QVERIFY(session.Player() == nullptr || !session.Player()->IsPlaying());
+        QTRY_COMPARE(PlayingStreams(), 0);
+
+        // Esc in the table window, as the Play menu shows it.
+        QVERIFY(app_->MainFrame()->Dispatch(cmd::kPlayCurrent));
+        QTRY_COMPARE(PlayingStreams(), 1);
+        app_->MainFrame()->show();
+        app_->MainFrame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(app_->MainFrame()));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : app_->MainFrame(), Qt::Key_Escape);
+        QVERIFY(session.Player() == nullptr || !session.Player()->IsPlaying());
+        QTRY_COMPARE(PlayingStreams(), 0);
+        session.Doc().modified = false;
     }
 
     void aNewRequestReplacesThePlayer() {

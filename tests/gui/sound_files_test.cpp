@@ -107,7 +107,7 @@ class SoundFilesTest : public QObject, protected test::ProgramFixture {
                                      .arg(QFileInfo(flac).canonicalFilePath());
         QVERIFY2(message.startsWith(expected) && message.size() > expected.size(),
                  qPrintable(message));
-        QVERIFY(!message.contains("recorgnized"));
+        QVERIFY(!message.contains("recognized"));
         QCOMPARE(app_->Documents().size(), std::size_t{1});
     }
 

@@ -168,7 +168,7 @@ class StartupTest : public QObject {
         script.AnswerMessage(QMessageBox::Ok, &message);
         CLarkspurApp app;
         QVERIFY(!app.InitInstance({LARKSPUR_SOURCE_DIR "/CMakeLists.txt"}));
-        QCOMPARE(message, QString("File type not recorgnized."));
+        QCOMPARE(message, QString("File type not recognized."));
         QVERIFY(app.Documents().empty());
     }
 

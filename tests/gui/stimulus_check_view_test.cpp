@@ -265,6 +265,23 @@ class StimulusCheckWindowTest : public QObject, protected test::ProgramFixture {
         QVERIFY(!QFile::exists(nowhere));
     }
 
+    // After the table was synthesized before (played, say), the check synthesizes it again from
+    // the same start as the batch tool: the same numbers.
+    void aSecondSynthesisChecksAsTheBatchToolDoes() {
+        QVERIFY(Start(kVowel));
+        CDocumentSession& session = *app_->Documents().front();
+        QVERIFY(session.SynthesizeIfTableChanged());
+        session.Doc().currentChannel.tableChanged = true;  // as after an edit and its undo
+        CStimulusCheckView* view = RunCommand();
+        QVERIFY(view != nullptr);
+        const QString cliPath = dir_.filePath("cli_again.tsv");
+        QCOMPARE(RunCli({"check", kVowel, "--tsv", cliPath}).exitCode, 0);
+        const QString saved = dir_.filePath("saved_again.tsv");
+        QVERIFY(view->WriteTsv(saved));
+        QVERIFY(!ReadBytes(cliPath).isEmpty());
+        QCOMPARE(ReadBytes(saved), ReadBytes(cliPath));
+    }
+
     void aSilentTableShowsTheNoVoicedReport() {
         const QString silent = dir_.filePath("silent.kpf");
         QCOMPARE(RunCli({"edit", kVowel, "-o", silent, "--add", "av=-100"}).exitCode, 0);

@@ -183,6 +183,45 @@ class TracksExportTest : public QObject {
         QVERIFY(CountBlue(plainPicture, LayOutTracePane(800, 500).f0Band) > 12 * kColumns);
     }
 
+    // Each band carries its scale at the right edge: the grid lines' values in dark text,
+    // 1000 Hz apart in the formant band, 20 dB apart in the amplitude band, 50 Hz in the F0 band.
+    void everyBandIsLabelledWithItsScale() {
+        const QString table = Rising();
+        const QString out = dir_.filePath("scale.png");
+        QCOMPARE(test::RunExport({"tracks", table, "-o", out, "--width", QString::number(kWidth),
+                                  "--height", QString::number(kHeight)})
+                     .exitCode,
+                 0);
+        const QImage written = QImage(out).convertToFormat(QImage::Format_RGB32);
+        const KnownDots k = DotsOf(table);
+        const auto darkNear = [&](const PaneRect& band, int row) {
+            int n = 0;
+            for (int y = std::max(band.top, row - 5); y < std::min(band.bottom, row + 6); ++y) {
+                for (int x = kWidth - 40; x < kWidth; ++x) {
+                    const QColor p = written.pixelColor(x, y);
+                    n += p.red() < 100 && p.green() < 100 && p.blue() < 100;
+                }
+            }
+            return n;
+        };
+        const struct {
+            const char* name;
+            const PaneRect& band;
+            int height;
+            int value;
+            int top;
+        } lines[] = {
+            {"2000 Hz", k.g.formantBand, k.g.rows, 2000, k.formantTopHz},
+            {"3000 Hz", k.g.formantBand, k.g.rows, 3000, k.formantTopHz},
+            {"40 dB", k.g.amplitudeBand, k.g.amplitudeBand.Height(), 40, 90},
+            {"150 Hz", k.g.f0Band, k.g.f0Band.Height(), 150, k.pitchHighHz},
+        };
+        for (const auto& line : lines) {
+            const int row = RowOf(line.band, line.height, line.value, line.top);
+            QVERIFY2(darkNear(line.band, row) > 10, line.name);
+        }
+    }
+
     void aVectorPictureHasTheSameDots() {
         const QString table = Rising();
         const QString svg = dir_.filePath("rising.svg");
