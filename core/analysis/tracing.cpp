@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/analysis_rate.h"
 #include "analysis/analysis_settings.h"
 #include "common/saturating_trunc.h"
 #include "document/larkspur_doc.h"
@@ -39,12 +40,12 @@ void ClearSilentColumns(Spectrogram& picture, int dynamicRangeDb) {
     }
 }
 
-bool ComputeTracingSpectrogram(const SignalView& recording, SpectrogramOptions options, int columns,
-                               int rows, int formantTopHz, Spectrogram& out,
+bool ComputeTracingSpectrogram(const AnalysisSignal& recording, SpectrogramOptions options,
+                               int columns, int rows, int formantTopHz, Spectrogram& out,
                                ProgressSink* progress) {
     options.preEmphasis = kTracingPreEmphasis;
     options.frequencyRangeHz = formantTopHz;
-    if (!ComputeSpectrogram(recording, options, columns, rows, out, progress)) return false;
+    if (!MeasureSpectrogram(recording, options, columns, rows, out, progress)) return false;
     if (options.showFormants) ClearSilentColumns(out, options.dynamicRangeDb);
     return true;
 }
@@ -64,7 +65,7 @@ bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out
     out.dynamicRangeDb = settings.spectrogramDynamicRangeDb;
     out.showFormants = settings.spectrogramShowFormants;
 
-    const SignalView signal = SignalView::Of(recording);
+    const AnalysisSignal signal(SignalView::Of(recording));
     SpectrogramOptions spectrogram = SpectrogramOptionsFrom(settings);
     spectrogram.threads = threads;
     ComputeTracingSpectrogram(signal, spectrogram, out.geometry.width, out.geometry.rows,
@@ -72,12 +73,12 @@ bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out
 
     PitchOptions pitch = PitchOptionsFrom(settings);
     pitch.threads = threads;
-    if (signal.sampleCount >= kMinimumPitchSamples) {
+    if (signal.Analysed().sampleCount >= kMinimumPitchSamples) {
         const PitchWindow window =
-            ChoosePitchWindow(signal.sampleRate, pitch.windowMs, PitchRules::Tracing);
+            ChoosePitchWindow(kAnalysisRateHz, pitch.windowMs, PitchRules::Tracing);
         if (window.reduced) doc.settings.pitchWindowMs = window.windowMs;
     }
-    ComputePitchTrack(signal, doc.currentChannel.intervalMs, pitch, PitchRules::Tracing, out.pitch,
+    MeasurePitchTrack(signal, doc.currentChannel.intervalMs, pitch, PitchRules::Tracing, out.pitch,
                       &doc.progress());
     return true;
 }

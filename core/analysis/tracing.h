@@ -8,6 +8,7 @@
 
 namespace larkspur {
 
+class AnalysisSignal;
 class ProgressSink;
 
 struct PaneRect {
@@ -38,8 +39,8 @@ int FormantTopHz(double recordingRate, double synthesisRate, int spectrogramFreq
 // pre-emphasis 0.98; columns quieter than 0.3 x the dynamic range lose their formants.
 inline constexpr double kTracingPreEmphasis = 0.98;
 inline constexpr double kSilentColumnShare = 0.3;
-bool ComputeTracingSpectrogram(const SignalView& recording, SpectrogramOptions options, int columns,
-                               int rows, int formantTopHz, Spectrogram& out,
+bool ComputeTracingSpectrogram(const AnalysisSignal& recording, SpectrogramOptions options,
+                               int columns, int rows, int formantTopHz, Spectrogram& out,
                                ProgressSink* progress);
 
 // Clears the formants of every column whose strongest level is below 0.3 x the dynamic range.
