@@ -124,7 +124,7 @@ std::string ListConfiguration(const ConfigurationRecord& r) {
               {"pitchFrequencyGrid", s.pitchFrequencyGrid},
               {"pitchFrequencyGridHz", s.pitchFrequencyGridHz},
               {"pitchReserved1", s.pitchMethod},
-              {"pitchReserved2", s.pitchReserved2}});
+              {"pitchReserved2", s.copyPitchMethod}});
     out.Double("pitchThresholdPercent", s.pitchThresholdPercent);
     out.Int("pitchDeviationHz", s.pitchDeviationHz);
     return out.text();

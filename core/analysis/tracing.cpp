@@ -54,6 +54,19 @@ bool ComputeTracingSpectrogram(const AnalysisSignal& recording, SpectrogramOptio
 
 namespace larkspur {
 
+namespace {
+
+// A pitch window too long for the tracing transform at the analysis rate is shortened in the
+// settings, as the pane shows it.
+void ShortenPitchWindow(const AnalysisSignal& signal, Settings& settings) {
+    if (signal.Analysed().sampleCount < kMinimumPitchSamples) return;
+    const PitchWindow window =
+        ChoosePitchWindow(kAnalysisRateHz, settings.pitchWindowMs, PitchRules::Tracing);
+    if (window.reduced) settings.pitchWindowMs = window.windowMs;
+}
+
+}  // namespace
+
 bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out, int threads) {
     out = TracingAnalysis{};
     out.geometry = LayOutTracePane(width, height);
@@ -70,17 +83,19 @@ bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out
     spectrogram.threads = threads;
     ComputeTracingSpectrogram(signal, spectrogram, out.geometry.width, out.geometry.rows,
                               out.formantTopHz, out.spectrogram, &doc.progress());
-
-    PitchOptions pitch = PitchOptionsFrom(settings);
+    ShortenPitchWindow(signal, doc.settings);
+    PitchOptions pitch = PitchOptionsFrom(doc.settings);
     pitch.threads = threads;
-    if (signal.Analysed().sampleCount >= kMinimumPitchSamples) {
-        const PitchWindow window =
-            ChoosePitchWindow(kAnalysisRateHz, pitch.windowMs, PitchRules::Tracing);
-        if (window.reduced) doc.settings.pitchWindowMs = window.windowMs;
-    }
+    out.pitchMethod = pitch.method;
     MeasurePitchTrack(signal, doc.currentChannel.intervalMs, pitch, PitchRules::Tracing, out.pitch,
                       &doc.progress());
     return true;
+}
+
+bool TraceRecordingPitch(CLarkspurDoc& doc, const PitchOptions& options, PitchTrack& out) {
+    const AnalysisSignal signal(SignalView::Of(doc.recordingChannel));
+    return MeasurePitchTrack(signal, doc.currentChannel.intervalMs, options, PitchRules::Tracing,
+                             out, &doc.progress());
 }
 
 }  // namespace larkspur

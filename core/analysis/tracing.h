@@ -54,6 +54,7 @@ struct TracingAnalysis {
     bool showFormants = true;
     Spectrogram spectrogram;
     PitchTrack pitch;
+    PitchMethod pitchMethod = PitchMethod::Cepstral;  // the method `pitch` was made by
 };
 
 }  // namespace larkspur
@@ -69,5 +70,10 @@ class CLarkspurDoc;
 // analyses themselves may still be missing for a short recording (their ready flags say so).
 // threads: 0 = every core when the work is large enough.
 bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out, int threads = 0);
+
+// The tracing pane's pitch track of the document's recording with the given options (the
+// tracing rules, one step per table interval); false when there is none (see
+// ComputePitchTrack).
+bool TraceRecordingPitch(CLarkspurDoc& doc, const PitchOptions& options, PitchTrack& out);
 
 }  // namespace larkspur

@@ -292,7 +292,7 @@ void PutPitchBlock(ConfigurationImage& image, const Settings& s) {
     out.Flag(s.pitchFrequencyGrid);
     out.Int(s.pitchFrequencyGridHz);
     out.Int(s.pitchMethod);
-    out.Int(s.pitchReserved2);
+    out.Int(s.copyPitchMethod);
     out.Double(s.pitchThresholdPercent);
     out.Double(static_cast<double>(s.pitchDeviationHz));
 }
@@ -308,7 +308,7 @@ void GetPitchBlock(const ConfigurationImage& image, Settings& s) {
     s.pitchFrequencyGrid = in.Flag();
     s.pitchFrequencyGridHz = in.Int();
     s.pitchMethod = in.Int();
-    s.pitchReserved2 = in.Int();
+    s.copyPitchMethod = in.Int();
     s.pitchThresholdPercent = in.Double();
     s.pitchDeviationHz = TruncateToInt(in.Double());
 }

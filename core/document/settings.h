@@ -85,8 +85,10 @@ struct Settings {
     std::int32_t pitchDisplayLowHz = 0;
     bool pitchFrequencyGrid = false;  // frequency grid lines drawn
     std::int32_t pitchFrequencyGridHz = 50;
-    std::int32_t pitchMethod = 0;     // pitch method: 0 cepstral, 1 autocorrelation
-    std::int32_t pitchReserved2 = 0;  // stored only
+    std::int32_t pitchMethod = 0;  // pitch method: 0 cepstral, 1 autocorrelation
+    // The copy synthesis's pitch method: 0 (the factory value, and anything but 1)
+    // autocorrelation, 1 cepstral. The other pitch tracks follow pitchMethod.
+    std::int32_t copyPitchMethod = 0;
 
     // Recomputes the four options that follow the sample rate: fftFrequencyRange,
     // spectrogramFrequencyRange, lpcOrder and formantTrackingLpcOrder.

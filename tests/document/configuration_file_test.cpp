@@ -216,7 +216,7 @@ void MakeUnusualDocument(CLarkspurDoc& doc) {
     s.pitchFrequencyGrid = true;
     s.pitchFrequencyGridHz = 25;
     s.pitchMethod = 7;
-    s.pitchReserved2 = 8;
+    s.copyPitchMethod = 8;
 }
 
 TEST(ConfigurationFile, RoundTripKeepsEveryStoredField) {
