@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <numeric>
+
+#include "analysis/parallel_range.h"
 
 namespace larkspur {
 
@@ -60,28 +63,34 @@ bool WholeRatio(double fromRate, double toRate, long long& p, long long& l) {
 
 // Sum of a[t] w[t] over t < n in four running sums (which the compiler can keep in vector
 // registers).
-double Dot(const double* a, const double* w, std::size_t n) {
+template <typename Sample>
+double Dot(const Sample* a, const double* w, std::size_t n) {
     double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
     std::size_t t = 0;
     for (; t + 4 <= n; t += 4) {
-        s0 += a[t] * w[t];
-        s1 += a[t + 1] * w[t + 1];
-        s2 += a[t + 2] * w[t + 2];
-        s3 += a[t + 3] * w[t + 3];
+        s0 += static_cast<double>(a[t]) * w[t];
+        s1 += static_cast<double>(a[t + 1]) * w[t + 1];
+        s2 += static_cast<double>(a[t + 2]) * w[t + 2];
+        s3 += static_cast<double>(a[t + 3]) * w[t + 3];
     }
-    for (; t < n; ++t) s0 += a[t] * w[t];
+    for (; t < n; ++t) s0 += static_cast<double>(a[t]) * w[t];
     return (s0 + s1) + (s2 + s3);
 }
 
+// Outputs are computed in blocks of this many, the blocks spread over threads.
+constexpr std::size_t kOutputBlock = 4096;
+
 // Output m lies at input position m p / l = i + phase / l. Its taps are the input samples
-// i + 1 - reach ... i + reach, weighted by the phase's row of the table.
-bool ResampleByPhases(std::span<const double> x, double fromRate, double toRate,
+// i + 1 - reach ... i + reach, weighted by the phase's row of the table; taps before the
+// first sample or past the last count as 0.
+template <typename Sample>
+bool ResampleByPhases(std::span<const Sample> x, double fromRate, double toRate,
                       std::vector<double>& y) {
     long long p = 0, l = 0;
     if (!WholeRatio(fromRate, toRate, p, l)) return false;
     const double scale = std::min(fromRate, toRate) / fromRate;  // kernel periods per sample
-    const auto reach = static_cast<std::size_t>(std::ceil(kHalfWidth / scale)) + 1;
-    const std::size_t taps = 2 * reach;
+    const auto reach = static_cast<long long>(std::ceil(kHalfWidth / scale)) + 1;
+    const auto taps = static_cast<std::size_t>(2 * reach);
     const auto phases = static_cast<std::size_t>(l);
     if (phases > kMostPhaseWeights / taps) return false;
 
@@ -95,28 +104,51 @@ bool ResampleByPhases(std::span<const double> x, double fromRate, double toRate,
             weights[phase * taps + t] = gain * Kernel(distance * scale);
         }
     }
-    // The input with `reach` zeros before it and after it, so no tap needs a bounds test.
-    std::vector<double> padded(x.size() + 2 * reach + 1, 0.0);
-    std::copy(x.begin(), x.end(), padded.begin() + static_cast<std::ptrdiff_t>(reach));
-
-    const auto whole = static_cast<std::size_t>(p / l);
-    const auto rest = static_cast<std::size_t>(p % l);
-    std::size_t i = 0, phase = 0;
-    for (double& out : y) {
-        out = Dot(padded.data() + i + 1, weights.data() + phase * taps, taps);
-        i += whole;
-        phase += rest;
-        if (phase >= phases) {
-            phase -= phases;
-            ++i;
+    const auto n = static_cast<long long>(x.size());
+    auto output = [&](long long i, std::size_t phase) {
+        const double* w = weights.data() + phase * taps;
+        const long long first = i + 1 - reach;
+        if (first >= 0 && first + static_cast<long long>(taps) <= n) {
+            return Dot(x.data() + first, w, taps);
         }
-    }
+        double sum = 0;
+        for (std::size_t t = 0; t < taps; ++t) {
+            const long long k = first + static_cast<long long>(t);
+            if (k >= 0 && k < n) sum += static_cast<double>(x[static_cast<std::size_t>(k)]) * w[t];
+        }
+        return sum;
+    };
+    const auto block = [&](int, int b) {
+        const std::size_t from = static_cast<std::size_t>(b) * kOutputBlock;
+        const std::size_t to = std::min(y.size(), from + kOutputBlock);
+        // Rates up to 1e9 Hz and fewer than 1e9 outputs keep m p below 2^64.
+        const std::uint64_t position =
+            static_cast<std::uint64_t>(from) * static_cast<std::uint64_t>(p);
+        auto i = static_cast<long long>(position / static_cast<std::uint64_t>(l));
+        auto phase = static_cast<std::size_t>(position % static_cast<std::uint64_t>(l));
+        const long long whole = p / l;
+        const auto rest = static_cast<std::size_t>(p % l);
+        for (std::size_t m = from; m < to; ++m) {
+            y[m] = output(i, phase);
+            i += whole;
+            phase += rest;
+            if (phase >= phases) {
+                phase -= phases;
+                ++i;
+            }
+        }
+        return true;
+    };
+    const auto blocks = static_cast<int>((y.size() + kOutputBlock - 1) / kOutputBlock);
+    const int threads = ChooseThreadCount(blocks, static_cast<double>(kOutputBlock * taps), 0);
+    ForEachIndex(blocks, threads, block);
     return true;
 }
 
 // Any two rates: the kernel from a table at kTableSteps entries per period of the lower rate,
 // interpolated linearly at every tap's distance.
-void ResampleByTable(std::span<const double> x, double fromRate, double toRate,
+template <typename Sample>
+void ResampleByTable(std::span<const Sample> x, double fromRate, double toRate,
                      std::vector<double>& y) {
     const double lower = std::min(fromRate, toRate);
     const auto size = static_cast<std::size_t>(kHalfWidth * kTableSteps) + 2;
@@ -139,28 +171,35 @@ void ResampleByTable(std::span<const double> x, double fromRate, double toRate,
             if (i + 1 >= kernel.size()) continue;
             const double w =
                 kernel[i] + (at - static_cast<double>(i)) * (kernel[i + 1] - kernel[i]);
-            sum += x[static_cast<std::size_t>(k)] * w;
+            sum += static_cast<double>(x[static_cast<std::size_t>(k)]) * w;
         }
         y[m] = sum * gain;
     }
 }
 
-}  // namespace
+bool Resamplable(double fromRate, double toRate) {
+    return fromRate > 0 && toRate > 0 && fromRate != toRate && std::isfinite(fromRate) &&
+           std::isfinite(toRate);
+}
 
-std::vector<double> Resample(std::span<const double> x, double fromRate, double toRate) {
-    if (!(fromRate > 0) || !(toRate > 0) || fromRate == toRate || !std::isfinite(fromRate) ||
-        !std::isfinite(toRate)) {
-        return {x.begin(), x.end()};
-    }
+template <typename Sample>
+std::vector<double> Resampled(std::span<const Sample> x, double fromRate, double toRate) {
     std::vector<double> y(OutputCount(x.size(), fromRate, toRate), 0.0);
     if (!ResampleByPhases(x, fromRate, toRate, y)) ResampleByTable(x, fromRate, toRate, y);
     return y;
 }
 
+}  // namespace
+
+std::vector<double> Resample(std::span<const double> x, double fromRate, double toRate) {
+    if (!Resamplable(fromRate, toRate)) return {x.begin(), x.end()};
+    return Resampled(x, fromRate, toRate);
+}
+
 std::vector<std::int16_t> ResamplePcm16(std::span<const std::int16_t> x, double fromRate,
                                         double toRate) {
-    const std::vector<double> wide(x.begin(), x.end());
-    const std::vector<double> resampled = Resample(wide, fromRate, toRate);
+    if (!Resamplable(fromRate, toRate)) return {x.begin(), x.end()};
+    const std::vector<double> resampled = Resampled(x, fromRate, toRate);
     std::vector<std::int16_t> out(resampled.size());
     constexpr double kLowest = std::numeric_limits<std::int16_t>::min();
     constexpr double kHighest = std::numeric_limits<std::int16_t>::max();
