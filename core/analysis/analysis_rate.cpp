@@ -7,7 +7,9 @@
 namespace larkspur {
 
 AnalysisSignal::AnalysisSignal(const SignalView& signal) : original_(signal), analysed_(signal) {
-    if (!(signal.sampleRate > 0) || signal.sampleRate == kAnalysisRateHz) return;
+    if (!(signal.sampleRate >= kLowestResampledRateHz) || signal.sampleRate == kAnalysisRateHz) {
+        return;
+    }
     samples_ = ResamplePcm16(std::span<const std::int16_t>(signal.samples, signal.held),
                              signal.sampleRate, kAnalysisRateHz);
     analysed_.samples = samples_.data();

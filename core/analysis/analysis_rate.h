@@ -18,10 +18,14 @@ namespace larkspur {
 class ProgressSink;
 
 inline constexpr double kAnalysisRateHz = 11025.0;
+// Below this rate a signal holds no speech band to measure and is analysed at its own rate:
+// resampling it would multiply its samples many times over (a recording at 1 Hz into 11025
+// samples a second).
+inline constexpr double kLowestResampledRateHz = 4000.0;
 
 // A signal together with its samples at the analysis rate: the signal itself when it has
-// that rate, otherwise a resampled copy this object owns (not copyable: the view points
-// into it).
+// that rate (or lies below kLowestResampledRateHz), otherwise a resampled copy this object owns
+// (not copyable: the view points into it).
 class AnalysisSignal {
   public:
     explicit AnalysisSignal(const SignalView& signal);

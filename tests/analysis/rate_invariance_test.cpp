@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/analysis_panes.h"
+#include "analysis/analysis_rate.h"
 #include "analysis/stimulus_check.h"
 #include "analysis/tracing.h"
 #include "audio/document_open.h"
@@ -181,6 +182,34 @@ INSTANTIATE_TEST_SUITE_P(Rates, RateInvariance,
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "At" + std::to_string(info.param);
                          });
+
+// A signal is resampled unless it has the analysis rate or lies below 4000 Hz, where it
+// holds no speech band and resampling would only multiply its samples.
+TEST(RateInvarianceSignal, OnlySignalsFrom4000HzUpAreResampled) {
+    const std::vector<std::int16_t> samples(44100, 100);
+    const struct {
+        double rate;
+        bool resampled;
+    } cases[] = {{1, false},     {3999, false}, {4000, true},   {8000, true},
+                 {11025, false}, {48000, true}, {768000, true}, {0, false}};
+    for (const auto& c : cases) {
+        SignalView view;
+        view.samples = samples.data();
+        view.held = samples.size();
+        view.sampleCount = static_cast<double>(samples.size());
+        view.sampleRate = c.rate;
+        const AnalysisSignal signal(view);
+        EXPECT_EQ(signal.Resampled(), c.resampled) << c.rate;
+        const SignalView& analysed = signal.Analysed();
+        EXPECT_EQ(analysed.sampleRate, c.resampled ? kAnalysisRateHz : c.rate) << c.rate;
+        if (c.resampled) {
+            // The same stretch of time: one second of samples becomes one second at 11025 Hz.
+            EXPECT_DOUBLE_EQ(analysed.sampleCount, 44100 * kAnalysisRateHz / c.rate) << c.rate;
+            EXPECT_EQ(analysed.held, static_cast<std::size_t>(44100 * kAnalysisRateHz / c.rate))
+                << c.rate;
+        }
+    }
+}
 
 // The check of a table that shows a high-band row measures its 22050 Hz synthesis as it
 // measures the same table at 11025 Hz.
