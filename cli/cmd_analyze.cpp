@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/analysis_rate.h"
 #include "analysis/analysis_settings.h"
 #include "analysis/fft_lpc_comparison.h"
 #include "analysis/math_func.h"
@@ -108,14 +109,15 @@ const CChannels& AnalysedChannel(CLarkspurDoc& doc, const std::string& input) {
 }
 
 void AddSpectrogramOutputs(const AnalyzeRequest& request, const CLarkspurDoc& doc,
-                           const SignalView& signal, PendingOutputs& outputs) {
+                           const AnalysisSignal& analysis, PendingOutputs& outputs) {
+    const SignalView& signal = analysis.Original();
     SpectrogramOptions options = SpectrogramOptionsFrom(doc.settings);
     // A formant file is only meaningful with formant tracking on.
     if (!request.formantsPath.empty()) options.showFormants = true;
     const int rows = SpectrogramRows(request.height);
     if (rows <= 0) throw UsageError("--height leaves no spectrogram rows");
     Spectrogram picture;
-    if (!ComputeSpectrogram(signal, options, request.width, rows, picture, nullptr)) {
+    if (!MeasureSpectrogram(analysis, options, request.width, rows, picture, nullptr)) {
         throw InputError(request.input, signal.sampleCount < 100
                                             ? "too short for a spectrogram (fewer than 100 samples)"
                                             : "the spectrogram options do not give a spectrogram");
@@ -142,9 +144,11 @@ void AddSpectrogramOutputs(const AnalyzeRequest& request, const CLarkspurDoc& do
 }
 
 void AddPitchOutput(const AnalyzeRequest& request, const CLarkspurDoc& doc,
-                    const CChannels& channel, const SignalView& signal, PendingOutputs& outputs) {
+                    const CChannels& channel, const AnalysisSignal& analysis,
+                    PendingOutputs& outputs) {
+    const SignalView& signal = analysis.Original();
     PitchTrack track;
-    if (!ComputePitchTrack(signal, channel.intervalMs, PitchOptionsFrom(doc.settings),
+    if (!MeasurePitchTrack(analysis, channel.intervalMs, PitchOptionsFrom(doc.settings),
                            PitchRules::SpectrogramPane, track, nullptr)) {
         throw InputError(request.input,
                          signal.sampleCount < 1100
@@ -208,12 +212,13 @@ int RunAnalyze(const Args& arguments) {
     const CChannels& channel = AnalysedChannel(doc, request.input);
     const SignalView signal = SignalView::Of(channel);
     if (signal.sampleRate <= 0) throw InputError(request.input, "the sample rate is 0");
+    const AnalysisSignal analysis(signal);
 
     PendingOutputs outputs;
     if (!request.formantsPath.empty() || !request.spectrogramPath.empty()) {
-        AddSpectrogramOutputs(request, doc, signal, outputs);
+        AddSpectrogramOutputs(request, doc, analysis, outputs);
     }
-    if (!request.pitchPath.empty()) AddPitchOutput(request, doc, channel, signal, outputs);
+    if (!request.pitchPath.empty()) AddPitchOutput(request, doc, channel, analysis, outputs);
     if (!request.spectrumPath.empty()) AddSpectrumOutput(request, doc, signal, outputs);
     OutputSet files;
     for (const PendingOutput& output : outputs) files.Add(output.path, output.text.Text());

@@ -112,6 +112,7 @@ std::string ListConfiguration(const ConfigurationRecord& r) {
     out.Doubles({{"spectrogramSizeInInches", s.spectrogramSizeInInches ? 1.0 : 0.0},
                  {"spectrogramPrintWidth", s.spectrogramPrintWidth},
                  {"spectrogramPrintHeight", s.spectrogramPrintHeight}});
+    out.Int("exactPitchPeriods", s.exactPitchPeriods);
     out.Ints({{"spectrogramFrequencyGrid", s.spectrogramFrequencyGrid},
               {"spectrogramFrequencyGridHz", s.spectrogramFrequencyGridHz},
               {"spectrogramTimeGrid", s.spectrogramTimeGrid},
@@ -124,7 +125,7 @@ std::string ListConfiguration(const ConfigurationRecord& r) {
               {"pitchFrequencyGrid", s.pitchFrequencyGrid},
               {"pitchFrequencyGridHz", s.pitchFrequencyGridHz},
               {"pitchReserved1", s.pitchMethod},
-              {"exactPitchPeriods", s.exactPitchPeriods}});
+              {"pitchReserved2", s.copyPitchMethod}});
     out.Double("pitchThresholdPercent", s.pitchThresholdPercent);
     out.Int("pitchDeviationHz", s.pitchDeviationHz);
     return out.text();

@@ -15,7 +15,9 @@ std::optional<int> TakePitchMethodOption(Args& args) {
 }
 
 void ApplyPitchMethod(const std::optional<int>& method, Settings& settings) {
-    if (method) settings.pitchMethod = *method;
+    if (!method) return;
+    settings.pitchMethod = *method;
+    settings.copyPitchMethod = *method == 1 ? 0 : 1;
 }
 
 }  // namespace larkspur::cli

@@ -15,7 +15,8 @@ namespace larkspur::cli {
 // 1 autocorrelation), or nothing when absent; an unknown method is a usage error.
 std::optional<int> TakePitchMethodOption(Args& args);
 
-// Sets the settings' pitch method when the option was given.
+// Sets the settings' pitch method when the option was given, for every track: the copy
+// synthesis's (copyPitchMethod, autocorrelation unless chosen) as well.
 void ApplyPitchMethod(const std::optional<int>& method, Settings& settings);
 
 }  // namespace larkspur::cli

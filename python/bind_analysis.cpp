@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "analysis/analysis_rate.h"
 #include "analysis/analysis_settings.h"
 #include "analysis/fft_lpc_comparison.h"
 #include "analysis/math_func.h"
@@ -116,7 +117,7 @@ py::tuple PitchTrackOf(const AnalysisInput& input) {
     {
         py::gil_scoped_release release;
         ok = Guarded([&] {
-            return ComputePitchTrack(input.signal, input.intervalMs,
+            return MeasurePitchTrack(AnalysisSignal(input.signal), input.intervalMs,
                                      PitchOptionsFrom(input.settings), PitchRules::SpectrogramPane,
                                      track, nullptr);
         });
@@ -146,7 +147,8 @@ Spectrogram SpectrogramOf(const AnalysisInput& input, int width, int height, boo
     {
         py::gil_scoped_release release;
         ok = Guarded([&] {
-            return ComputeSpectrogram(input.signal, options, width, rows, picture, nullptr);
+            return MeasureSpectrogram(AnalysisSignal(input.signal), options, width, rows, picture,
+                                      nullptr);
         });
     }
     if (!ok) {

@@ -1,5 +1,6 @@
 #include "analysis/analysis_panes.h"
 
+#include "analysis/analysis_rate.h"
 #include "analysis/analysis_settings.h"
 #include "analysis/math_func.h"
 #include "document/larkspur_doc.h"
@@ -38,13 +39,13 @@ SpectrogramPaneAnalysis AnalyseSpectrogramPane(const CChannels& channel, const S
     SpectrogramPaneAnalysis out;
     out.rows = SpectrogramRows(height);
     out.pitchBandHeight = PitchBandHeight(height);
-    const SignalView view = SignalView::Of(channel);
+    const AnalysisSignal view(SignalView::Of(channel));
     SpectrogramOptions spectrogram = SpectrogramOptionsFrom(settings);
     spectrogram.threads = threads;
-    ComputeSpectrogram(view, spectrogram, width, out.rows, out.spectrogram, progress);
+    MeasureSpectrogram(view, spectrogram, width, out.rows, out.spectrogram, progress);
     PitchOptions pitch = PitchOptionsFrom(settings);
     pitch.threads = threads;
-    ComputePitchTrack(view, channel.intervalMs, pitch, PitchRules::SpectrogramPane, out.pitch,
+    MeasurePitchTrack(view, channel.intervalMs, pitch, PitchRules::SpectrogramPane, out.pitch,
                       progress);
     return out;
 }

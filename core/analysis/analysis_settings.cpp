@@ -28,6 +28,13 @@ PitchOptions PitchOptionsFrom(const Settings& settings) {
     return options;
 }
 
+PitchOptions CopyPitchOptionsFrom(const Settings& settings) {
+    PitchOptions options = PitchOptionsFrom(settings);
+    options.method =
+        settings.copyPitchMethod == 1 ? PitchMethod::Cepstral : PitchMethod::Autocorrelation;
+    return options;
+}
+
 ComparisonOptions ComparisonOptionsFrom(const Settings& settings) {
     ComparisonOptions options;
     options.fftWindowPoints = settings.fftWindowPoints;

@@ -11,6 +11,8 @@ struct Settings;
 
 SpectrogramOptions SpectrogramOptionsFrom(const Settings& settings);
 PitchOptions PitchOptionsFrom(const Settings& settings);
+// The same with the copy synthesis's method (copyPitchMethod) in place of pitchMethod.
+PitchOptions CopyPitchOptionsFrom(const Settings& settings);
 ComparisonOptions ComparisonOptionsFrom(const Settings& settings);
 
 }  // namespace larkspur

@@ -62,10 +62,18 @@ const double* HammingWindow(int windowLength, CepstralWorkspace& work) {
 
 // Windows the frame of `copied` samples from `first` into re (zeros past the window and past
 // the samples) and clears im.
+// The frame's mean is taken off first: a constant offset (a recorder's DC) would otherwise
+// put the window's own spectrum into the low bins, whose ripple the cepstrum reads as a
+// period, and voice a constant signal.
 void WindowFrame(const std::int16_t* first, std::size_t copied, const double* window,
                  std::size_t windowed, std::size_t size, double* re, double* im) {
     const std::size_t filled = std::min(copied, windowed);
-    for (std::size_t i = 0; i < filled; ++i) re[i] = window[i] * static_cast<double>(first[i]);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < filled; ++i) sum += static_cast<double>(first[i]);
+    const double mean = filled > 0 ? sum / static_cast<double>(filled) : 0.0;
+    for (std::size_t i = 0; i < filled; ++i) {
+        re[i] = window[i] * (static_cast<double>(first[i]) - mean);
+    }
     for (std::size_t i = filled; i < size; ++i) re[i] = 0.0;
     for (std::size_t i = 0; i < size; ++i) im[i] = 0.0;
 }

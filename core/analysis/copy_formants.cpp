@@ -7,38 +7,12 @@
 #include "analysis/formants.h"
 #include "analysis/frame_prep.h"
 #include "analysis/lpc.h"
+#include "analysis/resample.h"
 #include "analysis/signal_view.h"
 
 namespace larkspur {
 
 namespace {
-
-// The resampler's kernel reaches this many periods of the lower rate to either side.
-constexpr double kResampleHalfWidth = 16.0;
-constexpr double kResampleCutoffShare = 0.45;
-
-// The kernel is tabulated at this many entries per period of the lower rate and interpolated
-// linearly (its error stays below 1e-5), so that no sample needs a sine or a cosine.
-constexpr int kResampleTableSteps = 512;
-
-double Sinc(double x) {
-    return x == 0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
-}
-
-// The Hann-windowed low-pass at kResampleCutoffShare x the lower rate, over distances
-// 0 ... kResampleHalfWidth periods of the lower rate (one entry more for the interpolation).
-std::vector<double> ResampleKernel() {
-    const auto size = static_cast<std::size_t>(kResampleHalfWidth * kResampleTableSteps) + 2;
-    std::vector<double> kernel(size);
-    for (std::size_t i = 0; i < size; ++i) {
-        const double u = static_cast<double>(i) / kResampleTableSteps;  // periods
-        const double window = u < kResampleHalfWidth
-                                  ? 0.5 + 0.5 * std::cos(std::numbers::pi * u / kResampleHalfWidth)
-                                  : 0.0;
-        kernel[i] = window * Sinc(2 * kResampleCutoffShare * u);
-    }
-    return kernel;
-}
 
 // Every 0 entry takes the nearest non-zero entry's value, the later one on a tie.
 void FillFromNearest(std::vector<double>& track) {
@@ -78,35 +52,6 @@ void MeanSmooth(std::vector<double>& track, int width) {
         }
         track[static_cast<std::size_t>(i)] = sum / static_cast<double>(count);
     }
-}
-
-std::vector<double> Resample(std::span<const double> x, double fromRate, double toRate) {
-    if (fromRate <= 0 || toRate <= 0 || fromRate == toRate) return {x.begin(), x.end()};
-    const double lower = std::min(fromRate, toRate);
-    const std::vector<double> kernel = ResampleKernel();
-    const double reach = kResampleHalfWidth / lower;  // seconds
-    const auto count = static_cast<std::size_t>(std::floor(x.size() * toRate / fromRate));
-    std::vector<double> y(count, 0.0);
-    const auto last = static_cast<long long>(x.size()) - 1;
-    // Kernel entries per second of distance, and the gain that keeps a passed sine's amplitude.
-    const double steps = lower * kResampleTableSteps;
-    const double gain = 2 * kResampleCutoffShare * lower / fromRate;
-    for (std::size_t m = 0; m < count; ++m) {
-        const double t = static_cast<double>(m) / toRate;
-        const auto first = std::max(0LL, static_cast<long long>(std::ceil((t - reach) * fromRate)));
-        const auto end = std::min(last, static_cast<long long>(std::floor((t + reach) * fromRate)));
-        double sum = 0;
-        for (long long k = first; k <= end; ++k) {
-            const double at = std::fabs(t - static_cast<double>(k) / fromRate) * steps;
-            const auto i = static_cast<std::size_t>(at);
-            if (i + 1 >= kernel.size()) continue;
-            const double w =
-                kernel[i] + (at - static_cast<double>(i)) * (kernel[i + 1] - kernel[i]);
-            sum += x[static_cast<std::size_t>(k)] * w;
-        }
-        y[m] = sum * gain;
-    }
-    return y;
 }
 
 FormantQuad FrameFormants(std::span<const double> frame, double rate, int order) {

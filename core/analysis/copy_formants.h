@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "analysis/resample.h"
+
 namespace larkspur {
 
 struct SignalView;
@@ -29,10 +31,6 @@ inline constexpr int kCopyFormantMeanWidth = 15;
 
 inline constexpr int kCopyFormantCount = 4;
 using FormantQuad = std::array<double, kCopyFormantCount>;  // Hz, 0 = no estimate
-
-// x at toRate: a windowed-sinc low-pass at 0.45 x the lower rate and interpolation; x itself
-// when the rates agree. Sample m of the result lies at time m / toRate.
-std::vector<double> Resample(std::span<const double> x, double fromRate, double toRate);
 
 // The lowest four formant candidates (ascending) of one frame sampled at `rate`: pre-emphasis,
 // Hamming window, autocorrelation predictor of the given order, roots of the predictor; the

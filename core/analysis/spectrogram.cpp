@@ -85,6 +85,62 @@ void NormaliseLevels(std::vector<double>& levels, int dynamicRangeDb) {
     }
 }
 
+namespace {
+
+// What the columns of one signal's spectrogram share: the frame lengths, the step between
+// columns and the per-thread storage.
+struct ColumnPlan {
+    int n = 0;          // spectrum frame length
+    int lpcLength = 0;  // LPC frame length, 0 without formants
+    bool formants = false;
+    double step = 0;  // samples between column starts
+    std::size_t frameLength = 0;
+    std::size_t lpcFrameLength = 0;
+    int threads = 1;
+};
+
+ColumnPlan PlanColumns(const SignalView& signal, const SpectrogramOptions& options, int columns,
+                       int rows) {
+    ColumnPlan plan;
+    plan.n = options.windowPoints;
+    plan.lpcLength = LpcFrameLength(signal.sampleRate, options.lpcOrder);
+    plan.formants = options.showFormants && plan.lpcLength > 0 && options.lpcOrder > 0;
+    plan.step = signal.sampleCount / columns;
+    plan.frameLength =
+        static_cast<std::size_t>(std::max({rows, plan.n, plan.lpcLength}) + kFrameSlack);
+    plan.lpcFrameLength = static_cast<std::size_t>(std::max(
+        {plan.lpcLength + kLpcFrameSlack, rows + kLevelRowsSlack, kSmallestLpcFrameArray}));
+    plan.threads =
+        ChooseThreadCount(columns, ColumnCost(options, rows, plan.lpcLength), options.threads);
+    return plan;
+}
+
+ColumnWorker& WorkerFor(std::vector<std::optional<ColumnWorker>>& workers, int worker,
+                        const ColumnPlan& plan) {
+    std::optional<ColumnWorker>& slot = workers[static_cast<std::size_t>(worker)];
+    if (!slot) {
+        slot.emplace();
+        slot->frame.resize(plan.frameLength);
+        slot->lpcFrame.resize(plan.lpcFrameLength);
+    }
+    return *slot;
+}
+
+// The five formant candidates of the LPC frame that starts at sample `first`.
+FormantColumn ColumnFormants(ColumnWorker& w, const SignalView& signal,
+                             const SpectrogramOptions& options, const ColumnPlan& plan,
+                             long long first, int rows) {
+    std::fill(w.lpcFrame.begin(), w.lpcFrame.end(), 0.0);
+    signal.CopyFrom(first, plan.lpcLength + kLpcFrameMargin, w.lpcFrame.data());
+    const bool analysed =
+        w.math.LpcSpectrum(w.lpcFrame, options.lpcOrder, plan.lpcLength, options.preEmphasis,
+                           FrameWindow::Hamming, Resampling::Off, rows, options.frequencyRangeHz,
+                           signal.sampleRate, FormantSearch::Run, LpcCurve::Skip);
+    return RoundedCandidates(analysed ? w.math.LastFormants() : nullptr);
+}
+
+}  // namespace
+
 bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& options, int columns,
                         int rows, Spectrogram& out, ProgressSink* progress) {
     out = Spectrogram{};
@@ -101,27 +157,12 @@ bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& opti
     NullProgress silent;
     ProgressScope scope(progress ? *progress : silent, ProgressKind::Spectrogram);
 
-    const int lpcLength = LpcFrameLength(signal.sampleRate, options.lpcOrder);
-    const bool formants = options.showFormants && lpcLength > 0 && options.lpcOrder > 0;
-    const double step = signal.sampleCount / columns;
-    const std::size_t frameLength =
-        static_cast<std::size_t>(std::max({rows, n, lpcLength}) + kFrameSlack);
-
-    const int threads =
-        ChooseThreadCount(columns, ColumnCost(options, rows, lpcLength), options.threads);
-    std::vector<std::optional<ColumnWorker>> workers(static_cast<std::size_t>(threads));
+    const ColumnPlan plan = PlanColumns(signal, options, columns, rows);
+    std::vector<std::optional<ColumnWorker>> workers(static_cast<std::size_t>(plan.threads));
 
     auto analyseColumn = [&](int worker, int column) {
-        std::optional<ColumnWorker>& slot = workers[static_cast<std::size_t>(worker)];
-        if (!slot) {
-            slot.emplace();
-            slot->frame.resize(frameLength);
-            slot->lpcFrame.resize(static_cast<std::size_t>(std::max(
-                {lpcLength + kLpcFrameSlack, rows + kLevelRowsSlack, kSmallestLpcFrameArray})));
-        }
-        ColumnWorker& w = *slot;
-        const double pos = column * step;
-        const long long first = static_cast<long long>(pos);
+        ColumnWorker& w = WorkerFor(workers, worker, plan);
+        const long long first = static_cast<long long>(column * plan.step);
 
         // The spectrum frame: N + 10 samples (pre-emphasis reads one past the frame), zeros
         // past the end of the signal.
@@ -136,27 +177,45 @@ bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& opti
         std::copy_n(w.frame.begin(), rows,
                     out.levels.begin() + static_cast<std::ptrdiff_t>(column) * rows);
 
-        if (formants) {
-            std::fill(w.lpcFrame.begin(), w.lpcFrame.end(), 0.0);
-            signal.CopyFrom(first, lpcLength + kLpcFrameMargin, w.lpcFrame.data());
-            const bool analysed = w.math.LpcSpectrum(
-                w.lpcFrame, options.lpcOrder, lpcLength, options.preEmphasis, FrameWindow::Hamming,
-                Resampling::Off, rows, options.frequencyRangeHz, signal.sampleRate,
-                FormantSearch::Run, LpcCurve::Skip);
+        if (plan.formants) {
             out.formants[static_cast<std::size_t>(column)] =
-                RoundedCandidates(analysed ? w.math.LastFormants() : nullptr);
+                ColumnFormants(w, signal, options, plan, first, rows);
         }
         return true;
     };
     auto report = [&](int done) { scope.Step(columns, done); };
 
-    if (!ForEachIndex(columns, threads, analyseColumn, report)) {
+    if (!ForEachIndex(columns, plan.threads, analyseColumn, report)) {
         out.formants.assign(static_cast<std::size_t>(columns), FormantColumn{});
         return false;
     }
     NormaliseLevels(out.levels, options.dynamicRangeDb);
-    out.formantsReady = formants;
+    out.formantsReady = plan.formants;
     out.ready = true;
+    return true;
+}
+
+bool ComputeSpectrogramFormants(const SignalView& signal, const SpectrogramOptions& options,
+                                int columns, int rows, std::vector<FormantColumn>& formants,
+                                ProgressSink* progress) {
+    formants.assign(static_cast<std::size_t>(std::max(0, columns)), FormantColumn{});
+    if (columns <= 0 || rows <= 0 || signal.sampleCount < kMinimumSpectrogramSamples) {
+        return false;
+    }
+    const ColumnPlan plan = PlanColumns(signal, options, columns, rows);
+    if (!plan.formants) return false;
+    NullProgress silent;
+    ProgressScope scope(progress ? *progress : silent, ProgressKind::Spectrogram);
+    std::vector<std::optional<ColumnWorker>> workers(static_cast<std::size_t>(plan.threads));
+    auto analyseColumn = [&](int worker, int column) {
+        ColumnWorker& w = WorkerFor(workers, worker, plan);
+        const long long first = static_cast<long long>(column * plan.step);
+        formants[static_cast<std::size_t>(column)] =
+            ColumnFormants(w, signal, options, plan, first, rows);
+        return true;
+    };
+    auto report = [&](int done) { scope.Step(columns, done); };
+    ForEachIndex(columns, plan.threads, analyseColumn, report);
     return true;
 }
 

@@ -60,6 +60,13 @@ inline constexpr double kMinimumSpectrogramSamples = 100;
 bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& options, int columns,
                         int rows, Spectrogram& out, ProgressSink* progress);
 
+// Only the formant candidates of the same columns (what ComputeSpectrogram puts into
+// out.formants), into `formants`. Returns false, with every column empty, when the signal is
+// too short, the geometry is empty or the options ask for no formants.
+bool ComputeSpectrogramFormants(const SignalView& signal, const SpectrogramOptions& options,
+                                int columns, int rows, std::vector<FormantColumn>& formants,
+                                ProgressSink* progress);
+
 // The first five candidates of a formant search rounded to the nearest Hz; five zeros when
 // the search had no result.
 FormantColumn RoundedCandidates(const FormantResult* result);

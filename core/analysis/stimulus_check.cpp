@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/analysis_rate.h"
 #include "analysis/analysis_settings.h"
 #include "analysis/pitch_track.h"
 #include "analysis/signal_view.h"
@@ -67,13 +68,13 @@ StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads, ProgressSink* 
     StimulusCheck check;
     check.columns = AskedColumns(doc);
     for (const CheckedColumn& column : check.columns) check.voicedColumns += column.voiced;
-    const SignalView signal = SignalView::Of(doc.currentChannel);
+    const AnalysisSignal signal(SignalView::Of(doc.currentChannel));
     const auto columns = static_cast<int>(check.columns.size());
 
     PitchOptions pitchOptions = PitchOptionsFrom(doc.settings);
     pitchOptions.threads = threads;
     PitchTrack pitch;
-    check.pitchMeasured = ComputePitchTrack(signal, doc.currentChannel.intervalMs, pitchOptions,
+    check.pitchMeasured = MeasurePitchTrack(signal, doc.currentChannel.intervalMs, pitchOptions,
                                             PitchRules::SpectrogramPane, pitch, progress);
     SpectrogramOptions spectrogramOptions = SpectrogramOptionsFrom(doc.settings);
     spectrogramOptions.showFormants = true;
@@ -81,7 +82,7 @@ StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads, ProgressSink* 
     Spectrogram picture;
     check.formantsMeasured =
         columns > 0 &&
-        ComputeSpectrogram(signal, spectrogramOptions, columns, SpectrogramRows(kCheckPaneHeight),
+        MeasureSpectrogram(signal, spectrogramOptions, columns, SpectrogramRows(kCheckPaneHeight),
                            picture, progress) &&
         picture.formantsReady;
 

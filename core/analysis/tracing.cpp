@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/analysis_rate.h"
 #include "analysis/analysis_settings.h"
 #include "common/saturating_trunc.h"
 #include "document/larkspur_doc.h"
@@ -39,12 +40,12 @@ void ClearSilentColumns(Spectrogram& picture, int dynamicRangeDb) {
     }
 }
 
-bool ComputeTracingSpectrogram(const SignalView& recording, SpectrogramOptions options, int columns,
-                               int rows, int formantTopHz, Spectrogram& out,
+bool ComputeTracingSpectrogram(const AnalysisSignal& recording, SpectrogramOptions options,
+                               int columns, int rows, int formantTopHz, Spectrogram& out,
                                ProgressSink* progress) {
     options.preEmphasis = kTracingPreEmphasis;
     options.frequencyRangeHz = formantTopHz;
-    if (!ComputeSpectrogram(recording, options, columns, rows, out, progress)) return false;
+    if (!MeasureSpectrogram(recording, options, columns, rows, out, progress)) return false;
     if (options.showFormants) ClearSilentColumns(out, options.dynamicRangeDb);
     return true;
 }
@@ -52,6 +53,19 @@ bool ComputeTracingSpectrogram(const SignalView& recording, SpectrogramOptions o
 }  // namespace larkspur
 
 namespace larkspur {
+
+namespace {
+
+// A pitch window too long for the tracing transform at the analysis rate is shortened in the
+// settings, as the pane shows it.
+void ShortenPitchWindow(const AnalysisSignal& signal, Settings& settings) {
+    if (signal.Analysed().sampleCount < kMinimumPitchSamples) return;
+    const PitchWindow window =
+        ChoosePitchWindow(kAnalysisRateHz, settings.pitchWindowMs, PitchRules::Tracing);
+    if (window.reduced) settings.pitchWindowMs = window.windowMs;
+}
+
+}  // namespace
 
 bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out, int threads) {
     out = TracingAnalysis{};
@@ -64,22 +78,24 @@ bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out
     out.dynamicRangeDb = settings.spectrogramDynamicRangeDb;
     out.showFormants = settings.spectrogramShowFormants;
 
-    const SignalView signal = SignalView::Of(recording);
+    const AnalysisSignal signal(SignalView::Of(recording));
     SpectrogramOptions spectrogram = SpectrogramOptionsFrom(settings);
     spectrogram.threads = threads;
     ComputeTracingSpectrogram(signal, spectrogram, out.geometry.width, out.geometry.rows,
                               out.formantTopHz, out.spectrogram, &doc.progress());
-
-    PitchOptions pitch = PitchOptionsFrom(settings);
+    ShortenPitchWindow(signal, doc.settings);
+    PitchOptions pitch = PitchOptionsFrom(doc.settings);
     pitch.threads = threads;
-    if (signal.sampleCount >= kMinimumPitchSamples) {
-        const PitchWindow window =
-            ChoosePitchWindow(signal.sampleRate, pitch.windowMs, PitchRules::Tracing);
-        if (window.reduced) doc.settings.pitchWindowMs = window.windowMs;
-    }
-    ComputePitchTrack(signal, doc.currentChannel.intervalMs, pitch, PitchRules::Tracing, out.pitch,
+    out.pitchMethod = pitch.method;
+    MeasurePitchTrack(signal, doc.currentChannel.intervalMs, pitch, PitchRules::Tracing, out.pitch,
                       &doc.progress());
     return true;
+}
+
+bool TraceRecordingPitch(CLarkspurDoc& doc, const PitchOptions& options, PitchTrack& out) {
+    const AnalysisSignal signal(SignalView::Of(doc.recordingChannel));
+    return MeasurePitchTrack(signal, doc.currentChannel.intervalMs, options, PitchRules::Tracing,
+                             out, &doc.progress());
 }
 
 }  // namespace larkspur

@@ -8,6 +8,7 @@
 
 namespace larkspur {
 
+class AnalysisSignal;
 class ProgressSink;
 
 struct PaneRect {
@@ -38,8 +39,8 @@ int FormantTopHz(double recordingRate, double synthesisRate, int spectrogramFreq
 // pre-emphasis 0.98; columns quieter than 0.3 x the dynamic range lose their formants.
 inline constexpr double kTracingPreEmphasis = 0.98;
 inline constexpr double kSilentColumnShare = 0.3;
-bool ComputeTracingSpectrogram(const SignalView& recording, SpectrogramOptions options, int columns,
-                               int rows, int formantTopHz, Spectrogram& out,
+bool ComputeTracingSpectrogram(const AnalysisSignal& recording, SpectrogramOptions options,
+                               int columns, int rows, int formantTopHz, Spectrogram& out,
                                ProgressSink* progress);
 
 // Clears the formants of every column whose strongest level is below 0.3 x the dynamic range.
@@ -53,6 +54,7 @@ struct TracingAnalysis {
     bool showFormants = true;
     Spectrogram spectrogram;
     PitchTrack pitch;
+    PitchMethod pitchMethod = PitchMethod::Cepstral;  // the method `pitch` was made by
 };
 
 }  // namespace larkspur
@@ -68,5 +70,10 @@ class CLarkspurDoc;
 // analyses themselves may still be missing for a short recording (their ready flags say so).
 // threads: 0 = every core when the work is large enough.
 bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out, int threads = 0);
+
+// The tracing pane's pitch track of the document's recording with the given options (the
+// tracing rules, one step per table interval); false when there is none (see
+// ComputePitchTrack).
+bool TraceRecordingPitch(CLarkspurDoc& doc, const PitchOptions& options, PitchTrack& out);
 
 }  // namespace larkspur

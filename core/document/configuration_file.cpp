@@ -31,7 +31,7 @@ constexpr std::size_t kFftBlock = 27536;
 constexpr std::size_t kFftReserved = 27612;
 constexpr std::size_t kSpectrogramBlock = 27616;
 constexpr std::size_t kPitchBlock = 27688;
-constexpr std::size_t kExactPitchPeriods = 27740;  // in the pitch block's slot once reserved
+constexpr std::size_t kExactPitchPeriods = 27652;  // the spectrogram block's reserved slot
 
 // Offsets inside a parameter record.
 constexpr std::size_t kSymbolSize = 32;
@@ -254,7 +254,7 @@ void PutSpectrogramBlock(ConfigurationImage& image, const Settings& s) {
     out.Flag(s.spectrogramShowFormants);
     out.Int(s.formantTrackingLpcOrder);
     out.Flag(s.spectrogramSizeInInches);
-    out.Int(0);
+    out.Int(s.exactPitchPeriods);
     out.Double(s.spectrogramPrintWidth);
     out.Double(s.spectrogramPrintHeight);
     out.Flag(s.spectrogramFrequencyGrid);
@@ -273,7 +273,7 @@ void GetSpectrogramBlock(const ConfigurationImage& image, Settings& s) {
     s.spectrogramShowFormants = in.Flag();
     s.formantTrackingLpcOrder = in.Int();
     s.spectrogramSizeInInches = in.Flag();
-    in.Int();  // unused
+    s.exactPitchPeriods = in.Int();
     s.spectrogramPrintWidth = in.Double();
     s.spectrogramPrintHeight = in.Double();
     s.spectrogramFrequencyGrid = in.Flag();
@@ -293,7 +293,7 @@ void PutPitchBlock(ConfigurationImage& image, const Settings& s) {
     out.Flag(s.pitchFrequencyGrid);
     out.Int(s.pitchFrequencyGridHz);
     out.Int(s.pitchMethod);
-    out.Int(s.exactPitchPeriods);
+    out.Int(s.copyPitchMethod);
     out.Double(s.pitchThresholdPercent);
     out.Double(static_cast<double>(s.pitchDeviationHz));
 }
@@ -309,7 +309,7 @@ void GetPitchBlock(const ConfigurationImage& image, Settings& s) {
     s.pitchFrequencyGrid = in.Flag();
     s.pitchFrequencyGridHz = in.Int();
     s.pitchMethod = in.Int();
-    s.exactPitchPeriods = in.Int();
+    s.copyPitchMethod = in.Int();
     s.pitchThresholdPercent = in.Double();
     s.pitchDeviationHz = TruncateToInt(in.Double());
 }

@@ -80,11 +80,11 @@ void WriteConfigurationImage(const std::string& path, const ConfigurationImage& 
 //
 // FFT/LPC options, bytes 27536 to 27611 (fftReserved is not touched).
 bool PatchFftLpcOptions(const std::string& path, const Settings& settings);
-// Spectrogram options, bytes 27616 to 27687.
+// Spectrogram options, bytes 27616 to 27687 (with the exact-pitch-periods switch at 27652).
 bool PatchSpectrogramOptions(const std::string& path, const Settings& settings);
 // Pitch options, bytes 27688 to 27759.
 bool PatchPitchOptions(const std::string& path, const Settings& settings);
-// The exact-pitch-periods switch, bytes 27740 to 27743.
+// The exact-pitch-periods switch, bytes 27652 to 27655 (the spectrogram block keeps it too).
 bool PatchExactPitch(const std::string& path, const Settings& settings);
 // Description, default, lower and upper limit of the 48 parameter records.
 bool PatchParameterLimits(const std::string& path, const ParameterSet& parameters);

@@ -86,8 +86,12 @@ struct Settings {
     bool pitchFrequencyGrid = false;  // frequency grid lines drawn
     std::int32_t pitchFrequencyGridHz = 50;
     std::int32_t pitchMethod = 0;  // pitch method: 0 cepstral, 1 autocorrelation
-    // Synthesis: 1 keeps each glottal period's fractional length for the next, so that F0 is
-    // exact on average; 0 (the factory value) truncates each period as the engine always has.
+    // The copy synthesis's pitch method: 0 (the factory value, and anything but 1)
+    // autocorrelation, 1 cepstral. The other pitch tracks follow pitchMethod.
+    std::int32_t copyPitchMethod = 0;
+    // Synthesis (kept in the spectrogram block's reserved slot, zero in older files): 1 keeps
+    // each glottal period's fractional length for the next, so that F0 is exact on average;
+    // 0 (the factory value) truncates each period as the engine always has.
     std::int32_t exactPitchPeriods = 0;
 
     // Recomputes the four options that follow the sample rate: fftFrequencyRange,

@@ -294,6 +294,7 @@ PitchOptionsValues FillPitchOptions(const CLarkspurDoc& doc) {
     v.frequencyGrid = s.pitchFrequencyGrid;
     v.frequencyGridHz = s.pitchFrequencyGridHz;
     v.method = s.pitchMethod == 1 ? PitchMethod::Autocorrelation : PitchMethod::Cepstral;
+    v.copyMethod = s.copyPitchMethod == 1 ? PitchMethod::Cepstral : PitchMethod::Autocorrelation;
     return v;
 }
 
@@ -323,6 +324,7 @@ void StorePitchOptions(CLarkspurDoc& doc, const PitchOptionsValues& v) {
     s.pitchFrequencyGrid = v.frequencyGrid;
     s.pitchFrequencyGridHz = v.frequencyGridHz;
     s.pitchMethod = v.method == PitchMethod::Autocorrelation ? 1 : 0;
+    s.copyPitchMethod = v.copyMethod == PitchMethod::Cepstral ? 1 : 0;
     PatchConfiguration(doc, PatchPitchOptions);
 }
 

@@ -145,6 +145,9 @@ struct PitchOptionsValues {
     // Kept in the configuration's pitchMethod (1 autocorrelation, anything else cepstral);
     // "Defaults " leaves it as chosen.
     PitchMethod method = PitchMethod::Cepstral;
+    // The copy synthesis's own method, kept in copyPitchMethod (1 cepstral, anything else
+    // autocorrelation); "Defaults " leaves it as chosen too.
+    PitchMethod copyMethod = PitchMethod::Autocorrelation;
 };
 
 // The settings' doubles cut toward zero.

@@ -1,5 +1,6 @@
 #include "editing/traced_tracks.h"
 
+#include "analysis/analysis_settings.h"
 #include "document/larkspur_doc.h"
 #include "editing/cell_ops.h"
 
@@ -47,7 +48,15 @@ EnterAllDataOutcome EnterAllData(CLarkspurDoc& doc, const TracingAnalysis& analy
 EnterAllDataOutcome CopySynthesis(CLarkspurDoc& doc, const TracingAnalysis& analysis,
                                   TrackSlots& slots) {
     DocumentTrackTable table(doc);
-    return Reported(doc, CopySynthesis(table, doc, analysis, slots));
+    const PitchOptions copyPitch = CopyPitchOptionsFrom(doc.settings);
+    if (copyPitch.method == analysis.pitchMethod) {
+        return Reported(doc, CopySynthesis(table, doc, analysis, slots));
+    }
+    // The pane shows the track of the settings' method; the copy follows its own.
+    TracingAnalysis copied = analysis;
+    copied.pitchMethod = copyPitch.method;
+    TraceRecordingPitch(doc, copyPitch, copied.pitch);
+    return Reported(doc, CopySynthesis(table, doc, copied, slots));
 }
 
 }  // namespace larkspur

@@ -16,7 +16,10 @@ class CLarkspurDoc;
 EnterAllDataOutcome EnterAllData(CLarkspurDoc& doc, const TracingAnalysis& analysis,
                                  TrackSlots& slots);
 
-// Runs CopySynthesis on the document's table and recording, with the outcomes as above.
+// Runs CopySynthesis on the document's table and recording, with the outcomes as above. The
+// copy's F0 and voicing come from the pitch track of the copy's own method (copyPitchMethod,
+// autocorrelation unless the cepstral one is chosen): when the pane's track was made by the
+// other method, the recording's track is made again by the copy's.
 EnterAllDataOutcome CopySynthesis(CLarkspurDoc& doc, const TracingAnalysis& analysis,
                                   TrackSlots& slots);
 

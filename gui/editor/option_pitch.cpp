@@ -57,6 +57,9 @@ void COptionPitch::BuildFields() {
     methods->addWidget(cepstral_);
     methods->addWidget(autocorrelation_);
     methodForm->addRow(methods);
+    copyCepstral_ =
+        MakeCheck(method, tr("Copy Synthesis with the cepstral method"), "copyCepstral", false);
+    methodForm->addRow(copyCepstral_);
     window_ = AddIntegerRow(methodForm, tr("Window length (ms)  = "), "windowLength", 0);
     step_ = AddIntegerRow(methodForm, tr("Step size (ms)           = "), "stepSize", 0);
     layout->addWidget(method);
@@ -81,8 +84,7 @@ void COptionPitch::BuildFields() {
     auto* defaults = new QPushButton(tr("Defaults "), this);
     defaults->setObjectName(QStringLiteral("defaults"));
     connect(defaults, &QPushButton::clicked, this, [this] {
-        values_.method =
-            autocorrelation_->isChecked() ? PitchMethod::Autocorrelation : PitchMethod::Cepstral;
+        ReadMethods(values_);
         ApplyPitchDefaults(values_);
         ShowValues();
     });
@@ -103,6 +105,14 @@ void COptionPitch::ShowValues() {
     const bool autocorrelation = values_.method == PitchMethod::Autocorrelation;
     autocorrelation_->setChecked(autocorrelation);
     cepstral_->setChecked(!autocorrelation);
+    copyCepstral_->setChecked(values_.copyMethod == PitchMethod::Cepstral);
+}
+
+void COptionPitch::ReadMethods(PitchOptionsValues& values) const {
+    values.method =
+        autocorrelation_->isChecked() ? PitchMethod::Autocorrelation : PitchMethod::Cepstral;
+    values.copyMethod =
+        copyCepstral_->isChecked() ? PitchMethod::Cepstral : PitchMethod::Autocorrelation;
 }
 
 bool COptionPitch::ReadValues() {
@@ -123,8 +133,7 @@ bool COptionPitch::ReadValues() {
         return false;
     }
     read.frequencyGrid = frequencyGrid_->isChecked();
-    read.method =
-        autocorrelation_->isChecked() ? PitchMethod::Autocorrelation : PitchMethod::Cepstral;
+    ReadMethods(read);
     values_ = read;
     return true;
 }

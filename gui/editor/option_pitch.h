@@ -1,5 +1,6 @@
 #pragma once
-// "Pitch option": the pitch tracker's method (cepstral or autocorrelation), window, step,
+// "Pitch option": the pitch tracker's method (cepstral or autocorrelation) and the copy
+// synthesis's (autocorrelation unless the cepstral one is ticked), window, step,
 // deviation and threshold, the calculation and display ranges and the pitch band's grid; every
 // value an integer.
 
@@ -29,6 +30,8 @@ class COptionPitch : public QDialog {
     void ShowValues();
     bool ReadValues();
     QLineEdit* FieldOf(PitchField field) const;
+    // The two method choices as the buttons show them.
+    void ReadMethods(PitchOptionsValues& values) const;
 
     PitchOptionsValues values_;
     QLineEdit* window_ = nullptr;
@@ -43,6 +46,7 @@ class COptionPitch : public QDialog {
     QLineEdit* frequencyGridHz_ = nullptr;
     QRadioButton* cepstral_ = nullptr;
     QRadioButton* autocorrelation_ = nullptr;
+    QCheckBox* copyCepstral_ = nullptr;
 };
 
 }  // namespace larkspur::gui

@@ -1,5 +1,7 @@
 """Analyses from Python, equal to the TSV files larkspur-cli analyze writes, and trace equal
 to larkspur-cli trace."""
+import subprocess
+
 import numpy as np
 import pytest
 
@@ -91,3 +93,36 @@ def test_trace_gives_the_table_the_cli_traces(tmp_path, recording, copy):
     table.write(tmp_path / "py.kpf")
     assert (tmp_path / "py.kpf").read_bytes() == (tmp_path / "cli.kpf").read_bytes()
     assert table["f1"].std() > 0
+
+
+def test_the_copy_uses_the_autocorrelation_track_unless_told_otherwise(recording):
+    def f0_of(**options):
+        return larkspur.trace(recording, width=400, height=300, copy=True, **options)["f0"]
+    by_default = f0_of()
+    by_autocorrelation = f0_of(pitch_method="autocorrelation")
+    by_cepstrum = f0_of(pitch_method="cepstral")
+    assert not np.array_equal(by_autocorrelation, by_cepstrum)
+    np.testing.assert_array_equal(by_default, by_autocorrelation)
+    # The plain trace keeps the pitch method setting's factory value, the cepstral one.
+    plain = larkspur.trace(recording, width=400, height=300)["f0"]
+    cepstral = larkspur.trace(recording, width=400, height=300, pitch_method="cepstral")["f0"]
+    np.testing.assert_array_equal(plain, cepstral)
+
+
+@pytest.mark.parametrize("rate", [22050, 44100, 48000])
+def test_a_recording_at_any_rate_is_measured_as_at_11025_hz(tmp_path, rate):
+    """The engine's vowel at 11025 Hz, converted by sox, has the same formants and F0."""
+    source = tmp_path / "vowel.wav"
+    run_cli("synth", EXAMPLES / "vowel_a.kpf", "-o", source)
+    converted = tmp_path / f"vowel_{rate}.wav"
+    subprocess.run(["sox", "-D", source, "-r", str(rate), converted], check=True)
+    _, low = larkspur.formant_tracks(source, width=300, height=200)
+    _, high = larkspur.formant_tracks(converted, width=300, height=200)
+    middle = slice(60, 240)
+    for k in (0, 1):
+        assert abs(np.median(high[middle, k]) - np.median(low[middle, k])) <= \
+            0.03 * np.median(low[middle, k])
+    _, f0_low = larkspur.pitch_track(source)
+    _, f0_high = larkspur.pitch_track(converted)
+    voiced = f0_low > 0
+    assert np.median(np.abs(f0_high[voiced] - f0_low[voiced])) <= 2

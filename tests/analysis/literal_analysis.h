@@ -80,11 +80,19 @@ inline LiteralCepstrum LiteralCepstralPitch(const std::vector<std::int16_t>& sam
         frame[static_cast<std::size_t>(k - first)] = samples[static_cast<std::size_t>(k)];
     }
 
+    // The mean of the samples under the window (not of the zeros past the buffer) is taken off.
+    const std::size_t windowed = std::min(size, static_cast<std::size_t>(windowLength));
+    const std::size_t copied = end > first ? static_cast<std::size_t>(end - first) : 0;
+    const std::size_t counted = std::min(windowed, copied);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < counted; ++i) sum += frame[i];
+    const double mean = counted > 0 ? sum / static_cast<double>(counted) : 0.0;
+
     std::vector<double> re(size, 0.0), im(size, 0.0);
-    for (std::size_t i = 0; i < size && i < static_cast<std::size_t>(windowLength); ++i) {
+    for (std::size_t i = 0; i < counted; ++i) {
         const double w =
             0.54 - 0.46 * std::cos(6.2831853071796 * static_cast<double>(i) / windowLength);
-        re[i] = w * frame[i];
+        re[i] = w * (frame[i] - mean);
     }
     LiteralFft(re, im, log2n);
     for (std::size_t k = 0; k < size; ++k) {

@@ -115,7 +115,8 @@ TEST(PitchExactValues, CepstralEstimateIsTheStepByStepComputation) {
 // How the pinned values below were obtained: by running the computations of each test on
 // GlidingVoice() with the kernels as they stood when the values were pinned (the commit "Pin the
 // exact pitch-track, cepstrum and spectrogram values"; the cepstra of the 385-sample window were
-// re-pinned with "Compute the Hamming window as 2*pi*i/N in the formula's order"), at a point
+// re-pinned with "Compute the Hamming window as 2*pi*i/N in the formula's order", and every
+// cepstral value once more when the frame's mean was taken off before the window), at a point
 // where CepstralEstimateIsTheStepByStepComputation above showed the kernels equal to the
 // step-by-step computation. Hashes are BitHash (FNV-1a) over the values' bit patterns. To
 // regenerate after a deliberate change of the arithmetic: first make the step-by-step test pass
@@ -132,8 +133,8 @@ TEST(PitchExactValues, IntermediateSpectraKeepTheirPinnedBits) {
         estimates.Add(CepstralPitch(voice, start, total, 11025, 50, 500, 1024, 385, work));
         cepstra.Add(std::span<const double>(work.frame.data(), 512));
     }
-    EXPECT_EQ(cepstra.Value(), 14322143474386527907u);
-    EXPECT_EQ(estimates.Value(), 7032282316846817309u);
+    EXPECT_EQ(cepstra.Value(), 14426842476047041322u);
+    EXPECT_EQ(estimates.Value(), 3985081708315509653u);
 }
 
 TEST(PitchExactValues, ShortTrackKeepsEveryPinnedValue) {
@@ -159,14 +160,14 @@ struct TrackCase {
 
 TEST(PitchExactValues, TracksKeepTheirPinnedBits) {
     const TrackCase cases[] = {
-        {11025, 6, 35, 50, 500, PitchRules::SpectrogramPane, 10852121923480292587u},
-        {22050, 6, 35, 50, 500, PitchRules::SpectrogramPane, 6044594441821844768u},
-        {22050, 4, 60, 60, 400, PitchRules::SpectrogramPane, 12144456039040652132u},
-        {11025, 4, 200, 75, 300, PitchRules::SpectrogramPane, 2229530003333546951u},
+        {11025, 6, 35, 50, 500, PitchRules::SpectrogramPane, 2979834942965092238u},
+        {22050, 6, 35, 50, 500, PitchRules::SpectrogramPane, 17878035324629061333u},
+        {22050, 4, 60, 60, 400, PitchRules::SpectrogramPane, 3734321733551875199u},
+        {11025, 4, 200, 75, 300, PitchRules::SpectrogramPane, 222128191490904150u},
         {22050, 3, 200, 50, 500, PitchRules::SpectrogramPane,
-         5822720584071441424u},  // reduced to 185 ms
-        {11025, 6, 35, 50, 500, PitchRules::Tracing, 8002017226159153305u},
-        {22050, 4, 35, 30, 400, PitchRules::Tracing, 1499621380090304988u},
+         299897269800352588u},  // reduced to 185 ms
+        {11025, 6, 35, 50, 500, PitchRules::Tracing, 10203907431152110030u},
+        {22050, 4, 35, 30, 400, PitchRules::Tracing, 11659173574995003150u},
     };
     for (const TrackCase& c : cases) {
         SCOPED_TRACE(::testing::Message()

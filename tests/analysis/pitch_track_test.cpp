@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "test_signals.h"
 
 namespace larkspur {
@@ -39,6 +42,35 @@ TEST(PitchTrack, TracingTrackHasOneStepLess) {
                                   tracing, nullptr));
     EXPECT_EQ(pane.f0.size(), 100u);
     EXPECT_EQ(tracing.f0.size(), 99u);
+}
+
+// A constant signal (a recorder's offset with nothing on it) has no pitch, and an offset
+// under a voice does not change its track: the frame's mean is taken off before the cepstrum.
+TEST(PitchTrack, AConstantOffsetIsNeitherVoicedNorMovesAVoicesTrack) {
+    for (const std::int16_t level : {std::int16_t{1000}, std::int16_t{-12000}}) {
+        const std::vector<std::int16_t> constant(11025, level);
+        PitchTrack track;
+        ASSERT_TRUE(ComputePitchTrack(ViewOf(constant, 11025), 10, PitchOptions{},
+                                      PitchRules::SpectrogramPane, track, nullptr));
+        EXPECT_EQ(std::count_if(track.f0.begin(), track.f0.end(), [](double f) { return f > 0; }),
+                  0)
+            << level;
+    }
+    const std::vector<std::int16_t> voice = Voice(11025, 1.0, 147);
+    std::vector<std::int16_t> raised(voice);
+    for (std::int16_t& x : raised) x = static_cast<std::int16_t>(x / 2 + 8000);
+    std::vector<std::int16_t> halved(voice);
+    for (std::int16_t& x : halved) x = static_cast<std::int16_t>(x / 2);
+    PitchTrack plain, offset;
+    ASSERT_TRUE(ComputePitchTrack(ViewOf(halved, 11025), 10, PitchOptions{},
+                                  PitchRules::SpectrogramPane, plain, nullptr));
+    ASSERT_TRUE(ComputePitchTrack(ViewOf(raised, 11025), 10, PitchOptions{},
+                                  PitchRules::SpectrogramPane, offset, nullptr));
+    int agree = 0;
+    for (std::size_t i = 0; i < plain.f0.size(); ++i) {
+        agree += std::fabs(plain.f0[i] - offset.f0[i]) <= 1.0 ? 1 : 0;
+    }
+    EXPECT_GE(agree, 95);
 }
 
 TEST(PitchTrack, FindsTheFundamentalOfAVoicedSignal) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/analysis_rate.h"
 #include "audio/wave_file.h"
 #include "document/larkspur_doc.h"
 #include "test_signals.h"
@@ -55,8 +56,8 @@ TEST(TracingSpectrogram, UsesTheFixedPreEmphasisAndTheFormantTop) {
     SpectrogramOptions options;
     options.preEmphasis = 0;  // the tracing pane ignores the setting
     Spectrogram traced, expected;
-    ASSERT_TRUE(ComputeTracingSpectrogram(testing::ViewOf(vowel, 11025), options, 80, 60, 4000,
-                                          traced, nullptr));
+    ASSERT_TRUE(ComputeTracingSpectrogram(AnalysisSignal(testing::ViewOf(vowel, 11025)), options,
+                                          80, 60, 4000, traced, nullptr));
     SpectrogramOptions fixed = options;
     fixed.preEmphasis = 0.98;
     fixed.frequencyRangeHz = 4000;
@@ -73,19 +74,28 @@ void LoadRecording(CLarkspurDoc& doc, const std::vector<std::int16_t>& samples,
     doc.table.Rebuild(doc.currentChannel.columnCount, doc.currentChannel.parameters, true);
 }
 
+// The pitch is measured at the analysis rate (11025 Hz) whatever the recording's rate, so the
+// window is shortened when it is too long for the tracing transform at that rate: 100 ms is
+// (1102 samples), 50 ms (551) is not, not even at 22050 Hz.
 TEST(TracingSetUp, ShortensAPitchWindowTooLongForTheTracingTransform) {
     CLarkspurDoc doc;
     LoadRecording(doc, testing::ResonantPulses(22050, 0.5, 140, {600, 1500}, {80, 100}), 22050);
-    doc.settings.pitchWindowMs = 50;
+    doc.settings.pitchWindowMs = 100;
     TracingAnalysis analysis;
     ASSERT_TRUE(SetUpTracing(doc, 400, 300, analysis));
-    EXPECT_DOUBLE_EQ(doc.settings.pitchWindowMs, 46);
+    EXPECT_DOUBLE_EQ(doc.settings.pitchWindowMs, 92);
     EXPECT_EQ(analysis.pitch.window.windowLength, 1014);
-    EXPECT_EQ(analysis.pitch.f0.size(), 49u);  // trunc(11025 / 220.5) - 1
+    EXPECT_EQ(analysis.pitch.f0.size(), 49u);      // trunc(11025 / 220.5) - 1
+    EXPECT_DOUBLE_EQ(analysis.pitch.step, 220.5);  // samples of the recording per step
     EXPECT_EQ(analysis.formantTopHz,
               FormantTopHz(22050, 22050, doc.settings.spectrogramFrequencyRange));
     EXPECT_EQ(analysis.spectrogram.rows, 5 * 30 - 2);
     EXPECT_EQ(analysis.spectrogram.columns, 400);
+
+    doc.settings.pitchWindowMs = 50;
+    ASSERT_TRUE(SetUpTracing(doc, 400, 300, analysis));
+    EXPECT_DOUBLE_EQ(doc.settings.pitchWindowMs, 50);
+    EXPECT_EQ(analysis.pitch.window.windowLength, 551);
 }
 
 TEST(TracingSetUp, ShortRecordingsGiveNeitherPictureNorPitch) {

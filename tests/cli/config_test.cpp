@@ -52,17 +52,19 @@ TEST(CliConfig, InitWritesTheFactoryFileAndShowListsEveryField) {
           "parameter.f0.defaultValue: 1000", "parameter.f0.maximum: 5000",
           "parameter.gain.shown: 0", "parameter.apv.defaultValue: 0", "groupColours.1: 255 255 38",
           "graphColours.19: 0 0 255", "spectrogramPreEmphasis: 0.98", "spectrogramSizeInInches: 1",
-          "pitchRangeHighHz: 500", "pitchDeviationHz: 100", "spectrogramFramePlacement: 0 0 0 0"}) {
+          "pitchRangeHighHz: 500", "pitchDeviationHz: 100", "spectrogramFramePlacement: 0 0 0 0",
+          "exactPitchPeriods: 0"}) {
         EXPECT_TRUE(HasLine(show.out, line)) << line;
     }
     // One "name: value" line per field: 6 table fields, 40 colours, 2 method flags, 48 records
-    // of 7, 4 placements, 18 FFT/LPC, 14 spectrogram and 12 pitch options, and the version.
+    // of 7, 4 placements, 18 FFT/LPC, 14 spectrogram and 12 pitch options, the exact-pitch-periods
+    // switch and the version.
     std::istringstream lines(show.out);
     int count = 0;
     for (std::string l; std::getline(lines, l); ++count) {
         ASSERT_NE(l.find(": "), std::string::npos) << l;
     }
-    EXPECT_EQ(count, 1 + 6 + 40 + 2 + 48 * 7 + 4 + 18 + 14 + 12);
+    EXPECT_EQ(count, 1 + 6 + 40 + 2 + 48 * 7 + 4 + 18 + 14 + 12 + 1);
 }
 
 TEST(CliConfig, InitRefusesToReplaceAFileUnlessForced) {

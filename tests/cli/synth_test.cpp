@@ -46,7 +46,7 @@ TEST(CliSynth, ExactPitchIsAFlagOrAConfigurationSetting) {
     ASSERT_EQ(RunCli({"config", "init", dir.File("exact.cfg")}).exitCode, 0);
     std::string bytes = ReadWholeFile(dir.File("exact.cfg"));
     ASSERT_GT(bytes.size(), 27743u);
-    bytes[27740] = 1;  // the exact-pitch-periods switch
+    bytes[27652] = 1;  // the exact-pitch-periods switch
     WriteBufferToFile(dir.File("exact.cfg"), bytes);
     const CliResult shown = RunCli({"config", "show", dir.File("exact.cfg")});
     EXPECT_NE(shown.out.find("exactPitchPeriods: 1\n"), std::string::npos) << shown.out;

@@ -92,7 +92,7 @@ TEST(ConfigurationFile, FactoryFileHasEveryFieldAtItsOffset) {
         {"spectrogramShowFormants", 27640, 1},
         {"formantTrackingLpcOrder", 27644, 14},
         {"spectrogramSizeInInches", 27648, 1},
-        {"reserved", 27652, 0},
+        {"exactPitchPeriods", 27652, 0},
         {"spectrogramFrequencyGrid", 27672, 1},
         {"spectrogramFrequencyGridHz", 27676, 1000},
         {"spectrogramTimeGrid", 27680, 1},
@@ -102,7 +102,7 @@ TEST(ConfigurationFile, FactoryFileHasEveryFieldAtItsOffset) {
         {"pitchFrequencyGrid", 27728, 0},
         {"pitchFrequencyGridHz", 27732, 50},
         {"pitchReserved1", 27736, 0},
-        {"exactPitchPeriods", 27740, 0},
+        {"copyPitchMethod", 27740, 0},
     };
     for (const IntField& f : ints) EXPECT_EQ(I32At(bytes, f.offset), f.expected) << f.name;
 
@@ -217,6 +217,7 @@ void MakeUnusualDocument(CLarkspurDoc& doc) {
     s.pitchFrequencyGridHz = 25;
     s.pitchMethod = 7;
     s.exactPitchPeriods = 1;
+    s.copyPitchMethod = 8;
 }
 
 TEST(ConfigurationFile, RoundTripKeepsEveryStoredField) {

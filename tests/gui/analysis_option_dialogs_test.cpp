@@ -535,6 +535,39 @@ class AnalysisOptionDialogsTest : public QObject {
         QCOMPARE(IntAt(FileBytes(configPath_), kPitchMethodOffset), 1);
     }
 
+    void copySynthesisMethodIsAutocorrelationUnlessTheCepstralOneIsTicked() {
+        // copyPitchMethod follows pitchMethod in the pitch block.
+        constexpr int kCopyPitchMethodOffset = 27740;
+        QCOMPARE(doc_->settings.copyPitchMethod, 0);
+        ModalScript script;
+        bool untickedFirst = false;
+        script.Then([&](QWidget* w) {
+            untickedFirst = !Named<QCheckBox>(w, "copyCepstral")->isChecked();
+            Named<QCheckBox>(w, "copyCepstral")->click();
+            Named<QPushButton>(w, "defaults")->click();  // leaves the choice as made
+            Press(w, QDialogButtonBox::Ok);
+        });
+        QVERIFY(view_->HandleCommand(cmd::kOptionsPitch));
+        QVERIFY(script.Done());
+        QVERIFY(untickedFirst);
+        QCOMPARE(doc_->settings.copyPitchMethod, 1);
+        QCOMPARE(doc_->settings.pitchMethod, 0);  // the other tracks keep theirs
+        QCOMPARE(IntAt(FileBytes(configPath_), kCopyPitchMethodOffset), 1);
+
+        ModalScript again;
+        bool tickedShown = false;
+        again.Then([&](QWidget* w) {
+            tickedShown = Named<QCheckBox>(w, "copyCepstral")->isChecked();
+            Named<QCheckBox>(w, "copyCepstral")->click();
+            Press(w, QDialogButtonBox::Ok);
+        });
+        QVERIFY(view_->HandleCommand(cmd::kOptionsPitch));
+        QVERIFY(again.Done());
+        QVERIFY(tickedShown);
+        QCOMPARE(doc_->settings.copyPitchMethod, 0);
+        QCOMPARE(IntAt(FileBytes(configPath_), kCopyPitchMethodOffset), 0);
+    }
+
     void okWithAForeignConfigurationFileLeavesItAlone() {
         ConfigurationRecord foreign;
         foreign.version = "1808";

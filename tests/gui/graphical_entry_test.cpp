@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QSettings>
 
+#include "analysis/track_slots.h"
+#include "audio/document_open.h"
 #include "document/cell_table.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
@@ -17,6 +19,7 @@
 #include "editing/table_build.h"
 #include "editing/table_commands.h"
 #include "editing/table_length.h"
+#include "editing/traced_tracks.h"
 #include "gui/app/document_frame.h"
 #include "gui/app/document_session.h"
 #include "gui/app/larkspur_app.h"
@@ -556,6 +559,64 @@ class GraphicalEntryTest : public QObject {
         QVERIFY(FromTable(cmd::kEditUndo, recording));
         QCOMPARE(doc.table.GetCellValue(5, Row("av")), avBefore);
         QFile::remove(wav);
+    }
+
+    void copySynthesisTakesTheAutocorrelationTrackUnlessTheCepstralOneIsChosen() {
+        // 600 ms of a vowel whose F0 glides through values that are not whole hertz, where
+        // the two trackers differ.
+        constexpr int kColumns = 60;
+        auto source = std::make_unique<CLarkspurDoc>();
+        QVERIFY(InitialDisplay(*source));
+        QVERIFY(ChangeTableLength(*source, TableLengthMode::SetLength, kColumns * 10));
+        for (int c = 0; c < kColumns; ++c) {
+            source->table.SetCellValue(c, Row("f0"), 1100 + 500.0 * c / (kColumns - 1));
+        }
+        // The copy's F0 row as the core makes it from the recording with each method, the
+        // pane's track made by the same method.
+        const auto coreCopy = [](const QString& wav, const Settings& settings,
+                                 int copyPitchMethod) {
+            CLarkspurDoc doc;
+            doc.settings = settings;
+            doc.settings.copyPitchMethod = copyPitchMethod;
+            doc.settings.pitchMethod = copyPitchMethod == 1 ? 0 : 1;
+            std::vector<double> f0;
+            if (OpenDocumentFile(doc, wav.toStdString()) != OpenOutcome::Recording) return f0;
+            if (!InitialDisplay(doc)) return f0;
+            TracingAnalysis analysis;
+            if (!SetUpTracing(doc, 600, 400, analysis)) return f0;
+            TrackSlots trackSlots;
+            trackSlots.Reset(doc.table.ColumnCount());
+            LoadSlotsFromTable(doc.table, trackSlots);
+            CopySynthesis(doc, analysis, trackSlots);
+            for (int c = 0; c < doc.table.ColumnCount(); ++c) {
+                f0.push_back(doc.table.GetCellValue(c, Row("f0")));
+            }
+            return f0;
+        };
+        for (const int copyPitchMethod : {0, 1}) {
+            const QString wav = SynthesizedRecording(
+                *source, QStringLiteral("larkspur_copy_pitch_%1.wav").arg(copyPitchMethod));
+            QVERIFY(!wav.isEmpty());
+            CDocumentSession* recording = app_->OpenDocumentFile(wav);
+            QVERIFY(recording != nullptr);
+            CLarkspurDoc& doc = recording->Doc();
+            QCOMPARE(doc.settings.pitchMethod, 0);  // the pane's own track stays cepstral
+            doc.settings.copyPitchMethod = copyPitchMethod;
+            CGraphicalInput* view = Open(cmd::kTrace, recording);
+            QVERIFY(view != nullptr);
+            view->CopySynthesisButton()->click();
+            std::vector<double> f0;
+            for (int c = 0; c < doc.table.ColumnCount(); ++c) {
+                f0.push_back(doc.table.GetCellValue(c, Row("f0")));
+            }
+            const std::vector<double> byAutocorrelation = coreCopy(wav, doc.settings, 0);
+            const std::vector<double> byCepstrum = coreCopy(wav, doc.settings, 1);
+            QVERIFY(!byAutocorrelation.empty());
+            QVERIFY(byAutocorrelation != byCepstrum);
+            QVERIFY(f0 == (copyPitchMethod == 0 ? byAutocorrelation : byCepstrum));
+            QCOMPARE(doc.settings.pitchMethod, 0);
+            QFile::remove(wav);
+        }
     }
 
     void tracingARecordingOfKnownTracksEntersThemIntoTheTable() {

@@ -1,0 +1,47 @@
+#include "analysis/analysis_rate.h"
+
+#include <span>
+
+#include "analysis/resample.h"
+
+namespace larkspur {
+
+AnalysisSignal::AnalysisSignal(const SignalView& signal) : original_(signal), analysed_(signal) {
+    if (!(signal.sampleRate >= kLowestResampledRateHz) || signal.sampleRate == kAnalysisRateHz) {
+        return;
+    }
+    samples_ = ResamplePcm16(std::span<const std::int16_t>(signal.samples, signal.held),
+                             signal.sampleRate, kAnalysisRateHz);
+    analysed_.samples = samples_.data();
+    analysed_.held = samples_.size();
+    analysed_.sampleCount = signal.sampleCount * kAnalysisRateHz / signal.sampleRate;
+    analysed_.sampleRate = kAnalysisRateHz;
+    resampled_ = true;
+}
+
+bool MeasurePitchTrack(const AnalysisSignal& signal, int intervalMs, const PitchOptions& options,
+                       PitchRules rules, PitchTrack& out, ProgressSink* progress) {
+    const bool done =
+        ComputePitchTrack(signal.Analysed(), intervalMs, options, rules, out, progress);
+    if (signal.Resampled()) out.step *= signal.Original().sampleRate / kAnalysisRateHz;
+    return done;
+}
+
+bool MeasureSpectrogram(const AnalysisSignal& signal, const SpectrogramOptions& options,
+                        int columns, int rows, Spectrogram& out, ProgressSink* progress) {
+    if (!signal.Resampled()) {
+        return ComputeSpectrogram(signal.Original(), options, columns, rows, out, progress);
+    }
+    SpectrogramOptions picture = options;
+    picture.showFormants = false;
+    if (!ComputeSpectrogram(signal.Original(), picture, columns, rows, out, progress)) {
+        return false;
+    }
+    if (options.showFormants) {
+        out.formantsReady = ComputeSpectrogramFormants(signal.Analysed(), options, columns, rows,
+                                                       out.formants, progress);
+    }
+    return true;
+}
+
+}  // namespace larkspur
