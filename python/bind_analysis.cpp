@@ -232,7 +232,9 @@ DocumentHandle Trace(const std::filesystem::path& recording, int width, int heig
         throw ModuleError("width x height must be at most 25000000");
     const std::string path = recording.string();
     py::gil_scoped_release release;
-    DocumentHandle handle{Guarded([&] { return cli::OpenDocument(path, PathText(config)); })};
+    // The traced table is handed to Python, which may undo back to the table before the trace.
+    DocumentHandle handle{
+        Guarded([&] { return cli::OpenDocument(path, PathText(config), UndoSnapshot::Recorded); })};
     CLarkspurDoc& doc = handle.doc();
     cli::ApplyPitchMethod(method, doc.settings);
     if (!doc.audioLoaded) throw ModuleError(path + ": is not a WAVE recording");

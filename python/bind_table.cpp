@@ -37,8 +37,10 @@ std::optional<std::string> PathText(const OptionalPath& path) {
 DocumentHandle ReadTable(const std::filesystem::path& path, const OptionalPath& config) {
     DocumentHandle handle = [&] {
         py::gil_scoped_release release;
-        return Guarded(
-            [&] { return DocumentHandle{cli::OpenDocument(path.string(), PathText(config))}; });
+        return Guarded([&] {
+            return DocumentHandle{
+                cli::OpenDocument(path.string(), PathText(config), UndoSnapshot::Recorded)};
+        });
     }();
     WarnClamps(handle);
     return handle;
@@ -63,7 +65,8 @@ void SetGeometry(DocumentHandle& handle, std::optional<int> lengthMs,
 
 DocumentHandle NewTable(std::optional<int> columns, std::optional<int> intervalMs,
                         const OptionalPath& config) {
-    DocumentHandle handle{Guarded([&] { return cli::NewDocument(PathText(config)); })};
+    DocumentHandle handle{
+        Guarded([&] { return cli::NewDocument(PathText(config), UndoSnapshot::Recorded); })};
     if (columns && *columns <= 0) throw ModuleError("columns must be 1 or more");
     if (columns || intervalMs) {
         const int interval = intervalMs.value_or(handle.doc().currentChannel.intervalMs);
