@@ -27,15 +27,16 @@ BatchDocument MakeBatchDocument(const std::optional<std::string>& configPath) {
 
 }  // namespace
 
-BatchDocument NewDocument(const std::optional<std::string>& configPath) {
+BatchDocument NewDocument(const std::optional<std::string>& configPath, UndoSnapshot snapshot) {
     BatchDocument batch = MakeBatchDocument(configPath);
     // A document with no file text builds the default table, which cannot be refused.
-    const Outcome display = InitialDisplay(*batch.doc);
+    const Outcome display = InitialDisplay(*batch.doc, snapshot);
     if (!display) throw std::logic_error("a new table was refused: " + display.message());
     return batch;
 }
 
-BatchDocument OpenDocument(const std::string& path, const std::optional<std::string>& configPath) {
+BatchDocument OpenDocument(const std::string& path, const std::optional<std::string>& configPath,
+                           UndoSnapshot snapshot) {
     BatchDocument batch = MakeBatchDocument(configPath);
     CLarkspurDoc& doc = *batch.doc;
     OpenOutcome outcome;
@@ -51,7 +52,7 @@ BatchDocument OpenDocument(const std::string& path, const std::optional<std::str
     }
     if (outcome == OpenOutcome::NotRecognized) throw InputError(path, kFileTypeNotRecognized);
     // The reader's refusal says why; one it gives up without a message gets these words.
-    const Outcome display = InitialDisplay(doc);
+    const Outcome display = InitialDisplay(doc, snapshot);
     if (!display.IsDone()) {
         const std::string& reason = display.message();
         throw InputError(path, reason.empty() ? "not a readable parameter file" : reason);
@@ -73,7 +74,7 @@ void SynthesizeTable(CLarkspurDoc& doc, const std::string& name) {
     CKlattEngine engine;
     doc.currentChannel.tableChanged = false;
     try {
-        RunSynthesis(doc, engine);
+        RunSynthesis(doc, engine, PreviousResult::NotKept);
     } catch (const std::exception& e) {
         throw InputError(name, e.what());
     }

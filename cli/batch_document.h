@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/larkspur_doc.h"
+#include "editing/undo_snapshot.h"
 
 namespace larkspur::cli {
 
@@ -32,19 +33,24 @@ struct BatchDocument {
     std::unique_ptr<CLarkspurDoc> doc;
 };
 
-// A new document (factory or --config settings) with its table built.
-BatchDocument NewDocument(const std::optional<std::string>& configPath);
+// A new document (factory or --config settings) with its table built. Only a job that may undo
+// (`edit`, a Python table) records the first undo snapshot.
+BatchDocument NewDocument(const std::optional<std::string>& configPath,
+                          UndoSnapshot snapshot = UndoSnapshot::Skipped);
 
 // Opens path as a document and builds its table; raises InputError naming the file and the
 // reason when the file can't be opened or read. Notices about the file (a recording's other
-// channels left out) go to stderr as "path: notice".
-BatchDocument OpenDocument(const std::string& path, const std::optional<std::string>& configPath);
+// channels left out) go to stderr as "path: notice". The first undo snapshot is recorded only
+// when asked for, as NewDocument's.
+BatchDocument OpenDocument(const std::string& path, const std::optional<std::string>& configPath,
+                           UndoSnapshot snapshot = UndoSnapshot::Skipped);
 
 // Writes the table as a parameter file; InputError naming path when it can't be written.
 void SaveTable(CLarkspurDoc& doc, const std::string& path, bool allParameters);
 
 // Synthesizes the table as "Play Current" does, with an engine of the job's own; InputError
-// naming `name` when the table cannot be synthesized.
+// naming `name` when the table cannot be synthesized. No batch job plays the previous result,
+// so none is kept.
 void SynthesizeTable(CLarkspurDoc& doc, const std::string& name);
 
 // Writes the current synthesis as a WAVE file; InputError when it can't be written.

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "analysis/analysis_rate.h"
@@ -15,6 +16,7 @@
 #include "analysis/math_func.h"
 #include "analysis/pitch_track.h"
 #include "analysis/spectrogram.h"
+#include "analysis/worker_pool.h"
 #include "arg_reader.h"
 #include "batch_document.h"
 #include "clamp_report.h"
@@ -109,9 +111,11 @@ const CChannels& AnalysedChannel(CLarkspurDoc& doc, const std::string& input) {
 }
 
 void AddSpectrogramOutputs(const AnalyzeRequest& request, const CLarkspurDoc& doc,
-                           const AnalysisSignal& analysis, PendingOutputs& outputs) {
+                           const AnalysisSignal& analysis, WorkerPool& workers,
+                           PendingOutputs& outputs) {
     const SignalView& signal = analysis.Original();
     SpectrogramOptions options = SpectrogramOptionsFrom(doc.settings);
+    options.pool = &workers;
     // A formant file is only meaningful with formant tracking on.
     if (!request.formantsPath.empty()) options.showFormants = true;
     const int rows = SpectrogramRows(request.height);
@@ -144,12 +148,14 @@ void AddSpectrogramOutputs(const AnalyzeRequest& request, const CLarkspurDoc& do
 }
 
 void AddPitchOutput(const AnalyzeRequest& request, const CLarkspurDoc& doc,
-                    const CChannels& channel, const AnalysisSignal& analysis,
+                    const CChannels& channel, const AnalysisSignal& analysis, WorkerPool& workers,
                     PendingOutputs& outputs) {
     const SignalView& signal = analysis.Original();
+    PitchOptions options = PitchOptionsFrom(doc.settings);
+    options.pool = &workers;
     PitchTrack track;
-    if (!MeasurePitchTrack(analysis, channel.intervalMs, PitchOptionsFrom(doc.settings),
-                           PitchRules::SpectrogramPane, track, nullptr)) {
+    if (!MeasurePitchTrack(analysis, channel.intervalMs, options, PitchRules::SpectrogramPane,
+                           track, nullptr)) {
         throw InputError(request.input,
                          signal.sampleCount < 1100
                              ? "too short for a pitch track (fewer than 1100 samples)"
@@ -214,11 +220,15 @@ int RunAnalyze(const Args& arguments) {
     if (signal.sampleRate <= 0) throw InputError(request.input, "the sample rate is 0");
     const AnalysisSignal analysis(signal);
 
+    // The analyses share one set of threads, besides this one, started when first needed.
+    WorkerPool workers(static_cast<int>(std::thread::hardware_concurrency()) - 1);
     PendingOutputs outputs;
     if (!request.formantsPath.empty() || !request.spectrogramPath.empty()) {
-        AddSpectrogramOutputs(request, doc, analysis, outputs);
+        AddSpectrogramOutputs(request, doc, analysis, workers, outputs);
     }
-    if (!request.pitchPath.empty()) AddPitchOutput(request, doc, channel, analysis, outputs);
+    if (!request.pitchPath.empty()) {
+        AddPitchOutput(request, doc, channel, analysis, workers, outputs);
+    }
     if (!request.spectrumPath.empty()) AddSpectrumOutput(request, doc, signal, outputs);
     OutputSet files;
     for (const PendingOutput& output : outputs) files.Add(output.path, output.text.Text());

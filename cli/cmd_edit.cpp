@@ -420,7 +420,7 @@ int RunEdit(const Args& arguments) {
     if (!wave.empty()) plan.Write(wave);
     plan.Check();
 
-    BatchDocument batch = OpenDocument(input, config);
+    BatchDocument batch = OpenDocument(input, config, UndoSnapshot::Recorded);
     CLarkspurDoc& doc = *batch.doc;
     ReportClamps(input, doc);
     StderrInteraction ui;

@@ -6,6 +6,8 @@
 #include <pybind11/stl/filesystem.h>
 
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 #include "analysis/analysis_rate.h"
 #include "analysis/analysis_settings.h"
@@ -14,6 +16,7 @@
 #include "analysis/pitch_track.h"
 #include "analysis/spectrogram.h"
 #include "analysis/tracing.h"
+#include "analysis/worker_pool.h"
 #include "arguments.h"
 #include "bindings.h"
 #include "clamp_warnings.h"
@@ -111,15 +114,16 @@ py::array_t<T> ToArray(const std::vector<T>& values) {
     return array;
 }
 
-py::tuple PitchTrackOf(const AnalysisInput& input) {
+py::tuple PitchTrackOf(const AnalysisInput& input, WorkerPool& workers) {
+    PitchOptions options = PitchOptionsFrom(input.settings);
+    options.pool = &workers;
     PitchTrack track;
     bool ok = false;
     {
         py::gil_scoped_release release;
         ok = Guarded([&] {
-            return MeasurePitchTrack(AnalysisSignal(input.signal), input.intervalMs,
-                                     PitchOptionsFrom(input.settings), PitchRules::SpectrogramPane,
-                                     track, nullptr);
+            return MeasurePitchTrack(AnalysisSignal(input.signal), input.intervalMs, options,
+                                     PitchRules::SpectrogramPane, track, nullptr);
         });
     }
     if (!ok) {
@@ -134,8 +138,10 @@ py::tuple PitchTrackOf(const AnalysisInput& input) {
     return py::make_tuple(ToArray(times), ToArray(track.f0));
 }
 
-Spectrogram SpectrogramOf(const AnalysisInput& input, int width, int height, bool formants) {
+Spectrogram SpectrogramOf(const AnalysisInput& input, int width, int height, bool formants,
+                          WorkerPool& workers) {
     SpectrogramOptions options = SpectrogramOptionsFrom(input.settings);
+    options.pool = &workers;
     if (formants) options.showFormants = true;
     const int rows = SpectrogramRows(height);
     if (width <= 0 || rows <= 0) throw ModuleError("width and height leave no spectrogram");
@@ -167,8 +173,8 @@ std::vector<double> ColumnTimes(const AnalysisInput& input, int columns) {
     return times;
 }
 
-py::tuple FormantTracksOf(const AnalysisInput& input, int width, int height) {
-    const Spectrogram picture = SpectrogramOf(input, width, height, true);
+py::tuple FormantTracksOf(const AnalysisInput& input, int width, int height, WorkerPool& workers) {
+    const Spectrogram picture = SpectrogramOf(input, width, height, true, workers);
     py::array_t<std::int16_t> tracks({static_cast<py::ssize_t>(picture.columns), py::ssize_t{5}});
     auto out = tracks.mutable_unchecked<2>();
     for (int c = 0; c < picture.columns; ++c) {
@@ -178,8 +184,9 @@ py::tuple FormantTracksOf(const AnalysisInput& input, int width, int height) {
     return py::make_tuple(ToArray(ColumnTimes(input, picture.columns)), tracks);
 }
 
-py::tuple SpectrogramLevelsOf(const AnalysisInput& input, int width, int height) {
-    const Spectrogram picture = SpectrogramOf(input, width, height, false);
+py::tuple SpectrogramLevelsOf(const AnalysisInput& input, int width, int height,
+                              WorkerPool& workers) {
+    const Spectrogram picture = SpectrogramOf(input, width, height, false, workers);
     py::array_t<double> levels(
         {static_cast<py::ssize_t>(picture.columns), static_cast<py::ssize_t>(picture.rows)});
     std::copy(picture.levels.begin(), picture.levels.end(), levels.mutable_data());
@@ -248,7 +255,9 @@ DocumentHandle Trace(const std::filesystem::path& recording, int width, int heig
     const std::string path = PathArgument(recording, "recording");
     const std::optional<std::string> settings = ConfigText(config);
     py::gil_scoped_release release;
-    DocumentHandle handle{Guarded([&] { return cli::OpenDocument(path, settings); })};
+    // The traced table is handed to Python, which may undo back to the table before the trace.
+    DocumentHandle handle{
+        Guarded([&] { return cli::OpenDocument(path, settings, UndoSnapshot::Recorded); })};
     CLarkspurDoc& doc = handle.doc();
     cli::ApplyPitchMethod(method, doc.settings);
     if (!doc.audioLoaded) throw ModuleError(path + ": is not a WAVE recording");
@@ -285,12 +294,16 @@ void BindAnalysis(py::module_& m) {
         " signal is a file (a WAVE recording, or a parameter file, which is synthesized) or a "
         "numpy int16 array with its rate; the settings are the table's, the configuration "
         "file's, the opened file's or the factory's.";
+    // The analyses share one set of threads, kept by the functions that use it; Python threads
+    // analysing at once share it too.
+    const auto workers =
+        std::make_shared<WorkerPool>(static_cast<int>(std::thread::hardware_concurrency()) - 1);
     m.def(
         "pitch_track",
-        [](const py::object& s, std::optional<double> r, const DocumentHandle* t,
-           const OptionalPath& c, const std::optional<std::string>& p,
-           std::optional<int> interval) {
-            return PitchTrackOf(*ReadInput(s, r, t, c, p, interval));
+        [workers](const py::object& s, std::optional<double> r, const DocumentHandle* t,
+                  const OptionalPath& c, const std::optional<std::string>& p,
+                  std::optional<int> interval) {
+            return PitchTrackOf(*ReadInput(s, r, t, c, p, interval), *workers);
         },
         signal, rate, table, config, pitchMethod, py::arg("interval_ms") = py::none(),
         (std::string("The pitch track, one step per interval: (times_ms, f0_hz), 0 = unvoiced.") +
@@ -298,9 +311,10 @@ void BindAnalysis(py::module_& m) {
             .c_str());
     m.def(
         "formant_tracks",
-        [](const py::object& s, std::optional<double> r, const DocumentHandle* t,
-           const OptionalPath& c, int w, int h) {
-            return FormantTracksOf(*ReadInput(s, r, t, c, std::nullopt, std::nullopt), w, h);
+        [workers](const py::object& s, std::optional<double> r, const DocumentHandle* t,
+                  const OptionalPath& c, int w, int h) {
+            return FormantTracksOf(*ReadInput(s, r, t, c, std::nullopt, std::nullopt), w, h,
+                                   *workers);
         },
         signal, rate, table, config, py::arg("width") = 1200, py::arg("height") = 700,
         (std::string("The five formant tracks of a spectrogram pane of width x height pixels: "
@@ -309,9 +323,10 @@ void BindAnalysis(py::module_& m) {
             .c_str());
     m.def(
         "spectrogram",
-        [](const py::object& s, std::optional<double> r, const DocumentHandle* t,
-           const OptionalPath& c, int w, int h) {
-            return SpectrogramLevelsOf(*ReadInput(s, r, t, c, std::nullopt, std::nullopt), w, h);
+        [workers](const py::object& s, std::optional<double> r, const DocumentHandle* t,
+                  const OptionalPath& c, int w, int h) {
+            return SpectrogramLevelsOf(*ReadInput(s, r, t, c, std::nullopt, std::nullopt), w, h,
+                                       *workers);
         },
         signal, rate, table, config, py::arg("width") = 1200, py::arg("height") = 700,
         (std::string("The spectrogram levels of a pane of width x height pixels: (times_ms, "

@@ -40,7 +40,9 @@ DocumentHandle ReadTable(const std::filesystem::path& path, const OptionalPath& 
     const std::optional<std::string> settings = ConfigText(config);
     DocumentHandle handle = [&] {
         py::gil_scoped_release release;
-        return Guarded([&] { return DocumentHandle{cli::OpenDocument(file, settings)}; });
+        return Guarded([&] {
+            return DocumentHandle{cli::OpenDocument(file, settings, UndoSnapshot::Recorded)};
+        });
     }();
     WarnClamps(handle);
     return handle;
@@ -65,7 +67,8 @@ void SetGeometry(DocumentHandle& handle, std::optional<int> lengthMs,
 
 DocumentHandle NewTable(std::optional<int> columns, std::optional<int> intervalMs,
                         const OptionalPath& config) {
-    DocumentHandle handle{Guarded([&] { return cli::NewDocument(ConfigText(config)); })};
+    DocumentHandle handle{
+        Guarded([&] { return cli::NewDocument(ConfigText(config), UndoSnapshot::Recorded); })};
     if (columns && *columns <= 0) throw ModuleError("columns must be 1 or more");
     if (columns || intervalMs) {
         const int interval = intervalMs.value_or(handle.doc().currentChannel.intervalMs);

@@ -95,7 +95,7 @@ bool ComputeAutocorrelationPitchTrack(const SignalView& signal, int intervalMs,
         return true;
     };
     auto report = [&](int done) { scope.Step(frameCount, done); };
-    if (!ForEachIndex(frameCount, threads, analyseFrame, report)) return false;
+    if (!ForEachIndex(frameCount, threads, analyseFrame, report, options.pool)) return false;
 
     out.f0 = BestPitchPath(candidates, step / signal.sampleRate, settings);
     out.window = window;

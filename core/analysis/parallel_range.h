@@ -9,6 +9,8 @@
 
 namespace larkspur {
 
+class WorkerPool;
+
 // The number of threads to use for `items` items costing about `costPerItem` units each
 // (1 unit ~ one multiply-add). requested > 0 is taken as given (at most one per item);
 // requested = 0 means every core, but a single thread when the work is too small to gain.
@@ -18,8 +20,10 @@ int ChooseThreadCount(int items, double costPerItem, int requested);
 // returns false to abandon: no new items are started and ForEachIndex returns false.
 // onCallerProgress(done) is called on the calling thread only (it may show a progress window)
 // with a growing count of finished items. An exception thrown by body is rethrown here after
-// every thread has stopped.
+// every thread has stopped. With a pool, the blocks other than the caller's run on its threads
+// (or on the caller when they are busy); without one, a thread is started for each block.
 bool ForEachIndex(int count, int threads, const std::function<bool(int worker, int index)>& body,
-                  const std::function<void(int done)>& onCallerProgress = {});
+                  const std::function<void(int done)>& onCallerProgress = {},
+                  WorkerPool* pool = nullptr);
 
 }  // namespace larkspur

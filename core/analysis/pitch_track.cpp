@@ -165,7 +165,7 @@ bool ComputePitchTrack(const SignalView& signal, int intervalMs, const PitchOpti
         return true;
     };
     auto report = [&](int done) { scope.Step(frameCount, done); };
-    if (!ForEachIndex(frameCount, threads, analyseFrame, report)) return false;
+    if (!ForEachIndex(frameCount, threads, analyseFrame, report, options.pool)) return false;
 
     out.f0 = DeviationFilter(raw, options.deviationHz, rules);
     SmoothThreePoints(out.f0);

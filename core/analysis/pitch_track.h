@@ -9,6 +9,7 @@
 namespace larkspur {
 
 class ProgressSink;
+class WorkerPool;
 
 // How each frame's F0 is estimated. The configuration keeps it in pitchMethod: 0 (the
 // factory value, and anything but 1) cepstral, 1 autocorrelation.
@@ -22,6 +23,8 @@ struct PitchOptions {
     int deviationHz = 100;
     double thresholdPercent = 2.0;
     int threads = 0;  // 0 = every core when the work is large enough
+    // The threads to run on, kept by the caller; null starts threads for this analysis.
+    WorkerPool* pool = nullptr;
 };
 
 // The spectrogram window and the tracing pane differ in a few rules.

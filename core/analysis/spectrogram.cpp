@@ -185,7 +185,7 @@ bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& opti
     };
     auto report = [&](int done) { scope.Step(columns, done); };
 
-    if (!ForEachIndex(columns, plan.threads, analyseColumn, report)) {
+    if (!ForEachIndex(columns, plan.threads, analyseColumn, report, options.pool)) {
         out.formants.assign(static_cast<std::size_t>(columns), FormantColumn{});
         return false;
     }

@@ -12,6 +12,7 @@
 namespace larkspur {
 
 class ProgressSink;
+class WorkerPool;
 struct FormantResult;
 
 struct SpectrogramOptions {
@@ -22,6 +23,8 @@ struct SpectrogramOptions {
     int lpcOrder = 14;  // formant tracking: the LPC frame is this many milliseconds long
     bool showFormants = true;
     int threads = 0;  // 0 = every core when the work is large enough
+    // The threads to run on, kept by the caller; null starts threads for this analysis.
+    WorkerPool* pool = nullptr;
 };
 
 using FormantColumn = std::array<std::int16_t, 5>;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "document/channels.h"
 #include "document/larkspur_doc.h"
 #include "document/sample_utils.h"
+#include "document/staged_files.h"
 
 namespace larkspur {
 
@@ -51,20 +53,6 @@ WaveFormat DecodeFormat(const std::array<std::uint8_t, kFormatBytesKept>& raw) {
     format.bitsPerSample = Little16(&raw[14]);
     format.extraSize = Little16(&raw[16]);
     return format;
-}
-
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
-}
-
-void Put16(std::vector<std::uint8_t>& out, std::uint16_t value) {
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    Put16(out, static_cast<std::uint16_t>(value & 0xFFFF));
-    Put16(out, static_cast<std::uint16_t>(value >> 16));
 }
 
 // Bytes per stored sample: µ-law and 8-bit PCM take one byte, 16-bit PCM two.
@@ -162,38 +150,77 @@ std::optional<WaveHeader> CWave::ReadWaveHeader(std::span<const std::uint8_t> fi
     return ReadWaveHeader(MemorySource(file));
 }
 
-std::vector<std::uint8_t> CWave::WriteWave(std::span<const std::int16_t> samples,
-                                           std::uint32_t sampleRate) {
-    if (samples.size() > (kMaxRiffSize - (kWaveHeaderBytes - 8)) / 2) {
-        throw WaveFileError("too many samples for a WAVE file (" + std::to_string(samples.size()) +
-                            ")");
+namespace {
+
+using WaveHeaderBlock = std::array<std::uint8_t, kWaveHeaderBytes>;
+
+// Writes a little-endian field into the header at `at`.
+void PutLittle(WaveHeaderBlock& header, std::size_t at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) header[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+void PutTagAt(WaveHeaderBlock& header, std::size_t at, const char* tag) {
+    std::memcpy(header.data() + at, tag, 4);
+}
+
+// The 44-byte header of a 16-bit mono PCM file of `count` samples at sampleRate. Throws
+// WaveFileError when the data are too long for the file's 32-bit sizes or the rate cannot be
+// stored.
+WaveHeaderBlock WaveHeaderBytes(std::size_t count, std::uint32_t sampleRate) {
+    if (count > (kMaxRiffSize - (kWaveHeaderBytes - 8)) / 2) {
+        throw WaveFileError("too many samples for a WAVE file (" + std::to_string(count) + ")");
     }
     if (sampleRate == 0 || sampleRate > kMaxRiffSize / 2) {
         throw WaveFileError("sample rate " + std::to_string(sampleRate) +
                             " Hz cannot be written to a WAVE file");
     }
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    const auto dataBytes = static_cast<std::uint32_t>(count * 2);
+    WaveHeaderBlock header{};
+    PutTagAt(header, 0, "RIFF");
+    PutLittle(header, 4, 36 + dataBytes, 4);
+    PutTagAt(header, 8, "WAVE");
+    PutTagAt(header, 12, "fmt ");
+    PutLittle(header, 16, 16, 4);
+    PutLittle(header, 20, kWaveFormatPcm, 2);
+    PutLittle(header, 22, 1, 2);  // mono
+    PutLittle(header, 24, sampleRate, 4);
+    PutLittle(header, 28, sampleRate * 2, 4);
+    PutLittle(header, 32, 2, 2);   // block align
+    PutLittle(header, 34, 16, 2);  // bits
+    PutTagAt(header, 36, "data");
+    PutLittle(header, 40, dataBytes, 4);
+    return header;
+}
+
+// On a little-endian machine the samples in memory already are the file's data bytes.
+constexpr bool kSamplesAreFileBytes = std::endian::native == std::endian::little;
+
+std::string_view SampleBytes(std::span<const std::int16_t> samples) {
+    return {reinterpret_cast<const char*>(samples.data()), samples.size_bytes()};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> CWave::WriteWave(std::span<const std::int16_t> samples,
+                                           std::uint32_t sampleRate) {
+    const WaveHeaderBlock header = WaveHeaderBytes(samples.size(), sampleRate);
     std::vector<std::uint8_t> out;
     try {
-        out.reserve(kWaveHeaderBytes + dataBytes);
+        out.resize(kWaveHeaderBytes + samples.size_bytes());
     } catch (const std::bad_alloc&) {
         throw WaveFileError("not enough memory to write " + std::to_string(samples.size()) +
                             " samples");
     }
-    PutTag(out, "RIFF");
-    Put32(out, 36 + dataBytes);
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, kWaveFormatPcm);
-    Put16(out, 1);
-    Put32(out, sampleRate);
-    Put32(out, sampleRate * 2);
-    Put16(out, 2);
-    Put16(out, 16);
-    PutTag(out, "data");
-    Put32(out, dataBytes);
-    for (std::int16_t sample : samples) Put16(out, static_cast<std::uint16_t>(sample));
+    std::memcpy(out.data(), header.data(), header.size());
+    std::uint8_t* data = out.data() + kWaveHeaderBytes;
+    if constexpr (kSamplesAreFileBytes) {
+        if (!samples.empty()) std::memcpy(data, samples.data(), samples.size_bytes());
+    } else {
+        for (std::int16_t sample : samples) {
+            *data++ = static_cast<std::uint8_t>(sample & 0xFF);
+            *data++ = static_cast<std::uint8_t>(static_cast<std::uint16_t>(sample) >> 8);
+        }
+    }
     return out;
 }
 
@@ -278,7 +305,11 @@ bool TryReadWaveFile(CLarkspurDoc& doc, const std::string& path) {
     return ReadAudioFile(doc, FileSource(path));
 }
 
-std::vector<std::uint8_t> WaveFileBytes(const CChannels& channel) {
+namespace {
+
+// The samples of the channel a WAVE file holds. Throws WaveFileError when its rate cannot be
+// written or they do not fit the file's sizes.
+std::span<const std::int16_t> SamplesToWrite(const CChannels& channel) {
     const double rate = channel.sampleRate;
     if (!(rate >= 1 && rate <= static_cast<double>(kMaxRiffSize / 2))) {
         throw WaveFileError("sample rate " + std::to_string(rate) +
@@ -286,13 +317,32 @@ std::vector<std::uint8_t> WaveFileBytes(const CChannels& channel) {
     }
     const std::size_t count =
         WaveSamplesToWrite(channel.sampleCount, channel.samples.SampleCapacity());
-    return CWave::WriteWave(std::span(channel.samples.data(), count),
-                            static_cast<std::uint32_t>(rate));
+    return {channel.samples.data(), count};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> WaveFileBytes(const CChannels& channel) {
+    return CWave::WriteWave(SamplesToWrite(channel),
+                            static_cast<std::uint32_t>(channel.sampleRate));
 }
 
 void WriteWave(const CChannels& channel, const std::string& path) {
-    const std::vector<std::uint8_t> bytes = WaveFileBytes(channel);
-    WriteBufferToFile(path, bytes.data(), bytes.size());
+    if constexpr (!kSamplesAreFileBytes) {
+        const std::vector<std::uint8_t> bytes = WaveFileBytes(channel);
+        WriteBufferToFile(path, bytes.data(), bytes.size());
+        return;
+    }
+    // The header and the channel's samples, as they lie in memory, are written one after the
+    // other: no copy of the samples is made.
+    const std::span<const std::int16_t> samples = SamplesToWrite(channel);
+    const WaveHeaderBlock header =
+        WaveHeaderBytes(samples.size(), static_cast<std::uint32_t>(channel.sampleRate));
+    const std::string_view pieces[] = {
+        {reinterpret_cast<const char*>(header.data()), header.size()}, SampleBytes(samples)};
+    StagedFiles files;
+    files.Stage(path, pieces);
+    files.Commit();
 }
 
 void SaveAsAudio(const CLarkspurDoc& doc, const std::string& path) {

@@ -166,10 +166,14 @@ StagedFiles::StagedFiles(Replacing replacing) : replacing_(replacing) {}
 StagedFiles::~StagedFiles() = default;
 
 void StagedFiles::Stage(const std::string& path, const void* bytes, std::size_t byteCount) {
+    const std::string_view whole(static_cast<const char*>(bytes), byteCount);
+    Stage(path, std::span<const std::string_view>(&whole, 1));
+}
+
+void StagedFiles::Stage(const std::string& path, std::span<const std::string_view> pieces) {
     auto entry = std::make_unique<Entry>();
     entry->path = path;
     entry->target = ResolvedTarget(path);
-    const char* data = static_cast<const char*>(bytes);
 
     struct stat existing {};
     const bool exists = ::stat(entry->target.c_str(), &existing) == 0;
@@ -179,7 +183,7 @@ void StagedFiles::Stage(const std::string& path, const void* bytes, std::size_t 
         // and written at Commit.
         entry->directFd = ::open(entry->target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         if (entry->directFd < 0) throw FileOpenError(path, ErrnoText(errno));
-        entry->directBytes.assign(data, byteCount);
+        for (std::string_view piece : pieces) entry->directBytes.append(piece);
         Keep(std::move(entry));
         return;
     }
@@ -203,7 +207,7 @@ void StagedFiles::Stage(const std::string& path, const void* bytes, std::size_t 
         entry->listing = std::make_unique<TemporaryFileListing>(name);
     }
     try {
-        WriteAll(fd, data, byteCount, path);
+        for (std::string_view piece : pieces) WriteAll(fd, piece.data(), piece.size(), path);
         if (::fsync(fd) != 0) throw FileError(path + ": " + ErrnoText(errno));
         // Keep the permissions of the file being replaced, or the usual ones for a new file.
         ::fchmod(fd, exists ? existing.st_mode & 07777 : NewFileMode());

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,8 +48,11 @@ class StagedFiles {
     // the temporary fails.
     void Stage(const std::string& path, const void* bytes, std::size_t byteCount);
     void Stage(const std::string& path, std::string_view bytes) {
-        Stage(path, bytes.data(), bytes.size());
+        Stage(path, std::span<const std::string_view>(&bytes, 1));
     }
+    // The same for a file whose bytes lie in several pieces (a header and a block of samples),
+    // written one after the other without first being joined into one buffer.
+    void Stage(const std::string& path, std::span<const std::string_view> pieces);
 
     // Writes the direct targets, then renames every temporary over its target. Throws
     // FileExistsError (see Replacing), FileOpenError / FileError when that fails; the renamed

@@ -75,7 +75,7 @@ long long SamplesPerFrame(int sampleRate, int intervalMs) {
     return (static_cast<long long>(sampleRate) * intervalMs) / 1000;
 }
 
-void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine) {
+void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine, PreviousResult previous) {
     CChannels& current = doc.currentChannel;
     const RunPlan plan = PlanRun(current);
     ProgressScope progress(doc.progress(), ProgressKind::Synthesizing);
@@ -97,7 +97,8 @@ void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine) {
     }
 
     // Keep the previous result before the current channel takes the new rate and size.
-    const bool copyBefore = current.samples.ByteSize() >= kMinimumSynthesizedBytes;
+    const bool keep = previous == PreviousResult::Kept;
+    const bool copyBefore = keep && current.samples.ByteSize() >= kMinimumSynthesizedBytes;
     if (copyBefore) {
         doc.previousChannel.CopySignalFrom(current);
         if (doc.lastSynthesisRate > 0) doc.previousChannel.sampleRate = doc.lastSynthesisRate;
@@ -131,7 +132,7 @@ void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine) {
         progress.Step(current.columnCount, c);
     }
 
-    if (!copyBefore) doc.previousChannel.CopySignalFrom(current);
+    if (keep && !copyBefore) doc.previousChannel.CopySignalFrom(current);
     doc.lastSynthesisRate = plan.sampleRate;
     current.tableChanged = false;
 }

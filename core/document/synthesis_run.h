@@ -22,15 +22,20 @@ class SynthesisError : public LarkspurError {
 // The largest sample block a run makes, in bytes (about 13.5 hours at 22050 Hz).
 inline constexpr std::size_t kMaxSynthesisBytes = 0x7FFFFFFF;
 
+// Whether a run keeps the result it replaces in previousChannel, for "Play Previous". A batch
+// job that never plays the previous result leaves it out and saves copying the samples.
+enum class PreviousResult { Kept, NotKept };
+
 // Synthesizes every column of the table into currentChannel with the given engine, keeping
-// the previous result in previousChannel; sets sampleRate, sampleCount and highRate of the
-// current channel and clears tableChanged. The engine carries its noise and pulse memories
-// over from the caller's earlier runs on it.
-// Throws SynthesisError when the table cannot be synthesized: the table's shape is checked
-// before anything in the document changes; when memory runs out, the current channel and
-// tableChanged are as they were and previousChannel may already hold a copy of the current
-// channel. Throws ChannelCopyError when keeping the previous result fails.
-void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine);
+// the previous result in previousChannel (unless told not to); sets sampleRate, sampleCount and
+// highRate of the current channel and clears tableChanged. The engine carries its noise and pulse
+// memories over from the caller's earlier runs on it. Throws SynthesisError when the table cannot
+// be synthesized: the table's shape is checked before anything in the document changes; when
+// memory runs out, the current channel and tableChanged are as they were and previousChannel may
+// already hold a copy of the current channel. Throws ChannelCopyError when keeping the previous
+// result fails.
+void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine,
+                  PreviousResult previous = PreviousResult::Kept);
 
 // The same with an engine of its own: every run starts from the same noise and pulse memories
 // and the same random sequence, so one table and configuration give the same samples every

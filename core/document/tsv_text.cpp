@@ -4,19 +4,40 @@
 
 namespace larkspur {
 
-std::string ShortestNumberText(double value) {
+namespace {
+
+// Room for any double in either form: the shortest form needs at most 24 characters, and a
+// fixed form of a finite double at most 309 digits, a sign, a point and the decimals.
+constexpr std::size_t kShortestRoom = 32;
+// Fixed forms with up to this many decimals are formatted on the stack.
+constexpr int kMostInlineDecimals = 20;
+constexpr std::size_t FixedRoom(int decimals) {
+    return 320 + static_cast<std::size_t>(decimals > 0 ? decimals : 0);
+}
+
+// Writes value at `at` (room for kShortestRoom characters) and returns the end.
+char* ToShortestChars(char* at, double value) {
     if (value == 0) value = 0;  // no "-0"
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return std::to_chars(at, at + kShortestRoom, value).ptr;
+}
+
+char* ToFixedChars(char* at, std::size_t room, double value, int decimals) {
+    if (value == 0) value = 0;
+    return std::to_chars(at, at + room, value, std::chars_format::fixed, decimals).ptr;
+}
+
+}  // namespace
+
+std::string ShortestNumberText(double value) {
+    char buffer[kShortestRoom];
+    return std::string(buffer, ToShortestChars(buffer, value));
 }
 
 std::string FixedNumberText(double value, int decimals) {
-    if (value == 0) value = 0;
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, result.ptr);
+    std::string text(FixedRoom(decimals), '\0');
+    text.resize(static_cast<std::size_t>(ToFixedChars(text.data(), text.size(), value, decimals) -
+                                         text.data()));
+    return text;
 }
 
 TsvText::TsvText(const std::string& header) {
@@ -28,8 +49,17 @@ void TsvText::Separate() {
     lineStarted_ = true;
 }
 
+// The number is formatted into a buffer on the stack and appended: a spectrogram is hundreds of
+// thousands of values, and none of them makes a string of its own.
 TsvText& TsvText::Add(double value) {
-    return AddText(ShortestNumberText(value));
+    char buffer[kShortestRoom];
+    Append(buffer, ToShortestChars(buffer, value));
+    return *this;
+}
+
+void TsvText::Append(const char* begin, const char* end) {
+    Separate();
+    text_.append(begin, end);
 }
 
 TsvText& TsvText::AddText(const std::string& text) {
@@ -39,7 +69,10 @@ TsvText& TsvText::AddText(const std::string& text) {
 }
 
 TsvText& TsvText::AddFixed(double value, int decimals) {
-    return AddText(FixedNumberText(value, decimals));
+    if (decimals > kMostInlineDecimals) return AddText(FixedNumberText(value, decimals));
+    char buffer[FixedRoom(kMostInlineDecimals)];
+    Append(buffer, ToFixedChars(buffer, sizeof buffer, value, decimals));
+    return *this;
 }
 
 void TsvText::EndLine() {

@@ -25,6 +25,8 @@ class TsvText {
 
   private:
     void Separate();
+    // Separates, then appends the characters [begin, end).
+    void Append(const char* begin, const char* end);
     std::string text_;
     bool lineStarted_ = false;
 };

@@ -31,10 +31,10 @@ void BuildDefaultTable(CLarkspurDoc& doc) {
     progress.Step(1, 1);
 }
 
-void FinishTable(CLarkspurDoc& doc) {
+void FinishTable(CLarkspurDoc& doc, UndoSnapshot snapshot) {
     doc.table.ApplyRowHeights(doc.currentChannel.parameters);
     RecolourRows(doc);
-    RecordSnapshot(doc);
+    if (snapshot == UndoSnapshot::Recorded) RecordSnapshot(doc);
 }
 
 std::string WithParameterFileExtension(const std::string& name) {
@@ -46,7 +46,7 @@ std::string WithParameterFileExtension(const std::string& name) {
     return name.substr(0, dot) + ".kpf";
 }
 
-Outcome InitialDisplay(CLarkspurDoc& doc) {
+Outcome InitialDisplay(CLarkspurDoc& doc, UndoSnapshot snapshot) {
     if (!doc.fileText.empty()) {
         const std::string text = std::move(doc.fileText);
         doc.fileText.clear();
@@ -61,7 +61,7 @@ Outcome InitialDisplay(CLarkspurDoc& doc) {
     } else {
         BuildDefaultTable(doc);
     }
-    FinishTable(doc);
+    FinishTable(doc, snapshot);
     // Nothing has been synthesized from the table just built: the first Play Current must
     // synthesize it (a recording's document carries the recording's sample count until then).
     doc.currentChannel.tableChanged = true;

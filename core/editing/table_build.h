@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/outcome.h"
+#include "editing/undo_snapshot.h"
 
 namespace larkspur {
 
@@ -16,8 +17,8 @@ class CLarkspurDoc;
 void BuildDefaultTable(CLarkspurDoc& doc);
 
 // Finishes a built or read table: row heights from the shown flags, RecolourRows, and an undo
-// snapshot.
-void FinishTable(CLarkspurDoc& doc);
+// snapshot unless it is skipped.
+void FinishTable(CLarkspurDoc& doc, UndoSnapshot snapshot = UndoSnapshot::Recorded);
 
 // The table view's first display of a document:
 // - with parameter-file text (a .kpf was opened): the text is read into the table; when the
@@ -26,9 +27,9 @@ void FinishTable(CLarkspurDoc& doc);
 // - made from a WAVE file: the default table, then the path name and the title take the
 //   extension ".kpf" in place of the file name's, and the document is marked modified;
 // - otherwise (a new document): the default table.
-// Then the table is finished, which records the first undo snapshot, tableChanged is set, and
-// Done is returned. Throws nothing beyond std::bad_alloc.
-Outcome InitialDisplay(CLarkspurDoc& doc);
+// Then the table is finished, which records the first undo snapshot (unless it is skipped),
+// tableChanged is set, and Done is returned. Throws nothing beyond std::bad_alloc.
+Outcome InitialDisplay(CLarkspurDoc& doc, UndoSnapshot snapshot = UndoSnapshot::Recorded);
 
 // The name with the extension of its file-name part (from its last ".") replaced by ".kpf";
 // ".kpf" is added when the file name has no extension; an empty name stays empty.

@@ -42,6 +42,25 @@ TEST(WriteWaveTest, WritesTheFortyFourByteHeaderAndTheSamples) {
     EXPECT_EQ(test::ReadFileBytes(path), expected);
 }
 
+// The file is written from the channel's samples as they lie in memory: it holds the bytes
+// WaveFileBytes builds, low byte first, for the extreme and sign-changing values too.
+TEST(WriteWaveTest, TheFileHoldsTheBytesWaveFileBytesMakes) {
+    test::TempFolder folder;
+    CChannels channel;
+    FillChannel(channel, {-32768, 32767, -1, 0, 1, 0x1234, -256, 255, 256}, 11025);
+    const std::string path = folder.File("out.wav");
+    WriteWave(channel, path);
+    const std::vector<std::uint8_t> bytes = WaveFileBytes(channel);
+    const std::string file = ReadWholeFile(path);
+    ASSERT_EQ(file.size(), bytes.size());
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), file.begin(), [](std::uint8_t b, char c) {
+        return b == static_cast<std::uint8_t>(c);
+    }));
+    const Bytes data(bytes.begin() + 44, bytes.end());
+    EXPECT_EQ(data, (Bytes{0x00, 0x80, 0xFF, 0x7F, 0xFF, 0xFF, 0, 0, 1, 0, 0x34, 0x12, 0x00, 0xFF,
+                           0xFF, 0x00, 0x00, 0x01}));
+}
+
 TEST(WriteWaveTest, FileIsFortyFourBytesPlusTwoPerSample) {
     test::TempFolder folder;
     CChannels channel;

@@ -120,6 +120,19 @@ TEST_F(StagedFilesTest, AFifoIsNeitherReadNorReplaced) {
     EXPECT_TRUE(fs::is_fifo(File("fifo")));
 }
 
+// A file given in pieces holds them one after the other, as a regular file and as a device
+// written at the commit; empty pieces add nothing.
+TEST_F(StagedFilesTest, PiecesAreWrittenOneAfterTheOther) {
+    const std::string_view pieces[] = {"RIFF", "", std::string_view("\0\x01\xff", 3), "data"};
+    const std::string joined = std::string("RIFF") + std::string("\0\x01\xff", 3) + "data";
+    StagedFiles files;
+    files.Stage(File("pieces.wav"), pieces);
+    files.Stage("/dev/null", pieces);
+    files.Commit();
+    EXPECT_EQ(ReadWholeFile(File("pieces.wav")), joined);
+    EXPECT_EQ(Entries(), 1u) << "no temporary is left";
+}
+
 TEST_F(StagedFilesTest, AFailingRenamePutsBackTheFilesAlreadyPlaced) {
     WriteBufferToFile(File("a.kpf"), "old a");
     {
