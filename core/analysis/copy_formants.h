@@ -25,7 +25,7 @@ inline constexpr double kCopyFormantEdgeHz = 90.0;
 // after it: a formant that steps far from one 10 ms column to the next makes the synthesized
 // voicing ring differently in every period, and the copy then loses its periodicity.
 inline constexpr int kCopyFormantMedianWidth = 5;
-inline constexpr int kCopyFormantMeanWidth = 15;
+inline constexpr int kCopyFormantMeanWidth = 3;
 
 inline constexpr int kCopyFormantCount = 4;
 using FormantQuad = std::array<double, kCopyFormantCount>;  // Hz, 0 = no estimate

@@ -20,16 +20,32 @@ constexpr int kHighRate = 22050;
 
 }  // namespace
 
+namespace {
+
+int SynthesisRate(const CChannels& channel) {
+    return AnyHighBandShown(channel.parameters) ? kHighRate : kLowRate;
+}
+
+std::int32_t SamplesPerColumn(const CChannels& channel) {
+    return static_cast<std::int32_t>(static_cast<long long>(SynthesisRate(channel)) *
+                                     channel.intervalMs / 1000);
+}
+
+}  // namespace
+
+double SynthesizedColumnSeconds(const CChannels& channel) {
+    return static_cast<double>(SamplesPerColumn(channel)) / SynthesisRate(channel);
+}
+
 SynthesizedTable SynthesizeTrackTable(const TrackTable& table, const CChannels& channel) {
     SynthesizedTable out;
     const int columns = std::max(0, table.ColumnCount());
     const bool high = AnyHighBandShown(channel.parameters);
     KlattState state{};
     state.synthesisModel = channel.cascadeParallel ? kCascadeParallelModel : kParallelOnlyModel;
-    state.sampleRate = high ? kHighRate : kLowRate;
+    state.sampleRate = SynthesisRate(channel);
     state.cascadeFormantCount = high ? 8 : 5;
-    state.samplesPerFrame = static_cast<std::int32_t>(static_cast<long long>(state.sampleRate) *
-                                                      channel.intervalMs / 1000);
+    state.samplesPerFrame = SamplesPerColumn(channel);
     out.rate = state.sampleRate;
     if (state.samplesPerFrame < 1) return out;
     out.samplesPerColumn = state.samplesPerFrame;

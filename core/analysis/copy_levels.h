@@ -26,6 +26,12 @@ struct SynthesizedTable {
     double rate = 0;
     int samplesPerColumn = 0;
 };
+// The length in seconds of one column as the synthesizer renders it: a whole number of
+// samples at its rate (110 at 11025 Hz for 10 ms, so 9.977 ms), not the table's interval. The
+// copy measures the recording on this grid, or its output would drift early by 0.23 % of the
+// time (11 ms after 5 s). 0 for an interval too short for one sample.
+double SynthesizedColumnSeconds(const CChannels& channel);
+
 // The table synthesized with the channel's interval, model and rate (the high rate when a
 // high-band parameter is shown) by a fresh engine.
 SynthesizedTable SynthesizeTrackTable(const TrackTable& table, const CChannels& channel);

@@ -55,8 +55,10 @@ void CorrectFormantsBySynthesis(TrackTable& table, const CChannels& channel,
                                 const std::vector<bool>& voiced) {
     const int columns = table.ColumnCount();
     const SynthesizedTable copy = SynthesizeTrackTable(table, channel);
+    if (copy.samplesPerColumn < 1) return;
+    const double columnMs = 1000.0 * copy.samplesPerColumn / copy.rate;
     const std::vector<FormantQuad> found = CopyFormantTracks(
-        copy.samples, copy.rate, columns, channel.intervalMs, analysed, HighestFormants(channel));
+        copy.samples, copy.rate, columns, columnMs, analysed, HighestFormants(channel));
     const std::size_t n = std::min({target.size(), found.size(), voiced.size()});
     for (std::size_t k = 0; k < kCorrectedFormants; ++k) {
         // 0 marks a column without a correction, which the median passes over.

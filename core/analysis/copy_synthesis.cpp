@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "analysis/copy_formants.h"
+#include "analysis/copy_levels.h"
 #include "analysis/copy_rows.h"
 #include "analysis/fft.h"
 #include "analysis/signal_view.h"
@@ -23,22 +24,33 @@ int ClampedRound(double value, int minimum, int maximum) {
         std::clamp(std::lround(value), static_cast<long>(minimum), static_cast<long>(maximum)));
 }
 
+// The pitch track's value for the column that the synthesizer renders from columnSeconds x c
+// on (the track steps by the table's interval, the synthesizer's columns are a little shorter).
+double PitchAtColumn(const TracingAnalysis& analysis, double intervalMs, double columnSeconds,
+                     int c) {
+    const PitchTrack& pitch = analysis.pitch;
+    if (!pitch.ready || intervalMs <= 0) return 0;
+    const auto i = static_cast<std::size_t>(std::lround(c * columnSeconds * 1000 / intervalMs));
+    return i < pitch.f0.size() ? pitch.f0[i] : 0.0;
+}
+
+// Each column's level, high-band level and voicing, measured on the recording over the time
+// the synthesizer renders the column in.
 std::vector<ColumnSource> MeasureColumns(const CLarkspurDoc& doc, const TracingAnalysis& analysis,
-                                         int columns) {
+                                         int columns, double columnSeconds) {
     const SignalView recording = SignalView::Of(doc.recordingChannel);
-    const double step = recording.sampleRate / 1000.0 * doc.currentChannel.intervalMs;
+    const double step = recording.sampleRate * columnSeconds;
     std::vector<ColumnSource> out(static_cast<std::size_t>(columns));
     if (step < 1) return out;
-    std::vector<double> block(static_cast<std::size_t>(step));
+    std::vector<double> block(static_cast<std::size_t>(std::lround(step)));
     for (int c = 0; c < columns; ++c) {
         ColumnSource& column = out[static_cast<std::size_t>(c)];
-        recording.CopyFrom(static_cast<long long>(c * step), static_cast<long long>(block.size()),
+        recording.CopyFrom(std::llround(c * step), static_cast<long long>(block.size()),
                            block.data());
         column.levelDb = BlockLevelDb(block);
         column.highLevelDb = HighBandLevelDb(block, recording.sampleRate, kFricationBandHz);
-        const auto i = static_cast<std::size_t>(c);
         column.voiced =
-            analysis.pitch.ready && i < analysis.pitch.f0.size() && analysis.pitch.f0[i] > 0;
+            PitchAtColumn(analysis, doc.currentChannel.intervalMs, columnSeconds, c) > 0;
     }
     return out;
 }
@@ -89,6 +101,18 @@ double HighBandLevelDb(std::span<const double> samples, double sampleRate, doubl
     return windowPower > 0 ? PowerToDb(power / (static_cast<double>(n) * windowPower)) : 0.0;
 }
 
+void SilenceRingingTails(std::vector<ColumnSource>& columns) {
+    bool ringing = false;  // the column before is voiced or a tail
+    double previous = 0;   // its level as measured
+    for (ColumnSource& c : columns) {
+        const double level = c.levelDb;
+        const bool tail = ringing && level < previous - kRingingFallDb;
+        if (tail) c = ColumnSource{};
+        ringing = tail || c.voiced;
+        previous = level;
+    }
+}
+
 SourceAmplitudes ComputeSourceAmplitudes(std::span<const ColumnSource> columns, int avDefault,
                                          int minimum, int maximum) {
     double loudest = 0;
@@ -137,10 +161,12 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
     if (outcome != EnterAllDataOutcome::Written) return outcome;
     const CChannels& channel = doc.currentChannel;
     const int columns = table.ColumnCount();
-    const std::vector<ColumnSource> measured = MeasureColumns(doc, analysis, columns);
+    const double columnSeconds = SynthesizedColumnSeconds(channel);
+    std::vector<ColumnSource> measured = MeasureColumns(doc, analysis, columns, columnSeconds);
+    SilenceRingingTails(measured);
     const std::vector<bool> audible = AudibleColumns(measured);
     const std::vector<FormantQuad> formants =
-        CopyFormantTracks(SignalView::Of(doc.recordingChannel), columns, channel.intervalMs,
+        CopyFormantTracks(SignalView::Of(doc.recordingChannel), columns, 1000 * columnSeconds,
                           audible, HighestFormants(channel));
     WriteFormantRows(table, formants);
 
@@ -149,7 +175,8 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
     for (int c = 0; c < columns; ++c) {
         const auto i = static_cast<std::size_t>(c);
         voiced[i] = measured[i].voiced;
-        if (voiced[i]) f0[i] = static_cast<int>(analysis.pitch.f0[i]);
+        if (voiced[i])
+            f0[i] = static_cast<int>(PitchAtColumn(analysis, channel.intervalMs, columnSeconds, c));
     }
     HoldF0AcrossUnvoiced(f0, voiced);
     bool anyVoiced = false;

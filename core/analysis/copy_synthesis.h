@@ -23,6 +23,11 @@ inline constexpr double kFricationBandHz = 2500.0;
 // of its whole level.
 inline constexpr double kFricationShareDb = 6.0;
 
+// A column this many dB or more below the column before it, where that one is voiced or is
+// such a tail itself, holds only the ringing of the last glottal period; the synthesizer rings
+// by itself there, so the copy leaves it silent.
+inline constexpr double kRingingFallDb = 12.0;
+
 // The level of a block of samples in dB (20 log10 of the RMS; 0 for a block quieter than one
 // step).
 double BlockLevelDb(std::span<const double> samples);
@@ -36,6 +41,10 @@ struct ColumnSource {
     double levelDb = 0;
     double highLevelDb = 0;
 };
+
+// Marks the ringing tails of voiced stretches (see kRingingFallDb) silent and unvoiced: their
+// level becomes 0.
+void SilenceRingingTails(std::vector<ColumnSource>& columns);
 
 // The source amplitudes of each column: in voiced columns av is the default av less the
 // column's distance in dB from the loudest column, ah = af = 0; in silent columns all three are

@@ -62,6 +62,28 @@ TEST(CopySynthesisAmplitudes, VoicedSilentFricativeAndAspiratedColumns) {
     EXPECT_EQ(tight.av[2], 55);
 }
 
+// The last glottal period's ringing after a voiced stretch falls by more than kRingingFallDb
+// a column; those columns are silenced, a quieter voiced column or a new rise is not.
+TEST(CopySynthesisLevels, RingingTailsAfterVoiceAreSilencedAndNothingElse) {
+    std::vector<ColumnSource> columns = {
+        {true, 70, 0},   // voice
+        {true, 52, 0},   // 18 dB down: ringing, though the pitch track calls it voiced
+        {false, 35, 0},  // 17 dB down again: still ringing
+        {false, 30, 0},  // 5 dB down: a sound of its own
+        {true, 60, 0},   // voice again
+        {true, 50, 0},   // 10 dB down: a quieter voiced column
+        {false, 20, 0},  // 30 dB down: ringing
+        {false, 40, 0},  // a rise: kept
+    };
+    SilenceRingingTails(columns);
+    const std::vector<double> level = {70, 0, 0, 30, 60, 50, 0, 40};
+    const std::vector<bool> voiced = {true, false, false, false, true, true, false, false};
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        EXPECT_EQ(columns[i].levelDb, level[i]) << "column " << i;
+        EXPECT_EQ(columns[i].voiced, voiced[i]) << "column " << i;
+    }
+}
+
 TEST(CopySynthesisF0, UnvoicedColumnsHoldTheNextVoicedValueAndTheEndHoldsTheLast) {
     std::vector<int> f0 = {0, 0, 120, 0, 0, 130, 0, 0};
     const std::vector<bool> voiced = {false, false, true, false, false, true, false, false};
