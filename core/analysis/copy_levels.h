@@ -52,4 +52,15 @@ void CorrectVoicedAv(std::vector<int>& av, std::span<const double> synthesizedDb
                      std::span<const double> recordedDb, const std::vector<bool>& voiced, int floor,
                      int maximum);
 
+// One correction of the noise columns' amplitude (ah or af, whichever is above 0 in a column
+// that is not voiced): each moves by kLevelMatchStep x (the typical excess less its own), the
+// typical excess being the voiced columns' median as in CorrectVoicedAv, so that fricatives and
+// aspiration keep their level against the vowels; in a recording without voice it is 0 and
+// the copy takes the recording's own level (the synthesizer's output, 16-bit scale). Rounded and
+// clamped to [floor, maximum].
+void CorrectNoiseAmplitudes(std::vector<int>& ah, std::vector<int>& af,
+                            std::span<const double> synthesizedDb,
+                            std::span<const double> recordedDb, const std::vector<bool>& voiced,
+                            int floor, int maximum);
+
 }  // namespace larkspur

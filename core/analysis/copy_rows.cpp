@@ -78,18 +78,21 @@ void CorrectFormantsBySynthesis(TrackTable& table, const CChannels& channel,
     table.ClampAllCells();
 }
 
-std::vector<int> MatchVoicedLevels(TrackTable& table, const CChannels& channel,
-                                   std::span<const double> recordedDb, std::vector<int> av,
-                                   int floor, int maximum) {
-    std::vector<bool> voiced(av.size());
-    for (std::size_t i = 0; i < av.size(); ++i) voiced[i] = av[i] > 0;
+void MatchSourceLevels(TrackTable& table, const CChannels& channel,
+                       std::span<const double> recordedDb, SourceAmplitudes& amplitudes, int floor,
+                       int maximum) {
+    std::vector<bool> voiced(amplitudes.av.size());
+    for (std::size_t i = 0; i < voiced.size(); ++i) voiced[i] = amplitudes.av[i] > 0;
     const std::vector<double> recorded = SmoothLevelsDb(recordedDb);
     for (int round = 0; round < kLevelMatchRounds; ++round) {
-        CorrectVoicedAv(av, SynthesizedColumnLevelsDb(table, channel), recorded, voiced, floor,
-                        maximum);
-        WriteTableRow(table, "av", av, 1);
+        const std::vector<double> synthesized = SynthesizedColumnLevelsDb(table, channel);
+        CorrectVoicedAv(amplitudes.av, synthesized, recorded, voiced, floor, maximum);
+        CorrectNoiseAmplitudes(amplitudes.ah, amplitudes.af, synthesized, recorded, voiced, floor,
+                               maximum);
+        WriteTableRow(table, "av", amplitudes.av, 1);
+        WriteTableRow(table, "ah", amplitudes.ah, 1);
+        WriteTableRow(table, "af", amplitudes.af, 1);
     }
-    return av;
 }
 
 }  // namespace larkspur

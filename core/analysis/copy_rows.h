@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/copy_formants.h"
+#include "analysis/copy_synthesis.h"
 
 namespace larkspur {
 
@@ -43,11 +44,12 @@ void CorrectFormantsBySynthesis(TrackTable& table, const CChannels& channel,
                                 const std::vector<FormantQuad>& target,
                                 const std::vector<bool>& analysed, const std::vector<bool>& voiced);
 
-// kLevelMatchRounds rounds of synthesis and CorrectVoicedAv of the columns where av > 0,
-// against the recorded levels (dB per column, smoothed as SmoothLevelsDb), each written into
-// the av row. Returns the av written last.
-std::vector<int> MatchVoicedLevels(TrackTable& table, const CChannels& channel,
-                                   std::span<const double> recordedDb, std::vector<int> av,
-                                   int floor, int maximum);
+// kLevelMatchRounds rounds of synthesis and, against the same synthesis, CorrectVoicedAv of
+// the columns where av > 0 and CorrectNoiseAmplitudes of those with ah or af, against the
+// recorded levels (dB per column, smoothed as SmoothLevelsDb), each round written into the av,
+// ah and af rows. `amplitudes` ends as written last.
+void MatchSourceLevels(TrackTable& table, const CChannels& channel,
+                       std::span<const double> recordedDb, SourceAmplitudes& amplitudes, int floor,
+                       int maximum);
 
 }  // namespace larkspur

@@ -184,26 +184,26 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
     if (anyVoiced) WriteTableRow(table, "f0", f0, 10);
 
     const ParameterInfo& av = channel.parameters[kAv];
-    const SourceAmplitudes amplitudes =
+    SourceAmplitudes amplitudes =
         ComputeSourceAmplitudes(measured, av.defaultValue, av.minimum, av.maximum);
     WriteTableRow(table, "av", amplitudes.av, 1);
     WriteTableRow(table, "ah", amplitudes.ah, 1);
     WriteTableRow(table, "af", amplitudes.af, 1);
     table.ClampAllCells();
 
-    // The voiced columns (those with an av) get their level and then their formants from
-    // synthesizing the table, and their level once more for the moved formants. The lowest av
-    // is that of a column at the silence limit.
+    // The sounding columns get their level (av in voiced columns, ah or af in the others) and
+    // the voiced ones then their formants from synthesizing the table, and all their level once
+    // more for the moved formants. The lowest amplitude is that of a column at the silence
+    // limit (ah and af have av's limits).
     std::vector<bool> sounding(amplitudes.av.size());
     std::vector<double> recordedDb(measured.size());
     for (std::size_t i = 0; i < sounding.size(); ++i) sounding[i] = amplitudes.av[i] > 0;
     for (std::size_t i = 0; i < recordedDb.size(); ++i) recordedDb[i] = measured[i].levelDb;
     const int floor = std::clamp(av.defaultValue - static_cast<int>(kSilenceBelowPeakDb),
                                  std::max(1, av.minimum), av.maximum);
-    const std::vector<int> matched =
-        MatchVoicedLevels(table, channel, recordedDb, amplitudes.av, floor, av.maximum);
+    MatchSourceLevels(table, channel, recordedDb, amplitudes, floor, av.maximum);
     CorrectFormantsBySynthesis(table, channel, formants, audible, sounding);
-    MatchVoicedLevels(table, channel, recordedDb, matched, floor, av.maximum);
+    MatchSourceLevels(table, channel, recordedDb, amplitudes, floor, av.maximum);
     table.MarkChanged();
     return outcome;
 }

@@ -63,7 +63,7 @@ void HoldF0AcrossUnvoiced(std::vector<int>& f0Hz, const std::vector<bool>& voice
 // Enter All Data into the table, and then from the document's recording and interval and the
 // analysis's pitch track (voiced where the track is non-zero): the formant rows of
 // CopyFormantTracks (silent columns take their neighbours'), F0 and the source amplitudes
-// above, then MatchVoicedLevels, CorrectFormantsBySynthesis and MatchVoicedLevels again, with
+// above, then MatchSourceLevels, CorrectFormantsBySynthesis and MatchSourceLevels again, with
 // every cell forced into its limits and MarkChanged called. The document is only
 // read; its table is written through `table`. The outcome is Enter All Data's. Throws nothing
 // beyond std::bad_alloc.

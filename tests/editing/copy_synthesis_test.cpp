@@ -184,6 +184,46 @@ TEST(CopySynthesisLevels, VoicedAvFollowsTheRecordedLevelWithinItsLimits) {
     EXPECT_EQ(clamped, (std::vector<int>{25, 25, 20, 87}));
 }
 
+// Fricative and aspiration columns follow the recording against the vowels' typical excess;
+// without vowels they take the recording's own level.
+TEST(CopySynthesisLevels, NoiseAmplitudesFollowTheRecordedLevel) {
+    struct Case {
+        const char* what;
+        std::vector<int> av, ah, af;
+        std::vector<double> synthesized, recorded;
+        std::vector<int> ah_after, af_after;
+    };
+    const Case cases[] = {
+        // Vowels 5 dB too loud set the scale: af 10 dB too loud on it, ah 10 dB too quiet,
+        // a silent column untouched.
+        {"with vowels",
+         {50, 50, 0, 0, 0},
+         {0, 0, 0, 40, 0},
+         {0, 0, 40, 0, 0},
+         {65, 65, 75, 55, 0},
+         {60, 60, 60, 60, 0},
+         {0, 0, 0, 47, 0},
+         {0, 0, 33, 0, 0}},
+        // A whisper: 30 dB below the recording, each moves up by 0.7 x 30, within the limits.
+        {"without vowels",
+         {0, 0, 0},
+         {50, 0, 80},
+         {0, 40, 0},
+         {30, 30, 30},
+         {60, 60, 60},
+         {71, 0, 87},
+         {0, 61, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> ah = c.ah, af = c.af;
+        std::vector<bool> voiced(c.av.size());
+        for (std::size_t i = 0; i < voiced.size(); ++i) voiced[i] = c.av[i] > 0;
+        CorrectNoiseAmplitudes(ah, af, c.synthesized, c.recorded, voiced, 20, 87);
+        EXPECT_EQ(ah, c.ah_after) << c.what;
+        EXPECT_EQ(af, c.af_after) << c.what;
+    }
+}
+
 // Two vowels of our engine with known formants and a 10 dB step in av between them: the copy
 // has their F1 ... F3 in the voiced columns, and its synthesis keeps the step in level.
 TEST(CopySynthesis, TheCopyHasTheRecordingsFormantsAndLevels) {
