@@ -22,7 +22,8 @@ copies at the centres of 10 ms columns; the figures are computed here:
   precision     share of the copy's voiced frames that are voiced in the recording
   med F2 err    |median F2 of the copy's voiced frames - the recording's| / the recording's
   median F0     of the copy against the recording's (the creaky and croaky voices' line)
-  time          wall time of the whole copy process per recording (ours: trace and synth)
+  time          wall time of the whole copy process per recording (ours: trace and synth),
+                each copy run again alone after the measurements
 
 Rate invariance: for every rate, our formants against Praat's of the same recording (median
 |ours - Praat| / Praat over jointly voiced frames) and the share of our F0 within 5 % of
@@ -65,9 +66,11 @@ VOICES = [
     ("cs", "cs", [], "Náš dědeček vyprávěl večer u ohně dlouhé příběhy o horách."),
     ("whisper-en", "en-us+whisper", [], "Please keep your voice down, the baby is sleeping."),
     ("whisper-de", "de+whisperf", [], "Sei bitte leise, wir wollen niemanden wecken."),
-    ("creaky-en", "en-us+croak", ["-p", "5"], "Well, I suppose we could try it again tomorrow."),
-    ("creaky-fr", "fr-fr+croak", ["-p", "0"], "Oui, je crois que nous allons rentrer bientôt."),
-    ("creaky-m1", "en-gb+m1", ["-p", "0"], "The lonely man sat on the bench and waited all day."),
+    # espeak-ng's croak: a rough voice around 100 Hz (at a lower pitch it falls below the 75 Hz
+    # floor of Praat's pitch standard, and Praat's measurement of the recording is no reference).
+    ("creaky-en", "en-us+croak", [], "Well, I suppose we could try it again tomorrow."),
+    ("creaky-fr", "fr-fr+croak", [], "Oui, je crois que nous allons rentrer bientôt."),
+    ("creaky-de", "de+croak", [], "Der alte Mann saß auf der Bank und wartete den ganzen Tag."),
 ]
 # Versions of some voices as a room, a telephone and a noisy place make them (sox effects on
 # the recording at 48000 Hz; the noise is mixed in at the given SNR in dB).
@@ -263,22 +266,39 @@ def timed(commands):
     return time.perf_counter() - start
 
 
+def our_copy(cli, base, out=".ours.wav"):
+    return [[cli, "trace", base + ".wav", "-o", base + ".copy.kpf", "--copy",
+             "--pitch-method", "autocorrelation"],
+            [cli, "synth", base + ".copy.kpf", "-o", base + out]]
+
+
+def praat_copy(base, out=".praat.wav"):
+    return ["praat", "--run", f"{HERE}/praat_copy.praat", base + ".wav", base + out]
+
+
+def time_copies(cli, result):
+    """Both copies' whole process, timed one after the other on an otherwise idle pool."""
+    base = result["base"]
+    result["time_ours"] = timed(our_copy(cli, base, ".ours.timed.wav"))
+    result["time_praat"] = (timed([praat_copy(base, ".praat.timed.wav")])
+                            if result["praat"] is not None else math.nan)
+
+
 def measure(cli, work, name, rate):
     base = f"{work}/{name}.{rate}"
     wav = base + ".wav"
     run(["sox", f"{work}/{name}.48000.base.wav", "-r", str(rate), "-b", "16", wav])
-    ours = timed([[cli, "trace", wav, "-o", base + ".copy.kpf", "--copy",
-                   "--pitch-method", "autocorrelation"],
-                  [cli, "synth", base + ".copy.kpf", "-o", base + ".ours.wav"]])
+    for command in our_copy(cli, base):
+        run(command)
     try:
-        theirs = timed([["praat", "--run", f"{HERE}/praat_copy.praat", wav, base + ".praat.wav"]])
+        run(praat_copy(base))
         copies = ("ours", "praat")
     except subprocess.CalledProcessError:
         # Praat makes no copy of a recording without a voiced frame (a whisper).
-        theirs, copies = math.nan, ("ours",)
+        copies = ("ours",)
     rec, _ = read_wave(wav)
     rec_cols = praat_columns(wav, base + ".cols.tsv")
-    result = {"name": name, "rate": rate, "time_ours": ours, "time_praat": theirs, "praat": None}
+    result = {"name": name, "rate": rate, "praat": None, "base": base}
     for who in copies:
         copy_wav = base + f".{who}.wav"
         at_rate = base + f".{who}.at.wav"
@@ -383,6 +403,8 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
             jobs = [pool.submit(measure, cli, work, n, rate) for rate in rates for n in names]
             results = [j.result() for j in jobs]
+        for r in results:
+            time_copies(cli, r)
     except subprocess.CalledProcessError as e:
         sys.exit(f"failed: {' '.join(e.cmd)}\n{e.stderr.decode(errors='replace')}")
     finally:

@@ -49,6 +49,20 @@ void WriteFormantRows(TrackTable& table, const std::vector<FormantQuad>& tracks)
     }
 }
 
+void WriteBandwidthRows(TrackTable& table, const std::vector<FormantQuad>& bandwidths) {
+    constexpr const char* kRows[kCopyBandwidths] = {"b1", "b2", "b3"};
+    const int columns = std::min(table.ColumnCount(), static_cast<int>(bandwidths.size()));
+    for (std::size_t k = 0; k < kCopyBandwidths; ++k) {
+        const int row = CellTable::FindParameterRow(kRows[k]);
+        for (int c = 0; c < columns && row >= 0; ++c) {
+            const double b = bandwidths[static_cast<std::size_t>(c)][k];
+            if (b <= 0) continue;
+            table.SetCellValue(
+                c, row, std::round(std::clamp(b, kCopyBandwidthLowestHz, kCopyBandwidthHighestHz)));
+        }
+    }
+}
+
 void CorrectFormantsBySynthesis(TrackTable& table, const CChannels& channel,
                                 const std::vector<FormantQuad>& target,
                                 const std::vector<bool>& analysed,

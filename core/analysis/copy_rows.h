@@ -20,7 +20,7 @@ struct ParameterInfo;
 // bias in the synthesizer), not the frame-to-frame scatter of two analyses, which would make
 // the tracks jump again.
 inline constexpr std::size_t kCorrectedFormants = 3;
-inline constexpr int kFormantCorrectionWidth = 21;
+inline constexpr int kFormantCorrectionWidth = 7;
 // The least distance kept between the new F4 and F5.
 inline constexpr double kFormantGapHz = 250.0;
 
@@ -34,6 +34,16 @@ FormantQuad HighestFormants(const CChannels& channel);
 // tracks[c] (Hz, rounded; 0 = leave the cell) into f1 ... f4 of column c; f5 is moved up to
 // F4 + kFormantGapHz where it would lie closer to the new F4 or below it.
 void WriteFormantRows(TrackTable& table, const std::vector<FormantQuad>& tracks);
+
+// The bandwidths the copy writes lie within these limits: a narrower measured resonance is
+// mostly the analysis's scatter, and one so narrow rings on from period to period until the
+// copy's own periodicity is lost under it; a wider one is no formant the table should hold.
+inline constexpr double kCopyBandwidthLowestHz = 80.0;
+inline constexpr double kCopyBandwidthHighestHz = 150.0;
+inline constexpr std::size_t kCopyBandwidths = 3;  // b1 ... b3
+
+// bandwidths[c] (Hz, rounded, within the limits above; 0 = leave the cell) into b1 ... b3.
+void WriteBandwidthRows(TrackTable& table, const std::vector<FormantQuad>& bandwidths);
 
 // Synthesizes the table, estimates the copy's formants as CopyFormantTracks estimated the
 // recording's (`target`, with the same `analysed` columns), and moves F1 ... F3 of every voiced

@@ -165,10 +165,12 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
     std::vector<ColumnSource> measured = MeasureColumns(doc, analysis, columns, columnSeconds);
     SilenceRingingTails(measured);
     const std::vector<bool> audible = AudibleColumns(measured);
+    std::vector<FormantQuad> bandwidths;
     const std::vector<FormantQuad> formants =
         CopyFormantTracks(SignalView::Of(doc.recordingChannel), columns, 1000 * columnSeconds,
-                          audible, HighestFormants(channel));
+                          audible, HighestFormants(channel), &bandwidths);
     WriteFormantRows(table, formants);
+    WriteBandwidthRows(table, bandwidths);
 
     std::vector<int> f0(static_cast<std::size_t>(columns), 0);
     std::vector<bool> voiced(static_cast<std::size_t>(columns), false);

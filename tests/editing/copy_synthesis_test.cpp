@@ -321,5 +321,58 @@ TEST(CopySynthesis, TheCopyHasTheRecordingsFormantsAndLevels) {
     }
 }
 
+// The copy takes the recording's formant bandwidths, within the limits that keep its voicing
+// periodic: a vowel with wide F1 and F2 gets wide b2 and b1 at least the lowest limit, one with
+// narrow resonances bandwidths near the lowest limit (not the table's narrower defaults).
+TEST(CopySynthesis, TheCopyTakesTheRecordingsBandwidthsWithinLimits) {
+    struct Case {
+        double b1, b2;                 // the recording's
+        double lowest[2], highest[2];  // what the copy's median b1, b2 must lie within
+    };
+    // The analysis reads F1's bandwidth low (about 75 Hz for 140), F2's close to the truth.
+    const Case cases[] = {{140, 140, {80, 120}, {100, 150}}, {40, 40, {80, 80}, {80, 100}}};
+    for (const Case& k : cases) {
+        CLarkspurDoc source;
+        source.currentChannel.fileLengthMs = 10.0 * kColumns;
+        source.currentChannel.columnCount = kColumns;
+        source.table.Rebuild(kColumns, source.currentChannel.parameters, true);
+        const int b1 = CellTable::FindParameterRow("b1");
+        const int b2 = CellTable::FindParameterRow("b2");
+        for (int c = 0; c < kColumns; ++c) {
+            source.table.SetCellValue(c, CellTable::FindParameterRow("f0"), 1100);
+            source.table.SetCellValue(c, b1, k.b1);
+            source.table.SetCellValue(c, b2, k.b2);
+        }
+        CKlattEngine engine;
+        RunSynthesis(source, engine);
+        const std::vector<std::uint8_t> wave =
+            CWave::WriteWave(std::span<const std::int16_t>(
+                                 source.currentChannel.samples.data(),
+                                 static_cast<std::size_t>(source.currentChannel.sampleCount)),
+                             11025);
+        CLarkspurDoc doc;
+        doc.settings.pitchMethod = 1;
+        ASSERT_TRUE(ReadAudioFile(doc, std::span<const std::uint8_t>(wave)));
+        doc.table.Rebuild(doc.currentChannel.columnCount, doc.currentChannel.parameters, true);
+        TracingAnalysis analysis;
+        ASSERT_TRUE(SetUpTracing(doc, 800, 500, analysis));
+        TrackSlots slots;
+        slots.Reset(doc.table.ColumnCount());
+        LoadSlotsFromTable(doc.table, slots);
+        ASSERT_EQ(CopySynthesis(doc, analysis, slots), EnterAllDataOutcome::Written);
+        const int rows[] = {b1, b2};
+        for (int r = 0; r < 2; ++r) {
+            std::vector<double> values;
+            for (int c = 10; c < kColumns - 10; ++c) {
+                values.push_back(doc.table.GetCellValue(c, rows[r]));
+            }
+            std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+            const double median = values[values.size() / 2];
+            EXPECT_GE(median, k.lowest[r]) << "b" << r + 1 << " of a recording's " << k.b1;
+            EXPECT_LE(median, k.highest[r]) << "b" << r + 1 << " of a recording's " << k.b1;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace larkspur
