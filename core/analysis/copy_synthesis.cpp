@@ -101,6 +101,22 @@ double HighBandLevelDb(std::span<const double> samples, double sampleRate, doubl
     return windowPower > 0 ? PowerToDb(power / (static_cast<double>(n) * windowPower)) : 0.0;
 }
 
+void DropShortVoicedStretches(std::vector<ColumnSource>& columns) {
+    std::size_t i = 0;
+    while (i < columns.size()) {
+        if (!columns[i].voiced) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < columns.size() && columns[end].voiced) ++end;
+        if (end - i < static_cast<std::size_t>(kShortestVoicedColumns)) {
+            for (std::size_t k = i; k < end; ++k) columns[k].voiced = false;
+        }
+        i = end;
+    }
+}
+
 void SilenceRingingTails(std::vector<ColumnSource>& columns) {
     bool ringing = false;  // the column before is voiced or a tail
     double previous = 0;   // its level as measured
@@ -163,6 +179,7 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
     const int columns = table.ColumnCount();
     const double columnSeconds = SynthesizedColumnSeconds(channel);
     std::vector<ColumnSource> measured = MeasureColumns(doc, analysis, columns, columnSeconds);
+    DropShortVoicedStretches(measured);
     SilenceRingingTails(measured);
     const std::vector<bool> audible = AudibleColumns(measured);
     std::vector<FormantQuad> bandwidths;

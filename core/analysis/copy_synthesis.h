@@ -42,6 +42,14 @@ struct ColumnSource {
     double highLevelDb = 0;
 };
 
+// A voiced stretch shorter than this many columns is no voice the copy can make (two glottal
+// periods of a low voice fill it): the pitch track's stray decisions in noise, which the copy
+// makes unvoiced.
+inline constexpr int kShortestVoicedColumns = 3;
+
+// Makes every voiced stretch shorter than kShortestVoicedColumns unvoiced.
+void DropShortVoicedStretches(std::vector<ColumnSource>& columns);
+
 // Marks the ringing tails of voiced stretches (see kRingingFallDb) silent and unvoiced: their
 // level becomes 0.
 void SilenceRingingTails(std::vector<ColumnSource>& columns);

@@ -62,6 +62,22 @@ TEST(CopySynthesisAmplitudes, VoicedSilentFricativeAndAspiratedColumns) {
     EXPECT_EQ(tight.av[2], 55);
 }
 
+// Voiced stretches of one or two columns are the pitch track's stray decisions; three and
+// more are voice.
+TEST(CopySynthesisF0, VoicedStretchesShorterThanThreeColumnsAreDropped) {
+    const std::vector<bool> before = {true, false, true,  true,  false, true,
+                                      true, true,  false, false, true};
+    const std::vector<bool> after = {false, false, false, false, false, true,
+                                     true,  true,  false, false, false};
+    std::vector<ColumnSource> columns(before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) columns[i] = {before[i], 60, 0};
+    DropShortVoicedStretches(columns);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(columns[i].voiced, after[i]) << "column " << i;
+        EXPECT_EQ(columns[i].levelDb, 60) << "column " << i;
+    }
+}
+
 // The last glottal period's ringing after a voiced stretch falls by more than kRingingFallDb
 // a column; those columns are silenced, a quieter voiced column or a new rise is not.
 TEST(CopySynthesisLevels, RingingTailsAfterVoiceAreSilencedAndNothingElse) {
