@@ -19,7 +19,8 @@ copies at the centres of 10 ms columns; the figures are computed here:
   F0 5%         share of the frames both call voiced whose F0 agree within 5 %
   MCD           mel-cepstral distortion (dB; 24 mel bands 50 ... 5000 Hz, 25 ms Hann frames,
                 cepstra 1 ... 12) over the recording's voiced frames
-  precision     share of the copy's voiced frames that are voiced in the recording
+  precision     share of the copy's voiced frames that are voiced in the recording (left out
+                for a copy with fewer than 10 voiced frames)
   med F2 err    |median F2 of the copy's voiced frames - the recording's| / the recording's
   median F0     of the copy against the recording's (the creaky and croaky voices' line)
   time          wall time of the whole copy process per recording (ours: trace and synth),
@@ -233,7 +234,10 @@ def copy_figures(rec, rate, rec_cols, copy_wav, copy_cols):
     both = voiced & copy_voiced
     figures["f0"] = (float(np.mean(relative_error(ref[both, 0], cp[both, 0]) <= 0.05))
                      if both.any() else math.nan)
-    figures["prec"] = float(np.sum(both) / max(1, np.sum(copy_voiced)))
+    # Undefined for a copy with less than 100 ms of voice (a whisper's): one stray frame would
+    # count as 0 or 1.
+    figures["prec"] = (float(np.sum(both) / np.sum(copy_voiced)) if np.sum(copy_voiced) >= 10
+                       else math.nan)
     figures["recall"] = float(np.sum(both) / max(1, np.sum(voiced)))
     a = ref[voiced & (ref[:, 2] > 0), 2]
     b = cp[copy_voiced & (cp[:, 2] > 0), 2]
@@ -334,25 +338,26 @@ def mean(values):
     return statistics.fmean(values) if values else math.nan
 
 
+# (label, key, format, what the copy is to reach: ">= x", "<= x" or "<= Praat")
 COPY_ROWS = [
-    ("loudness envelope r", "env", "{:.3f}"),
-    ("F1 error per frame", "f1", "{:.1%}"),
-    ("F2 error per frame", "f2", "{:.1%}"),
-    ("F0 within 5 %", "f0", "{:.3f}"),
-    ("MCD voiced (dB)", "mcd", "{:.2f}"),
-    ("voicing precision", "prec", "{:.3f}"),
-    ("median F2 error", "medf2", "{:.1%}"),
-    ("envelope lag (ms)", "lag", "{:+.1f}"),
+    ("loudness envelope r", "env", "{:.3f}", ">= 0.92"),
+    ("F1 error per frame", "f1", "{:.1%}", "<= 5 %"),
+    ("F2 error per frame", "f2", "{:.1%}", "<= 5 %"),
+    ("F0 within 5 %", "f0", "{:.3f}", ">= 0.98"),
+    ("MCD voiced (dB)", "mcd", "{:.2f}", "<= Praat"),
+    ("voicing precision", "prec", "{:.3f}", ">= 0.95"),
+    ("median F2 error", "medf2", "{:.1%}", "<= Praat"),
+    ("envelope lag (ms)", "lag", "{:+.1f}", "0"),
 ]
 
 
 def print_table(results, title):
     print(f"\n{title}  ({len(results)} recordings)")
-    print(f"{'figure (mean)':24s} {'Larkspur copy':>14s} {'Praat copy':>12s}")
-    for label, key, fmt in COPY_ROWS:
+    print(f"{'figure (mean)':24s} {'Larkspur copy':>14s} {'Praat copy':>12s}   target")
+    for label, key, fmt, target in COPY_ROWS:
         a = mean([r["ours"][key] for r in results])
         b = mean([r["praat"][key] for r in results])
-        print(f"{label:24s} {fmt.format(a):>14s} {fmt.format(b):>12s}")
+        print(f"{label:24s} {fmt.format(a):>14s} {fmt.format(b):>12s}   {target}")
     at0 = sum(1 for r in results if r["ours"]["lag"] == 0)
     mcd_wins = sum(1 for r in results if r["ours"]["mcd"] <= r["praat"]["mcd"])
     print(f"{'envelope best at 0 ms':24s} {at0:>11d}/{len(results)} "
@@ -360,7 +365,7 @@ def print_table(results, title):
     print(f"{'MCD <= Praat per rec.':24s} {mcd_wins:>11d}/{len(results)}")
     ta = mean([r["time_ours"] for r in results])
     tb = mean([r["time_praat"] for r in results])
-    print(f"{'time per recording (s)':24s} {ta:>14.3f} {tb:>12.3f}   ({tb / ta:.1f}x)")
+    print(f"{'time per recording (s)':24s} {ta:>14.3f} {tb:>12.3f}   ({tb / ta:.1f}x; >= 3x)")
 
 
 def print_details(results):
@@ -424,6 +429,10 @@ def main():
     if len(low) < len(results):
         print_table(low, "copy synthesis at 16000 Hz and below")
     print_table(results, "copy synthesis at every rate")
+    plain = [r for r in results if not r["name"].startswith("creaky")]
+    print(f"\nF0 within 5 % without the creaky voices (ours | Praat's): "
+          f"{mean([r['ours']['f0'] for r in plain]):.3f} | "
+          f"{mean([r['praat']['f0'] for r in plain]):.3f}")
     creaky = [r for r in results if r["name"].startswith("creaky")]
     if creaky:
         print("\ncreaky voices' median F0 error (ours | Praat's): " + ", ".join(
