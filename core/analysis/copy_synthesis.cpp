@@ -34,23 +34,29 @@ double PitchAtColumn(const TracingAnalysis& analysis, double intervalMs, double 
     return i < pitch.f0.size() ? pitch.f0[i] : 0.0;
 }
 
-// Each column's level, high-band level and voicing, measured on the recording over the time
-// the synthesizer renders the column in.
+// Each column's voicing, with the stray short stretches dropped, and its level and (where it
+// is unvoiced, the only columns that use it) high-band level, measured on the recording over
+// the time the synthesizer renders the column in.
 std::vector<ColumnSource> MeasureColumns(const CLarkspurDoc& doc, const TracingAnalysis& analysis,
                                          int columns, double columnSeconds) {
     const SignalView recording = SignalView::Of(doc.recordingChannel);
     const double step = recording.sampleRate * columnSeconds;
     std::vector<ColumnSource> out(static_cast<std::size_t>(columns));
     if (step < 1) return out;
+    for (int c = 0; c < columns; ++c) {
+        out[static_cast<std::size_t>(c)].voiced =
+            PitchAtColumn(analysis, doc.currentChannel.intervalMs, columnSeconds, c) > 0;
+    }
+    DropShortVoicedStretches(out);
     std::vector<double> block(static_cast<std::size_t>(std::lround(step)));
     for (int c = 0; c < columns; ++c) {
         ColumnSource& column = out[static_cast<std::size_t>(c)];
         recording.CopyFrom(std::llround(c * step), static_cast<long long>(block.size()),
                            block.data());
         column.levelDb = BlockLevelDb(block);
-        column.highLevelDb = HighBandLevelDb(block, recording.sampleRate, kFricationBandHz);
-        column.voiced =
-            PitchAtColumn(analysis, doc.currentChannel.intervalMs, columnSeconds, c) > 0;
+        if (!column.voiced) {
+            column.highLevelDb = HighBandLevelDb(block, recording.sampleRate, kFricationBandHz);
+        }
     }
     return out;
 }
@@ -179,7 +185,6 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
     const int columns = table.ColumnCount();
     const double columnSeconds = SynthesizedColumnSeconds(channel);
     std::vector<ColumnSource> measured = MeasureColumns(doc, analysis, columns, columnSeconds);
-    DropShortVoicedStretches(measured);
     SilenceRingingTails(measured);
     const std::vector<bool> audible = AudibleColumns(measured);
     std::vector<FormantQuad> bandwidths;
