@@ -23,7 +23,9 @@ inline constexpr double kCopyPreEmphasisHz = 50.0;
 inline constexpr double kCopyFormantEdgeHz = 90.0;
 // The columns of the median smoothing (against single wrong frames) and of the moving mean
 // after it: a formant that steps far from one 10 ms column to the next makes the synthesized
-// voicing ring differently in every period, and the copy then loses its periodicity.
+// voicing ring differently in every period, and the copy then loses its periodicity; a mean
+// much wider than three columns pulls every formant towards its neighbours' (over 15 columns,
+// 150 ms, the per-frame F1 error of a copy is about three times what it is over three).
 inline constexpr int kCopyFormantMedianWidth = 5;
 inline constexpr int kCopyFormantMeanWidth = 3;
 
