@@ -31,7 +31,7 @@ Rate invariance: for every rate, our formants against Praat's of the same record
 Praat's, for both pitch methods.
 
 Usage: copy_bench.py --cli BUILD/cli/larkspur-cli [--rates 16000,22050,44100,48000]
-                     [--jobs N] [--work DIR] [--quick]
+                     [--jobs N] [--work DIR] [--quick] [--details] [--voices A,B,...]
 """
 import argparse
 import concurrent.futures
@@ -98,10 +98,13 @@ def read_wave(path):
     return data, rate
 
 
-def make_speech(work, quick):
-    """Writes the base recordings at 48000 Hz; returns their names."""
+def make_speech(work, quick, only=None):
+    """Writes the base recordings at 48000 Hz (only those named in `only`, when given, and the
+    versions of those among ROOM_VOICES); returns their names."""
     names = []
     voices = VOICES[:6] + VOICES[14:17] if quick else VOICES
+    if only:
+        voices = [v for v in VOICES if v[0] in only]
     for name, voice, options, text in voices:
         raw = f"{work}/{name}.espeak.wav"
         run(["espeak-ng", "-v", voice, "-s", "150", *options, "-w", raw, text])
@@ -110,6 +113,8 @@ def make_speech(work, quick):
         names.append(name)
     for room, (effects, snr) in ROOMS.items():
         for voice in ROOM_VOICES[: 1 if quick else None]:
+            if only and voice not in only:
+                continue
             src = f"{work}/{voice}.48000.base.wav"
             dst = f"{work}/{voice}-{room}.48000.base.wav"
             tmp = dst + ".fx.wav"
@@ -398,13 +403,14 @@ def main():
     parser.add_argument("--work")
     parser.add_argument("--quick", action="store_true", help="fewer voices, for trying changes")
     parser.add_argument("--details", action="store_true", help="a line per recording")
+    parser.add_argument("--voices", help="only these voices (names as in VOICES, comma-separated)")
     args = parser.parse_args()
     rates = [int(r) for r in args.rates.split(",")]
     work = args.work or tempfile.mkdtemp(prefix="copy_bench.")
     os.makedirs(work, exist_ok=True)
     cli = os.path.abspath(args.cli)
     try:
-        names = make_speech(work, args.quick)
+        names = make_speech(work, args.quick, args.voices.split(",") if args.voices else None)
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
             jobs = [pool.submit(measure, cli, work, n, rate) for rate in rates for n in names]
             results = [j.result() for j in jobs]

@@ -24,14 +24,26 @@ int ClampedRound(double value, int minimum, int maximum) {
         std::clamp(std::lround(value), static_cast<long>(minimum), static_cast<long>(maximum)));
 }
 
-// The pitch track's value for the column that the synthesizer renders from columnSeconds x c
-// on (the track steps by the table's interval, the synthesizer's columns are a little shorter).
+// The pitch track's F0 at the middle of the column that the synthesizer renders from
+// columnSeconds x c on (the track steps by the table's interval; the synthesizer's columns are
+// a little shorter), interpolated between the two steps around it where both are voiced. The
+// synthesizer takes a column's F0 at the first glottal period that starts in it, so the F0 of
+// the column's middle sounds over most of it; the F0 of its start lagged a fast-moving voice
+// (a croak's) by half a column. 0 where the track is unvoiced.
 double PitchAtColumn(const TracingAnalysis& analysis, double intervalMs, double columnSeconds,
                      int c) {
     const PitchTrack& pitch = analysis.pitch;
     if (!pitch.ready || intervalMs <= 0) return 0;
-    const auto i = static_cast<std::size_t>(std::lround(c * columnSeconds * 1000 / intervalMs));
-    return i < pitch.f0.size() ? pitch.f0[i] : 0.0;
+    const double steps = columnSeconds * 1000 / intervalMs;
+    const auto i = static_cast<std::size_t>(std::lround(c * steps));
+    if (i >= pitch.f0.size() || pitch.f0[i] <= 0) return 0;
+    const double middle = (c + 0.5) * steps;
+    const auto before = static_cast<std::size_t>(middle);
+    if (before + 1 >= pitch.f0.size() || pitch.f0[before] <= 0 || pitch.f0[before + 1] <= 0) {
+        return pitch.f0[i];
+    }
+    const double share = middle - static_cast<double>(before);
+    return pitch.f0[before] + share * (pitch.f0[before + 1] - pitch.f0[before]);
 }
 
 // Each column's voicing, with the stray short stretches dropped, and its level and (where it

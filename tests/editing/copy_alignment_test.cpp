@@ -7,6 +7,7 @@
 #include <span>
 
 #include "analysis/copy_synthesis.h"
+#include "analysis/pitch_track.h"
 #include "analysis/signal_view.h"
 #include "analysis/track_slots.h"
 #include "audio/document_open.h"
@@ -127,13 +128,64 @@ TEST_P(CopyAlignment, ALevelStepLandsInTheSameColumnOfTheTableAndOfTheCopy) {
     EXPECT_GT(at(kStep - 1), loud - 1.5) << "before the step";
     EXPECT_LT(at(kStep), loud - 3) << "the step's column";
     EXPECT_LT(at(kStep + 1), quiet + 2) << "after the step";
-    EXPECT_GT(at(kEnd - 1), quiet - 3) << "before the end";
+    // The pitch track may leave the last voiced column unvoiced; its aspiration then holds the
+    // level to within a few dB.
+    EXPECT_GT(at(kEnd - 1), quiet - 4) << "before the end";
     EXPECT_LT(at(kEnd), quiet - 3) << "the end's column";
     EXPECT_LT(at(kEnd + 1), quiet - 15) << "after the end";
 }
 
 // A low voice (one period per 10 ms column) and a high one (several per column).
 INSTANTIATE_TEST_SUITE_P(Voices, CopyAlignment, ::testing::Values(100.0, 210.0));
+
+// A voice whose F0 glides fast (2 % per 10 ms, as a croak's jitter moves) keeps its F0 in the
+// copy: the synthesizer takes a column's F0 at the first period that starts in it, and the copy
+// gives each column the F0 of its middle, so the copy's pitch track follows the recording's
+// instead of lagging it.
+TEST(CopyAlignment, AGlidingF0IsNotLateInTheCopy) {
+    CLarkspurDoc source;
+    source.currentChannel.fileLengthMs = 10.0 * kColumns;
+    source.currentChannel.columnCount = kColumns;
+    source.table.Rebuild(kColumns, source.currentChannel.parameters, true);
+    const int f0Row = CellTable::FindParameterRow("f0");
+    for (int c = 0; c < kColumns; ++c) {
+        source.table.SetCellValue(c, f0Row, 10 * 100 * std::pow(1.02, std::min(c, 50)));
+    }
+    CKlattEngine engine;
+    RunSynthesis(source, engine);
+    const std::vector<std::uint8_t> wave = CWave::WriteWave(
+        std::span<const std::int16_t>(source.currentChannel.samples.data(),
+                                      static_cast<std::size_t>(source.currentChannel.sampleCount)),
+        kRate);
+    CLarkspurDoc doc;
+    doc.settings.pitchMethod = 1;
+    ASSERT_TRUE(ReadAudioFile(doc, std::span<const std::uint8_t>(wave)));
+    doc.table.Rebuild(doc.currentChannel.columnCount, doc.currentChannel.parameters, true);
+    TracingAnalysis analysis;
+    ASSERT_TRUE(SetUpTracing(doc, 800, 500, analysis));
+    TrackSlots slots;
+    slots.Reset(doc.table.ColumnCount());
+    LoadSlotsFromTable(doc.table, slots);
+    ASSERT_EQ(CopySynthesis(doc, analysis, slots), EnterAllDataOutcome::Written);
+    CKlattEngine copyEngine;
+    RunSynthesis(doc, copyEngine);
+    PitchOptions options;
+    options.method = PitchMethod::Autocorrelation;
+    PitchTrack ofRecording, ofCopy;
+    ASSERT_TRUE(ComputePitchTrack(SignalView::Of(doc.recordingChannel), 10, options,
+                                  PitchRules::Tracing, ofRecording, nullptr));
+    ASSERT_TRUE(ComputePitchTrack(SignalView::Of(doc.currentChannel), 10, options,
+                                  PitchRules::Tracing, ofCopy, nullptr));
+    std::vector<double> lag;
+    for (std::size_t c = 10; c < 45; ++c) {
+        if (ofRecording.f0[c] > 0 && ofCopy.f0[c] > 0) {
+            lag.push_back((ofRecording.f0[c] - ofCopy.f0[c]) / ofRecording.f0[c]);
+        }
+    }
+    ASSERT_GT(lag.size(), 30u);
+    std::nth_element(lag.begin(), lag.begin() + lag.size() / 2, lag.end());
+    EXPECT_LT(std::fabs(lag[lag.size() / 2]), 0.005) << "the copy's F0 behind the recording's";
+}
 
 }  // namespace
 }  // namespace larkspur
