@@ -20,8 +20,9 @@ inline constexpr double kSilenceBelowPeakDb = 40.0;
 // Unvoiced energy this high up the spectrum is frication, not aspiration.
 inline constexpr double kFricationBandHz = 2500.0;
 // An unvoiced column is fricative when its level above kFricationBandHz is within this many dB
-// of its whole level.
-inline constexpr double kFricationShareDb = 6.0;
+// of its whole level (half its power or more lies up there); a whispered vowel, whose formants
+// keep more of its power below, is aspiration.
+inline constexpr double kFricationShareDb = 3.0;
 
 // A column this many dB or more below the column before it, where that one is voiced or is
 // such a tail itself, holds only the ringing of the last glottal period; the synthesizer rings

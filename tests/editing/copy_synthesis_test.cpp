@@ -62,6 +62,20 @@ TEST(CopySynthesisAmplitudes, VoicedSilentFricativeAndAspiratedColumns) {
     EXPECT_EQ(tight.av[2], 55);
 }
 
+// A whispered vowel keeps 40 % of its power above 2.5 kHz (4 dB below its whole level): it is
+// aspiration, which the cascade shapes with its formants; a fricative with 60 % up there is
+// frication.
+TEST(CopySynthesisAmplitudes, AWhisperedVowelIsAspirationAndAFricativeFrication) {
+    const std::vector<ColumnSource> columns = {
+        {true, 80, 40},   // the loudest, voiced
+        {false, 70, 66},  // whispered vowel
+        {false, 70, 68},  // fricative
+    };
+    const SourceAmplitudes a = ComputeSourceAmplitudes(columns, 60, 0, 87);
+    EXPECT_EQ(a.ah, (std::vector<int>{0, 50, 0}));
+    EXPECT_EQ(a.af, (std::vector<int>{0, 0, 50}));
+}
+
 // Voiced stretches of one or two columns are the pitch track's stray decisions; three and
 // more are voice.
 TEST(CopySynthesisF0, VoicedStretchesShorterThanThreeColumnsAreDropped) {
