@@ -94,11 +94,11 @@ void CorrectFormantsBySynthesis(TrackTable& table, const CChannels& channel,
 
 void MatchSourceLevels(TrackTable& table, const CChannels& channel,
                        std::span<const double> recordedDb, SourceAmplitudes& amplitudes, int floor,
-                       int maximum) {
+                       int maximum, int rounds) {
     std::vector<bool> voiced(amplitudes.av.size());
     for (std::size_t i = 0; i < voiced.size(); ++i) voiced[i] = amplitudes.av[i] > 0;
     const std::vector<double> recorded = SmoothLevelsDb(recordedDb);
-    for (int round = 0; round < kLevelMatchRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const std::vector<double> synthesized = SynthesizedColumnLevelsDb(table, channel);
         CorrectVoicedAv(amplitudes.av, synthesized, recorded, voiced, floor, maximum);
         CorrectNoiseAmplitudes(amplitudes.ah, amplitudes.af, synthesized, recorded, voiced, floor,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/copy_formants.h"
+#include "analysis/copy_levels.h"
 #include "analysis/copy_synthesis.h"
 
 namespace larkspur {
@@ -54,12 +55,12 @@ void CorrectFormantsBySynthesis(TrackTable& table, const CChannels& channel,
                                 const std::vector<FormantQuad>& target,
                                 const std::vector<bool>& analysed, const std::vector<bool>& voiced);
 
-// kLevelMatchRounds rounds of synthesis and, against the same synthesis, CorrectVoicedAv of
+// `rounds` rounds of synthesis and, against the same synthesis, CorrectVoicedAv of
 // the columns where av > 0 and CorrectNoiseAmplitudes of those with ah or af, against the
 // recorded levels (dB per column, smoothed as SmoothLevelsDb), each round written into the av,
 // ah and af rows. `amplitudes` ends as written last.
 void MatchSourceLevels(TrackTable& table, const CChannels& channel,
                        std::span<const double> recordedDb, SourceAmplitudes& amplitudes, int floor,
-                       int maximum);
+                       int maximum, int rounds = kLevelMatchRounds);
 
 }  // namespace larkspur

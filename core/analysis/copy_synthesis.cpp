@@ -229,8 +229,9 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
 
     // The sounding columns get their level (av in voiced columns, ah or af in the others) and
     // the voiced ones then their formants from synthesizing the table, and all their level once
-    // more for the moved formants. The lowest amplitude is that of a column at the silence
-    // limit (ah and af have av's limits).
+    // more for the moved formants (one round: the formants move the level by a few dB, the first
+    // rounds have already matched the rest). The lowest amplitude is that of a column at the
+    // silence limit (ah and af have av's limits).
     std::vector<bool> sounding(amplitudes.av.size());
     std::vector<double> recordedDb(measured.size());
     for (std::size_t i = 0; i < sounding.size(); ++i) sounding[i] = amplitudes.av[i] > 0;
@@ -239,7 +240,7 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
                                  std::max(1, av.minimum), av.maximum);
     MatchSourceLevels(table, channel, recordedDb, amplitudes, floor, av.maximum);
     CorrectFormantsBySynthesis(table, channel, formants, audible, sounding);
-    MatchSourceLevels(table, channel, recordedDb, amplitudes, floor, av.maximum);
+    MatchSourceLevels(table, channel, recordedDb, amplitudes, floor, av.maximum, 1);
     table.MarkChanged();
     return outcome;
 }
