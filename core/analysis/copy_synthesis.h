@@ -69,11 +69,13 @@ SourceAmplitudes ComputeSourceAmplitudes(std::span<const ColumnSource> columns, 
 // last voiced column the last voiced value; a track without voiced columns is left as it is.
 void HoldF0AcrossUnvoiced(std::vector<int>& f0Hz, const std::vector<bool>& voiced);
 
-// Enter All Data into the table, and then from the document's recording and interval and the
-// analysis's pitch track (voiced where the track is non-zero): the formant rows of
-// CopyFormantTracks (silent columns take their neighbours'), F0 and the source amplitudes
-// above, then MatchSourceLevels, CorrectFormantsBySynthesis and MatchSourceLevels again, with
-// every cell forced into its limits and MarkChanged called. The document is only
+// Enter All Data into the table, and then from the document's recording, measured on the
+// synthesizer's column grid (SynthesizedColumnSeconds), and the analysis's pitch track (voiced
+// where the track is non-zero, short stretches dropped, ringing tails silenced): the formant and
+// bandwidth rows of CopyFormantTracks (silent columns take their neighbours'), F0 at each
+// column's middle and the source amplitudes above, then MatchSourceLevels,
+// CorrectFormantsBySynthesis and one more round of MatchSourceLevels, with every cell forced
+// into its limits and MarkChanged called. The document is only
 // read; its table is written through `table`. The outcome is Enter All Data's. Throws nothing
 // beyond std::bad_alloc.
 EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
