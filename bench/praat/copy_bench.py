@@ -24,7 +24,7 @@ copies at the centres of 10 ms columns; the figures are computed here:
   med F2 err    |median F2 of the copy's voiced frames - the recording's| / the recording's
   median F0     of the copy against the recording's (the creaky and croaky voices' line)
   time          wall time of the whole copy process per recording (ours: trace and synth),
-                each copy run again alone after the measurements
+                each copy run again after the measurements, the least of --time-repeats runs
 
 Rate invariance: for every rate, our formants against Praat's of the same recording (median
 |ours - Praat| / Praat over jointly voiced frames) and the share of our F0 within 5 % of
@@ -32,6 +32,7 @@ Praat's, for both pitch methods.
 
 Usage: copy_bench.py --cli BUILD/cli/larkspur-cli [--rates 16000,22050,44100,48000]
                      [--jobs N] [--work DIR] [--quick] [--details] [--voices A,B,...]
+                     [--time-repeats N]
 """
 import argparse
 import concurrent.futures
@@ -285,12 +286,17 @@ def praat_copy(base, out=".praat.wav"):
     return ["praat", "--run", f"{HERE}/praat_copy.praat", base + ".wav", base + out]
 
 
-def time_copies(cli, result):
-    """Both copies' whole process, timed one after the other on an otherwise idle pool."""
+def time_copies(cli, result, repeats):
+    """Both copies' whole process, timed in turns after the measurements; the least of
+    `repeats` runs each, so that what other work on the machine takes counts little."""
     base = result["base"]
-    result["time_ours"] = timed(our_copy(cli, base, ".ours.timed.wav"))
-    result["time_praat"] = (timed([praat_copy(base, ".praat.timed.wav")])
-                            if result["praat"] is not None else math.nan)
+    ours, theirs = [], []
+    for _ in range(repeats):
+        ours.append(timed(our_copy(cli, base, ".ours.timed.wav")))
+        if result["praat"] is not None:
+            theirs.append(timed([praat_copy(base, ".praat.timed.wav")]))
+    result["time_ours"] = min(ours)
+    result["time_praat"] = min(theirs) if theirs else math.nan
 
 
 def measure(cli, work, name, rate):
@@ -403,6 +409,8 @@ def main():
     parser.add_argument("--work")
     parser.add_argument("--quick", action="store_true", help="fewer voices, for trying changes")
     parser.add_argument("--details", action="store_true", help="a line per recording")
+    parser.add_argument("--time-repeats", type=int, default=3,
+                        help="runs of each copy for its time (the least counts)")
     parser.add_argument("--voices", help="only these voices (names as in VOICES, comma-separated)")
     args = parser.parse_args()
     rates = [int(r) for r in args.rates.split(",")]
@@ -415,7 +423,7 @@ def main():
             jobs = [pool.submit(measure, cli, work, n, rate) for rate in rates for n in names]
             results = [j.result() for j in jobs]
         for r in results:
-            time_copies(cli, r)
+            time_copies(cli, r, args.time_repeats)
     except subprocess.CalledProcessError as e:
         sys.exit(f"failed: {' '.join(e.cmd)}\n{e.stderr.decode(errors='replace')}")
     finally:
