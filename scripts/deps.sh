@@ -14,7 +14,7 @@ if [ "$mode" = test ]; then
 fi
 
 if [ "$mode" = measure ]; then
-    packages=(praat espeak-ng sox python3)
+    packages=(praat espeak-ng sox python3 python3-numpy)
 fi
 
 missing=()

@@ -39,6 +39,12 @@ void FillFromNearest(std::vector<double>& track) {
 
 }  // namespace
 
+void SmoothTrack(std::vector<double>& track) {
+    MedianSmooth(track, kCopyFormantMedianWidth);
+    FillFromNearest(track);
+    MeanSmooth(track, kCopyFormantMeanWidth);
+}
+
 void MeanSmooth(std::vector<double>& track, int width) {
     const auto n = static_cast<long long>(track.size());
     const long long half = width / 2;
@@ -54,8 +60,10 @@ void MeanSmooth(std::vector<double>& track, int width) {
     }
 }
 
-FormantQuad FrameFormants(std::span<const double> frame, double rate, int order) {
+FormantQuad FrameFormants(std::span<const double> frame, double rate, int order,
+                          FormantQuad* bandwidths) {
     FormantQuad out{};
+    if (bandwidths != nullptr) *bandwidths = FormantQuad{};
     const std::size_t n = frame.size();
     if (n < 2 || rate <= 0) return out;
     std::vector<double> window(n - 1), real(n - 1), imag(n - 1);
@@ -75,7 +83,11 @@ FormantQuad FrameFormants(std::span<const double> frame, double rate, int order)
     std::size_t k = 0;
     for (int i = 0; i < found.candidateCount && k < out.size(); ++i) {
         const double f = found.candidateFrequency[static_cast<std::size_t>(i)];
-        if (f > kCopyFormantEdgeHz && f < rate / 2 - kCopyFormantEdgeHz) out[k++] = f;
+        if (f <= kCopyFormantEdgeHz || f >= rate / 2 - kCopyFormantEdgeHz) continue;
+        if (bandwidths != nullptr) {
+            (*bandwidths)[k] = found.candidateBandwidth[static_cast<std::size_t>(i)];
+        }
+        out[k++] = f;
     }
     return out;
 }
@@ -100,17 +112,21 @@ void MedianSmooth(std::vector<double>& track, int width) {
 
 std::vector<FormantQuad> CopyFormantTracks(const SignalView& recording, int columns,
                                            double intervalMs, const std::vector<bool>& analysed,
-                                           const FormantQuad& highest) {
+                                           const FormantQuad& highest,
+                                           std::vector<FormantQuad>* bandwidths) {
     std::vector<double> samples(recording.held);
     recording.CopyFrom(0, static_cast<long long>(samples.size()), samples.data());
-    return CopyFormantTracks(samples, recording.sampleRate, columns, intervalMs, analysed, highest);
+    return CopyFormantTracks(samples, recording.sampleRate, columns, intervalMs, analysed, highest,
+                             bandwidths);
 }
 
 std::vector<FormantQuad> CopyFormantTracks(std::span<const double> samples, double sampleRate,
                                            int columns, double intervalMs,
                                            const std::vector<bool>& analysed,
-                                           const FormantQuad& highest) {
+                                           const FormantQuad& highest,
+                                           std::vector<FormantQuad>* bandwidths) {
     std::vector<FormantQuad> out(static_cast<std::size_t>(std::max(0, columns)), FormantQuad{});
+    if (bandwidths != nullptr) bandwidths->assign(out.size(), FormantQuad{});
     if (columns <= 0 || sampleRate <= 0 || intervalMs <= 0) return out;
     const double rate = std::min(sampleRate, kCopyFormantRateHz);
     const std::vector<double> signal = Resample(samples, sampleRate, rate);
@@ -118,8 +134,9 @@ std::vector<FormantQuad> CopyFormantTracks(std::span<const double> samples, doub
     // The frame holds one sample more than the window for the pre-emphasis.
     const auto length = static_cast<long long>(std::lround(kCopyFormantWindowMs * rate / 1000));
     std::vector<double> frame(static_cast<std::size_t>(length) + 1);
-    std::array<std::vector<double>, kCopyFormantCount> tracks;
+    std::array<std::vector<double>, kCopyFormantCount> tracks, widths;
     for (auto& track : tracks) track.assign(out.size(), 0.0);
+    for (auto& track : widths) track.assign(out.size(), 0.0);
     for (int c = 0; c < columns; ++c) {
         const auto i = static_cast<std::size_t>(c);
         if (i < analysed.size() && !analysed[i]) continue;
@@ -132,17 +149,22 @@ std::vector<FormantQuad> CopyFormantTracks(std::span<const double> samples, doub
                     ? signal[static_cast<std::size_t>(at)]
                     : 0.0;
         }
-        const FormantQuad f = FrameFormants(frame, rate, kCopyFormantOrder);
+        FormantQuad b{};
+        const FormantQuad f = FrameFormants(frame, rate, kCopyFormantOrder, &b);
         bool fits = true;
         for (std::size_t k = 0; k < f.size(); ++k) fits = fits && f[k] > 0 && f[k] <= highest[k];
         if (!fits) continue;
-        for (std::size_t k = 0; k < f.size(); ++k) tracks[k][i] = f[k];
+        for (std::size_t k = 0; k < f.size(); ++k) {
+            tracks[k][i] = f[k];
+            widths[k][i] = b[k] > 0 ? b[k] : 1e-9;  // 0 would read as no estimate
+        }
     }
     for (std::size_t k = 0; k < tracks.size(); ++k) {
-        MedianSmooth(tracks[k], kCopyFormantMedianWidth);
-        FillFromNearest(tracks[k]);
-        MeanSmooth(tracks[k], kCopyFormantMeanWidth);
+        SmoothTrack(tracks[k]);
         for (std::size_t i = 0; i < out.size(); ++i) out[i][k] = tracks[k][i];
+        if (bandwidths == nullptr) continue;
+        SmoothTrack(widths[k]);
+        for (std::size_t i = 0; i < out.size(); ++i) (*bandwidths)[i][k] = widths[k][i];
     }
     return out;
 }

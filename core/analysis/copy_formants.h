@@ -25,9 +25,11 @@ inline constexpr double kCopyPreEmphasisHz = 50.0;
 inline constexpr double kCopyFormantEdgeHz = 90.0;
 // The columns of the median smoothing (against single wrong frames) and of the moving mean
 // after it: a formant that steps far from one 10 ms column to the next makes the synthesized
-// voicing ring differently in every period, and the copy then loses its periodicity.
+// voicing ring differently in every period, and the copy then loses its periodicity; a mean
+// much wider than three columns pulls every formant towards its neighbours' (over 15 columns,
+// 150 ms, the per-frame F1 error of a copy is about three times what it is over three).
 inline constexpr int kCopyFormantMedianWidth = 5;
-inline constexpr int kCopyFormantMeanWidth = 15;
+inline constexpr int kCopyFormantMeanWidth = 3;
 
 inline constexpr int kCopyFormantCount = 4;
 using FormantQuad = std::array<double, kCopyFormantCount>;  // Hz, 0 = no estimate
@@ -36,7 +38,9 @@ using FormantQuad = std::array<double, kCopyFormantCount>;  // Hz, 0 = no estima
 // Hamming window, autocorrelation predictor of the given order, roots of the predictor; the
 // candidates within kCopyFormantEdgeHz of 0 Hz or of half the rate are left out. Entries
 // without a candidate are 0; all are 0 for a silent frame.
-FormantQuad FrameFormants(std::span<const double> frame, double rate, int order);
+// With `bandwidths`, the candidates' bandwidths (Hz) are written there in the same order.
+FormantQuad FrameFormants(std::span<const double> frame, double rate, int order,
+                          FormantQuad* bandwidths = nullptr);
 
 // Replaces every entry by the median of the non-zero entries within width / 2 of it (entries
 // that are 0 stay 0).
@@ -45,20 +49,27 @@ void MedianSmooth(std::vector<double>& track, int width);
 // Replaces every entry by the mean of the entries within width / 2 of it (fewer at the ends).
 void MeanSmooth(std::vector<double>& track, int width);
 
+// MedianSmooth over kCopyFormantMedianWidth, every 0 entry filled from the nearest non-zero
+// one (the later on a tie), then MeanSmooth over kCopyFormantMeanWidth.
+void SmoothTrack(std::vector<double>& track);
+
 // F1 ... F4 of `columns` columns of intervalMs each, one frame centred on every column's
 // middle. Columns where `analysed` is false (silence) are not measured, and a frame whose
 // formant k lies above highest[k] (a burst or a fricative, whose poles lie high up and which
 // the table cannot hold) counts as without an estimate; they take the nearest measured
 // column's value (the later one on a tie).
 // Every track is median-smoothed, filled, then mean-smoothed. A recording without any
-// estimate gives all zeros.
+// estimate gives all zeros. With `bandwidths`, the formants' bandwidths go there, tracked and
+// smoothed alike.
 std::vector<FormantQuad> CopyFormantTracks(std::span<const double> samples, double sampleRate,
                                            int columns, double intervalMs,
                                            const std::vector<bool>& analysed,
-                                           const FormantQuad& highest);
+                                           const FormantQuad& highest,
+                                           std::vector<FormantQuad>* bandwidths = nullptr);
 // The same of a recording's samples.
 std::vector<FormantQuad> CopyFormantTracks(const SignalView& recording, int columns,
                                            double intervalMs, const std::vector<bool>& analysed,
-                                           const FormantQuad& highest);
+                                           const FormantQuad& highest,
+                                           std::vector<FormantQuad>* bandwidths = nullptr);
 
 }  // namespace larkspur

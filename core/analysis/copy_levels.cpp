@@ -20,16 +20,32 @@ constexpr int kHighRate = 22050;
 
 }  // namespace
 
+namespace {
+
+int SynthesisRate(const CChannels& channel) {
+    return AnyHighBandShown(channel.parameters) ? kHighRate : kLowRate;
+}
+
+std::int32_t SamplesPerColumn(const CChannels& channel) {
+    return static_cast<std::int32_t>(static_cast<long long>(SynthesisRate(channel)) *
+                                     channel.intervalMs / 1000);
+}
+
+}  // namespace
+
+double SynthesizedColumnSeconds(const CChannels& channel) {
+    return static_cast<double>(SamplesPerColumn(channel)) / SynthesisRate(channel);
+}
+
 SynthesizedTable SynthesizeTrackTable(const TrackTable& table, const CChannels& channel) {
     SynthesizedTable out;
     const int columns = std::max(0, table.ColumnCount());
     const bool high = AnyHighBandShown(channel.parameters);
     KlattState state{};
     state.synthesisModel = channel.cascadeParallel ? kCascadeParallelModel : kParallelOnlyModel;
-    state.sampleRate = high ? kHighRate : kLowRate;
+    state.sampleRate = SynthesisRate(channel);
     state.cascadeFormantCount = high ? 8 : 5;
-    state.samplesPerFrame = static_cast<std::int32_t>(static_cast<long long>(state.sampleRate) *
-                                                      channel.intervalMs / 1000);
+    state.samplesPerFrame = SamplesPerColumn(channel);
     out.rate = state.sampleRate;
     if (state.samplesPerFrame < 1) return out;
     out.samplesPerColumn = state.samplesPerFrame;
@@ -78,25 +94,60 @@ std::vector<double> SmoothLevelsDb(std::span<const double> levels) {
     return out;
 }
 
+namespace {
+
+// The median of synthesized - recorded over the columns where `use` is true; false when none.
+bool MedianExcess(std::span<const double> synthesizedDb, std::span<const double> recordedDb,
+                  const std::vector<bool>& use, double& median) {
+    const std::size_t n = std::min({synthesizedDb.size(), recordedDb.size(), use.size()});
+    std::vector<double> excess;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (use[i]) excess.push_back(synthesizedDb[i] - recordedDb[i]);
+    }
+    if (excess.empty()) return false;
+    const auto middle = excess.begin() + static_cast<std::ptrdiff_t>(excess.size() / 2);
+    std::nth_element(excess.begin(), middle, excess.end());
+    median = *middle;
+    return true;
+}
+
+void CorrectAmplitude(int& amplitude, double excess, double typical, int floor, int maximum) {
+    const double corrected = amplitude - kLevelMatchStep * (excess - typical);
+    amplitude = static_cast<int>(
+        std::clamp(std::lround(corrected), static_cast<long>(floor), static_cast<long>(maximum)));
+}
+
+}  // namespace
+
 void CorrectVoicedAv(std::vector<int>& av, std::span<const double> synthesizedDb,
                      std::span<const double> recordedDb, const std::vector<bool>& voiced, int floor,
                      int maximum) {
     const std::size_t n =
         std::min({av.size(), synthesizedDb.size(), recordedDb.size(), voiced.size()});
-    std::vector<double> excess;
+    double typical = 0;
+    if (!MedianExcess(synthesizedDb, recordedDb, voiced, typical)) return;
     for (std::size_t i = 0; i < n; ++i) {
-        if (voiced[i]) excess.push_back(synthesizedDb[i] - recordedDb[i]);
+        if (voiced[i]) {
+            CorrectAmplitude(av[i], synthesizedDb[i] - recordedDb[i], typical, floor, maximum);
+        }
     }
-    if (excess.empty()) return;
-    const auto middle = excess.begin() + static_cast<std::ptrdiff_t>(excess.size() / 2);
-    std::nth_element(excess.begin(), middle, excess.end());
-    const double typical = *middle;
+}
+
+void CorrectNoiseAmplitudes(std::vector<int>& ah, std::vector<int>& af,
+                            std::span<const double> synthesizedDb,
+                            std::span<const double> recordedDb, const std::vector<bool>& voiced,
+                            int floor, int maximum) {
+    const std::size_t n =
+        std::min({ah.size(), af.size(), synthesizedDb.size(), recordedDb.size(), voiced.size()});
+    std::vector<bool> noise(n);
+    for (std::size_t i = 0; i < n; ++i) noise[i] = !voiced[i] && (ah[i] > 0 || af[i] > 0);
+    // Without voice nothing sets the copy's scale: it takes the recording's own level.
+    double typical = 0;
+    MedianExcess(synthesizedDb, recordedDb, voiced, typical);
     for (std::size_t i = 0; i < n; ++i) {
-        if (!voiced[i]) continue;
-        const double corrected =
-            av[i] - kLevelMatchStep * (synthesizedDb[i] - recordedDb[i] - typical);
-        av[i] = static_cast<int>(std::clamp(std::lround(corrected), static_cast<long>(floor),
-                                            static_cast<long>(maximum)));
+        if (!noise[i]) continue;
+        int& amplitude = af[i] > 0 ? af[i] : ah[i];
+        CorrectAmplitude(amplitude, synthesizedDb[i] - recordedDb[i], typical, floor, maximum);
     }
 }
 

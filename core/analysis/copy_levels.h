@@ -26,6 +26,12 @@ struct SynthesizedTable {
     double rate = 0;
     int samplesPerColumn = 0;
 };
+// The length in seconds of one column as the synthesizer renders it: a whole number of
+// samples at its rate (110 at 11025 Hz for 10 ms, so 9.977 ms), not the table's interval. The
+// copy measures the recording on this grid, or its output would drift early by 0.23 % of the
+// time (11 ms after 5 s). 0 for an interval too short for one sample.
+double SynthesizedColumnSeconds(const CChannels& channel);
+
 // The table synthesized with the channel's interval, model and rate (the high rate when a
 // high-band parameter is shown) by a fresh engine.
 SynthesizedTable SynthesizeTrackTable(const TrackTable& table, const CChannels& channel);
@@ -45,5 +51,16 @@ std::vector<double> SmoothLevelsDb(std::span<const double> levels);
 void CorrectVoicedAv(std::vector<int>& av, std::span<const double> synthesizedDb,
                      std::span<const double> recordedDb, const std::vector<bool>& voiced, int floor,
                      int maximum);
+
+// One correction of the noise columns' amplitude (ah or af, whichever is above 0 in a column
+// that is not voiced): each moves by kLevelMatchStep x (the typical excess less its own), the
+// typical excess being the voiced columns' median as in CorrectVoicedAv, so that fricatives and
+// aspiration keep their level against the vowels; in a recording without voice it is 0 and
+// the copy takes the recording's own level (the synthesizer's output, 16-bit scale). Rounded and
+// clamped to [floor, maximum].
+void CorrectNoiseAmplitudes(std::vector<int>& ah, std::vector<int>& af,
+                            std::span<const double> synthesizedDb,
+                            std::span<const double> recordedDb, const std::vector<bool>& voiced,
+                            int floor, int maximum);
 
 }  // namespace larkspur

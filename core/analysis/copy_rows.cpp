@@ -49,14 +49,30 @@ void WriteFormantRows(TrackTable& table, const std::vector<FormantQuad>& tracks)
     }
 }
 
+void WriteBandwidthRows(TrackTable& table, const std::vector<FormantQuad>& bandwidths) {
+    constexpr const char* kRows[kCopyBandwidths] = {"b1", "b2", "b3"};
+    const int columns = std::min(table.ColumnCount(), static_cast<int>(bandwidths.size()));
+    for (std::size_t k = 0; k < kCopyBandwidths; ++k) {
+        const int row = CellTable::FindParameterRow(kRows[k]);
+        for (int c = 0; c < columns && row >= 0; ++c) {
+            const double b = bandwidths[static_cast<std::size_t>(c)][k];
+            if (b <= 0) continue;
+            table.SetCellValue(
+                c, row, std::round(std::clamp(b, kCopyBandwidthLowestHz, kCopyBandwidthHighestHz)));
+        }
+    }
+}
+
 void CorrectFormantsBySynthesis(TrackTable& table, const CChannels& channel,
                                 const std::vector<FormantQuad>& target,
                                 const std::vector<bool>& analysed,
                                 const std::vector<bool>& voiced) {
     const int columns = table.ColumnCount();
     const SynthesizedTable copy = SynthesizeTrackTable(table, channel);
+    if (copy.samplesPerColumn < 1) return;
+    const double columnMs = 1000.0 * copy.samplesPerColumn / copy.rate;
     const std::vector<FormantQuad> found = CopyFormantTracks(
-        copy.samples, copy.rate, columns, channel.intervalMs, analysed, HighestFormants(channel));
+        copy.samples, copy.rate, columns, columnMs, analysed, HighestFormants(channel));
     const std::size_t n = std::min({target.size(), found.size(), voiced.size()});
     for (std::size_t k = 0; k < kCorrectedFormants; ++k) {
         // 0 marks a column without a correction, which the median passes over.
@@ -76,18 +92,21 @@ void CorrectFormantsBySynthesis(TrackTable& table, const CChannels& channel,
     table.ClampAllCells();
 }
 
-std::vector<int> MatchVoicedLevels(TrackTable& table, const CChannels& channel,
-                                   std::span<const double> recordedDb, std::vector<int> av,
-                                   int floor, int maximum) {
-    std::vector<bool> voiced(av.size());
-    for (std::size_t i = 0; i < av.size(); ++i) voiced[i] = av[i] > 0;
+void MatchSourceLevels(TrackTable& table, const CChannels& channel,
+                       std::span<const double> recordedDb, SourceAmplitudes& amplitudes, int floor,
+                       int maximum, int rounds) {
+    std::vector<bool> voiced(amplitudes.av.size());
+    for (std::size_t i = 0; i < voiced.size(); ++i) voiced[i] = amplitudes.av[i] > 0;
     const std::vector<double> recorded = SmoothLevelsDb(recordedDb);
-    for (int round = 0; round < kLevelMatchRounds; ++round) {
-        CorrectVoicedAv(av, SynthesizedColumnLevelsDb(table, channel), recorded, voiced, floor,
-                        maximum);
-        WriteTableRow(table, "av", av, 1);
+    for (int round = 0; round < rounds; ++round) {
+        const std::vector<double> synthesized = SynthesizedColumnLevelsDb(table, channel);
+        CorrectVoicedAv(amplitudes.av, synthesized, recorded, voiced, floor, maximum);
+        CorrectNoiseAmplitudes(amplitudes.ah, amplitudes.af, synthesized, recorded, voiced, floor,
+                               maximum);
+        WriteTableRow(table, "av", amplitudes.av, 1);
+        WriteTableRow(table, "ah", amplitudes.ah, 1);
+        WriteTableRow(table, "af", amplitudes.af, 1);
     }
-    return av;
 }
 
 }  // namespace larkspur

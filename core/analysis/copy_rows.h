@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "analysis/copy_formants.h"
+#include "analysis/copy_levels.h"
+#include "analysis/copy_synthesis.h"
 
 namespace larkspur {
 
@@ -19,7 +21,7 @@ struct ParameterInfo;
 // bias in the synthesizer), not the frame-to-frame scatter of two analyses, which would make
 // the tracks jump again.
 inline constexpr std::size_t kCorrectedFormants = 3;
-inline constexpr int kFormantCorrectionWidth = 21;
+inline constexpr int kFormantCorrectionWidth = 7;
 // The least distance kept between the new F4 and F5.
 inline constexpr double kFormantGapHz = 250.0;
 
@@ -34,6 +36,16 @@ FormantQuad HighestFormants(const CChannels& channel);
 // F4 + kFormantGapHz where it would lie closer to the new F4 or below it.
 void WriteFormantRows(TrackTable& table, const std::vector<FormantQuad>& tracks);
 
+// The bandwidths the copy writes lie within these limits: a narrower measured resonance is
+// mostly the analysis's scatter, and one so narrow rings on from period to period until the
+// copy's own periodicity is lost under it; a wider one is no formant the table should hold.
+inline constexpr double kCopyBandwidthLowestHz = 80.0;
+inline constexpr double kCopyBandwidthHighestHz = 150.0;
+inline constexpr std::size_t kCopyBandwidths = 3;  // b1 ... b3
+
+// bandwidths[c] (Hz, rounded, within the limits above; 0 = leave the cell) into b1 ... b3.
+void WriteBandwidthRows(TrackTable& table, const std::vector<FormantQuad>& bandwidths);
+
 // Synthesizes the table, estimates the copy's formants as CopyFormantTracks estimated the
 // recording's (`target`, with the same `analysed` columns), and moves F1 ... F3 of every voiced
 // column by the difference, median-smoothed over kFormantCorrectionWidth columns; cells end
@@ -43,11 +55,12 @@ void CorrectFormantsBySynthesis(TrackTable& table, const CChannels& channel,
                                 const std::vector<FormantQuad>& target,
                                 const std::vector<bool>& analysed, const std::vector<bool>& voiced);
 
-// kLevelMatchRounds rounds of synthesis and CorrectVoicedAv of the columns where av > 0,
-// against the recorded levels (dB per column, smoothed as SmoothLevelsDb), each written into
-// the av row. Returns the av written last.
-std::vector<int> MatchVoicedLevels(TrackTable& table, const CChannels& channel,
-                                   std::span<const double> recordedDb, std::vector<int> av,
-                                   int floor, int maximum);
+// `rounds` rounds of synthesis and, against the same synthesis, CorrectVoicedAv of
+// the columns where av > 0 and CorrectNoiseAmplitudes of those with ah or af, against the
+// recorded levels (dB per column, smoothed as SmoothLevelsDb), each round written into the av,
+// ah and af rows. `amplitudes` ends as written last.
+void MatchSourceLevels(TrackTable& table, const CChannels& channel,
+                       std::span<const double> recordedDb, SourceAmplitudes& amplitudes, int floor,
+                       int maximum, int rounds = kLevelMatchRounds);
 
 }  // namespace larkspur

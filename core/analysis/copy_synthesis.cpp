@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "analysis/copy_formants.h"
+#include "analysis/copy_levels.h"
 #include "analysis/copy_rows.h"
 #include "analysis/fft.h"
 #include "analysis/signal_view.h"
@@ -23,22 +24,51 @@ int ClampedRound(double value, int minimum, int maximum) {
         std::clamp(std::lround(value), static_cast<long>(minimum), static_cast<long>(maximum)));
 }
 
+// The pitch track's F0 at the middle of the column that the synthesizer renders from
+// columnSeconds x c on (the track steps by the table's interval; the synthesizer's columns are
+// a little shorter), interpolated between the two steps around it where both are voiced. The
+// synthesizer takes a column's F0 at the first glottal period that starts in it, so the F0 of
+// the column's middle sounds over most of it; the F0 of its start lagged a fast-moving voice
+// (a croak's) by half a column. 0 where the track is unvoiced.
+double PitchAtColumn(const TracingAnalysis& analysis, double intervalMs, double columnSeconds,
+                     int c) {
+    const PitchTrack& pitch = analysis.pitch;
+    if (!pitch.ready || intervalMs <= 0) return 0;
+    const double steps = columnSeconds * 1000 / intervalMs;
+    const auto i = static_cast<std::size_t>(std::lround(c * steps));
+    if (i >= pitch.f0.size() || pitch.f0[i] <= 0) return 0;
+    const double middle = (c + 0.5) * steps;
+    const auto before = static_cast<std::size_t>(middle);
+    if (before + 1 >= pitch.f0.size() || pitch.f0[before] <= 0 || pitch.f0[before + 1] <= 0) {
+        return pitch.f0[i];
+    }
+    const double share = middle - static_cast<double>(before);
+    return pitch.f0[before] + share * (pitch.f0[before + 1] - pitch.f0[before]);
+}
+
+// Each column's voicing, with the stray short stretches dropped, and its level and (where it
+// is unvoiced, the only columns that use it) high-band level, measured on the recording over
+// the time the synthesizer renders the column in.
 std::vector<ColumnSource> MeasureColumns(const CLarkspurDoc& doc, const TracingAnalysis& analysis,
-                                         int columns) {
+                                         int columns, double columnSeconds) {
     const SignalView recording = SignalView::Of(doc.recordingChannel);
-    const double step = recording.sampleRate / 1000.0 * doc.currentChannel.intervalMs;
+    const double step = recording.sampleRate * columnSeconds;
     std::vector<ColumnSource> out(static_cast<std::size_t>(columns));
     if (step < 1) return out;
-    std::vector<double> block(static_cast<std::size_t>(step));
+    for (int c = 0; c < columns; ++c) {
+        out[static_cast<std::size_t>(c)].voiced =
+            PitchAtColumn(analysis, doc.currentChannel.intervalMs, columnSeconds, c) > 0;
+    }
+    DropShortVoicedStretches(out);
+    std::vector<double> block(static_cast<std::size_t>(std::lround(step)));
     for (int c = 0; c < columns; ++c) {
         ColumnSource& column = out[static_cast<std::size_t>(c)];
-        recording.CopyFrom(static_cast<long long>(c * step), static_cast<long long>(block.size()),
+        recording.CopyFrom(std::llround(c * step), static_cast<long long>(block.size()),
                            block.data());
         column.levelDb = BlockLevelDb(block);
-        column.highLevelDb = HighBandLevelDb(block, recording.sampleRate, kFricationBandHz);
-        const auto i = static_cast<std::size_t>(c);
-        column.voiced =
-            analysis.pitch.ready && i < analysis.pitch.f0.size() && analysis.pitch.f0[i] > 0;
+        if (!column.voiced) {
+            column.highLevelDb = HighBandLevelDb(block, recording.sampleRate, kFricationBandHz);
+        }
     }
     return out;
 }
@@ -89,6 +119,34 @@ double HighBandLevelDb(std::span<const double> samples, double sampleRate, doubl
     return windowPower > 0 ? PowerToDb(power / (static_cast<double>(n) * windowPower)) : 0.0;
 }
 
+void DropShortVoicedStretches(std::vector<ColumnSource>& columns) {
+    std::size_t i = 0;
+    while (i < columns.size()) {
+        if (!columns[i].voiced) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < columns.size() && columns[end].voiced) ++end;
+        if (end - i < static_cast<std::size_t>(kShortestVoicedColumns)) {
+            for (std::size_t k = i; k < end; ++k) columns[k].voiced = false;
+        }
+        i = end;
+    }
+}
+
+void SilenceRingingTails(std::vector<ColumnSource>& columns) {
+    bool ringing = false;  // the column before is voiced or a tail
+    double previous = 0;   // its level as measured
+    for (ColumnSource& c : columns) {
+        const double level = c.levelDb;
+        const bool tail = ringing && level < previous - kRingingFallDb;
+        if (tail) c = ColumnSource{};
+        ringing = tail || c.voiced;
+        previous = level;
+    }
+}
+
 SourceAmplitudes ComputeSourceAmplitudes(std::span<const ColumnSource> columns, int avDefault,
                                          int minimum, int maximum) {
     double loudest = 0;
@@ -137,19 +195,24 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
     if (outcome != EnterAllDataOutcome::Written) return outcome;
     const CChannels& channel = doc.currentChannel;
     const int columns = table.ColumnCount();
-    const std::vector<ColumnSource> measured = MeasureColumns(doc, analysis, columns);
+    const double columnSeconds = SynthesizedColumnSeconds(channel);
+    std::vector<ColumnSource> measured = MeasureColumns(doc, analysis, columns, columnSeconds);
+    SilenceRingingTails(measured);
     const std::vector<bool> audible = AudibleColumns(measured);
+    std::vector<FormantQuad> bandwidths;
     const std::vector<FormantQuad> formants =
-        CopyFormantTracks(SignalView::Of(doc.recordingChannel), columns, channel.intervalMs,
-                          audible, HighestFormants(channel));
+        CopyFormantTracks(SignalView::Of(doc.recordingChannel), columns, 1000 * columnSeconds,
+                          audible, HighestFormants(channel), &bandwidths);
     WriteFormantRows(table, formants);
+    WriteBandwidthRows(table, bandwidths);
 
     std::vector<int> f0(static_cast<std::size_t>(columns), 0);
     std::vector<bool> voiced(static_cast<std::size_t>(columns), false);
     for (int c = 0; c < columns; ++c) {
         const auto i = static_cast<std::size_t>(c);
         voiced[i] = measured[i].voiced;
-        if (voiced[i]) f0[i] = static_cast<int>(analysis.pitch.f0[i]);
+        if (voiced[i])
+            f0[i] = static_cast<int>(PitchAtColumn(analysis, channel.intervalMs, columnSeconds, c));
     }
     HoldF0AcrossUnvoiced(f0, voiced);
     bool anyVoiced = false;
@@ -157,26 +220,27 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
     if (anyVoiced) WriteTableRow(table, "f0", f0, 10);
 
     const ParameterInfo& av = channel.parameters[kAv];
-    const SourceAmplitudes amplitudes =
+    SourceAmplitudes amplitudes =
         ComputeSourceAmplitudes(measured, av.defaultValue, av.minimum, av.maximum);
     WriteTableRow(table, "av", amplitudes.av, 1);
     WriteTableRow(table, "ah", amplitudes.ah, 1);
     WriteTableRow(table, "af", amplitudes.af, 1);
     table.ClampAllCells();
 
-    // The voiced columns (those with an av) get their level and then their formants from
-    // synthesizing the table, and their level once more for the moved formants. The lowest av
-    // is that of a column at the silence limit.
+    // The sounding columns get their level (av in voiced columns, ah or af in the others) and
+    // the voiced ones then their formants from synthesizing the table, and all their level once
+    // more for the moved formants (one round: the formants move the level by a few dB, the first
+    // rounds have already matched the rest). The lowest amplitude is that of a column at the
+    // silence limit (ah and af have av's limits).
     std::vector<bool> sounding(amplitudes.av.size());
     std::vector<double> recordedDb(measured.size());
     for (std::size_t i = 0; i < sounding.size(); ++i) sounding[i] = amplitudes.av[i] > 0;
     for (std::size_t i = 0; i < recordedDb.size(); ++i) recordedDb[i] = measured[i].levelDb;
     const int floor = std::clamp(av.defaultValue - static_cast<int>(kSilenceBelowPeakDb),
                                  std::max(1, av.minimum), av.maximum);
-    const std::vector<int> matched =
-        MatchVoicedLevels(table, channel, recordedDb, amplitudes.av, floor, av.maximum);
+    MatchSourceLevels(table, channel, recordedDb, amplitudes, floor, av.maximum);
     CorrectFormantsBySynthesis(table, channel, formants, audible, sounding);
-    MatchVoicedLevels(table, channel, recordedDb, matched, floor, av.maximum);
+    MatchSourceLevels(table, channel, recordedDb, amplitudes, floor, av.maximum, 1);
     table.MarkChanged();
     return outcome;
 }

@@ -20,8 +20,14 @@ inline constexpr double kSilenceBelowPeakDb = 40.0;
 // Unvoiced energy this high up the spectrum is frication, not aspiration.
 inline constexpr double kFricationBandHz = 2500.0;
 // An unvoiced column is fricative when its level above kFricationBandHz is within this many dB
-// of its whole level.
-inline constexpr double kFricationShareDb = 6.0;
+// of its whole level (half its power or more lies up there); a whispered vowel, whose formants
+// keep more of its power below, is aspiration.
+inline constexpr double kFricationShareDb = 3.0;
+
+// A column this many dB or more below the column before it, where that one is voiced or is
+// such a tail itself, holds only the ringing of the last glottal period; the synthesizer rings
+// by itself there, so the copy leaves it silent.
+inline constexpr double kRingingFallDb = 12.0;
 
 // The level of a block of samples in dB (20 log10 of the RMS; 0 for a block quieter than one
 // step).
@@ -37,6 +43,18 @@ struct ColumnSource {
     double highLevelDb = 0;
 };
 
+// A voiced stretch shorter than this many columns is no voice the copy can make (two glottal
+// periods of a low voice fill it): the pitch track's stray decisions in noise, which the copy
+// makes unvoiced.
+inline constexpr int kShortestVoicedColumns = 3;
+
+// Makes every voiced stretch shorter than kShortestVoicedColumns unvoiced.
+void DropShortVoicedStretches(std::vector<ColumnSource>& columns);
+
+// Marks the ringing tails of voiced stretches (see kRingingFallDb) silent and unvoiced: their
+// level becomes 0.
+void SilenceRingingTails(std::vector<ColumnSource>& columns);
+
 // The source amplitudes of each column: in voiced columns av is the default av less the
 // column's distance in dB from the loudest column, ah = af = 0; in silent columns all three are
 // 0; in other unvoiced columns av = 0 and af (frication) or ah (aspiration) takes the level on
@@ -51,11 +69,13 @@ SourceAmplitudes ComputeSourceAmplitudes(std::span<const ColumnSource> columns, 
 // last voiced column the last voiced value; a track without voiced columns is left as it is.
 void HoldF0AcrossUnvoiced(std::vector<int>& f0Hz, const std::vector<bool>& voiced);
 
-// Enter All Data into the table, and then from the document's recording and interval and the
-// analysis's pitch track (voiced where the track is non-zero): the formant rows of
-// CopyFormantTracks (silent columns take their neighbours'), F0 and the source amplitudes
-// above, then MatchVoicedLevels, CorrectFormantsBySynthesis and MatchVoicedLevels again, with
-// every cell forced into its limits and MarkChanged called. The document is only
+// Enter All Data into the table, and then from the document's recording, measured on the
+// synthesizer's column grid (SynthesizedColumnSeconds), and the analysis's pitch track (voiced
+// where the track is non-zero, short stretches dropped, ringing tails silenced): the formant and
+// bandwidth rows of CopyFormantTracks (silent columns take their neighbours'), F0 at each
+// column's middle and the source amplitudes above, then MatchSourceLevels,
+// CorrectFormantsBySynthesis and one more round of MatchSourceLevels, with every cell forced
+// into its limits and MarkChanged called. The document is only
 // read; its table is written through `table`. The outcome is Enter All Data's. Throws nothing
 // beyond std::bad_alloc.
 EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,

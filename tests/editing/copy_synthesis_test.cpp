@@ -62,6 +62,58 @@ TEST(CopySynthesisAmplitudes, VoicedSilentFricativeAndAspiratedColumns) {
     EXPECT_EQ(tight.av[2], 55);
 }
 
+// A whispered vowel keeps 40 % of its power above 2.5 kHz (4 dB below its whole level): it is
+// aspiration, which the cascade shapes with its formants; a fricative with 60 % up there is
+// frication.
+TEST(CopySynthesisAmplitudes, AWhisperedVowelIsAspirationAndAFricativeFrication) {
+    const std::vector<ColumnSource> columns = {
+        {true, 80, 40},   // the loudest, voiced
+        {false, 70, 66},  // whispered vowel
+        {false, 70, 68},  // fricative
+    };
+    const SourceAmplitudes a = ComputeSourceAmplitudes(columns, 60, 0, 87);
+    EXPECT_EQ(a.ah, (std::vector<int>{0, 50, 0}));
+    EXPECT_EQ(a.af, (std::vector<int>{0, 0, 50}));
+}
+
+// Voiced stretches of one or two columns are the pitch track's stray decisions; three and
+// more are voice.
+TEST(CopySynthesisF0, VoicedStretchesShorterThanThreeColumnsAreDropped) {
+    const std::vector<bool> before = {true, false, true,  true,  false, true,
+                                      true, true,  false, false, true};
+    const std::vector<bool> after = {false, false, false, false, false, true,
+                                     true,  true,  false, false, false};
+    std::vector<ColumnSource> columns(before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) columns[i] = {before[i], 60, 0};
+    DropShortVoicedStretches(columns);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(columns[i].voiced, after[i]) << "column " << i;
+        EXPECT_EQ(columns[i].levelDb, 60) << "column " << i;
+    }
+}
+
+// The last glottal period's ringing after a voiced stretch falls by more than kRingingFallDb
+// a column; those columns are silenced, a quieter voiced column or a new rise is not.
+TEST(CopySynthesisLevels, RingingTailsAfterVoiceAreSilencedAndNothingElse) {
+    std::vector<ColumnSource> columns = {
+        {true, 70, 0},   // voice
+        {true, 52, 0},   // 18 dB down: ringing, though the pitch track calls it voiced
+        {false, 35, 0},  // 17 dB down again: still ringing
+        {false, 30, 0},  // 5 dB down: a sound of its own
+        {true, 60, 0},   // voice again
+        {true, 50, 0},   // 10 dB down: a quieter voiced column
+        {false, 20, 0},  // 30 dB down: ringing
+        {false, 40, 0},  // a rise: kept
+    };
+    SilenceRingingTails(columns);
+    const std::vector<double> level = {70, 0, 0, 30, 60, 50, 0, 40};
+    const std::vector<bool> voiced = {true, false, false, false, true, true, false, false};
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        EXPECT_EQ(columns[i].levelDb, level[i]) << "column " << i;
+        EXPECT_EQ(columns[i].voiced, voiced[i]) << "column " << i;
+    }
+}
+
 TEST(CopySynthesisF0, UnvoicedColumnsHoldTheNextVoicedValueAndTheEndHoldsTheLast) {
     std::vector<int> f0 = {0, 0, 120, 0, 0, 130, 0, 0};
     const std::vector<bool> voiced = {false, false, true, false, false, true, false, false};
@@ -162,6 +214,46 @@ TEST(CopySynthesisLevels, VoicedAvFollowsTheRecordedLevelWithinItsLimits) {
     EXPECT_EQ(clamped, (std::vector<int>{25, 25, 20, 87}));
 }
 
+// Fricative and aspiration columns follow the recording against the vowels' typical excess;
+// without vowels they take the recording's own level.
+TEST(CopySynthesisLevels, NoiseAmplitudesFollowTheRecordedLevel) {
+    struct Case {
+        const char* what;
+        std::vector<int> av, ah, af;
+        std::vector<double> synthesized, recorded;
+        std::vector<int> ah_after, af_after;
+    };
+    const Case cases[] = {
+        // Vowels 5 dB too loud set the scale: af 10 dB too loud on it, ah 10 dB too quiet,
+        // a silent column untouched.
+        {"with vowels",
+         {50, 50, 0, 0, 0},
+         {0, 0, 0, 40, 0},
+         {0, 0, 40, 0, 0},
+         {65, 65, 75, 55, 0},
+         {60, 60, 60, 60, 0},
+         {0, 0, 0, 47, 0},
+         {0, 0, 33, 0, 0}},
+        // A whisper: 30 dB below the recording, each moves up by 0.7 x 30, within the limits.
+        {"without vowels",
+         {0, 0, 0},
+         {50, 0, 80},
+         {0, 40, 0},
+         {30, 30, 30},
+         {60, 60, 60},
+         {71, 0, 87},
+         {0, 61, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> ah = c.ah, af = c.af;
+        std::vector<bool> voiced(c.av.size());
+        for (std::size_t i = 0; i < voiced.size(); ++i) voiced[i] = c.av[i] > 0;
+        CorrectNoiseAmplitudes(ah, af, c.synthesized, c.recorded, voiced, 20, 87);
+        EXPECT_EQ(ah, c.ah_after) << c.what;
+        EXPECT_EQ(af, c.af_after) << c.what;
+    }
+}
+
 // Two vowels of our engine with known formants and a 10 dB step in av between them: the copy
 // has their F1 ... F3 in the voiced columns, and its synthesis keeps the step in level.
 TEST(CopySynthesis, TheCopyHasTheRecordingsFormantsAndLevels) {
@@ -255,6 +347,59 @@ TEST(CopySynthesis, TheCopyHasTheRecordingsFormantsAndLevels) {
             std::nth_element(b.begin(), b.begin() + b.size() / 2, b.end());
             EXPECT_NEAR(b[b.size() / 2], a[a.size() / 2], 0.02 * a[a.size() / 2])
                 << "vowel from " << vowel.from << " F" << k + 1;
+        }
+    }
+}
+
+// The copy takes the recording's formant bandwidths, within the limits that keep its voicing
+// periodic: a vowel with wide F1 and F2 gets wide b2 and b1 at least the lowest limit, one with
+// narrow resonances bandwidths near the lowest limit (not the table's narrower defaults).
+TEST(CopySynthesis, TheCopyTakesTheRecordingsBandwidthsWithinLimits) {
+    struct Case {
+        double b1, b2;                 // the recording's
+        double lowest[2], highest[2];  // what the copy's median b1, b2 must lie within
+    };
+    // The analysis reads F1's bandwidth low (about 75 Hz for 140), F2's close to the truth.
+    const Case cases[] = {{140, 140, {80, 120}, {100, 150}}, {40, 40, {80, 80}, {80, 100}}};
+    for (const Case& k : cases) {
+        CLarkspurDoc source;
+        source.currentChannel.fileLengthMs = 10.0 * kColumns;
+        source.currentChannel.columnCount = kColumns;
+        source.table.Rebuild(kColumns, source.currentChannel.parameters, true);
+        const int b1 = CellTable::FindParameterRow("b1");
+        const int b2 = CellTable::FindParameterRow("b2");
+        for (int c = 0; c < kColumns; ++c) {
+            source.table.SetCellValue(c, CellTable::FindParameterRow("f0"), 1100);
+            source.table.SetCellValue(c, b1, k.b1);
+            source.table.SetCellValue(c, b2, k.b2);
+        }
+        CKlattEngine engine;
+        RunSynthesis(source, engine);
+        const std::vector<std::uint8_t> wave =
+            CWave::WriteWave(std::span<const std::int16_t>(
+                                 source.currentChannel.samples.data(),
+                                 static_cast<std::size_t>(source.currentChannel.sampleCount)),
+                             11025);
+        CLarkspurDoc doc;
+        doc.settings.pitchMethod = 1;
+        ASSERT_TRUE(ReadAudioFile(doc, std::span<const std::uint8_t>(wave)));
+        doc.table.Rebuild(doc.currentChannel.columnCount, doc.currentChannel.parameters, true);
+        TracingAnalysis analysis;
+        ASSERT_TRUE(SetUpTracing(doc, 800, 500, analysis));
+        TrackSlots slots;
+        slots.Reset(doc.table.ColumnCount());
+        LoadSlotsFromTable(doc.table, slots);
+        ASSERT_EQ(CopySynthesis(doc, analysis, slots), EnterAllDataOutcome::Written);
+        const int rows[] = {b1, b2};
+        for (int r = 0; r < 2; ++r) {
+            std::vector<double> values;
+            for (int c = 10; c < kColumns - 10; ++c) {
+                values.push_back(doc.table.GetCellValue(c, rows[r]));
+            }
+            std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+            const double median = values[values.size() / 2];
+            EXPECT_GE(median, k.lowest[r]) << "b" << r + 1 << " of a recording's " << k.b1;
+            EXPECT_LE(median, k.highest[r]) << "b" << r + 1 << " of a recording's " << k.b1;
         }
     }
 }
