@@ -1,9 +1,11 @@
 #include "gui/views/spectrogram_picture.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "document/settings.h"
 #include "gui/views/bitmap_file.h"
+#include "gui/views/label_strip.h"
 #include "gui/views/plot_drawing.h"
 #include "gui/views/plot_labels.h"
 
@@ -134,6 +136,18 @@ void DrawPanePicture(QPainter& painter, const SpectrogramPicture& picture, const
                      bool screenLabels) {
     DrawPaneLayers(painter, picture, client);
     DrawPaneTimeGrid(painter, picture, client, screenLabels);
+}
+
+PaneWithLabels SplitPaneForLabels(const PlotRect& client, int stripHeight) {
+    const int split = std::max(client.top, client.bottom - std::max(0, stripHeight));
+    return {{client.left, client.top, client.right, split},
+            {client.left, split, client.right, client.bottom}};
+}
+
+void DrawPaneLabels(QPainter& painter, const TextGrid& labels, const SpectrogramPicture& picture,
+                    const PaneWithLabels& pane) {
+    const PlotRect band = SpectrogramBand(pane.picture, 0);
+    DrawLabelStrip(painter, labels, pane.strip, {band.left, band.right, picture.fileLengthMs});
 }
 
 QSize BitmapPictureSize(const SpectrogramPictureSettings& settings, double pixelsPerMmX,

@@ -14,7 +14,8 @@ class QPainter;
 
 namespace larkspur {
 struct Settings;
-}
+struct TextGrid;
+}  // namespace larkspur
 
 namespace larkspur::gui {
 
@@ -64,6 +65,17 @@ void DrawPanePicture(QPainter& painter, const SpectrogramPicture& picture, const
 void DrawPaneLayers(QPainter& painter, const SpectrogramPicture& picture, const PlotRect& client);
 void DrawPaneTimeGrid(QPainter& painter, const SpectrogramPicture& picture, const PlotRect& client,
                       bool screenLabels);
+
+// A pane's client with a TextGrid's label strip: the picture above, the strip of stripHeight
+// pixels below it across the whole width.
+struct PaneWithLabels {
+    PlotRect picture;
+    PlotRect strip;
+};
+PaneWithLabels SplitPaneForLabels(const PlotRect& client, int stripHeight);
+// The strip on the time axis of the spectrogram band of the picture's client rectangle.
+void DrawPaneLabels(QPainter& painter, const TextGrid& labels, const SpectrogramPicture& picture,
+                    const PaneWithLabels& pane);
 
 // The size of the bitmap file: the print size in pixels of a screen of the given pixels per
 // millimetre, with 25 mm to the inch and 10 to the centimetre.
