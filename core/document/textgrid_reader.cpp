@@ -41,9 +41,12 @@ class TokenReader {
     }
 
     int LastLine() const { return next_ > 0 ? tokens_[next_ - 1].line : 1; }
+    // The line of the token to be read next (of the last one at the end).
+    int NextLine() const { return next_ < tokens_.size() ? tokens_[next_].line : LastLine(); }
 
-    [[noreturn]] void FailAtLast(const std::string& what) const {
-        throw TextGridError("line " + std::to_string(LastLine()) + ": " + what);
+    [[noreturn]] void FailAtLast(const std::string& what) const { FailAt(LastLine(), what); }
+    [[noreturn]] static void FailAt(int line, const std::string& what) {
+        throw TextGridError("line " + std::to_string(line) + ": " + what);
     }
 
   private:
@@ -77,8 +80,9 @@ std::string LabelWhat(std::size_t tier, const char* kind, std::size_t label,
     return what + " of " + kind + " " + std::to_string(label) + " of tier " + std::to_string(tier);
 }
 
-void CheckSpan(TokenReader& in, double start, double end, const std::string& what) {
-    if (end < start) in.FailAtLast(what + " ends before it starts");
+// An item's faults are told at the line where it starts.
+void CheckSpan(int line, double start, double end, const std::string& what) {
+    if (end < start) TokenReader::FailAt(line, what + " ends before it starts");
 }
 
 void ReadIntervals(TokenReader& in, std::size_t t, TextGridTier& tier) {
@@ -86,13 +90,14 @@ void ReadIntervals(TokenReader& in, std::size_t t, TextGridTier& tier) {
     tier.labels.reserve(count);
     for (std::size_t k = 1; k <= count; ++k) {
         TextGridLabel label;
+        const int line = in.NextLine();
         label.startS = in.Number(LabelWhat(t, "interval", k, "the start"));
         label.endS = in.Number(LabelWhat(t, "interval", k, "the end"));
         label.text = in.String(LabelWhat(t, "interval", k, "the text"));
         const std::string what = "interval " + std::to_string(k) + " of tier " + std::to_string(t);
-        CheckSpan(in, label.startS, label.endS, what);
+        CheckSpan(line, label.startS, label.endS, what);
         if (!tier.labels.empty() && label.startS < tier.labels.back().endS)
-            in.FailAtLast(what + " starts before the interval before it ends");
+            TokenReader::FailAt(line, what + " starts before the interval before it ends");
         tier.labels.push_back(std::move(label));
     }
 }
@@ -102,18 +107,20 @@ void ReadPoints(TokenReader& in, std::size_t t, TextGridTier& tier) {
     tier.labels.reserve(count);
     for (std::size_t k = 1; k <= count; ++k) {
         TextGridLabel label;
+        const int line = in.NextLine();
         label.startS = in.Number(LabelWhat(t, "point", k, "the time"));
         label.endS = label.startS;
         label.text = in.String(LabelWhat(t, "point", k, "the mark"));
         if (!tier.labels.empty() && label.startS < tier.labels.back().startS)
-            in.FailAtLast("point " + std::to_string(k) + " of tier " + std::to_string(t) +
-                          " comes before the point before it");
+            TokenReader::FailAt(line, "point " + std::to_string(k) + " of tier " +
+                                          std::to_string(t) + " comes before the point before it");
         tier.labels.push_back(std::move(label));
     }
 }
 
 TextGridTier ReadTier(TokenReader& in, std::size_t t) {
     TextGridTier tier;
+    const int line = in.NextLine();
     const std::string kind = in.String(TierWhat(t, "the class"));
     if (kind == TierClassName(TierKind::Interval)) {
         tier.kind = TierKind::Interval;
@@ -126,7 +133,7 @@ TextGridTier ReadTier(TokenReader& in, std::size_t t) {
     tier.name = in.String(TierWhat(t, "the name"));
     tier.startS = in.Number(TierWhat(t, "the start"));
     tier.endS = in.Number(TierWhat(t, "the end"));
-    CheckSpan(in, tier.startS, tier.endS, "tier " + std::to_string(t));
+    CheckSpan(line, tier.startS, tier.endS, "tier " + std::to_string(t));
     if (tier.kind == TierKind::Interval) {
         ReadIntervals(in, t, tier);
     } else {
@@ -172,7 +179,7 @@ TextGrid ParseTextGrid(std::string_view bytes) {
     TextGrid grid;
     grid.startS = in.Number("the start time");
     grid.endS = in.Number("the end time");
-    CheckSpan(in, grid.startS, grid.endS, "the TextGrid");
+    CheckSpan(in.LastLine(), grid.startS, grid.endS, "the TextGrid");
     const std::string tiers = in.Flag("whether there are tiers");
     if (tiers == "<absent>") return grid;
     if (tiers != "<exists>") in.FailAtLast("expected <exists> or <absent>, found " + tiers);

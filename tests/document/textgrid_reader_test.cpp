@@ -125,7 +125,7 @@ TEST(TextGridReader, RefusesMalformedFilesSayingWhy) {
          "interval 1 of tier 1 ends before it starts"},
         {"overlapping intervals",
          Short("0\n1\n<exists>\n1\n" + tier + "2\n0\n0.6\n\"a\"\n0.5\n1\n\"b\"\n"),
-         "interval 2 of tier 1 starts before the interval before it ends"},
+         "line 16: interval 2 of tier 1 starts before the interval before it ends"},
         {"points out of order",
          Short("0\n1\n<exists>\n1\n\"TextTier\"\n\"b\"\n0\n1\n2\n0.6\n\"a\"\n0.5\n\"b\"\n"),
          "point 2 of tier 1 comes before the point before it"},
