@@ -59,15 +59,13 @@ void DrawPointRow(QPainter& painter, const TextGridTier& tier, const QRect& row,
     }
 }
 
-// The name only when some of it fits: an ellipsis alone says nothing.
+// The name only when all of it fits: cut to a letter or two it would name nothing.
 void DrawTierName(QPainter& painter, const TextGridTier& tier, const QRect& room) {
     const QRect inner = room.adjusted(kTextInset, 0, -kTextInset, 0);
-    if (inner.width() <= 0) return;
     const QString name = Text(tier.name);
-    const QString shown = painter.fontMetrics().elidedText(name, Qt::ElideRight, inner.width());
-    if (shown.isEmpty() || (shown.size() == 1 && name.size() > 1)) return;
+    if (name.isEmpty() || painter.fontMetrics().horizontalAdvance(name) > inner.width()) return;
     painter.setPen(kNameColour);
-    painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, name);
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ int LabelRowHeight(const QFont& font);
 // (the rest stays the picture's); 0 for a grid without tiers.
 int LabelStripHeight(const TextGrid& grid, const QFont& font, int availableHeight);
 
-// Draws the rows that fit in the strip, in the painter's font, clipped to the strip; the tier
-// names go left of the axis when there is room there.
+// Draws the rows that fit in the strip, in the painter's font, clipped to the strip; a tier's
+// name goes left of the axis when all of it fits there.
 void DrawLabelStrip(QPainter& painter, const TextGrid& grid, const PlotRect& strip,
                     const LabelStripAxis& axis);
 
