@@ -130,6 +130,7 @@ SpectrogramPicture CSpectrogramPane::Picture() const {
     picture.analysis = &analysis_;
     picture.fileLengthMs = fileLengthMs_;
     picture.settings = SpectrogramPictureSettings::From(settings_);
+    if (!labels_.Empty()) picture.labels = &labels_;
     return picture;
 }
 

@@ -43,6 +43,9 @@ struct SpectrogramPicture {
     const SpectrogramPaneAnalysis* analysis = nullptr;  // null: grids only
     double fileLengthMs = 0;
     SpectrogramPictureSettings settings;
+    // The recording's labels, which the bitmap and the printed page put in a strip under the
+    // plot (null: none). The pane and the export draw their strip with DrawPaneLabels.
+    const TextGrid* labels = nullptr;
 };
 
 // The room for the frequency labels left of the plot.
@@ -84,11 +87,11 @@ QSize BitmapPictureSize(const SpectrogramPictureSettings& settings, double pixel
 
 // The picture for a bitmap of the given size (filled white first): the plot moves right by the
 // width of "100000" when the frequency grid is on and up by a text height when the time grid
-// is on; black pitch dots across the plot width.
+// is on; black pitch dots across the plot width. Labels take a strip at the bottom.
 void DrawBitmapPicture(QPainter& painter, const SpectrogramPicture& picture, const QSize& size);
 
 // One printed page: the title and frame of the print layout, the plot inside it with margins
-// and dots of the page's scale, black pitch dots.
+// and dots of the page's scale, black pitch dots; labels in a strip at the bottom of the frame.
 void DrawPrintPicture(QPainter& painter, const SpectrogramPicture& picture, const QString& title);
 
 }  // namespace larkspur::gui

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QMdiArea>
+#include <QPrinter>
 #include <QStatusBar>
 #include <cmath>
 
@@ -23,6 +24,7 @@
 #include "gui/views/spectrogram_view.h"
 #include "gui_test_support.h"
 #include "program_fixture.h"
+#include "tool_output.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
@@ -134,6 +136,24 @@ class TextGridWindowsTest : public QObject, protected test::ProgramFixture {
         const QImage shown = pane->grab().toImage().convertToFormat(QImage::Format_RGB32);
         CheckStrip(shown, labels, pane->LabelStrip().top, 25);
         QCOMPARE(BoundaryColumns(shown, RowMiddle(pane->LabelStrip().top, 0)), 4);
+
+        // Save As bmp and Print put the same strip under their plot.
+        CSpectrogramView* view = qobject_cast<CSpectrogramView*>(pane->parentWidget());
+        QVERIFY(view != nullptr);
+        const QString bmp = dir_.filePath("labelled.bmp");
+        QVERIFY(view->SaveBitmapTo(bmp));
+        const QImage saved = QImage(bmp).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!saved.isNull());
+        const int bmpRow = saved.height() - LabelStripHeight(labels, pane->font(), saved.height());
+        QCOMPARE(BoundaryColumns(saved, RowMiddle(bmpRow, 0)), 4);
+        const QString pdf = dir_.filePath("labelled.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QVERIFY(view->PrintTo(printer));
+        const QString text = test::ToolOutput("pdftotext", {pdf, "-"});
+        QVERIFY2(text.contains(QString::fromUtf8("b\u00e6d")) && text.contains("day"),
+                 qPrintable(text));
     }
 
     void openTextGridShowsItsTiersInTheOpenWindows() {
