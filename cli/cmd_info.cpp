@@ -1,4 +1,4 @@
-// larkspur-cli info FILE: what a parameter file or recording holds, as key: value lines.
+// larkspur-cli info FILE: what a parameter file, recording or TextGrid holds, as key: value lines.
 #include "cmd_info.h"
 
 #include <cmath>
@@ -15,9 +15,11 @@
 #include "cli_errors.h"
 #include "document/number_text.h"
 #include "document/split_string.h"
+#include "document/textgrid_reader.h"
 #include "document/whole_file.h"
 #include "document_factory.h"
 #include "file_plan.h"
+#include "textgrid_info.h"
 
 namespace larkspur::cli {
 
@@ -85,6 +87,10 @@ int RunInfo(const Args& arguments) {
     if (args.size() != 1) throw UsageError("usage: info FILE");
     const std::string& path = args[0];
     FilePlan().Read(path).ReadConfiguration(config ? &*config : nullptr).Check();
+    if (HasTextGridExtension(path)) {
+        PrintTextGridInfo(path);
+        return 0;
+    }
     // A recording is described from its headers: any valid one, however long, without reading
     // its samples or fitting a table to it.
     if (const std::optional<SoundFileFormat> format = DescribeSoundFileAt(path)) {

@@ -1,5 +1,5 @@
 #pragma once
-// larkspur-cli info: describe a parameter file or a WAVE file.
+// larkspur-cli info: describe a parameter file, a recording or a TextGrid.
 
 #include "commands.h"
 

@@ -15,7 +15,7 @@ const std::vector<Command>& AllCommands() {
     // clang-format off
     static const std::vector<Command> commands = {
         {"synth", "synth IN... -o OUT [-j N] [--exact-pitch] | synth --new -o OUT.wav   synthesize tables into WAVE files", RunSynth},
-        {"info", "info FILE   describe a parameter file or a recording", RunInfo},
+        {"info", "info FILE   describe a parameter file, a recording or a TextGrid", RunInfo},
         {"analyze", "analyze IN [--pitch|--formants|--spectrogram OUT.tsv] [--spectrum MS OUT.tsv] [--pitch-method M]   analyse a signal", RunAnalyze},
         {"trace", "trace IN.wav -o OUT.kpf [--width W --height H] [--copy] [--pitch-method M]   trace a recording into a table", RunTrace},
         {"convert", "convert IN.kpf -o OUT.kpf [--all | --selected]   rewrite a parameter file", RunConvert},

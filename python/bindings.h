@@ -8,5 +8,6 @@ namespace larkspur::python {
 void BindTable(pybind11::module_& m);
 void BindSound(pybind11::module_& m);
 void BindAnalysis(pybind11::module_& m);
+void BindTextGrid(pybind11::module_& m);
 
 }  // namespace larkspur::python

@@ -14,4 +14,5 @@ PYBIND11_MODULE(larkspur, m) {
     larkspur::python::BindTable(m);
     larkspur::python::BindSound(m);
     larkspur::python::BindAnalysis(m);
+    larkspur::python::BindTextGrid(m);
 }

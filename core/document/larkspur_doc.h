@@ -12,6 +12,7 @@
 #include "document/progress.h"
 #include "document/settings.h"
 #include "document/snapshot_list.h"
+#include "document/textgrid.h"
 #include "document/user_interaction.h"
 
 namespace larkspur {
@@ -37,7 +38,11 @@ class CLarkspurDoc {
     ClampLog clamps;
 
     bool audioLoaded = false;  // true once a recording was read into recordingChannel
-    std::string fileText;      // raw parameter-file text until the table is built
+    // The recording's labels from a TextGrid opened beside it (no tiers without one), and the
+    // TextGrid's path.
+    TextGrid recordingLabels;
+    std::string recordingLabelsPath;
+    std::string fileText;  // raw parameter-file text until the table is built
     // True: "Save" writes all 48 parameters; false: only the shown ones. A parameter file read
     // sets it to the form the file had.
     bool saveAllParameters = true;

@@ -22,6 +22,7 @@
 #include "gui/app/main_frame.h"
 #include "gui/app/message_box_interaction.h"
 #include "gui/app/progress_dialog.h"
+#include "gui/app/recording_labels_command.h"
 #include "gui/app/table_view_factory.h"
 #include "gui/audio/sound_out.h"
 #include "gui/base/command_ids.h"
@@ -315,6 +316,7 @@ std::optional<bool> CDocumentSession::IsCommandEnabled(int commandId) const {
         case cmd::kPlayPrevious:
             return true;
         case cmd::kPlayAudio:
+        case cmd::kOpenTextGrid:
             return doc_->audioLoaded;
         default:
             return std::nullopt;
@@ -350,6 +352,9 @@ bool CDocumentSession::HandleCommand(int commandId) {
             return true;
         case cmd::kRevertConfiguration:
             RevertConfiguration();
+            return true;
+        case cmd::kOpenTextGrid:
+            if (doc_->audioLoaded) AskForRecordingLabels(*this);
             return true;
         case cmd::kPlayCurrent:
             PlayChannel(0);

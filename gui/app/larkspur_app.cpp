@@ -16,6 +16,8 @@
 #include "audio/document_open.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
+#include "document/recording_labels.h"
+#include "document/textgrid_reader.h"
 #include "document/whole_file.h"
 #include "gui/app/about_dlg.h"
 #include "gui/app/app_strings.h"
@@ -124,6 +126,12 @@ CDocumentSession* CLarkspurApp::OpenDocumentFile(const QString& path) {
         return canonicalPath.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonicalPath;
     };
     const QString canonical = normalised(path);
+    // A TextGrid belongs beside a recording, not in a document of its own.
+    if (HasTextGridExtension(canonical.toStdString())) {
+        ShowMessage(mainFrame_.get(),
+                    QString::fromStdString(TextGridIsNoTableText(canonical.toStdString())));
+        return nullptr;
+    }
     for (CDocumentSession* document : documents_) {
         // Compared with the file on disk: a recording's document already carries the name of
         // the parameter file it will be saved as, which may be another, real file.
@@ -156,6 +164,7 @@ CDocumentSession* CLarkspurApp::OpenDocumentFile(const QString& path) {
     if (recording) document->SetRecordingPath(canonical);
     AddToRecentFiles(canonical);
     document->OpenTableFrame();
+    if (recording) OpenLabelsBesideRecording(document->Doc(), canonical.toStdString());
     return document;
 }
 

@@ -24,6 +24,7 @@ inline constexpr int kSaveAsBmp = 32793;
 inline constexpr int kRevertConfiguration = 32803;
 inline constexpr int kSaveAllParameters = 32804;
 inline constexpr int kSaveScreenAsBmp = 32816;
+inline constexpr int kOpenTextGrid = 32850;
 
 // Edit
 inline constexpr int kEditCopy = 57634;

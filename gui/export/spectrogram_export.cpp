@@ -6,6 +6,8 @@
 #include "arg_reader.h"
 #include "cli_errors.h"
 #include "document/larkspur_doc.h"
+#include "gui/export/textgrid_option.h"
+#include "gui/views/label_strip.h"
 #include "gui/views/spectrogram_picture.h"
 
 namespace larkspur::gui {
@@ -24,33 +26,43 @@ int ChosenSignal(const ExportInput& input, cli::Args& args) {
 struct PreparedSpectrogram {
     SpectrogramPaneAnalysis analysis;
     SpectrogramPicture picture;
+    std::optional<TextGrid> labels;
+    int stripHeight = 0;
 };
 
 PictureDrawing PrepareSpectrogram(ExportInput& input, cli::Args& args) {
     CLarkspurDoc& doc = *input.opened.doc;
     const int signal = ChosenSignal(input, args);
+    auto prepared = std::make_shared<PreparedSpectrogram>();
+    prepared->labels = TakeTextGridOption(input, args);
+    if (prepared->labels)
+        prepared->stripHeight = LabelStripHeight(*prepared->labels, QFont(), input.size.height());
     if (signal == kRecordedSignal && !doc.audioLoaded)
         throw cli::InputError(input.path, "has no recording (it is not a WAVE file)");
     // The synthesized signal is the synthesis of the table as it stands.
     if (signal == kSynthesizedSignal) cli::SynthesizeTable(doc, input.path);
     const CChannels& channel =
         signal == kRecordedSignal ? doc.recordingChannel : doc.currentChannel;
-    auto prepared = std::make_shared<PreparedSpectrogram>();
-    prepared->analysis = AnalyseSpectrogramPane(channel, doc.settings, input.size.width(),
-                                                input.size.height(), nullptr);
+    // The picture takes the height the label strip leaves, as in the window.
+    prepared->analysis =
+        AnalyseSpectrogramPane(channel, doc.settings, input.size.width(),
+                               input.size.height() - prepared->stripHeight, nullptr);
     prepared->picture.analysis = &prepared->analysis;
     prepared->picture.fileLengthMs = channel.fileLengthMs;
     prepared->picture.settings = SpectrogramPictureSettings::From(doc.settings);
     return [prepared](QPainter& painter, const QSize& size) {
-        DrawPanePicture(painter, prepared->picture, PlotRect{0, 0, size.width(), size.height()},
-                        true);
+        const PaneWithLabels pane =
+            SplitPaneForLabels({0, 0, size.width(), size.height()}, prepared->stripHeight);
+        DrawPanePicture(painter, prepared->picture, pane.picture, true);
+        if (prepared->labels) DrawPaneLabels(painter, *prepared->labels, prepared->picture, pane);
     };
 }
 
 }  // namespace
 
 ExportMode SpectrogramExportMode() {
-    return {"spectrogram", "[--signal synthesized|recording]", &PrepareSpectrogram};
+    return {"spectrogram", "[--signal synthesized|recording] [--textgrid FILE.TextGrid]",
+            &PrepareSpectrogram};
 }
 
 }  // namespace larkspur::gui

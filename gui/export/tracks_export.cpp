@@ -7,6 +7,7 @@
 #include "arg_reader.h"
 #include "cli_errors.h"
 #include "document/larkspur_doc.h"
+#include "gui/export/textgrid_option.h"
 #include "gui/views/entry_pane_picture.h"
 
 namespace larkspur::gui {
@@ -69,8 +70,10 @@ struct PreparedTracks {
 PictureDrawing PrepareTracks(ExportInput& input, cli::Args& args) {
     const std::string recording = cli::TakeOption(args, "--recording");
     const AmplitudeBandTrack amplitudeTrack = ChosenAmplitudeTrack(args);
+    std::optional<TextGrid> labels = TakeTextGridOption(input, args);
     CheckPaneSize(input.size);
     CLarkspurDoc& doc = *input.opened.doc;
+    if (labels) doc.recordingLabels = std::move(*labels);
     if (!recording.empty()) {
         input.otherReads.push_back(recording);
         LoadRecording(doc, recording);
@@ -89,7 +92,9 @@ PictureDrawing PrepareTracks(ExportInput& input, cli::Args& args) {
 }  // namespace
 
 ExportMode TracksExportMode() {
-    return {"tracks", "[--recording REC.wav] [--amplitude av|apv|a1f|...|a5f]", &PrepareTracks};
+    return {"tracks",
+            "[--recording REC.wav] [--amplitude av|apv|a1f|...|a5f] [--textgrid FILE.TextGrid]",
+            &PrepareTracks};
 }
 
 }  // namespace larkspur::gui

@@ -8,7 +8,8 @@
 namespace larkspur::gui {
 
 // [--recording REC.wav] [--amplitude av|apv|a1f|...|a5f]: the recording to trace over, and the
-// track the amplitude band shows (none, as in a window just opened).
+// track the amplitude band shows (none, as in a window just opened). --textgrid FILE: the
+// labels in a strip under the bands.
 ExportMode TracksExportMode();
 
 }  // namespace larkspur::gui

@@ -6,6 +6,7 @@
 
 #include "document/larkspur_doc.h"
 #include "gui/views/entry_pane_scale.h"
+#include "gui/views/label_strip.h"
 #include "gui/views/plot_drawing.h"
 
 namespace larkspur::gui {
@@ -118,6 +119,13 @@ void DrawAmplitudeLabel(QPainter& painter, AmplitudeBandTrack track) {
 PaneContent SetUpPaneContent(CLarkspurDoc& doc, int mode, int width, int height, int threads) {
     PaneContent c;
     c.mode = mode;
+    if (!doc.recordingLabels.Empty()) {
+        c.labels = doc.recordingLabels;
+        c.labelStripHeight = LabelStripHeight(c.labels, QFont(), height);
+        height -= c.labelStripHeight;
+        c.labelAxisMs = mode == kTracingMode ? doc.recordingChannel.fileLengthMs
+                                             : doc.currentChannel.fileLengthMs;
+    }
     const Settings& s = doc.settings;
     c.spectrogramFrequencyGridHz = s.spectrogramFrequencyGridHz;
     c.pitchFrequencyGridHz = s.pitchFrequencyGridHz;
@@ -136,7 +144,8 @@ PaneContent SetUpPaneContent(CLarkspurDoc& doc, int mode, int width, int height,
 }
 
 void DrawPaneBackground(QPainter& painter, const PaneContent& c) {
-    painter.fillRect(QRect(0, 0, c.geometry.width, c.geometry.f0Band.bottom), Qt::white);
+    painter.fillRect(QRect(0, 0, c.geometry.width, c.geometry.f0Band.bottom + c.labelStripHeight),
+                     Qt::white);
     FillGaps(painter, c.geometry);
     if (c.mode == kGraphicalMode) {
         DrawFrequencyGrid(painter, ToPlot(c.geometry.f0Band), 0, c.scales.pitchDisplayHighHz,
@@ -159,7 +168,7 @@ void DrawPaneBackground(QPainter& painter, const PaneContent& c) {
 
 QImage PaintPaneBackground(const PaneContent& c) {
     const int width = std::max(1, c.geometry.width);
-    const int height = std::max(1, c.geometry.f0Band.bottom);
+    const int height = std::max(1, c.geometry.f0Band.bottom + c.labelStripHeight);
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -194,6 +203,9 @@ void PaintPaneForeground(QPainter& painter, const PaneContent& c, const TrackDot
     DrawTrackDots(painter, dots, colours);
     DrawAmplitudeLabel(painter, amplitudeTrack);
     const PlotRect timeArea{0, 0, c.geometry.width, c.geometry.f0Band.bottom - kTimeAxisRoom};
+    // The grid's lines stop at the bands and leave the label strip below them alone.
+    painter.save();
+    painter.setClipRect(QRect(0, 0, c.geometry.width, c.geometry.f0Band.bottom), Qt::IntersectClip);
     DrawTimeGrid(painter, timeArea,
                  TimeGridOptions{.tickLength = 0,
                                  .fullHeight = true,
@@ -201,6 +213,11 @@ void PaintPaneForeground(QPainter& painter, const PaneContent& c, const TrackDot
                                  .endMs = fileLengthMs,
                                  .spacingMs = timeGridMs,
                                  .originAtZero = false});
+    painter.restore();
+    // Last, over the grid lines that end on the bands' lower edge.
+    const PlotRect strip{0, c.geometry.f0Band.bottom, c.geometry.width,
+                         c.geometry.f0Band.bottom + c.labelStripHeight};
+    DrawLabelStrip(painter, c.labels, strip, {0, c.geometry.width, c.labelAxisMs});
 }
 
 void DrawPanePicture(QPainter& painter, const CLarkspurDoc& doc, const PaneContent& content,

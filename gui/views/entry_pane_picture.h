@@ -9,6 +9,7 @@
 #include <array>
 
 #include "analysis/tracing.h"
+#include "document/textgrid.h"
 #include "graphical/graphical_input_tracks.h"
 #include "graphical/track_dots.h"
 
@@ -36,10 +37,16 @@ struct PaneContent {
     int pitchFrequencyGridHz = 50;
     // Tracing mode only.
     TracingAnalysis analysis;
+    // The document's recording labels in a strip under the bands (no tiers: no strip), on the
+    // time axis of the recording in tracing mode and of the table otherwise.
+    TextGrid labels;
+    int labelStripHeight = 0;
+    double labelAxisMs = 0;
 };
 
-// Copies the settings and lays the pane out for a client area of width x height; in tracing
-// mode also runs the recording's analyses (with the progress windows). threads: 0 = all cores.
+// Copies the settings and lays the pane out for a client area of width x height (the bands
+// above the label strip when the document has recording labels); in tracing mode also runs the
+// recording's analyses (with the progress windows). threads: 0 = all cores.
 PaneContent SetUpPaneContent(CLarkspurDoc& doc, int mode, int width, int height, int threads = 0);
 
 // The part of the picture that only changes at set-up: white, the black gaps between the bands,
@@ -50,7 +57,8 @@ void DrawPaneBackground(QPainter& painter, const PaneContent& content);
 QImage PaintPaneBackground(const PaneContent& content);
 
 // The rest, drawn over the background at every repaint: pitch dots and the F0 band's grid
-// (tracing mode), the table's tracks, the amplitude band's label and the time grid.
+// (tracing mode), the table's tracks, the amplitude band's label, the time grid and the label
+// strip.
 struct TrackColours {
     std::array<QColor, kTrackColourCount> colours;
 };

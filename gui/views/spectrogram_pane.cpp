@@ -6,6 +6,7 @@
 
 #include "document/larkspur_doc.h"
 #include "gui/views/bitmap_file.h"
+#include "gui/views/label_strip.h"
 #include "gui/views/plot_drawing.h"
 
 namespace larkspur::gui {
@@ -27,12 +28,14 @@ void CSpectrogramPane::SetUp(int signal) {
     fileLengthMs_ = channel.fileLengthMs;
     intervalMs_ = channel.intervalMs;
     settings_ = doc_.settings;
+    labels_ = doc_.recordingLabels;
     setUp_ = true;
     cursorShown_ = false;
     Relayout();
 }
 
 void CSpectrogramPane::Layout() {
+    labelStripHeight_ = LabelStripHeight(labels_, font(), height());
     offscreen_ = BlankPicture();
     screen_ = offscreen_;
     layoutReady_ = true;
@@ -51,7 +54,7 @@ QImage CSpectrogramPane::BlankPicture() const {
 void CSpectrogramPane::Analyse() {
     analysing_ = true;
     SpectrogramPaneAnalysis result =
-        AnalyseSpectrogramPane(Channel(), settings_, width(), height(), &doc_.progress());
+        AnalyseSpectrogramPane(Channel(), settings_, width(), Client().Height(), &doc_.progress());
     analysing_ = false;
     analysis_ = std::move(result);
     ++analysisCount_;
@@ -72,6 +75,10 @@ void CSpectrogramPane::DrawPictures() {
     QPainter shown(&screen_);
     shown.setFont(font());
     DrawPaneTimeGrid(shown, picture, Client(), true);
+    if (labels_.Empty()) return;
+    const PaneWithLabels pane{Client(), LabelStrip()};
+    DrawPaneLabels(copy, labels_, picture, pane);
+    DrawPaneLabels(shown, labels_, picture, pane);
 }
 
 void CSpectrogramPane::Relayout() {
@@ -90,7 +97,11 @@ void CSpectrogramPane::Relayout() {
 }
 
 PlotRect CSpectrogramPane::Client() const {
-    return PlotRect{0, 0, width(), height()};
+    return SplitPaneForLabels(PlotRect{0, 0, width(), height()}, labelStripHeight_).picture;
+}
+
+PlotRect CSpectrogramPane::LabelStrip() const {
+    return SplitPaneForLabels(PlotRect{0, 0, width(), height()}, labelStripHeight_).strip;
 }
 
 PlotRect CSpectrogramPane::Band() const {
@@ -119,6 +130,7 @@ SpectrogramPicture CSpectrogramPane::Picture() const {
     picture.analysis = &analysis_;
     picture.fileLengthMs = fileLengthMs_;
     picture.settings = SpectrogramPictureSettings::From(settings_);
+    if (!labels_.Empty()) picture.labels = &labels_;
     return picture;
 }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "document/settings.h"
+#include "document/textgrid.h"
 #include "gui/views/spectrogram_picture.h"
 
 namespace larkspur {
@@ -24,8 +25,9 @@ class CSpectrogramPane : public QWidget {
   public:
     CSpectrogramPane(CLarkspurDoc& doc, QWidget* parent = nullptr);
 
-    // Copies the signal's rate, length and interval and the analysis settings, then lays out
-    // for the current size and runs both analyses. signal: 0 synthesized, 2 the recording.
+    // Copies the signal's rate, length and interval, the analysis settings and the recording's
+    // labels, then lays out for the current size and runs both analyses. signal: 0
+    // synthesized, 2 the recording.
     void SetUp(int signal);
 
     int Signal() const { return signal_; }
@@ -40,9 +42,12 @@ class CSpectrogramPane : public QWidget {
     // How many times both analyses have run (set-up and every resize).
     int AnalysisCount() const { return analysisCount_; }
 
-    // The client rectangle and its spectrogram band (25 pixels in from the left, above the
-    // pitch band).
+    // The client rectangle of the picture (above the label strip) and its spectrogram band (25
+    // pixels in from the left, above the pitch band).
     PlotRect Client() const;
+    // The label strip under the picture; empty without labels.
+    PlotRect LabelStrip() const;
+    const TextGrid& Labels() const { return labels_; }
     PlotRect Band() const;
 
     bool CursorShown() const { return cursorShown_; }
@@ -87,6 +92,8 @@ class CSpectrogramPane : public QWidget {
     CLarkspurDoc& doc_;
     int signal_ = 0;
     Settings settings_;
+    TextGrid labels_;
+    int labelStripHeight_ = 0;
     double sampleRate_ = 0;
     double fileLengthMs_ = 0;
     int intervalMs_ = 0;

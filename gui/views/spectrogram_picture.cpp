@@ -1,9 +1,11 @@
 #include "gui/views/spectrogram_picture.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "document/settings.h"
 #include "gui/views/bitmap_file.h"
+#include "gui/views/label_strip.h"
 #include "gui/views/plot_drawing.h"
 #include "gui/views/plot_labels.h"
 
@@ -136,17 +138,47 @@ void DrawPanePicture(QPainter& painter, const SpectrogramPicture& picture, const
     DrawPaneTimeGrid(painter, picture, client, screenLabels);
 }
 
+PaneWithLabels SplitPaneForLabels(const PlotRect& client, int stripHeight) {
+    const int split = std::max(client.top, client.bottom - std::max(0, stripHeight));
+    return {{client.left, client.top, client.right, split},
+            {client.left, split, client.right, client.bottom}};
+}
+
+void DrawPaneLabels(QPainter& painter, const TextGrid& labels, const SpectrogramPicture& picture,
+                    const PaneWithLabels& pane) {
+    const PlotRect band = SpectrogramBand(pane.picture, 0);
+    DrawLabelStrip(painter, labels, pane.strip, {band.left, band.right, picture.fileLengthMs});
+}
+
 QSize BitmapPictureSize(const SpectrogramPictureSettings& settings, double pixelsPerMmX,
                         double pixelsPerMmY) {
     return PrintSizeInPixels(settings.printWidth, settings.printHeight, settings.sizeInInches,
                              QSizeF(pixelsPerMmX, pixelsPerMmY));
 }
 
+namespace {
+
+// The strip of the picture's labels at the bottom of `area` (none without labels), on the time
+// axis of the plot above it, from axisLeft to axisRight; gives back the area above the strip.
+PlotRect DrawLabelsBelow(QPainter& painter, const SpectrogramPicture& picture, PlotRect area,
+                         int axisLeft, int axisRight) {
+    if (picture.labels == nullptr) return area;
+    const int height = LabelStripHeight(*picture.labels, painter.font(), area.Height());
+    const PaneWithLabels split = SplitPaneForLabels(area, height);
+    DrawLabelStrip(painter, *picture.labels, split.strip,
+                   {axisLeft, axisRight, picture.fileLengthMs});
+    return split.picture;
+}
+
+}  // namespace
+
 void DrawBitmapPicture(QPainter& painter, const SpectrogramPicture& picture, const QSize& size) {
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     PlotRect plot{0, 0, size.width(), size.height()};
-    if (picture.settings.frequencyGrid)
-        plot.left += GetTextSize(painter, QStringLiteral("100000")).width();
+    const int left =
+        picture.settings.frequencyGrid ? GetTextSize(painter, QStringLiteral("100000")).width() : 0;
+    plot.bottom = DrawLabelsBelow(painter, picture, plot, left, plot.right).bottom;
+    plot.left += left;
     if (picture.settings.timeGrid)
         plot.bottom -= GetTextSize(painter, QStringLiteral("0")).height();
     const int split = plot.bottom - PitchBandOf(picture);
@@ -168,6 +200,15 @@ void DrawPrintPicture(QPainter& painter, const SpectrogramPicture& picture, cons
         PreparePrintPage(painter, title, s.printWidth, s.printHeight, s.sizeInInches, true);
     const int scale = page.scale;
     PlotRect plot = page.rect;
+    // Labels inside the frame at its bottom; the time grid's labels, which hang below the plot,
+    // keep a text line above them.
+    if (picture.labels != nullptr) {
+        const PlotRect inside{plot.left + 1, plot.top + 1, plot.right - 1, plot.bottom - 1};
+        plot.bottom =
+            DrawLabelsBelow(painter, picture, inside, plot.left + 3 * scale, plot.right - 3 * scale)
+                .bottom -
+            GetTextSize(painter, QStringLiteral("0")).height();
+    }
     plot.left += 3 * scale;
     plot.top += 3 * scale;
     plot.right -= 3 * scale;

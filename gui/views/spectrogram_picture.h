@@ -14,7 +14,8 @@ class QPainter;
 
 namespace larkspur {
 struct Settings;
-}
+struct TextGrid;
+}  // namespace larkspur
 
 namespace larkspur::gui {
 
@@ -42,6 +43,9 @@ struct SpectrogramPicture {
     const SpectrogramPaneAnalysis* analysis = nullptr;  // null: grids only
     double fileLengthMs = 0;
     SpectrogramPictureSettings settings;
+    // The recording's labels, which the bitmap and the printed page put in a strip under the
+    // plot (null: none). The pane and the export draw their strip with DrawPaneLabels.
+    const TextGrid* labels = nullptr;
 };
 
 // The room for the frequency labels left of the plot.
@@ -65,6 +69,17 @@ void DrawPaneLayers(QPainter& painter, const SpectrogramPicture& picture, const 
 void DrawPaneTimeGrid(QPainter& painter, const SpectrogramPicture& picture, const PlotRect& client,
                       bool screenLabels);
 
+// A pane's client with a TextGrid's label strip: the picture above, the strip of stripHeight
+// pixels below it across the whole width.
+struct PaneWithLabels {
+    PlotRect picture;
+    PlotRect strip;
+};
+PaneWithLabels SplitPaneForLabels(const PlotRect& client, int stripHeight);
+// The strip on the time axis of the spectrogram band of the picture's client rectangle.
+void DrawPaneLabels(QPainter& painter, const TextGrid& labels, const SpectrogramPicture& picture,
+                    const PaneWithLabels& pane);
+
 // The size of the bitmap file: the print size in pixels of a screen of the given pixels per
 // millimetre, with 25 mm to the inch and 10 to the centimetre.
 QSize BitmapPictureSize(const SpectrogramPictureSettings& settings, double pixelsPerMmX,
@@ -72,11 +87,11 @@ QSize BitmapPictureSize(const SpectrogramPictureSettings& settings, double pixel
 
 // The picture for a bitmap of the given size (filled white first): the plot moves right by the
 // width of "100000" when the frequency grid is on and up by a text height when the time grid
-// is on; black pitch dots across the plot width.
+// is on; black pitch dots across the plot width. Labels take a strip at the bottom.
 void DrawBitmapPicture(QPainter& painter, const SpectrogramPicture& picture, const QSize& size);
 
 // One printed page: the title and frame of the print layout, the plot inside it with margins
-// and dots of the page's scale, black pitch dots.
+// and dots of the page's scale, black pitch dots; labels in a strip at the bottom of the frame.
 void DrawPrintPicture(QPainter& painter, const SpectrogramPicture& picture, const QString& title);
 
 }  // namespace larkspur::gui

@@ -53,6 +53,7 @@ constexpr const char* kDocumentMenuBar = R"(
 -
 &Open...\tCtrl+O                         57601 +++
 Open an audio file...                    32772 +++
+Open TextGrid...                         32850 .++
 -
 &Close                                   57602 +++
 -
@@ -215,6 +216,7 @@ constexpr const char* kOwnPrompts = R"(
 32800 Perform FFT & LPC analysis
 32830 Measure the synthesized F0 and formants against the table
 32841 Stop the sound that is playing
+32850 Open a Praat TextGrid and show its labels under the recording
 32776
 32804
 32773
