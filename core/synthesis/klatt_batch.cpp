@@ -13,12 +13,12 @@ namespace {
 using klatt::LaneControl;
 using klatt::LaneSignals;
 
-bool ProcessorHasAvx2() {
-#if defined(LARKSPUR_LANES_AVX2)
-    return __builtin_cpu_supports("avx2");
-#else
-    return false;
+bool ProcessorHas(KlattLaneKernel kernel) {
+#if defined(LARKSPUR_LANES_X86)
+    if (kernel == KlattLaneKernel::Avx2) return __builtin_cpu_supports("avx2");
+    if (kernel == KlattLaneKernel::Avx512) return __builtin_cpu_supports("avx512f");
 #endif
+    return kernel == KlattLaneKernel::Automatic || kernel == KlattLaneKernel::Baseline;
 }
 
 // A job with a formant count the kernels are not made for, as one engine makes it.
@@ -54,30 +54,44 @@ void RunKernel(KlattLaneKernel kernel, int lanes, int formants,
     if (jobs.empty()) return;
     const auto signals = std::make_unique<LaneSignals>();
     LaneControl control(jobs, lanes, *signals);
-#if defined(LARKSPUR_LANES_AVX2)
-    if (kernel == KlattLaneKernel::Avx2) {
-        klatt::RunLaneKernelAvx2(lanes, formants, *signals, control);
-        return;
-    }
+    switch (kernel) {
+#if defined(LARKSPUR_LANES_X86)
+        case KlattLaneKernel::Avx512:
+            klatt::RunLaneKernelAvx512(lanes, formants, *signals, control);
+            return;
+        case KlattLaneKernel::Avx2:
+            klatt::RunLaneKernelAvx2(lanes, formants, *signals, control);
+            return;
 #endif
-    klatt::RunLaneKernelBaseline(lanes, formants, *signals, control);
+        default:
+            klatt::RunLaneKernelBaseline(lanes, formants, *signals, control);
+            return;
+    }
 }
 
 }  // namespace
 
 bool KlattLaneKernelAvailable(KlattLaneKernel kernel) {
-    return kernel != KlattLaneKernel::Avx2 || ProcessorHasAvx2();
+    return ProcessorHas(kernel);
 }
 
 KlattLaneKernel KlattAutomaticKernel() {
-    return ProcessorHasAvx2() ? KlattLaneKernel::Avx2 : KlattLaneKernel::Baseline;
+    for (KlattLaneKernel kernel : {KlattLaneKernel::Avx512, KlattLaneKernel::Avx2}) {
+        if (ProcessorHas(kernel)) return kernel;
+    }
+    return KlattLaneKernel::Baseline;
+}
+
+int KlattKernelLanes(KlattLaneKernel kernel) {
+    if (kernel == KlattLaneKernel::Automatic) kernel = KlattAutomaticKernel();
+    return kernel == KlattLaneKernel::Avx512 ? 8 : kernel == KlattLaneKernel::Avx2 ? 4 : 2;
 }
 
 void SynthesizeBatch(std::span<KlattBatchJob> jobs, KlattLaneKernel kernel, int lanes) {
     if (kernel == KlattLaneKernel::Automatic || !KlattLaneKernelAvailable(kernel)) {
         kernel = KlattAutomaticKernel();
     }
-    if (lanes != 4 && lanes != 8) lanes = kernel == KlattLaneKernel::Avx2 ? 8 : 4;
+    if (lanes != 2 && lanes != 4 && lanes != 8) lanes = KlattKernelLanes(kernel);
     std::vector<KlattBatchJob*> five, eight;
     for (KlattBatchJob& job : jobs) {
         switch (job.config.cascadeFormantCount) {

@@ -24,7 +24,9 @@ struct KlattBatchJob {
 };
 
 // The vector code that synthesizes a batch. Automatic takes the widest one the processor has.
-enum class KlattLaneKernel { Automatic, Baseline, Avx2 };
+// Baseline is the build's instruction set (SSE2 on x86-64: 2 lanes per register); Avx2 has 4
+// lanes per register, Avx512 8.
+enum class KlattLaneKernel { Automatic, Baseline, Avx2, Avx512 };
 
 // True when the processor runs the kernel (Automatic and Baseline always).
 bool KlattLaneKernelAvailable(KlattLaneKernel kernel);
@@ -32,8 +34,13 @@ bool KlattLaneKernelAvailable(KlattLaneKernel kernel);
 // The kernel Automatic stands for on this processor.
 KlattLaneKernel KlattAutomaticKernel();
 
-// The number of tables a batch synthesizes at once: 4 or 8, or 0 for the kernel's best.
+// The number of tables a batch synthesizes at once: 2, 4 or 8, or 0 for one register's width
+// (which the kernels run fastest: a batch wider than a register takes several registers per
+// value and runs slower than one table alone).
 inline constexpr int kKlattAutomaticLanes = 0;
+
+// One register's width of the kernel, in lanes.
+int KlattKernelLanes(KlattLaneKernel kernel);
 
 // Synthesizes every job as a fresh engine would synthesize it alone (the engine that the
 // batch tool and the Python module make for each table): the samples are identical. Tables

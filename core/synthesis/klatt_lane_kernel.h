@@ -317,14 +317,17 @@ void RunLanes(LaneSignals& g, LaneControl& control) {
     }
 }
 
-// The four kernels of one instruction set.
+// The kernels of one instruction set: 2, 4 or 8 lanes, 5 or 8 cascade formants.
+template <int N>
+void RunLaneKernelOf(int formants, LaneSignals& g, LaneControl& control) {
+    if (formants == 8) return RunLanes<N, 8>(g, control);
+    return RunLanes<N, 5>(g, control);
+}
+
 [[maybe_unused]] void RunLaneKernel(int lanes, int formants, LaneSignals& g, LaneControl& control) {
-    if (lanes == 8) {
-        if (formants == 8) return RunLanes<8, 8>(g, control);
-        return RunLanes<8, 5>(g, control);
-    }
-    if (formants == 8) return RunLanes<4, 8>(g, control);
-    return RunLanes<4, 5>(g, control);
+    if (lanes == 8) return RunLaneKernelOf<8>(formants, g, control);
+    if (lanes == 4) return RunLaneKernelOf<4>(formants, g, control);
+    return RunLaneKernelOf<2>(formants, g, control);
 }
 
 }  // namespace

@@ -55,9 +55,11 @@ void ResetLanePeriods(LaneControl& control, unsigned laneMask, int sample);
 // Stores the block's samples and moves every lane on by `count` samples.
 void EndLaneBlock(LaneControl& control, int count);
 
-// The kernels: run blocks until BeginLaneBlock returns 0. `lanes` is 4 or 8, `formants` 5 or
-// 8. The Avx2 one exists only in builds for x86-64 and must run only where AVX2 is present.
+// The kernels: run blocks until BeginLaneBlock returns 0. `lanes` is 2, 4 or 8, `formants` 5
+// or 8. The Avx2 and Avx512 ones are built only for x86-64 and must run only where the
+// processor has the instruction set.
 void RunLaneKernelBaseline(int lanes, int formants, LaneSignals& signals, LaneControl& control);
 void RunLaneKernelAvx2(int lanes, int formants, LaneSignals& signals, LaneControl& control);
+void RunLaneKernelAvx512(int lanes, int formants, LaneSignals& signals, LaneControl& control);
 
 }  // namespace larkspur::klatt
