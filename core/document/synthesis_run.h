@@ -2,7 +2,10 @@
 // Turns a document's whole table into the samples of its current channel.
 
 #include <cstddef>
+#include <exception>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "common/larkspur_error.h"
 
@@ -31,6 +34,13 @@ inline constexpr std::size_t kMaxSynthesisBytes = 0x7FFFFFFF;
 // tableChanged are as they were and previousChannel may already hold a copy of the current
 // channel. Throws ChannelCopyError when keeping the previous result fails.
 void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine);
+
+// Synthesizes several documents as RunSynthesis does each with an engine of its own made
+// for it (no carry-over from earlier runs), side by side in the engine's batch path; the
+// samples are the same. Reports no progress. Returns, for each document, the exception its
+// run threw (null when it succeeded); a document whose run fails is left as RunSynthesis
+// leaves it, and the others are synthesized.
+std::vector<std::exception_ptr> RunSynthesisBatch(std::span<CLarkspurDoc* const> docs);
 
 // Samples per table column: (rate * interval) / 1000 in integer arithmetic. Throws nothing.
 long long SamplesPerFrame(int sampleRate, int intervalMs);
