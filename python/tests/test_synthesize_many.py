@@ -1,0 +1,85 @@
+"""synthesize_many: several tables side by side in the engine's lanes, each sample for sample
+what synthesize gives it alone."""
+import sys
+import threading
+import time
+
+import numpy as np
+import pytest
+
+import larkspur
+from conftest import EXAMPLE_TABLES
+
+
+def varied_tables():
+    """Both rates and models, tables of different lengths and pitch with unvoiced stretches."""
+    tables = []
+    for k in range(9):
+        table = larkspur.Table.new(columns=20 + 7 * k, interval_ms=10)
+        f0 = 1000 + 40 * k + 15 * np.arange(table.columns)
+        f0[::5] = 0
+        table["f0"] = f0
+        table["f1"] = 350 + 30 * k
+        table["av"] = 60
+        table["ah"] = 20 + 3 * k
+        if k % 3 == 1:
+            table.show(["f8"])  # a high-band row: 22050 Hz with eight cascade formants
+        if k % 4 == 2:
+            table.method = "parallel"
+            table["a1f"] = 60
+            table["a2f"] = 50
+        tables.append(table)
+    return tables
+
+
+@pytest.mark.parametrize("exact_pitch", [None, False, True])
+def test_every_table_is_what_synthesize_gives_it_alone(exact_pitch):
+    tables = [larkspur.Table.read(path) for path in EXAMPLE_TABLES] + varied_tables()
+    many = larkspur.synthesize_many(tables, exact_pitch=exact_pitch)
+    assert len(many) == len(tables)
+    assert {rate for _, rate in many} == {11025, 22050}
+    for index, (table, (samples, rate)) in enumerate(zip(tables, many)):
+        alone, alone_rate = larkspur.synthesize(table, exact_pitch=exact_pitch)
+        assert rate == alone_rate
+        assert samples.dtype == np.int16 and samples.any(), f"table {index}"
+        assert samples.tobytes() == alone.tobytes(), f"table {index}"
+
+
+def test_a_table_given_twice_and_an_empty_list():
+    table = larkspur.Table.read(EXAMPLE_TABLES[0])
+    (first, _), (second, _) = larkspur.synthesize_many([table, table])
+    assert first.tobytes() == second.tobytes() == larkspur.synthesize(table)[0].tobytes()
+    assert larkspur.synthesize_many([]) == []
+    with pytest.raises((larkspur.Error, TypeError)):
+        larkspur.synthesize_many([table, None])
+
+
+def test_other_threads_run_while_it_synthesizes():
+    """A thread counting in Python counts as fast while synthesize_many runs as while this
+    thread sleeps; with the interpreter lock held it would count only in the moments the
+    results are copied out (kept short by a short switch interval)."""
+    tables = [larkspur.Table.new(columns=20000, interval_ms=10) for _ in range(8)]
+    count = [0]
+    stop = threading.Event()
+
+    def counting():
+        while not stop.is_set():
+            count[0] += 1
+
+    def rate(work):
+        before, start = count[0], time.perf_counter()
+        work()
+        return (count[0] - before) / (time.perf_counter() - start), time.perf_counter() - start
+
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(1e-4)
+    thread = threading.Thread(target=counting)
+    thread.start()
+    try:
+        during, took = rate(lambda: larkspur.synthesize_many(tables))
+        sleeping, _ = rate(lambda: time.sleep(took))
+    finally:
+        stop.set()
+        thread.join()
+        sys.setswitchinterval(interval)
+    assert during > 0.5 * sleeping, (during, sleeping, took)
