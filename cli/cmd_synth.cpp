@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <set>
 #include <span>
 #include <thread>
@@ -103,16 +104,19 @@ std::size_t GroupSize(std::size_t jobs, int workers) {
 
 // Two inputs with the same name would write one output twice, and an input in the output
 // folder could be overwritten while another job reads it: refuse such plans before writing.
+// Each name's identity is found once (the first input of each identity is the one named), so
+// that many inputs cost as many look-ups, not their square.
 void RejectCollidingOutputs(const std::vector<Job>& jobs) {
+    std::map<FileIdentity, const std::string*> inputs;
+    for (const Job& job : jobs) inputs.emplace(IdentityOf(job.input), &job.input);
     std::set<std::string> outputs;
     for (const Job& job : jobs) {
         if (!outputs.insert(job.output).second) {
             throw UsageError("two inputs would both write " + job.output);
         }
-        for (const Job& other : jobs) {
-            if (SameFile(other.input, job.output)) {
-                throw UsageError(job.output + " would overwrite the input " + other.input);
-            }
+        const auto input = inputs.find(IdentityOf(job.output));
+        if (input != inputs.end()) {
+            throw UsageError(job.output + " would overwrite the input " + *input->second);
         }
     }
 }
