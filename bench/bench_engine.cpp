@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "document/larkspur_doc.h"
@@ -141,6 +142,44 @@ void BM_RunSynthesisSixtySeconds(benchmark::State& bench) {
         60.0 * static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RunSynthesisSixtySeconds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// 100 documents of 0.5 s at 22050 Hz (the vowel second's first half, each a little higher in
+// pitch): argument 0 synthesizes them one after another with an engine each, as synth did;
+// argument 1 all at once through RunSynthesisBatch.
+void BM_RunSynthesisHundredHalfSeconds(benchmark::State& bench) {
+    std::vector<std::unique_ptr<CLarkspurDoc>> docs;
+    std::vector<CLarkspurDoc*> pointers;
+    const std::vector<Frame> frames = VowelSecond();
+    for (int d = 0; d < 100; ++d) {
+        auto doc = std::make_unique<CLarkspurDoc>();
+        CChannels& current = doc->currentChannel;
+        current.fileLengthMs = 500;
+        current.columnCount = 50;
+        current.parameters[kB8].shown = true;
+        doc->table.Rebuild(current.columnCount, current.parameters, true);
+        for (int c = 0; c < current.columnCount; ++c) {
+            Frame frame = frames[static_cast<std::size_t>(c)];
+            frame[kF0] += 3 * d;
+            for (int r = 0; r < kParameterCount; ++r) doc->table.SetCellValue(c, r, frame[r]);
+        }
+        pointers.push_back(doc.get());
+        docs.push_back(std::move(doc));
+    }
+    for (auto _ : bench) {
+        if (bench.range(0) == 1) {
+            benchmark::DoNotOptimize(RunSynthesisBatch(pointers));
+        } else {
+            for (CLarkspurDoc* doc : pointers) {
+                CKlattEngine engine;
+                RunSynthesis(*doc, engine);
+            }
+        }
+        benchmark::DoNotOptimize(docs.front()->currentChannel.samples.data());
+    }
+    bench.counters["realtime_x"] = benchmark::Counter(
+        50.0 * static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RunSynthesisHundredHalfSeconds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace larkspur
