@@ -12,6 +12,7 @@ build=${1:-$root/build-rel}
 rounds=${2:-7}
 cli="$build/cli/larkspur-cli"
 here="$root/bench/praat"
+"$root/scripts/deps.sh" measure
 [ -x "$cli" ] || { echo "no $cli: build first" >&2; exit 1; }
 [ -d "$build/python" ] || { echo "no Python module in $build: build it first" >&2; exit 1; }
 command -v praat > /dev/null || { echo "praat is not installed" >&2; exit 1; }
@@ -43,8 +44,8 @@ for k in range(100):
     motion(50, k).write(f"{work}/short_{k:03d}.kpf")
 PY
 
-seconds() { local start end; start=$(date +%s.%N); "$@" > /dev/null; end=$(date +%s.%N);
-            echo "$end - $start" | bc; }
+seconds() { local start end; start=$(date +%s%N); "$@" > /dev/null; end=$(date +%s%N);
+            awk -v ns=$((end - start)) 'BEGIN {printf "%.6f", ns / 1e9}'; }
 declare -A times
 for ((r = 0; r < rounds; r++)); do
     times[synth60]+="$(seconds "$cli" synth "$work/long.kpf" -o "$work/long.wav") "
@@ -65,7 +66,8 @@ printf '%-44s %s\n' "Praat KlattGrid, 60 s, To Sound alone:" "$(stats "${times[p
 printf '%-44s %s\n' "synth -j 1, 100 tables of 0.5 s:" "$(stats "${times[synth100]}")"
 printf '%-44s %s\n' "Praat KlattGrid, 100 x 0.5 s, whole process:" "$(stats "${times[praat100]}")"
 printf '%-44s %s\n' "Praat KlattGrid, 100 x 0.5 s, To Sound alone:" "$(stats "${times[praat100in]}")"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1fx", a / b}'; }
 echo "ratios of the best times (Praat / larkspur):" \
-     "60 s $(echo "scale=1; $(best "${times[praat60]}") / $(best "${times[synth60]}")" | bc)x," \
-     "100 x 0.5 s $(echo "scale=1; $(best "${times[praat100]}") / $(best "${times[synth100]}")" | bc)x"
+     "60 s $(ratio "$(best "${times[praat60]}")" "$(best "${times[synth60]}")")," \
+     "100 x 0.5 s $(ratio "$(best "${times[praat100]}")" "$(best "${times[synth100]}")")"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
