@@ -74,6 +74,31 @@ std::vector<Frame> LoudTable(int columns) {
     return Repeat(frame, columns);
 }
 
+// Values far outside every limit: unstable filters (which overflow to infinities and make
+// values that are not numbers), periods of zero or negative length, negative skew and open
+// quotient, decibels outside the table, alternating with sane frames.
+std::vector<Frame> HostileTable(int columns) {
+    Varied v(99);
+    std::vector<Frame> frames;
+    for (int c = 0; c < columns; ++c) {
+        Frame frame = FactoryFrame();
+        if (c % 3 != 2) {
+            frame[kF0] = v.Between(-500, 2000000);
+            frame[kAv] = v.Between(-100, 200);
+            frame[kB1] = v.Between(-20000, 20000);
+            frame[kF2] = v.Between(-100000, 100000);
+            frame[kOq] = v.Between(-50, 500);
+            frame[kSkew] = v.Between(-300, 300);
+            frame[kTl] = v.Between(-40, 90);
+            frame[kGain] = v.Between(-20, 120);
+            frame[kAh] = v.Between(-10, 100);
+            frame[kBnz] = v.Between(-3000, 3000);
+        }
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
 struct TableCase {
     EngineConfig config;
     std::vector<Frame> frames;
@@ -178,6 +203,14 @@ std::vector<std::vector<TableCase>> Batches() {
         {EngineConfig{11025, 6, 110, kCascadeParallelModel}, VariedTable(75, 20), 2200},
         {WithExactPitch(kHigh), LoudTable(25), Whole(kHigh, 25)},
         {WithExactPitch(WithFrame(kLowParallel, 55)), VariedTable(76, 50), Whole(kLow, 25)},
+    });
+    // Hostile values beside sane tables, at both rates, with exact pitch on and off.
+    batches.push_back({
+        {kLow, HostileTable(40), Whole(kLow, 40)},
+        {kHigh, VariedTable(80, 30), Whole(kHigh, 30)},
+        {WithExactPitch(kHigh), HostileTable(30), Whole(kHigh, 30)},
+        {kLow, VariedTable(81, 30), Whole(kLow, 30)},
+        {WithExactPitch(kLowParallel), HostileTable(35), Whole(kLow, 35)},
     });
     return batches;
 }
