@@ -55,31 +55,35 @@ def test_a_table_given_twice_and_an_empty_list():
 
 
 def test_other_threads_run_while_it_synthesizes():
-    """A thread counting in Python counts as fast while synthesize_many runs as while this
-    thread sleeps; with the interpreter lock held it would count only in the moments the
-    results are copied out (kept short by a short switch interval)."""
+    """A thread looping in Python keeps running while synthesize_many works: the longest pause
+    between two of its turns stays well below the call's time. Holding the interpreter lock
+    for the synthesis would pause it for nearly all of the call (it could run only while the
+    results are copied out)."""
     tables = [larkspur.Table.new(columns=20000, interval_ms=10) for _ in range(8)]
-    count = [0]
+    longest = [0.0]
     stop = threading.Event()
+    started = threading.Event()
 
-    def counting():
+    def looping():
+        last = time.perf_counter()
+        started.set()
         while not stop.is_set():
-            count[0] += 1
-
-    def rate(work):
-        before, start = count[0], time.perf_counter()
-        work()
-        return (count[0] - before) / (time.perf_counter() - start), time.perf_counter() - start
+            now = time.perf_counter()
+            longest[0] = max(longest[0], now - last)
+            last = now
 
     interval = sys.getswitchinterval()
     sys.setswitchinterval(1e-4)
-    thread = threading.Thread(target=counting)
+    thread = threading.Thread(target=looping)
     thread.start()
+    started.wait()
     try:
-        during, took = rate(lambda: larkspur.synthesize_many(tables))
-        sleeping, _ = rate(lambda: time.sleep(took))
+        longest[0] = 0.0
+        start = time.perf_counter()
+        larkspur.synthesize_many(tables)
+        took = time.perf_counter() - start
     finally:
         stop.set()
         thread.join()
         sys.setswitchinterval(interval)
-    assert during > 0.5 * sleeping, (during, sleeping, took)
+    assert longest[0] < 0.5 * took, (longest[0], took)
