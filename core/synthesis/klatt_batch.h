@@ -35,8 +35,8 @@ bool KlattLaneKernelAvailable(KlattLaneKernel kernel);
 KlattLaneKernel KlattAutomaticKernel();
 
 // The number of tables a batch synthesizes at once: 2, 4 or 8, or 0 for one register's width
-// (which the kernels run fastest: a batch wider than a register takes several registers per
-// value and runs slower than one table alone).
+// (which the kernels run fastest: a batch twice a register's width takes two registers per
+// value and runs at about half the samples per second of one register's width).
 inline constexpr int kKlattAutomaticLanes = 0;
 
 // One register's width of the kernel, in lanes.

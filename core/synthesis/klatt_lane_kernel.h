@@ -30,6 +30,82 @@ using LaneVector = typename Lanes<N>::V;
 template <int N>
 using LaneMask = typename Lanes<N>::M;
 
+// Lanes of one register of the instruction set this file is compiled for. A wider vector is
+// worked on as two halves where the compiler would otherwise compare and select lane by lane.
+#if defined(__AVX512F__)
+constexpr int kRegisterLanes = 8;
+#elif defined(__AVX__)
+constexpr int kRegisterLanes = 4;
+#else
+constexpr int kRegisterLanes = 2;
+#endif
+
+template <int N>
+struct HalvesOf {
+    LaneVector<N / 2> low, high;
+};
+
+template <int N, typename T>
+[[gnu::always_inline]] inline HalvesOf<N> Split(T v) {
+    HalvesOf<N> h;
+    static_assert(sizeof h == sizeof v);
+    __builtin_memcpy(&h, &v, sizeof v);
+    return h;
+}
+
+template <int N>
+[[gnu::always_inline]] inline LaneMask<N> Joined(LaneMask<N / 2> low, LaneMask<N / 2> high) {
+    LaneMask<N> m;
+    __builtin_memcpy(&m, &low, sizeof low);
+    __builtin_memcpy(reinterpret_cast<char*>(&m) + sizeof low, &high, sizeof high);
+    return m;
+}
+
+template <int N>
+[[gnu::always_inline]] inline LaneVector<N> JoinedValues(LaneVector<N / 2> low,
+                                                         LaneVector<N / 2> high) {
+    LaneVector<N> v;
+    __builtin_memcpy(&v, &low, sizeof low);
+    __builtin_memcpy(reinterpret_cast<char*>(&v) + sizeof low, &high, sizeof high);
+    return v;
+}
+
+enum class Compare { Less, Greater, GreaterEqual, NotEqual };
+
+// a < b, a > b, a >= b or a != b, lane by lane: all ones where it holds.
+template <Compare kCompare, int N>
+[[gnu::always_inline]] inline LaneMask<N> Compared(LaneVector<N> a, LaneVector<N> b) {
+    if constexpr (N > kRegisterLanes) {
+        const HalvesOf<N> x = Split<N>(a), y = Split<N>(b);
+        return Joined<N>(Compared<kCompare, N / 2>(x.low, y.low),
+                         Compared<kCompare, N / 2>(x.high, y.high));
+    } else if constexpr (kCompare == Compare::Less) {
+        return a < b;
+    } else if constexpr (kCompare == Compare::Greater) {
+        return a > b;
+    } else if constexpr (kCompare == Compare::GreaterEqual) {
+        return a >= b;
+    } else {
+        return a != b;
+    }
+}
+
+// mask ? a : b, lane by lane.
+template <int N>
+[[gnu::always_inline]] inline LaneVector<N> Select(LaneMask<N> mask, LaneVector<N> a,
+                                                   LaneVector<N> b) {
+    if constexpr (N > kRegisterLanes) {
+        LaneMask<N / 2> low, high;
+        __builtin_memcpy(&low, &mask, sizeof low);
+        __builtin_memcpy(&high, reinterpret_cast<const char*>(&mask) + sizeof low, sizeof high);
+        const HalvesOf<N> x = Split<N>(a), y = Split<N>(b);
+        return JoinedValues<N>(Select<N / 2>(low, x.low, y.low),
+                               Select<N / 2>(high, x.high, y.high));
+    } else {
+        return mask ? a : b;
+    }
+}
+
 template <int N>
 [[gnu::always_inline]] inline LaneVector<N> Load(const LaneValues& values) {
     LaneVector<N> v;
@@ -119,10 +195,10 @@ template <int N>
 template <int N>
 [[gnu::always_inline]] inline LaneVector<N> VoicingStep(SourceRegisters<N>& s) {
     const LaneVector<N> zero = {};
-    const LaneMask<N> open = s.counter < s.openLength;
-    s.pulseA = open ? s.pulseA - s.pulseB : s.pulseA;
-    s.accumulator = open ? s.accumulator + s.pulseA : zero;
-    return open ? s.accumulator * 0.028 : zero;
+    const LaneMask<N> open = Compared<Compare::Less, N>(s.counter, s.openLength);
+    s.pulseA = Select<N>(open, s.pulseA - s.pulseB, s.pulseA);
+    s.accumulator = Select<N>(open, s.accumulator + s.pulseA, zero);
+    return Select<N>(open, s.accumulator * 0.028, zero);
 }
 
 // Lanes whose period ends at this step start a new one. A lane that is in an unvoiced
@@ -133,11 +209,12 @@ template <int N>
                                                      SourceRegisters<N>& s,
                                                      LaneVector<N> unvoicedFrame, int sample) {
     const LaneVector<N> zero = {};
-    const LaneMask<N> ended = s.counter >= s.periodLength;
+    const LaneMask<N> ended = Compared<Compare::GreaterEqual, N>(s.counter, s.periodLength);
     if (!AnyLane<N>(ended)) return;
-    s.counter = ended ? zero : s.counter;
-    const LaneMask<N> unchanged =
-        (unvoicedFrame != 0.0) & (s.unvoicedPeriod != 0.0) & (s.sampleIndex != 0.0);
+    s.counter = Select<N>(ended, zero, s.counter);
+    const LaneMask<N> unchanged = Compared<Compare::NotEqual, N>(unvoicedFrame, zero) &
+                                  Compared<Compare::NotEqual, N>(s.unvoicedPeriod, zero) &
+                                  Compared<Compare::NotEqual, N>(s.sampleIndex, zero);
     const LaneMask<N> changed = ended & ~unchanged;
     if (!AnyLane<N>(changed)) return;
     Store<N>(g.pulseA, s.pulseA);
@@ -154,7 +231,7 @@ template <int N>
                                                           LaneVector<N> unvoicedFrame, int sample) {
     LaneVector<N> voice = {};
     // No lane's period can end within the next four steps: no reset checks are needed.
-    if (!AnyLane<N>(s.counter + 3.0 >= s.periodLength)) {
+    if (!AnyLane<N>(Compared<Compare::GreaterEqual, N>(s.counter + 3.0, s.periodLength))) {
         for (int step = 0; step < 4; ++step) {
             voice = Resonate<N>(lowPass, VoicingStep<N>(s));
             s.counter = s.counter + 1.0;
@@ -199,13 +276,15 @@ void SourcePass(LaneSignals& g, LaneControl& control, int count, LaneBlock<N>& b
         const LaneVector<N> random = Load<N>(g.random[i]);
         LaneVector<N> noise = 0.75 * s.noiseMemory + random;
         s.noiseMemory = noise;
-        noise = s.counter > s.modulationPoint ? noise * 0.5 : noise;
+        noise = Select<N>(Compared<Compare::Greater, N>(s.counter, s.modulationPoint), noise * 0.5,
+                          noise);
         const LaneVector<N> frication = fricationGain * noise;
 
         LaneVector<N> voice = GlottalSource<N>(g, control, s, lowPass, unvoicedFrame, i);
         voice = voice * s.tiltGain + s.tiltMemory * s.tiltDecay;
         s.tiltMemory = voice;
-        voice = s.counter < s.openLength ? voice + random * s.breathinessGain : voice;
+        voice = Select<N>(Compared<Compare::Less, N>(s.counter, s.openLength),
+                          voice + random * s.breathinessGain, voice);
 
         const LaneVector<N> aspiration = aspirationGain * noise;
         const LaneVector<N> parallelGlottal = voice * parallelVoicingGain + aspiration;
@@ -273,8 +352,8 @@ void CascadePass(LaneSignals& g, int count, LaneBlock<N>& block) {
         StoreMemories<N>(g.resonators[sectionIndex(k)], sections[k]);
 
     const LaneVector<N> zero = {};
-    const LaneMask<N> heard = Load<N>(g.cascade) != 0.0;
-    for (int i = 0; i < count; ++i) out[i] = heard ? out[i] : zero;
+    const LaneMask<N> heard = Compared<Compare::NotEqual, N>(Load<N>(g.cascade), zero);
+    for (int i = 0; i < count; ++i) out[i] = Select<N>(heard, out[i], zero);
 }
 
 // The parallel branch, the bypass, the output low-pass and the output gain; the clip is the
