@@ -80,6 +80,31 @@ void SynthesizeTable(CLarkspurDoc& doc, const std::string& name) {
     }
 }
 
+std::vector<std::exception_ptr> SynthesizeTables(std::span<CLarkspurDoc* const> docs,
+                                                 std::span<const std::string> names) {
+    std::vector<std::exception_ptr> failures(docs.size());
+    if (docs.size() == 1) {
+        // One table alone runs faster on the engine than in a lane of the batch path.
+        try {
+            SynthesizeTable(*docs[0], names[0]);
+        } catch (...) {
+            failures[0] = std::current_exception();
+        }
+        return failures;
+    }
+    for (CLarkspurDoc* doc : docs) doc->currentChannel.tableChanged = false;
+    const std::vector<std::exception_ptr> runs = RunSynthesisBatch(docs, PreviousResult::NotKept);
+    for (std::size_t i = 0; i < docs.size(); ++i) {
+        if (!runs[i]) continue;
+        try {
+            std::rethrow_exception(runs[i]);
+        } catch (const std::exception& e) {
+            failures[i] = std::make_exception_ptr(InputError(names[i], e.what()));
+        }
+    }
+    return failures;
+}
+
 void SaveCurrentAsWave(CLarkspurDoc& doc, const std::string& path) {
     try {
         SaveAsAudio(doc, path);

@@ -1,8 +1,10 @@
 #pragma once
 // Opening an input file as the program opens it, with its table built, for batch commands.
 
+#include <exception>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +54,12 @@ void SaveTable(CLarkspurDoc& doc, const std::string& path, bool allParameters);
 // naming `name` when the table cannot be synthesized. No batch job plays the previous result,
 // so none is kept.
 void SynthesizeTable(CLarkspurDoc& doc, const std::string& name);
+
+// Synthesizes several tables as SynthesizeTable does each, side by side in the engine's batch
+// path when there are two or more; the samples are the same. Returns, for each, the
+// InputError naming names[i] when its table cannot be synthesized (null when it was).
+std::vector<std::exception_ptr> SynthesizeTables(std::span<CLarkspurDoc* const> docs,
+                                                 std::span<const std::string> names);
 
 // Writes the current synthesis as a WAVE file; InputError when it can't be written.
 void SaveCurrentAsWave(CLarkspurDoc& doc, const std::string& path);

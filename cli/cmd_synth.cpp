@@ -5,7 +5,9 @@
 #include <atomic>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <set>
+#include <span>
 #include <thread>
 
 #include "arg_reader.h"
@@ -15,6 +17,7 @@
 #include "document_factory.h"
 #include "exact_pitch_option.h"
 #include "file_plan.h"
+#include "synthesis/klatt_batch.h"
 
 namespace larkspur::cli {
 
@@ -30,34 +33,92 @@ const std::string& JobName(const Job& job) {
     return job.input.empty() ? job.output : job.input;
 }
 
-// Synthesizes one document as "Play Current" does and writes it as "Save As Audio..." does.
-// Each job has its own engine, so jobs can run side by side.
-std::string RunJob(const Job& job, const std::optional<std::string>& config, bool exactPitch) {
-    BatchDocument batch = job.input.empty() ? NewDocument(config) : OpenDocument(job.input, config);
-    CLarkspurDoc& doc = *batch.doc;
-    ApplyExactPitch(exactPitch, doc.settings);
-    ReportClamps(JobName(job), doc);
-    SynthesizeTable(doc, JobName(job));
-    SaveCurrentAsWave(doc, job.output);
-    const CChannels& ch = doc.currentChannel;
+// What the batch tool says about a written job.
+std::string Report(const Job& job, const CChannels& ch) {
     const double samples = static_cast<double>(ch.samples.SampleCapacity());
     return "wrote " + job.output + ": " + std::to_string(static_cast<int>(ch.sampleRate)) +
            " Hz, " + std::to_string(static_cast<long long>(samples)) + " samples, " +
            std::to_string(static_cast<long long>(1000.0 * samples / ch.sampleRate)) + " ms";
 }
 
+// A job's outcome: its report, or the message of its failure.
+struct JobResult {
+    std::string report;
+    std::string error;
+};
+
+std::string FailureMessage(const Job& job, std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const InputError& e) {
+        return e.what();
+    } catch (const std::exception& e) {
+        return JobName(job) + ": " + e.what();
+    }
+}
+
+// Synthesizes a group of jobs as "Play Current" does each, side by side in the engine's batch
+// path, and writes each as "Save As Audio..." does. Each group has its own engine, so groups
+// can run side by side.
+void RunGroup(std::span<const Job> group, std::span<JobResult> results,
+              const std::optional<std::string>& config, bool exactPitch) {
+    std::vector<BatchDocument> batches;
+    std::vector<CLarkspurDoc*> docs;
+    std::vector<std::string> names;
+    std::vector<std::size_t> opened;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        const Job& job = group[i];
+        try {
+            batches.push_back(job.input.empty() ? NewDocument(config)
+                                                : OpenDocument(job.input, config));
+            ApplyExactPitch(exactPitch, batches.back().doc->settings);
+            ReportClamps(JobName(job), *batches.back().doc);
+            docs.push_back(batches.back().doc.get());
+            names.push_back(JobName(job));
+            opened.push_back(i);
+        } catch (...) {
+            results[i].error = FailureMessage(job, std::current_exception());
+        }
+    }
+    const std::vector<std::exception_ptr> failures = SynthesizeTables(docs, names);
+    for (std::size_t k = 0; k < opened.size(); ++k) {
+        const Job& job = group[opened[k]];
+        try {
+            if (failures[k]) std::rethrow_exception(failures[k]);
+            SaveCurrentAsWave(*docs[k], job.output);
+            results[opened[k]].report = Report(job, docs[k]->currentChannel);
+        } catch (...) {
+            results[opened[k]].error = FailureMessage(job, std::current_exception());
+        }
+        batches[k] = BatchDocument{};  // its samples are written: free them
+    }
+}
+
+// Jobs per group: as many as the batch path synthesizes at once, but fewer when that would
+// leave workers without a group.
+std::size_t GroupSize(std::size_t jobs, int workers) {
+    const std::size_t lanes =
+        static_cast<std::size_t>(KlattKernelLanes(KlattLaneKernel::Automatic));
+    const std::size_t even =
+        (jobs + static_cast<std::size_t>(workers) - 1) / static_cast<std::size_t>(workers);
+    return std::clamp<std::size_t>(even, 1, lanes);
+}
+
 // Two inputs with the same name would write one output twice, and an input in the output
 // folder could be overwritten while another job reads it: refuse such plans before writing.
+// Each name's identity is found once (the first input of each identity is the one named), so
+// that many inputs cost as many look-ups, not their square.
 void RejectCollidingOutputs(const std::vector<Job>& jobs) {
+    std::map<FileIdentity, const std::string*> inputs;
+    for (const Job& job : jobs) inputs.emplace(IdentityOf(job.input), &job.input);
     std::set<std::string> outputs;
     for (const Job& job : jobs) {
         if (!outputs.insert(job.output).second) {
             throw UsageError("two inputs would both write " + job.output);
         }
-        for (const Job& other : jobs) {
-            if (SameFile(other.input, job.output)) {
-                throw UsageError(job.output + " would overwrite the input " + other.input);
-            }
+        const auto input = inputs.find(IdentityOf(job.output));
+        if (input != inputs.end()) {
+            throw UsageError(job.output + " would overwrite the input " + *input->second);
         }
     }
 }
@@ -89,33 +150,30 @@ std::vector<Job> PlanJobs(const Args& inputs, bool newTable, const std::string& 
 
 int RunJobs(const std::vector<Job>& jobs, const std::optional<std::string>& config, int workers,
             bool exactPitch) {
-    std::vector<std::string> reports(jobs.size());
-    std::vector<std::string> errors(jobs.size());
+    std::vector<JobResult> results(jobs.size());
+    const std::size_t size = GroupSize(jobs.size(), workers);
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-            try {
-                reports[i] = RunJob(jobs[i], config, exactPitch);
-            } catch (const InputError& e) {
-                errors[i] = e.what();
-            } catch (const std::exception& e) {
-                errors[i] = JobName(jobs[i]) + ": " + e.what();
-            }
+        for (std::size_t first; (first = next.fetch_add(size)) < jobs.size();) {
+            const std::size_t count = std::min(size, jobs.size() - first);
+            RunGroup(std::span(jobs).subspan(first, count),
+                     std::span(results).subspan(first, count), config, exactPitch);
         }
     };
-    const int count = std::clamp<int>(workers, 1, static_cast<int>(jobs.size()));
+    const std::size_t groups = (jobs.size() + size - 1) / size;
+    const int count = std::clamp<int>(workers, 1, static_cast<int>(groups));
     std::vector<std::thread> threads;
     for (int t = 1; t < count; ++t) threads.emplace_back(worker);
     worker();
     for (std::thread& thread : threads) thread.join();
 
     int status = 0;
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        if (!errors[i].empty()) {
-            std::cerr << errors[i] << "\n";
+    for (const JobResult& result : results) {
+        if (!result.error.empty()) {
+            std::cerr << result.error << "\n";
             status = 1;
         } else {
-            std::cout << reports[i] << "\n";
+            std::cout << result.report << "\n";
         }
     }
     return status;

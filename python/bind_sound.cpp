@@ -4,14 +4,21 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
+#include <functional>
+#include <list>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "arguments.h"
 #include "audio/wave_file.h"
 #include "bindings.h"
 #include "document_handle.h"
+#include "table_turn.h"
 
 namespace py = pybind11;
 
@@ -54,6 +61,55 @@ py::tuple Synthesize(DocumentHandle& handle, std::optional<bool> exactPitch) {
     return ChannelSamples(handle.doc().currentChannel);
 }
 
+// The tables side by side in the engine's batch path: for each, what synthesize gives. A table
+// given twice is synthesized once.
+py::list SynthesizeMany(const std::vector<DocumentHandle*>& handles,
+                        std::optional<bool> exactPitch) {
+    std::vector<DocumentHandle*> distinct;
+    for (DocumentHandle* handle : handles) {
+        if (handle == nullptr) throw ModuleError("synthesize_many takes tables, not None");
+        if (std::find(distinct.begin(), distinct.end(), handle) == distinct.end()) {
+            distinct.push_back(handle);
+        }
+    }
+    // Every table's turn for the whole call, results included, taken in one order (by address)
+    // so that two calls sharing tables cannot each hold one the other waits for.
+    std::vector<DocumentHandle*> byAddress = distinct;
+    std::sort(byAddress.begin(), byAddress.end(), std::less<DocumentHandle*>());
+    std::list<TableTurn> turns;
+    for (DocumentHandle* handle : byAddress) turns.emplace_back(handle->turns);
+    std::vector<CLarkspurDoc*> docs;
+    for (DocumentHandle* handle : distinct) docs.push_back(&handle->doc());
+    std::vector<std::exception_ptr> failures;
+    {
+        py::gil_scoped_release release;
+        std::vector<std::int32_t> configured;
+        for (CLarkspurDoc* doc : docs) {
+            configured.push_back(doc->settings.exactPitchPeriods);
+            if (exactPitch) doc->settings.exactPitchPeriods = *exactPitch ? 1 : 0;
+        }
+        const std::vector<std::string> names(docs.size(), "table");
+        failures = cli::SynthesizeTables(docs, names);
+        for (std::size_t i = 0; i < docs.size(); ++i) {
+            docs[i]->settings.exactPitchPeriods = configured[i];
+        }
+    }
+    for (std::size_t i = 0; i < docs.size(); ++i) {
+        if (!failures[i]) continue;
+        try {
+            std::rethrow_exception(failures[i]);
+        } catch (const std::exception& e) {
+            const auto at = std::find_if(handles.begin(), handles.end(),
+                                         [&](DocumentHandle* h) { return &h->doc() == docs[i]; });
+            throw ModuleError("table " + std::to_string(at - handles.begin()) + ": " + e.what());
+        }
+    }
+    py::list results;
+    for (DocumentHandle* handle : handles)
+        results.append(ChannelSamples(handle->doc().currentChannel));
+    return results;
+}
+
 py::tuple ReadWave(const std::filesystem::path& path) {
     const std::string file = PathArgument(path, "path");
     DocumentHandle handle;
@@ -87,6 +143,12 @@ void BindSound(py::module_& m) {
           "period's fractional length (F0 exact on average, as larkspur-cli synth "
           "--exact-pitch), False truncates each period; None follows the table's "
           "configuration.");
+    m.def("synthesize_many", &SynthesizeMany, py::arg("tables"),
+          py::arg("exact_pitch") = py::none(),
+          "Synthesizes several tables at once, side by side in the engine's vector lanes, "
+          "without holding the interpreter lock: a list of what synthesize gives for each "
+          "table, sample for sample. exact_pitch as for synthesize. A table that cannot be "
+          "synthesized raises larkspur.Error naming its place in the list.");
     m.def("read_wave", &ReadWave, py::arg("path"),
           "Reads a WAVE recording (PCM 8 or 16 bits, mu-law; the first channel): (samples as "
           "numpy int16, rate in Hz).");

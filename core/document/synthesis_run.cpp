@@ -9,6 +9,7 @@
 
 #include "common/saturating_trunc.h"
 #include "document/larkspur_doc.h"
+#include "synthesis/klatt_batch.h"
 #include "synthesis/klatt_engine.h"
 
 namespace larkspur {
@@ -69,36 +70,26 @@ RunPlan PlanRun(const CChannels& current) {
                          Number(current.fileLengthMs) + " ms.");
 }
 
-}  // namespace
-
-long long SamplesPerFrame(int sampleRate, int intervalMs) {
-    return (static_cast<long long>(sampleRate) * intervalMs) / 1000;
-}
-
-void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine, PreviousResult previous) {
-    CChannels& current = doc.currentChannel;
-    const RunPlan plan = PlanRun(current);
-    ProgressScope progress(doc.progress(), ProgressKind::Synthesizing);
-
+// The engine state of a run: its configuration, every other field zero.
+KlattState StateFor(const CLarkspurDoc& doc, const RunPlan& plan) {
     KlattState state{};
-    state.synthesisModel = current.cascadeParallel ? kCascadeParallelModel : kParallelOnlyModel;
+    state.synthesisModel =
+        doc.currentChannel.cascadeParallel ? kCascadeParallelModel : kParallelOnlyModel;
     state.sampleRate = plan.sampleRate;
     state.cascadeFormantCount = plan.highRate ? 8 : 5;
     state.samplesPerFrame = plan.samplesPerFrame;
     state.exactPitch = doc.settings.exactPitchPeriods != 0;
+    return state;
+}
 
-    std::array<std::int32_t, kParameterCount> frame{};
-    std::vector<std::int32_t> output;
-    try {
-        // The engine writes one frame's samples at a time.
-        output.assign(std::max(1, plan.samplesPerFrame), 0);
-    } catch (const std::bad_alloc&) {
-        ThrowOutOfMemory(current);
-    }
-
+// Keeps the previous result (when asked to) and gives the current channel the run's rate and
+// size. Returns whether the previous result was kept before the run (else, when asked, it is
+// kept after it).
+bool StartRun(CLarkspurDoc& doc, const RunPlan& plan, PreviousResult previous) {
+    CChannels& current = doc.currentChannel;
     // Keep the previous result before the current channel takes the new rate and size.
-    const bool keep = previous == PreviousResult::Kept;
-    const bool copyBefore = keep && current.samples.ByteSize() >= kMinimumSynthesizedBytes;
+    const bool copyBefore =
+        previous == PreviousResult::Kept && current.samples.ByteSize() >= kMinimumSynthesizedBytes;
     if (copyBefore) {
         doc.previousChannel.CopySignalFrom(current);
         if (doc.lastSynthesisRate > 0) doc.previousChannel.sampleRate = doc.lastSynthesisRate;
@@ -112,7 +103,58 @@ void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine, PreviousResult previo
     current.highRate = plan.highRate;
     current.sampleRate = plan.sampleRate;
     current.sampleCount = plan.sampleCount;
+    return copyBefore;
+}
 
+void FinishRun(CLarkspurDoc& doc, const RunPlan& plan, PreviousResult previous, bool copiedBefore) {
+    if (previous == PreviousResult::Kept && !copiedBefore) {
+        doc.previousChannel.CopySignalFrom(doc.currentChannel);
+    }
+    doc.lastSynthesisRate = plan.sampleRate;
+    doc.currentChannel.tableChanged = false;
+}
+
+// The frames of every column that has samples in the run's block, one after another.
+std::vector<std::int32_t> ReadFrames(const CLarkspurDoc& doc, const RunPlan& plan) {
+    const std::size_t capacity = plan.blockBytes / 2;
+    const std::size_t perFrame = static_cast<std::size_t>(plan.samplesPerFrame);
+    std::size_t columns = 0;
+    while (perFrame > 0 && static_cast<int>(columns) < doc.currentChannel.columnCount &&
+           columns * perFrame < capacity) {
+        ++columns;
+    }
+    std::vector<std::int32_t> frames(columns * kParameterCount);
+    for (std::size_t c = 0; c < columns; ++c) {
+        for (int r = 0; r < kParameterCount; ++r) {
+            frames[c * kParameterCount + static_cast<std::size_t>(r)] =
+                SaturatingTrunc<std::int32_t>(doc.table.GetCellValue(static_cast<int>(c), r));
+        }
+    }
+    return frames;
+}
+
+}  // namespace
+
+long long SamplesPerFrame(int sampleRate, int intervalMs) {
+    return (static_cast<long long>(sampleRate) * intervalMs) / 1000;
+}
+
+void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine, PreviousResult previous) {
+    CChannels& current = doc.currentChannel;
+    const RunPlan plan = PlanRun(current);
+    ProgressScope progress(doc.progress(), ProgressKind::Synthesizing);
+
+    std::array<std::int32_t, kParameterCount> frame{};
+    std::vector<std::int32_t> output;
+    try {
+        // The engine writes one frame's samples at a time.
+        output.assign(std::max(1, plan.samplesPerFrame), 0);
+    } catch (const std::bad_alloc&) {
+        ThrowOutOfMemory(current);
+    }
+
+    KlattState state = StateFor(doc, plan);
+    const bool copyBefore = StartRun(doc, plan, previous);
     engine.Initialize(state);
     std::int16_t* block = current.samples.data();
     const std::size_t capacity = current.samples.SampleCapacity();
@@ -131,15 +173,50 @@ void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine, PreviousResult previo
         }
         progress.Step(current.columnCount, c);
     }
-
-    if (keep && !copyBefore) doc.previousChannel.CopySignalFrom(current);
-    doc.lastSynthesisRate = plan.sampleRate;
-    current.tableChanged = false;
+    FinishRun(doc, plan, previous, copyBefore);
 }
 
 void RunSynthesis(CLarkspurDoc& doc) {
     CKlattEngine engine;
     RunSynthesis(doc, engine);
+}
+
+std::vector<std::exception_ptr> RunSynthesisBatch(std::span<CLarkspurDoc* const> docs,
+                                                  PreviousResult previous) {
+    std::vector<std::exception_ptr> failures(docs.size());
+    std::vector<RunPlan> plans(docs.size());
+    std::vector<std::vector<std::int32_t>> frames(docs.size());
+    std::vector<bool> copiedBefore(docs.size());
+    std::vector<KlattBatchJob> jobs;
+    std::vector<std::size_t> jobDocs;
+    for (std::size_t d = 0; d < docs.size(); ++d) {
+        CLarkspurDoc& doc = *docs[d];
+        try {
+            plans[d] = PlanRun(doc.currentChannel);
+            try {
+                frames[d] = ReadFrames(doc, plans[d]);
+            } catch (const std::bad_alloc&) {
+                ThrowOutOfMemory(doc.currentChannel);
+            }
+            copiedBefore[d] = StartRun(doc, plans[d], previous);
+            jobs.push_back(
+                {StateFor(doc, plans[d]), frames[d], doc.currentChannel.samples.samples()});
+            jobDocs.push_back(d);
+        } catch (...) {
+            failures[d] = std::current_exception();
+        }
+    }
+    SynthesizeBatch(jobs);
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        const std::size_t d = jobDocs[j];
+        std::vector<std::int32_t>().swap(frames[d]);
+        try {
+            FinishRun(*docs[d], plans[d], previous, copiedBefore[d]);
+        } catch (...) {
+            failures[d] = std::current_exception();
+        }
+    }
+    return failures;
 }
 
 }  // namespace larkspur

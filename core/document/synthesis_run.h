@@ -2,7 +2,10 @@
 // Turns a document's whole table into the samples of its current channel.
 
 #include <cstddef>
+#include <exception>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "common/larkspur_error.h"
 
@@ -41,6 +44,14 @@ void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine,
 // and the same random sequence, so one table and configuration give the same samples every
 // time and in every front end.
 void RunSynthesis(CLarkspurDoc& doc);
+
+// Synthesizes several documents as RunSynthesis does each with an engine of its own made
+// for it (no carry-over from earlier runs), side by side in the engine's batch path; the
+// samples are the same. Reports no progress. Returns, for each document, the exception its
+// run threw (null when it succeeded); a document whose run fails is left as RunSynthesis
+// leaves it, and the others are synthesized.
+std::vector<std::exception_ptr> RunSynthesisBatch(std::span<CLarkspurDoc* const> docs,
+                                                  PreviousResult previous = PreviousResult::Kept);
 
 // Samples per table column: (rate * interval) / 1000 in integer arithmetic. Throws nothing.
 long long SamplesPerFrame(int sampleRate, int intervalMs);

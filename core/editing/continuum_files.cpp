@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <span>
 #include <thread>
 
 #include "audio/document_open.h"
@@ -23,7 +24,7 @@
 #include "document/tsv_text.h"
 #include "document/whole_file.h"
 #include "editing/table_build.h"
-#include "synthesis/klatt_engine.h"
+#include "synthesis/klatt_batch.h"
 
 namespace larkspur {
 
@@ -83,27 +84,63 @@ StepSummary Summarize(const CellTable& table, std::span<const ContinuumParameter
     return summary;
 }
 
-// Step `step` from a fresh copy of a, staged into files.
-StepSummary MakeStep(const CLarkspurDoc& a, const CLarkspurDoc& b, const ContinuumPlan& plan,
-                     int step, StagedFiles& files) {
-    const std::unique_ptr<CLarkspurDoc> doc = CopyOfTable(a);
-    ApplyContinuumStep(a.table, b.table, plan.chosen, step, plan.steps, b.currentChannel.parameters,
-                       doc->table, doc->currentChannel.parameters, doc->clamps);
-    const std::string name = ContinuumStepName(plan.prefix, step, plan.steps);
-    files.Stage(InFolder(plan, name + ".kpf"), WriteParameterText(*doc, doc->saveAllParameters));
-    if (plan.wav) {
-        CKlattEngine engine;
+// Steps first to first + summaries.size() - 1, each from a fresh copy of a, staged into files;
+// their WAVE files are synthesized side by side. A step's failure is kept in its summary.
+void MakeStepGroup(const CLarkspurDoc& a, const CLarkspurDoc& b, const ContinuumPlan& plan,
+                   int first, std::span<StepSummary> summaries, StagedFiles& files) {
+    std::vector<std::unique_ptr<CLarkspurDoc>> docs;
+    std::vector<CLarkspurDoc*> synthesized;
+    std::vector<std::size_t> steps;  // the summary of each synthesized document
+    for (std::size_t i = 0; i < summaries.size(); ++i) {
+        const int step = first + static_cast<int>(i);
         try {
-            RunSynthesis(*doc, engine);
-        } catch (const SynthesisError& e) {
-            throw SynthesisError(name + ".kpf: " + e.what());
+            std::unique_ptr<CLarkspurDoc> doc = CopyOfTable(a);
+            ApplyContinuumStep(a.table, b.table, plan.chosen, step, plan.steps,
+                               b.currentChannel.parameters, doc->table,
+                               doc->currentChannel.parameters, doc->clamps);
+            const std::string name = ContinuumStepName(plan.prefix, step, plan.steps);
+            files.Stage(InFolder(plan, name + ".kpf"),
+                        WriteParameterText(*doc, doc->saveAllParameters));
+            summaries[i] = Summarize(doc->table, plan.chosen);
+            summaries[i].clamps = doc->clamps.TakeNew();
+            if (plan.wav) {
+                synthesized.push_back(doc.get());
+                steps.push_back(i);
+                docs.push_back(std::move(doc));
+            }
+        } catch (...) {
+            summaries[i].failure = std::current_exception();
         }
-        const std::vector<std::uint8_t> bytes = WaveFileBytes(doc->currentChannel);
-        files.Stage(InFolder(plan, name + ".wav"), bytes.data(), bytes.size());
     }
-    StepSummary summary = Summarize(doc->table, plan.chosen);
-    summary.clamps = doc->clamps.TakeNew();
-    return summary;
+    const std::vector<std::exception_ptr> runs =
+        RunSynthesisBatch(synthesized, PreviousResult::NotKept);
+    for (std::size_t k = 0; k < synthesized.size(); ++k) {
+        StepSummary& summary = summaries[steps[k]];
+        const std::string name =
+            ContinuumStepName(plan.prefix, first + static_cast<int>(steps[k]), plan.steps);
+        try {
+            if (runs[k]) {
+                try {
+                    std::rethrow_exception(runs[k]);
+                } catch (const SynthesisError& e) {
+                    throw SynthesisError(name + ".kpf: " + e.what());
+                }
+            }
+            const std::vector<std::uint8_t> bytes = WaveFileBytes(synthesized[k]->currentChannel);
+            files.Stage(InFolder(plan, name + ".wav"), bytes.data(), bytes.size());
+        } catch (...) {
+            summary.failure = std::current_exception();
+        }
+        docs[k].reset();  // its samples are staged: free them
+    }
+}
+
+// Steps per group: as many as the batch path synthesizes at once when the steps have WAVE
+// files, but fewer when that would leave workers without a group.
+int StepsPerGroup(const ContinuumPlan& plan, int workers) {
+    if (!plan.wav) return 1;
+    const int even = (plan.steps + workers - 1) / workers;
+    return std::clamp(even, 1, KlattKernelLanes(KlattLaneKernel::Automatic));
 }
 
 // Every step, on plan.workers threads; the caller's thread works too and reports the progress.
@@ -111,22 +148,24 @@ std::vector<StepSummary> MakeSteps(const CLarkspurDoc& a, const CLarkspurDoc& b,
                                    const ContinuumPlan& plan, StagedFiles& files,
                                    ProgressSink& progress) {
     std::vector<StepSummary> summaries(static_cast<std::size_t>(plan.steps));
+    const int workers = std::clamp(plan.workers, 1, plan.steps);
+    const int size = StepsPerGroup(plan, workers);
     std::atomic<int> next{1};
     std::atomic<int> done{0};
     const auto work = [&](bool reporting) {
-        for (int k; (k = next.fetch_add(1)) <= plan.steps;) {
-            StepSummary& summary = summaries[static_cast<std::size_t>(k - 1)];
-            try {
-                summary = MakeStep(a, b, plan, k, files);
-            } catch (...) {
-                summary.failure = std::current_exception();
-            }
-            const int finished = done.fetch_add(1) + 1;
+        for (int k; (k = next.fetch_add(size)) <= plan.steps;) {
+            const int count = std::min(size, plan.steps - k + 1);
+            MakeStepGroup(a, b, plan, k,
+                          std::span(summaries).subspan(static_cast<std::size_t>(k - 1),
+                                                       static_cast<std::size_t>(count)),
+                          files);
+            const int finished = done.fetch_add(count) + count;
             if (reporting) progress.Step(plan.steps, finished);
         }
     };
     ProgressScope scope(progress, ProgressKind::Continuum);
-    const int count = std::clamp(plan.workers, 1, plan.steps);
+    const int groups = (plan.steps + size - 1) / size;
+    const int count = std::clamp(workers, 1, groups);
     std::vector<std::jthread> threads;
     for (int t = 1; t < count; ++t) threads.emplace_back(work, false);
     work(true);

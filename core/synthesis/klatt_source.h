@@ -78,15 +78,23 @@ inline std::int64_t ExactPeriod(KlattState& s, std::int32_t f0) {
     }
 }
 
-// One quarter-sample step of the voicing pulse.
+// One quarter-sample step of the voicing pulse in the open phase.
 [[gnu::always_inline]] inline double VoicingStep(KlattState& s, KlattCarry& carry) {
-    if (s.periodCounter < s.openLength) {
-        s.pulseA = s.pulseA - s.pulseB;
-        carry.sourceAccumulator = carry.sourceAccumulator + s.pulseA;
-        return carry.sourceAccumulator * 0.028;
-    }
-    carry.sourceAccumulator = 0;
-    return 0.0;
+    s.pulseA = s.pulseA - s.pulseB;
+    carry.sourceAccumulator = carry.sourceAccumulator + s.pulseA;
+    return carry.sourceAccumulator * 0.028;
+}
+
+// The glottal low-pass with no input, as the closed phase gives it: b y[n-1] + c y[n-2]. The
+// full update adds a * 0 = +0 first, which changes nothing but the sign of a zero sum, and a
+// zero's sign cannot reach a sample (sums with it are the other term or a zero, products a
+// zero; the clip gives 0 for either). Leaving it out takes one addition off the chain the
+// low-pass runs through four times a sample.
+[[gnu::always_inline]] inline double RingDown(KlattResonator& r) {
+    const double y = r.b * r.m1 + r.c * r.m2;
+    r.m2 = r.m1;
+    r.m1 = y;
+    return y;
 }
 
 // Four quarter-sample steps of the voicing source through the glottal low-pass, starting a
@@ -95,12 +103,15 @@ inline std::int64_t ExactPeriod(KlattState& s, std::int32_t f0) {
                                                    std::int32_t* frame) {
     double voice = 0;
     for (int step = 0; step < 4; ++step) {
-        const double v = VoicingStep(s, carry);
+        const bool open = s.periodCounter < s.openLength;
+        const double v = open ? VoicingStep(s, carry) : 0.0;
+        if (!open) carry.sourceAccumulator = 0;
         if (s.periodCounter >= s.periodLength) {
             s.periodCounter = 0;
             ResetPeriod(s, carry, frame);
         }
-        voice = Resonate(s.resonators[kGlottalLowPass], v);
+        voice = open ? Resonate(s.resonators[kGlottalLowPass], v)
+                     : RingDown(s.resonators[kGlottalLowPass]);
         ++s.periodCounter;
     }
     return voice;

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Synthesizes a grid of vowel stimuli, every F1 x F2 pair of a vowel space, as Dask tasks.
 
-Each stimulus has its table made in Python, synthesized with larkspur and written to
-DIR/NAME.wav, and gives one manifest row (its parameters, file, duration and SHA-256
-checksum). A Dask task makes a run of consecutive stimuli (about two tasks per worker, at
+Each stimulus has its table made in Python, synthesized with larkspur (the stimuli of a
+task together, with larkspur.synthesize_many) and written to DIR/NAME.wav, and gives one
+manifest row (its parameters, file, duration and SHA-256 checksum). A Dask task makes a run of consecutive stimuli (about two tasks per worker, at
 least 50 stimuli each, or --per-task), since one stimulus of 500 ms takes less time than Dask
 spends on a task; it is sent the run's first and last index only and works out their F1 and
 F2 itself. The rows are written to DIR/manifest.tsv: a header line, then one line per
@@ -62,9 +62,8 @@ def grid(count):
     return [grid_point(index, count) for index in range(count)]
 
 
-def make_stimulus(out_dir, index, f1, f2, f0=120, duration_ms=500):
-    """One task: the table, its synthesis, its WAVE file and its manifest row. f1, f2 and f0
-    are in Hz; the table holds f0 in tenths of a hertz."""
+def stimulus_table(f1, f2, f0=120, duration_ms=500):
+    """A stimulus's table. f1, f2 and f0 are in Hz; the table holds f0 in tenths of a hertz."""
     import larkspur  # imported on the worker
 
     table = larkspur.Table.new(columns=duration_ms // INTERVAL_MS, interval_ms=INTERVAL_MS)
@@ -72,7 +71,13 @@ def make_stimulus(out_dir, index, f1, f2, f0=120, duration_ms=500):
     table["f2"] = f2
     table["f0"] = f0 * 10
     table["av"] = 60
-    samples, rate = larkspur.synthesize(table)
+    return table
+
+
+def write_stimulus(out_dir, index, table, samples, rate):
+    """A synthesized stimulus's WAVE file and its manifest row."""
+    import larkspur
+
     name = f"stimulus_{index:05d}"
     path = pathlib.Path(out_dir) / f"{name}.wav"
     larkspur.write_wave(str(path), samples, rate)
@@ -84,6 +89,14 @@ def make_stimulus(out_dir, index, f1, f2, f0=120, duration_ms=500):
     }
 
 
+def make_stimulus(out_dir, index, f1, f2, f0=120, duration_ms=500):
+    """One stimulus on its own: the table, its synthesis, its WAVE file and its manifest row."""
+    import larkspur
+
+    table = stimulus_table(f1, f2, f0, duration_ms)
+    return write_stimulus(out_dir, index, table, *larkspur.synthesize(table))
+
+
 def manifest_line(row):
     return "\t".join(str(row[field]) for field in MANIFEST_FIELDS)
 
@@ -91,12 +104,19 @@ def manifest_line(row):
 def make_batch(out_dir, count, first, stop, duration_ms):
     """One task: stimuli first to stop - 1 of count, so that Dask's cost per task is shared by
     several of them. Only the two indices travel to the worker (a list of every stimulus's
-    parameters took Dask longer to send than the stimuli take to make). It returns their
-    manifest lines as one text, which Dask hands back far faster than as many small records."""
+    parameters took Dask longer to send than the stimuli take to make). Their tables are
+    synthesized together, side by side in the engine's vector lanes (the samples are those of
+    each alone). It returns their manifest lines as one text, which Dask hands back far faster
+    than as many small records."""
+    import larkspur
+
+    indices = range(first, stop)
+    tables = [stimulus_table(*grid_point(index, count), duration_ms=duration_ms)
+              for index in indices]
+    sounds = larkspur.synthesize_many(tables)
     return "\n".join(
-        manifest_line(make_stimulus(out_dir, index, *grid_point(index, count),
-                                    duration_ms=duration_ms))
-        for index in range(first, stop))
+        manifest_line(write_stimulus(out_dir, index, table, samples, rate))
+        for index, table, (samples, rate) in zip(indices, tables, sounds))
 
 
 def write_manifest(out_dir, blocks):

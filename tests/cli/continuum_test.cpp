@@ -92,6 +92,31 @@ TEST(CliContinuum, SevenStepsOnBarkWithWaveFilesAndAManifest) {
     EXPECT_EQ(files, 15);
 }
 
+// The steps' WAVE files, made side by side in the engine's batch path (one worker) or one at a
+// time (a worker per step), are each what synth writes of the step's own parameter file.
+TEST(CliContinuum, WaveFilesAreThoseOfEachStepSynthesizedAlone) {
+    for (const char* workers : {"1", "7"}) {
+        for (const bool exact : {false, true}) {
+            TempFolder dir;
+            std::vector<std::string> args = {
+                "continuum", kBa,        kDa,     "--steps", "7", "-o", dir.path(),
+                "--params",  "f2,f3,f0", "--wav", "--name",  "s", "-j", workers};
+            if (exact) args.push_back("--exact-pitch");
+            const CliResult result = RunCli(args);
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+            for (int k = 1; k <= 7; ++k) {
+                const std::string step = dir.File("s_0" + std::to_string(k));
+                std::vector<std::string> synth = {"synth", step + ".kpf", "-o",
+                                                  step + "_alone.wav"};
+                if (exact) synth.push_back("--exact-pitch");
+                ASSERT_EQ(RunCli(synth).exitCode, 0);
+                EXPECT_EQ(ReadText(step + ".wav"), ReadText(step + "_alone.wav"))
+                    << "step " << k << ", -j " << workers << (exact ? ", exact pitch" : "");
+            }
+        }
+    }
+}
+
 // -o may name a folder that does not exist yet: it is made (in a folder that exists). Two
 // continua with different prefixes share a folder, each with its own manifest.
 TEST(CliContinuum, MakesItsFolderAndKeepsOneManifestPerPrefix) {

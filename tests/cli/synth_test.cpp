@@ -94,6 +94,37 @@ TEST(CliSynth, SeveralInputsGoToAFolderInParallelAndMatchSingleRuns) {
     }
 }
 
+// With one worker the inputs go through the engine's batch path together (with and without
+// exact pitch, a bad input among them): each file is still the one a single run writes.
+TEST(CliSynth, InputsSynthesizedTogetherMatchSingleRuns) {
+    const std::vector<std::string> names = {"vowel_a", "diphthong_ai", "syllable_ba",
+                                            "continuum_ba", "continuum_da"};
+    for (const bool exact : {false, true}) {
+        TempFolder dir;
+        TempFolder single;
+        std::vector<std::string> args = {"synth"};
+        for (const auto& name : names) args.push_back(kExamples + "/" + name + ".kpf");
+        args.insert(args.begin() + 3, dir.File("missing.kpf"));
+        args.insert(args.end(), {"-o", dir.path(), "-j", "1"});
+        if (exact) args.push_back("--exact-pitch");
+        const CliResult result = RunCli(args);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err.rfind(dir.File("missing.kpf"), 0), 0u) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("missing.wav")));
+        for (const auto& name : names) {
+            std::vector<std::string> one = {"synth", kExamples + "/" + name + ".kpf", "-o",
+                                            single.File(name + ".wav")};
+            if (exact) one.push_back("--exact-pitch");
+            ASSERT_EQ(RunCli(one).exitCode, 0);
+            EXPECT_NE(result.out.find("wrote " + dir.File(name + ".wav")), std::string::npos)
+                << result.out;
+            EXPECT_EQ(ReadWholeFile(dir.File(name + ".wav")),
+                      ReadWholeFile(single.File(name + ".wav")))
+                << name << (exact ? " with exact pitch" : "");
+        }
+    }
+}
+
 TEST(CliSynth, OneBadInputAmongSeveralFailsOnlyThatJob) {
     TempFolder dir;
     const CliResult result =
