@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "analysis/tracing.h"
+#include "document/setting_table.h"
 
 namespace larkspur {
 
@@ -45,8 +46,8 @@ int EntryTrackRow(EntryTrack track);
 // The scales of the value mapping.
 struct EntryScales {
     int columnCount = 0;
-    int formantTopHz = 5000;
-    int pitchDisplayHighHz = 300;
+    int formantTopHz = FactoryValueOf(&Settings::spectrogramFrequencyRange);
+    int pitchDisplayHighHz = FactoryValueOf(&Settings::pitchDisplayHighHz);
 };
 
 // Inclusive top and left edges, exclusive bottom and right edges.

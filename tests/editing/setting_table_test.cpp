@@ -11,6 +11,8 @@
 #include <string>
 
 #include "../document/temp_folder.h"
+#include "analysis/pitch_track.h"
+#include "analysis/spectrogram.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
 #include "editing/analysis_options.h"
@@ -149,13 +151,28 @@ TEST(SettingTable, EveryStoredOptionReadsBackWhatWasWrittenAtItsOffset) {
     }
 }
 
-TEST(SettingTable, TheDialogsRecordsStartFromTheTablesFactoryValues) {
+TEST(SettingTable, TheDialogsAndAnalysesRecordsStartFromTheTablesFactoryValues) {
     ExpectFieldsFromTable(FftLpcOptionsValues{}, FftLpcFields(), false, "FFT/LPC record");
     ExpectFieldsFromTable(SpectrogramOptionsValues{}, SpectrogramFields(), false,
                           "spectrogram record");
     ExpectFieldsFromTable(PitchOptionsValues{}, PitchFields(), false, "pitch record");
     EXPECT_EQ(FftLpcOptionsValues{}.sampleRate, kConstructionSampleRate);
     EXPECT_EQ(SpectrogramOptionsValues{}.sampleRate, kConstructionSampleRate);
+
+    const SpectrogramOptions spectrogram;
+    EXPECT_EQ(spectrogram.windowPoints, Row("spectrogramWindowPoints").factory);
+    EXPECT_EQ(spectrogram.preEmphasis, Row("spectrogramPreEmphasis").factory);
+    EXPECT_EQ(spectrogram.frequencyRangeHz, Row("spectrogramFrequencyRange").factory);
+    EXPECT_EQ(spectrogram.dynamicRangeDb, Row("spectrogramDynamicRangeDb").factory);
+    EXPECT_EQ(spectrogram.lpcOrder, Row("formantTrackingLpcOrder").factory);
+    EXPECT_EQ(spectrogram.showFormants, Row("spectrogramShowFormants").factory);
+    const PitchOptions pitch;
+    EXPECT_EQ(pitch.method == PitchMethod::Autocorrelation, Row("pitchReserved1").factory);
+    EXPECT_EQ(pitch.windowMs, Row("pitchWindowMs").factory);
+    EXPECT_EQ(pitch.rangeLowHz, Row("pitchRangeLowHz").factory);
+    EXPECT_EQ(pitch.rangeHighHz, Row("pitchRangeHighHz").factory);
+    EXPECT_EQ(pitch.deviationHz, Row("pitchDeviationHz").factory);
+    EXPECT_EQ(pitch.thresholdPercent, Row("pitchThresholdPercent").factory);
 
     const CLarkspurDoc doc;
     ExpectFieldsFromTable(FillFftLpcOptions(doc), FftLpcFields(), false, "FFT/LPC dialog");
