@@ -10,26 +10,16 @@
 #include "common/saturating_trunc.h"
 #include "document/channels.h"
 #include "synthesis/klatt_engine.h"
+#include "synthesis/synthesis_setup.h"
 
 namespace larkspur {
-
-namespace {
-
-constexpr int kLowRate = 11025;
-constexpr int kHighRate = 22050;
-
-}  // namespace
 
 SynthesizedTable SynthesizeTrackTable(const TrackTable& table, const CChannels& channel) {
     SynthesizedTable out;
     const int columns = std::max(0, table.ColumnCount());
-    const bool high = AnyHighBandShown(channel.parameters);
-    KlattState state{};
-    state.synthesisModel = channel.cascadeParallel ? kCascadeParallelModel : kParallelOnlyModel;
-    state.sampleRate = high ? kHighRate : kLowRate;
-    state.cascadeFormantCount = high ? 8 : 5;
-    state.samplesPerFrame = static_cast<std::int32_t>(static_cast<long long>(state.sampleRate) *
-                                                      channel.intervalMs / 1000);
+    const auto samplesPerFrame = static_cast<std::int32_t>(
+        SamplesPerFrame(SynthesisRateFor(channel.parameters), channel.intervalMs));
+    KlattState state = SynthesisSetUp(channel.parameters, channel.cascadeParallel, samplesPerFrame);
     out.rate = state.sampleRate;
     if (state.samplesPerFrame < 1) return out;
     out.samplesPerColumn = state.samplesPerFrame;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "synthesis/parameter_set.h"
+#include "synthesis/synthesis_setup.h"
 
 namespace larkspur {
 
@@ -14,7 +15,7 @@ inline constexpr int kColourSlots = 20;
 // Group colour entries offered by the Parameters Selection dialog and written to parameter files.
 inline constexpr int kEditableGroupColours = 10;
 // The rate a document is constructed with; the rate-dependent options start from it.
-inline constexpr double kConstructionSampleRate = 11025.0;
+inline constexpr double kConstructionSampleRate = kLowSynthesisRate;
 
 std::array<Colour, kColourSlots> FactoryGroupColours();
 std::array<Colour, kColourSlots> FactoryGraphColours();

@@ -10,13 +10,12 @@
 #include "common/saturating_trunc.h"
 #include "document/larkspur_doc.h"
 #include "synthesis/klatt_engine.h"
+#include "synthesis/synthesis_setup.h"
 
 namespace larkspur {
 
 namespace {
 
-constexpr int kLowRate = 11025;
-constexpr int kHighRate = 22050;
 // A block shorter than this holds no earlier synthesis worth keeping.
 constexpr std::size_t kMinimumSynthesizedBytes = 100;
 
@@ -29,7 +28,7 @@ std::string Number(double value) {
 // The run's shape, checked before anything in the document changes.
 struct RunPlan {
     bool highRate = false;
-    int sampleRate = kLowRate;
+    int sampleRate = kLowSynthesisRate;
     int samplesPerFrame = 0;
     double sampleCount = 0;
     std::size_t blockBytes = 0;
@@ -38,7 +37,7 @@ struct RunPlan {
 RunPlan PlanRun(const CChannels& current) {
     RunPlan plan;
     plan.highRate = AnyHighBandShown(current.parameters);
-    plan.sampleRate = plan.highRate ? kHighRate : kLowRate;
+    plan.sampleRate = SynthesisRateFor(current.parameters);
     if (current.intervalMs <= 0) {
         throw SynthesisError("Cannot synthesize: the frame interval is " +
                              std::to_string(current.intervalMs) + " ms; it must be at least 1 ms.");
@@ -71,20 +70,13 @@ RunPlan PlanRun(const CChannels& current) {
 
 }  // namespace
 
-long long SamplesPerFrame(int sampleRate, int intervalMs) {
-    return (static_cast<long long>(sampleRate) * intervalMs) / 1000;
-}
-
 void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine) {
     CChannels& current = doc.currentChannel;
     const RunPlan plan = PlanRun(current);
     ProgressScope progress(doc.progress(), ProgressKind::Synthesizing);
 
-    KlattState state{};
-    state.synthesisModel = current.cascadeParallel ? kCascadeParallelModel : kParallelOnlyModel;
-    state.sampleRate = plan.sampleRate;
-    state.cascadeFormantCount = plan.highRate ? 8 : 5;
-    state.samplesPerFrame = plan.samplesPerFrame;
+    KlattState state =
+        SynthesisSetUp(current.parameters, current.cascadeParallel, plan.samplesPerFrame);
     state.exactPitch = doc.settings.exactPitchPeriods != 0;
 
     std::array<std::int32_t, kParameterCount> frame{};

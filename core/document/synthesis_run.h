@@ -32,7 +32,4 @@ inline constexpr std::size_t kMaxSynthesisBytes = 0x7FFFFFFF;
 // channel. Throws ChannelCopyError when keeping the previous result fails.
 void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine);
 
-// Samples per table column: (rate * interval) / 1000 in integer arithmetic. Throws nothing.
-long long SamplesPerFrame(int sampleRate, int intervalMs);
-
 }  // namespace larkspur
