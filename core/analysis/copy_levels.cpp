@@ -7,6 +7,7 @@
 
 #include "analysis/copy_synthesis.h"
 #include "analysis/track_table.h"
+#include "common/median.h"
 #include "common/saturating_trunc.h"
 #include "document/channels.h"
 #include "synthesis/klatt_engine.h"
@@ -78,9 +79,7 @@ void CorrectVoicedAv(std::vector<int>& av, std::span<const double> synthesizedDb
         if (voiced[i]) excess.push_back(synthesizedDb[i] - recordedDb[i]);
     }
     if (excess.empty()) return;
-    const auto middle = excess.begin() + static_cast<std::ptrdiff_t>(excess.size() / 2);
-    std::nth_element(excess.begin(), middle, excess.end());
-    const double typical = *middle;
+    const double typical = MedianInPlace(excess);
     for (std::size_t i = 0; i < n; ++i) {
         if (!voiced[i]) continue;
         const double corrected =

@@ -7,6 +7,7 @@
 #include "analysis/pitch_track.h"
 #include "analysis/signal_view.h"
 #include "analysis/spectrogram.h"
+#include "common/median.h"
 #include "document/larkspur_doc.h"
 
 namespace larkspur {
@@ -15,13 +16,6 @@ namespace {
 
 // Rows of the spectrogram the formants are tracked on (what a 700-pixel pane gives).
 constexpr int kCheckPaneHeight = 700;
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
 
 }  // namespace
 
@@ -58,8 +52,8 @@ void SummarizeCheck(StimulusCheck& check) {
             }
         }
         summary.compared = static_cast<int>(hz.size());
-        summary.medianErrorHz = Median(hz);
-        summary.medianErrorPercent = Median(percent);
+        summary.medianErrorHz = MedianInPlace(hz);
+        summary.medianErrorPercent = MedianInPlace(percent);
     }
 }
 
