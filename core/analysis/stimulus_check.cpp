@@ -9,6 +9,7 @@
 #include "analysis/spectrogram.h"
 #include "common/median.h"
 #include "document/larkspur_doc.h"
+#include "synthesis/parameter_set.h"
 
 namespace larkspur {
 
@@ -32,7 +33,7 @@ std::vector<CheckedColumn> AskedColumns(const CLarkspurDoc& doc) {
         column.voiced = doc.table.GetCellValue(c, av) > kCheckVoicedAv;
         for (int k = 0; k < 4; ++k) {
             const double value = doc.table.GetCellValue(c, rows[k]);
-            column.asked[static_cast<std::size_t>(k)] = k == 0 ? value / 10.0 : value;
+            column.asked[static_cast<std::size_t>(k)] = k == 0 ? F0HzFromUnits(value) : value;
         }
     }
     return out;

@@ -7,6 +7,7 @@
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
 #include "editing/undo.h"
+#include "synthesis/parameter_set.h"
 
 namespace larkspur {
 
@@ -90,7 +91,7 @@ std::optional<TrackPoint> MapPointer(const TraceGeometry& geometry, const EntryS
     point.row = row;
     point.column = ColumnAtX(x, scales.columnCount, geometry.width);
     if (track == EntryTrack::F0) {
-        point.value = 10.0 * ValueAbove(band, band.Height(), y, scales.pitchDisplayHighHz);
+        point.value = F0UnitsFromHz(ValueAbove(band, band.Height(), y, scales.pitchDisplayHighHz));
     } else if (&band == &geometry.formantBand) {
         point.value = ValueAbove(band, geometry.rows, y, scales.formantTopHz);
     } else {
