@@ -38,7 +38,8 @@ struct SettingDescription {
     // The factory value; for the options that follow the sample rate, the value at
     // kConstructionSampleRate. A flag's is 1 or 0.
     double factory = 0;
-    // The values a dialog accepts, low and high included.
+    // The values the option may take, low and high included; the option dialogs refuse what
+    // lies outside for the fields they check (analysis_options.h).
     double low = 0;
     double high = 0;
     // What the dialog's "Defaults" button sets, when it differs from the factory value.
