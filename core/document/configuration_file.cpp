@@ -34,10 +34,11 @@ struct ByteRange {
     std::size_t first;
     std::size_t end;
 
+    // True when the whole of a stored option lies in the range.
     constexpr bool Holds(const SettingDescription& d) const {
-        return d.offset >= first && d.offset + d.StoredSize() <= end;
+        return d.IsStored() && d.offset >= first && d.offset + d.StoredSize() <= end;
     }
-    // A range that does not cut through an option.
+    // True when the range holds part, but not all, of a stored option.
     constexpr bool Cuts(const SettingDescription& d) const {
         if (!d.IsStored() || Holds(d)) return false;
         const std::size_t last = d.offset + d.StoredSize();
@@ -212,7 +213,7 @@ void PutSettings(ConfigurationImage& image, ByteRange range, const Settings& s) 
     std::fill(image.begin() + static_cast<std::ptrdiff_t>(range.first),
               image.begin() + static_cast<std::ptrdiff_t>(range.end), 0);
     for (const SettingDescription& d : kSettingTable)
-        if (d.IsStored() && range.Holds(d)) PutSetting(image, d, s);
+        if (range.Holds(d)) PutSetting(image, d, s);
 }
 
 void GetSettings(const ConfigurationImage& image, Settings& s) {
