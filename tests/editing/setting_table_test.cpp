@@ -6,11 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 
-#include "../document/temp_folder.h"
 #include "analysis/pitch_track.h"
 #include "analysis/spectrogram.h"
 #include "document/configuration_file.h"
@@ -20,8 +21,15 @@
 namespace larkspur {
 namespace {
 
-using testing::F64At;
-using testing::I32At;
+// The configuration file's little-endian integers and doubles, read independently of the code
+// under test.
+double StoredAt(const ConfigurationImage& image, const SettingDescription& d) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < d.StoredSize(); ++i)
+        bits |= static_cast<std::uint64_t>(image.at(d.offset + i)) << (8 * i);
+    if (d.storedAs == StoredAs::Double) return std::bit_cast<double>(bits);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+}
 
 const SettingDescription& Row(std::string_view key) {
     for (const SettingDescription& d : kSettingTable)
@@ -118,9 +126,7 @@ TEST(SettingTable, TheRecordAndTheConfigurationFileHoldTheTablesFactoryValues) {
         EXPECT_EQ(SettingValue(factory, d), d.factory);
         if (!d.IsStored()) continue;
         ++stored;
-        const double inFile =
-            d.storedAs == StoredAs::Double ? F64At(image, d.offset) : I32At(image, d.offset);
-        EXPECT_EQ(inFile, d.factory);
+        EXPECT_EQ(StoredAt(image, d), d.factory);
     }
     // 18 FFT/LPC, 14 spectrogram and 12 pitch options, as the listing counts them.
     EXPECT_EQ(stored, 18 + 14 + 12);
@@ -144,9 +150,7 @@ TEST(SettingTable, EveryStoredOptionReadsBackWhatWasWrittenAtItsOffset) {
             EXPECT_EQ(SettingValue(decoded, d), d.factory);  // not kept: factory value again
             continue;
         }
-        const double inFile =
-            d.storedAs == StoredAs::Double ? F64At(image, d.offset) : I32At(image, d.offset);
-        EXPECT_EQ(inFile, SettingValue(changed, d));
+        EXPECT_EQ(StoredAt(image, d), SettingValue(changed, d));
         EXPECT_EQ(SettingValue(decoded, d), SettingValue(changed, d));
     }
 }
