@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "document/setting_table.h"
+
 namespace larkspur::cli {
 
 namespace {
@@ -35,9 +37,6 @@ class Listing {
     void Ints(std::initializer_list<std::pair<const char*, std::int32_t>> fields) {
         for (const auto& [name, value] : fields) Int(name, value);
     }
-    void Doubles(std::initializer_list<std::pair<const char*, double>> fields) {
-        for (const auto& [name, value] : fields) Double(name, value);
-    }
     const std::string& text() const { return text_; }
 
   private:
@@ -57,6 +56,16 @@ void ListParameters(Listing& out, const ParameterSet& parameters) {
         out.Int(key + "maximum", p.maximum);
         out.Int(key + "shown", p.shown ? 1 : 0);
         out.ColourLine(key + "rowColour", p.rowColour);
+    }
+}
+
+// Integers and flags as integers, doubles in their shortest form, under the option's key.
+void ListSetting(Listing& out, const SettingDescription& d, const Settings& s) {
+    const double value = SettingValue(s, d);
+    if (d.real != nullptr) {
+        out.Double(std::string(d.key), value);
+    } else {
+        out.Int(std::string(d.key), static_cast<std::int64_t>(value));
     }
 }
 
@@ -85,49 +94,9 @@ std::string ListConfiguration(const ConfigurationRecord& r) {
     out.Placement("graphFramePlacement", r.placements.graphFrame);
     out.Placement("fftFramePlacement", r.placements.fftFrame);
     out.Placement("spectrogramFramePlacement", r.placements.spectrogramFrame);
-    out.Ints({{"fftWindowIndex", s.fftWindowIndex},
-              {"fftWindowPoints", s.fftWindowPoints},
-              {"fftAppliedWindowMs", s.fftAppliedWindowMs},
-              {"fftStepMs", s.fftStepMs},
-              {"fftFrequencyRange", s.fftFrequencyRange},
-              {"fftAbsoluteScale", s.fftAbsoluteScale},
-              {"fftAbsoluteDb", s.fftAbsoluteDb},
-              {"fftSizeInInches", s.fftSizeInInches}});
-    out.Doubles({{"fftPrintWidth", s.fftPrintWidth}, {"fftPrintHeight", s.fftPrintHeight}});
-    out.Ints({{"fftColour", s.fftColour},
-              {"fftFrequencyGrid", s.fftFrequencyGrid},
-              {"fftFrequencyGridHz", s.fftFrequencyGridHz},
-              {"fftPowerGrid", s.fftPowerGrid},
-              {"fftPowerGridDb", s.fftPowerGridDb},
-              {"lpcOrder", s.lpcOrder},
-              {"fftDrawLpc", s.fftDrawLpc},
-              {"fftReserved", s.fftReserved},
-              {"spectrogramWindowPoints", s.spectrogramWindowPoints},
-              {"spectrogramWindowIndex", s.spectrogramWindowIndex},
-              {"spectrogramFrequencyRange", s.spectrogramFrequencyRange},
-              {"spectrogramDynamicRangeDb", s.spectrogramDynamicRangeDb}});
-    out.Double("spectrogramPreEmphasis", s.spectrogramPreEmphasis);
-    out.Ints({{"spectrogramShowFormants", s.spectrogramShowFormants},
-              {"formantTrackingLpcOrder", s.formantTrackingLpcOrder}});
-    out.Doubles({{"spectrogramSizeInInches", s.spectrogramSizeInInches ? 1.0 : 0.0},
-                 {"spectrogramPrintWidth", s.spectrogramPrintWidth},
-                 {"spectrogramPrintHeight", s.spectrogramPrintHeight}});
-    out.Int("exactPitchPeriods", s.exactPitchPeriods);
-    out.Ints({{"spectrogramFrequencyGrid", s.spectrogramFrequencyGrid},
-              {"spectrogramFrequencyGridHz", s.spectrogramFrequencyGridHz},
-              {"spectrogramTimeGrid", s.spectrogramTimeGrid},
-              {"spectrogramTimeGridMs", s.spectrogramTimeGridMs}});
-    out.Doubles({{"pitchWindowMs", s.pitchWindowMs}, {"pitchStepMs", s.pitchStepMs}});
-    out.Ints({{"pitchRangeHighHz", s.pitchRangeHighHz},
-              {"pitchRangeLowHz", s.pitchRangeLowHz},
-              {"pitchDisplayHighHz", s.pitchDisplayHighHz},
-              {"pitchDisplayLowHz", s.pitchDisplayLowHz},
-              {"pitchFrequencyGrid", s.pitchFrequencyGrid},
-              {"pitchFrequencyGridHz", s.pitchFrequencyGridHz},
-              {"pitchReserved1", s.pitchMethod},
-              {"pitchReserved2", s.copyPitchMethod}});
-    out.Double("pitchThresholdPercent", s.pitchThresholdPercent);
-    out.Int("pitchDeviationHz", s.pitchDeviationHz);
+    for (const SettingDescription& d : kSettingTable) {
+        if (d.IsStored()) ListSetting(out, d, s);
+    }
     return out.text();
 }
 

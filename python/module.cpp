@@ -4,6 +4,7 @@
 #include "bindings.h"
 #include "clamp_warnings.h"
 #include "document_handle.h"
+#include "synthesis/parameter_set.h"
 
 PYBIND11_MODULE(larkspur, m) {
     m.doc() =
@@ -15,4 +16,6 @@ PYBIND11_MODULE(larkspur, m) {
     larkspur::python::BindSound(m);
     larkspur::python::BindAnalysis(m);
     larkspur::python::BindTextGrid(m);
+    // A table's f0 row holds tenths of a hertz: this many units make one hertz.
+    m.attr("F0_UNITS_PER_HERTZ") = larkspur::kF0UnitsPerHertz;
 }

@@ -9,6 +9,7 @@
 #include "analysis/lpc.h"
 #include "analysis/resample.h"
 #include "analysis/signal_view.h"
+#include "common/median.h"
 
 namespace larkspur {
 
@@ -104,9 +105,7 @@ void MedianSmooth(std::vector<double>& track, int width) {
             if (before[static_cast<std::size_t>(j)] != 0)
                 near.push_back(before[static_cast<std::size_t>(j)]);
         }
-        const auto middle = near.begin() + static_cast<std::ptrdiff_t>(near.size() / 2);
-        std::nth_element(near.begin(), middle, near.end());
-        track[static_cast<std::size_t>(i)] = *middle;
+        track[static_cast<std::size_t>(i)] = MedianInPlace(near);
     }
 }
 

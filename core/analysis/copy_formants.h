@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "analysis/resample.h"
+#include "synthesis/synthesis_setup.h"
 
 namespace larkspur {
 
 struct SignalView;
 
 // The rate the formants are analysed at: a recording above it is resampled to it first.
-inline constexpr double kCopyFormantRateHz = 11025.0;
+inline constexpr double kCopyFormantRateHz = kLowSynthesisRate;
 // The analysis frame (Hamming window) centred on a column, and the predictor's order.
 inline constexpr double kCopyFormantWindowMs = 25.0;
 inline constexpr int kCopyFormantOrder = 10;

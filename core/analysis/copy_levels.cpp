@@ -7,45 +7,32 @@
 
 #include "analysis/copy_synthesis.h"
 #include "analysis/track_table.h"
+#include "common/median.h"
 #include "common/saturating_trunc.h"
 #include "document/channels.h"
 #include "synthesis/klatt_engine.h"
+#include "synthesis/synthesis_setup.h"
 
 namespace larkspur {
 
 namespace {
 
-constexpr int kLowRate = 11025;
-constexpr int kHighRate = 22050;
-
-}  // namespace
-
-namespace {
-
-int SynthesisRate(const CChannels& channel) {
-    return AnyHighBandShown(channel.parameters) ? kHighRate : kLowRate;
-}
-
 std::int32_t SamplesPerColumn(const CChannels& channel) {
-    return static_cast<std::int32_t>(static_cast<long long>(SynthesisRate(channel)) *
-                                     channel.intervalMs / 1000);
+    return static_cast<std::int32_t>(
+        SamplesPerFrame(SynthesisRateFor(channel.parameters), channel.intervalMs));
 }
 
 }  // namespace
 
 double SynthesizedColumnSeconds(const CChannels& channel) {
-    return static_cast<double>(SamplesPerColumn(channel)) / SynthesisRate(channel);
+    return static_cast<double>(SamplesPerColumn(channel)) / SynthesisRateFor(channel.parameters);
 }
 
 SynthesizedTable SynthesizeTrackTable(const TrackTable& table, const CChannels& channel) {
     SynthesizedTable out;
     const int columns = std::max(0, table.ColumnCount());
-    const bool high = AnyHighBandShown(channel.parameters);
-    KlattState state{};
-    state.synthesisModel = channel.cascadeParallel ? kCascadeParallelModel : kParallelOnlyModel;
-    state.sampleRate = SynthesisRate(channel);
-    state.cascadeFormantCount = high ? 8 : 5;
-    state.samplesPerFrame = SamplesPerColumn(channel);
+    KlattState state =
+        SynthesisSetUp(channel.parameters, channel.cascadeParallel, SamplesPerColumn(channel));
     out.rate = state.sampleRate;
     if (state.samplesPerFrame < 1) return out;
     out.samplesPerColumn = state.samplesPerFrame;
@@ -105,9 +92,7 @@ bool MedianExcess(std::span<const double> synthesizedDb, std::span<const double>
         if (use[i]) excess.push_back(synthesizedDb[i] - recordedDb[i]);
     }
     if (excess.empty()) return false;
-    const auto middle = excess.begin() + static_cast<std::ptrdiff_t>(excess.size() / 2);
-    std::nth_element(excess.begin(), middle, excess.end());
-    median = *middle;
+    median = MedianInPlace(excess);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "analysis/fft.h"
 #include "analysis/signal_view.h"
 #include "document/larkspur_doc.h"
+#include "synthesis/parameter_set.h"
 
 namespace larkspur {
 
@@ -217,7 +218,7 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
     HoldF0AcrossUnvoiced(f0, voiced);
     bool anyVoiced = false;
     for (bool v : voiced) anyVoiced = anyVoiced || v;
-    if (anyVoiced) WriteTableRow(table, "f0", f0, 10);
+    if (anyVoiced) WriteTableRow(table, "f0", f0, kF0UnitsPerHertz);
 
     const ParameterInfo& av = channel.parameters[kAv];
     SourceAmplitudes amplitudes =

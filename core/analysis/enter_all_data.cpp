@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "synthesis/parameter_set.h"
+
 namespace larkspur {
 
 namespace {
@@ -143,7 +145,7 @@ EnterAllDataOutcome EnterAllData(TrackTable& table, const TracingAnalysis& analy
     }
     TakePitch(analysis, slots, n);
 
-    WriteSlot(table, slots, kSlotF0, n, 10);
+    WriteSlot(table, slots, kSlotF0, n, kF0UnitsPerHertz);
     table.ClampAllCells();
     for (int k = 0; k < kFormantCount; ++k) WriteSlot(table, slots, kSlotF1 + k, n, 1);
     table.ClampAllCells();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/signal_view.h"
+#include "document/setting_table.h"
 
 namespace larkspur {
 
@@ -15,13 +16,15 @@ class WorkerPool;
 // factory value, and anything but 1) cepstral, 1 autocorrelation.
 enum class PitchMethod { Cepstral, Autocorrelation };
 
+// A default-constructed record holds the settings' factory values.
 struct PitchOptions {
-    PitchMethod method = PitchMethod::Cepstral;
-    double windowMs = 35.0;
-    int rangeLowHz = 50;
-    int rangeHighHz = 500;
-    int deviationHz = 100;
-    double thresholdPercent = 2.0;
+    PitchMethod method = FactoryValueOf(&Settings::pitchMethod) == 1 ? PitchMethod::Autocorrelation
+                                                                     : PitchMethod::Cepstral;
+    double windowMs = FactoryValueOf(&Settings::pitchWindowMs);
+    int rangeLowHz = FactoryValueOf(&Settings::pitchRangeLowHz);
+    int rangeHighHz = FactoryValueOf(&Settings::pitchRangeHighHz);
+    int deviationHz = FactoryValueOf(&Settings::pitchDeviationHz);
+    double thresholdPercent = FactoryValueOf(&Settings::pitchThresholdPercent);
     int threads = 0;  // 0 = every core when the work is large enough
     // The threads to run on, kept by the caller; null starts threads for this analysis.
     WorkerPool* pool = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/signal_view.h"
+#include "document/setting_table.h"
 
 namespace larkspur {
 
@@ -15,13 +16,18 @@ class ProgressSink;
 class WorkerPool;
 struct FormantResult;
 
+// A default-constructed record holds the settings' factory values.
 struct SpectrogramOptions {
-    int windowPoints = 64;        // frame length N: 32, 64, 128, 256 or 512
-    double preEmphasis = 0.98;    // <= 0 switches it off
-    int frequencyRangeHz = 5000;  // the top of the frequency axis
-    int dynamicRangeDb = 35;
-    int lpcOrder = 14;  // formant tracking: the LPC frame is this many milliseconds long
-    bool showFormants = true;
+    // Frame length N: 32, 64, 128, 256 or 512.
+    int windowPoints = FactoryValueOf(&Settings::spectrogramWindowPoints);
+    // <= 0 switches it off.
+    double preEmphasis = FactoryValueOf(&Settings::spectrogramPreEmphasis);
+    // The top of the frequency axis.
+    int frequencyRangeHz = FactoryValueOf(&Settings::spectrogramFrequencyRange);
+    int dynamicRangeDb = FactoryValueOf(&Settings::spectrogramDynamicRangeDb);
+    // Formant tracking: the LPC frame is this many milliseconds long.
+    int lpcOrder = FactoryValueOf(&Settings::formantTrackingLpcOrder);
+    bool showFormants = FactoryValueOf(&Settings::spectrogramShowFormants);
     int threads = 0;  // 0 = every core when the work is large enough
     // The threads to run on, kept by the caller; null starts threads for this analysis.
     WorkerPool* pool = nullptr;

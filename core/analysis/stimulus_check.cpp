@@ -8,7 +8,9 @@
 #include "analysis/pitch_track.h"
 #include "analysis/signal_view.h"
 #include "analysis/spectrogram.h"
+#include "common/median.h"
 #include "document/larkspur_doc.h"
+#include "synthesis/parameter_set.h"
 
 namespace larkspur {
 
@@ -16,13 +18,6 @@ namespace {
 
 // Rows of the spectrogram the formants are tracked on (what a 700-pixel pane gives).
 constexpr int kCheckPaneHeight = 700;
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
 
 }  // namespace
 
@@ -39,7 +34,7 @@ std::vector<CheckedColumn> AskedColumns(const CLarkspurDoc& doc) {
         column.voiced = doc.table.GetCellValue(c, av) > kCheckVoicedAv;
         for (int k = 0; k < 4; ++k) {
             const double value = doc.table.GetCellValue(c, rows[k]);
-            column.asked[static_cast<std::size_t>(k)] = k == 0 ? value / 10.0 : value;
+            column.asked[static_cast<std::size_t>(k)] = k == 0 ? F0HzFromUnits(value) : value;
         }
     }
     return out;
@@ -59,8 +54,8 @@ void SummarizeCheck(StimulusCheck& check) {
             }
         }
         summary.compared = static_cast<int>(hz.size());
-        summary.medianErrorHz = Median(hz);
-        summary.medianErrorPercent = Median(percent);
+        summary.medianErrorHz = MedianInPlace(hz);
+        summary.medianErrorPercent = MedianInPlace(percent);
     }
 }
 

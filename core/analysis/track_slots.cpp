@@ -5,6 +5,7 @@
 #include <string>
 
 #include "document/cell_table.h"
+#include "synthesis/parameter_set.h"
 
 namespace larkspur {
 
@@ -35,7 +36,8 @@ void LoadSlotsFromTable(const CellTable& table, TrackSlots& slots) {
         const int columns = std::min(table.ColumnCount(), static_cast<int>(values.size()));
         for (int c = 0; c < columns; ++c) {
             const int value = SaturatingTrunc(table.GetCellValue(c, row));
-            values[static_cast<std::size_t>(c)] = slot == kSlotF0 ? value / 10 : value;
+            values[static_cast<std::size_t>(c)] =
+                slot == kSlotF0 ? SaturatingTrunc(F0HzFromUnits(value)) : value;
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include "common/larkspur_error.h"
 #include "synthesis/parameter_set.h"
+#include "synthesis/synthesis_setup.h"
 
 namespace larkspur {
 
@@ -48,7 +49,7 @@ class SampleBlock {
 struct CChannels {
     SampleBlock samples;
     double fileLengthMs = 200;
-    double sampleRate = 11025.0;
+    double sampleRate = kLowSynthesisRate;
     double sampleCount = 0;  // sampleRate * fileLengthMs / 1000, not rounded
 
     ParameterSet parameters = FactoryParameters();

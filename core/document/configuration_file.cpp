@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "common/saturating_trunc.h"
+#include "document/setting_table.h"
 #include "document/whole_file.h"
 
 namespace larkspur {
@@ -27,11 +28,31 @@ constexpr std::size_t kCascadeParallel = 200;
 constexpr std::size_t kParallelOnly = 204;
 constexpr std::size_t kParameterRecords = 208;
 constexpr std::size_t kPlacements = 27472;
-constexpr std::size_t kFftBlock = 27536;
-constexpr std::size_t kFftReserved = 27612;
-constexpr std::size_t kSpectrogramBlock = 27616;
-constexpr std::size_t kPitchBlock = 27688;
-constexpr std::size_t kExactPitchPeriods = 27652;  // the spectrogram block's reserved slot
+
+// Bytes first to end (exclusive) of the file.
+struct ByteRange {
+    std::size_t first;
+    std::size_t end;
+
+    // True when the whole of a stored option lies in the range.
+    constexpr bool Holds(const SettingDescription& d) const {
+        return d.IsStored() && d.offset >= first && d.offset + d.StoredSize() <= end;
+    }
+    // True when the range holds part, but not all, of a stored option.
+    constexpr bool Cuts(const SettingDescription& d) const {
+        if (!d.IsStored() || Holds(d)) return false;
+        const std::size_t last = d.offset + d.StoredSize();
+        return d.offset < end && last > first;
+    }
+};
+
+// The option blocks the dialogs patch. The four bytes between the FFT/LPC block and the
+// spectrogram block hold fftReserved, which no dialog changes.
+constexpr ByteRange kFftBlock{27536, 27612};
+constexpr ByteRange kSpectrogramBlock{27616, 27688};
+constexpr ByteRange kPitchBlock{27688, kConfigurationFileSize};
+constexpr ByteRange kExactPitchSlot{27652, 27656};
+constexpr ByteRange kEveryOption{kFftBlock.first, kConfigurationFileSize};
 
 // Offsets inside a parameter record.
 constexpr std::size_t kSymbolSize = 32;
@@ -44,8 +65,22 @@ constexpr std::size_t kShown = 560;
 constexpr std::size_t kRowColour = 564;
 
 static_assert(kParameterRecords + kParameterCount * kConfigurationRecordSize == kPlacements);
-static_assert(kPlacements + 4 * 4 * 4 == kFftBlock);
-static_assert(kPitchBlock + 72 == kConfigurationFileSize);
+static_assert(kPlacements + 4 * 4 * 4 == kFftBlock.first);
+
+// The described options lie after the placements, in the order of their offsets, none over
+// another, and no block boundary cuts one.
+constexpr bool OptionsAreLaidOut() {
+    std::size_t next = kEveryOption.first;
+    for (const SettingDescription& d : kSettingTable) {
+        if (!d.IsStored()) continue;
+        if (d.offset < next || !kEveryOption.Holds(d)) return false;
+        next = d.offset + d.StoredSize();
+        for (ByteRange block : {kFftBlock, kSpectrogramBlock, kPitchBlock, kExactPitchSlot})
+            if (block.Cuts(d)) return false;
+    }
+    return true;
+}
+static_assert(OptionsAreLaidOut());
 
 std::size_t RecordOffset(int index) {
     return kParameterRecords + static_cast<std::size_t>(index) * kConfigurationRecordSize;
@@ -158,160 +193,32 @@ FramePlacements GetPlacements(const ConfigurationImage& image) {
             GetPlacement(image, kPlacements + 32), GetPlacement(image, kPlacements + 48)};
 }
 
-// The integer and double slots of an option block, written one after another. Flags are
-// stored as 1 or 0.
-class SlotWriter {
-  public:
-    SlotWriter(ConfigurationImage& image, std::size_t at) : image_(image), at_(at) {}
-    void Int(std::int32_t value) {
-        PutI32(image_, at_, value);
-        at_ += 4;
+void PutSetting(ConfigurationImage& image, const SettingDescription& d, const Settings& s) {
+    const double value = SettingValue(s, d);
+    if (d.storedAs == StoredAs::Double) {
+        PutF64(image, d.offset, value);
+    } else {
+        PutI32(image, d.offset, static_cast<std::int32_t>(value));
     }
-    void Flag(bool value) { Int(value ? 1 : 0); }
-    void Double(double value) {
-        PutF64(image_, at_, value);
-        at_ += 8;
-    }
-
-  private:
-    ConfigurationImage& image_;
-    std::size_t at_;
-};
-
-// Reads the slots SlotWriter writes. A stored flag is set when its integer is non-zero, as the
-// options have always been read.
-class SlotReader {
-  public:
-    SlotReader(const ConfigurationImage& image, std::size_t at) : image_(image), at_(at) {}
-    std::int32_t Int() {
-        const std::int32_t value = GetI32(image_, at_);
-        at_ += 4;
-        return value;
-    }
-    bool Flag() { return Int() != 0; }
-    double Double() {
-        const double value = GetF64(image_, at_);
-        at_ += 8;
-        return value;
-    }
-
-  private:
-    const ConfigurationImage& image_;
-    std::size_t at_;
-};
-
-// The FFT/LPC block, fftReserved excepted.
-void PutFftBlock(ConfigurationImage& image, const Settings& s) {
-    SlotWriter out(image, kFftBlock);
-    out.Int(s.fftWindowIndex);
-    out.Int(s.fftWindowPoints);
-    out.Int(s.fftAppliedWindowMs);
-    out.Int(s.fftStepMs);
-    out.Int(s.fftFrequencyRange);
-    out.Flag(s.fftAbsoluteScale);
-    out.Int(s.fftAbsoluteDb);
-    out.Flag(s.fftSizeInInches);
-    out.Double(s.fftPrintWidth);
-    out.Double(s.fftPrintHeight);
-    out.Flag(s.fftColour);
-    out.Flag(s.fftFrequencyGrid);
-    out.Int(s.fftFrequencyGridHz);
-    out.Flag(s.fftPowerGrid);
-    out.Int(s.fftPowerGridDb);
-    out.Int(s.lpcOrder);
-    out.Flag(s.fftDrawLpc);
 }
 
-void GetFftBlock(const ConfigurationImage& image, Settings& s) {
-    SlotReader in(image, kFftBlock);
-    s.fftWindowIndex = in.Int();
-    s.fftWindowPoints = in.Int();
-    s.fftAppliedWindowMs = in.Int();
-    s.fftStepMs = in.Int();
-    s.fftFrequencyRange = in.Int();
-    s.fftAbsoluteScale = in.Flag();
-    s.fftAbsoluteDb = in.Int();
-    s.fftSizeInInches = in.Flag();
-    s.fftPrintWidth = in.Double();
-    s.fftPrintHeight = in.Double();
-    s.fftColour = in.Flag();
-    s.fftFrequencyGrid = in.Flag();
-    s.fftFrequencyGridHz = in.Int();
-    s.fftPowerGrid = in.Flag();
-    s.fftPowerGridDb = in.Int();
-    s.lpcOrder = in.Int();
-    s.fftDrawLpc = in.Flag();
-    s.fftReserved = GetI32(image, kFftReserved);
+void GetSetting(const ConfigurationImage& image, const SettingDescription& d, Settings& s) {
+    const double stored =
+        d.storedAs == StoredAs::Double ? GetF64(image, d.offset) : GetI32(image, d.offset);
+    SetSettingValue(s, d, stored);
 }
 
-void PutSpectrogramBlock(ConfigurationImage& image, const Settings& s) {
-    SlotWriter out(image, kSpectrogramBlock);
-    out.Int(s.spectrogramWindowPoints);
-    out.Int(s.spectrogramWindowIndex);
-    out.Int(s.spectrogramFrequencyRange);
-    out.Int(s.spectrogramDynamicRangeDb);
-    out.Double(s.spectrogramPreEmphasis);
-    out.Flag(s.spectrogramShowFormants);
-    out.Int(s.formantTrackingLpcOrder);
-    out.Flag(s.spectrogramSizeInInches);
-    out.Int(s.exactPitchPeriods);
-    out.Double(s.spectrogramPrintWidth);
-    out.Double(s.spectrogramPrintHeight);
-    out.Flag(s.spectrogramFrequencyGrid);
-    out.Int(s.spectrogramFrequencyGridHz);
-    out.Flag(s.spectrogramTimeGrid);
-    out.Int(s.spectrogramTimeGridMs);
+// Zeroes the range and writes the stored options that lie in it.
+void PutSettings(ConfigurationImage& image, ByteRange range, const Settings& s) {
+    std::fill(image.begin() + static_cast<std::ptrdiff_t>(range.first),
+              image.begin() + static_cast<std::ptrdiff_t>(range.end), 0);
+    for (const SettingDescription& d : kSettingTable)
+        if (range.Holds(d)) PutSetting(image, d, s);
 }
 
-void GetSpectrogramBlock(const ConfigurationImage& image, Settings& s) {
-    SlotReader in(image, kSpectrogramBlock);
-    s.spectrogramWindowPoints = in.Int();
-    s.spectrogramWindowIndex = in.Int();
-    s.spectrogramFrequencyRange = in.Int();
-    s.spectrogramDynamicRangeDb = in.Int();
-    s.spectrogramPreEmphasis = in.Double();
-    s.spectrogramShowFormants = in.Flag();
-    s.formantTrackingLpcOrder = in.Int();
-    s.spectrogramSizeInInches = in.Flag();
-    s.exactPitchPeriods = in.Int();
-    s.spectrogramPrintWidth = in.Double();
-    s.spectrogramPrintHeight = in.Double();
-    s.spectrogramFrequencyGrid = in.Flag();
-    s.spectrogramFrequencyGridHz = in.Int();
-    s.spectrogramTimeGrid = in.Flag();
-    s.spectrogramTimeGridMs = in.Int();
-}
-
-void PutPitchBlock(ConfigurationImage& image, const Settings& s) {
-    SlotWriter out(image, kPitchBlock);
-    out.Double(s.pitchWindowMs);
-    out.Double(s.pitchStepMs);
-    out.Double(static_cast<double>(s.pitchRangeHighHz));
-    out.Double(static_cast<double>(s.pitchRangeLowHz));
-    out.Int(s.pitchDisplayHighHz);
-    out.Int(s.pitchDisplayLowHz);
-    out.Flag(s.pitchFrequencyGrid);
-    out.Int(s.pitchFrequencyGridHz);
-    out.Int(s.pitchMethod);
-    out.Int(s.copyPitchMethod);
-    out.Double(s.pitchThresholdPercent);
-    out.Double(static_cast<double>(s.pitchDeviationHz));
-}
-
-void GetPitchBlock(const ConfigurationImage& image, Settings& s) {
-    SlotReader in(image, kPitchBlock);
-    s.pitchWindowMs = in.Double();
-    s.pitchStepMs = in.Double();
-    s.pitchRangeHighHz = TruncateToInt(in.Double());
-    s.pitchRangeLowHz = TruncateToInt(in.Double());
-    s.pitchDisplayHighHz = in.Int();
-    s.pitchDisplayLowHz = in.Int();
-    s.pitchFrequencyGrid = in.Flag();
-    s.pitchFrequencyGridHz = in.Int();
-    s.pitchMethod = in.Int();
-    s.copyPitchMethod = in.Int();
-    s.pitchThresholdPercent = in.Double();
-    s.pitchDeviationHz = TruncateToInt(in.Double());
+void GetSettings(const ConfigurationImage& image, Settings& s) {
+    for (const SettingDescription& d : kSettingTable)
+        if (d.IsStored()) GetSetting(image, d, s);
 }
 
 // Reads the file and applies a change to its bytes when it is a configuration of this version.
@@ -346,10 +253,7 @@ ConfigurationImage EncodeConfiguration(const ConfigurationRecord& record) {
     PutI32(image, kParallelOnly, record.parallelOnly ? 1 : 0);
     for (int i = 0; i < kParameterCount; ++i) PutParameterRecord(image, i, record.parameters[i]);
     PutPlacements(image, record.placements);
-    PutFftBlock(image, record.settings);
-    PutI32(image, kFftReserved, record.settings.fftReserved);
-    PutSpectrogramBlock(image, record.settings);
-    PutPitchBlock(image, record.settings);
+    PutSettings(image, kEveryOption, record.settings);
     return image;
 }
 
@@ -370,9 +274,7 @@ ConfigurationRecord DecodeConfiguration(const ConfigurationImage& image) {
     record.parallelOnly = GetI32(image, kParallelOnly) != 0;
     for (int i = 0; i < kParameterCount; ++i) record.parameters[i] = GetParameterRecord(image, i);
     record.placements = GetPlacements(image);
-    GetFftBlock(image, record.settings);
-    GetSpectrogramBlock(image, record.settings);
-    GetPitchBlock(image, record.settings);
+    GetSettings(image, record.settings);
     return record;
 }
 
@@ -412,22 +314,23 @@ void WriteConfigurationImage(const std::string& path, const ConfigurationImage& 
 }
 
 bool PatchFftLpcOptions(const std::string& path, const Settings& settings) {
-    return PatchFile(path, [&](ConfigurationImage& image) { PutFftBlock(image, settings); });
+    return PatchFile(path,
+                     [&](ConfigurationImage& image) { PutSettings(image, kFftBlock, settings); });
 }
 
 bool PatchSpectrogramOptions(const std::string& path, const Settings& settings) {
-    return PatchFile(path,
-                     [&](ConfigurationImage& image) { PutSpectrogramBlock(image, settings); });
+    return PatchFile(
+        path, [&](ConfigurationImage& image) { PutSettings(image, kSpectrogramBlock, settings); });
 }
 
 bool PatchPitchOptions(const std::string& path, const Settings& settings) {
-    return PatchFile(path, [&](ConfigurationImage& image) { PutPitchBlock(image, settings); });
+    return PatchFile(path,
+                     [&](ConfigurationImage& image) { PutSettings(image, kPitchBlock, settings); });
 }
 
 bool PatchExactPitch(const std::string& path, const Settings& settings) {
-    return PatchFile(path, [&](ConfigurationImage& image) {
-        PutI32(image, kExactPitchPeriods, settings.exactPitchPeriods);
-    });
+    return PatchFile(
+        path, [&](ConfigurationImage& image) { PutSettings(image, kExactPitchSlot, settings); });
 }
 
 bool PatchParameterLimits(const std::string& path, const ParameterSet& parameters) {

@@ -1,5 +1,7 @@
 #include "document/settings.h"
 
+#include "document/setting_table.h"
+
 namespace larkspur {
 
 std::array<Colour, kColourSlots> FactoryGroupColours() {
@@ -25,18 +27,8 @@ std::array<Colour, kColourSlots> FactoryGraphColours() {
     return colours;
 }
 
-std::int32_t FrequencyRangeFor(double sampleRate) {
-    const auto half = static_cast<std::int32_t>(sampleRate * 0.5);
-    return (half / 1000) * 1000;
-}
-
-std::int32_t LpcOrderFor(double sampleRate) {
-    const auto scaled = static_cast<std::int32_t>(sampleRate * 0.5 / 1000 * -2.0);
-    return ((4 - scaled) / 2) * 2;
-}
-
-std::int32_t AppliedWindowMsFor(double sampleRate) {
-    return static_cast<std::int32_t>(256000 / sampleRate);
+Settings::Settings() {
+    for (const SettingDescription& d : kSettingTable) SetSettingValue(*this, d, d.factory);
 }
 
 void Settings::ApplySampleRate(double sampleRate) {

@@ -11,13 +11,12 @@
 #include "document/larkspur_doc.h"
 #include "synthesis/klatt_batch.h"
 #include "synthesis/klatt_engine.h"
+#include "synthesis/synthesis_setup.h"
 
 namespace larkspur {
 
 namespace {
 
-constexpr int kLowRate = 11025;
-constexpr int kHighRate = 22050;
 // A block shorter than this holds no earlier synthesis worth keeping.
 constexpr std::size_t kMinimumSynthesizedBytes = 100;
 
@@ -30,7 +29,7 @@ std::string Number(double value) {
 // The run's shape, checked before anything in the document changes.
 struct RunPlan {
     bool highRate = false;
-    int sampleRate = kLowRate;
+    int sampleRate = kLowSynthesisRate;
     int samplesPerFrame = 0;
     double sampleCount = 0;
     std::size_t blockBytes = 0;
@@ -39,7 +38,7 @@ struct RunPlan {
 RunPlan PlanRun(const CChannels& current) {
     RunPlan plan;
     plan.highRate = AnyHighBandShown(current.parameters);
-    plan.sampleRate = plan.highRate ? kHighRate : kLowRate;
+    plan.sampleRate = SynthesisRateFor(current.parameters);
     if (current.intervalMs <= 0) {
         throw SynthesisError("Cannot synthesize: the frame interval is " +
                              std::to_string(current.intervalMs) + " ms; it must be at least 1 ms.");
@@ -72,12 +71,8 @@ RunPlan PlanRun(const CChannels& current) {
 
 // The engine state of a run: its configuration, every other field zero.
 KlattState StateFor(const CLarkspurDoc& doc, const RunPlan& plan) {
-    KlattState state{};
-    state.synthesisModel =
-        doc.currentChannel.cascadeParallel ? kCascadeParallelModel : kParallelOnlyModel;
-    state.sampleRate = plan.sampleRate;
-    state.cascadeFormantCount = plan.highRate ? 8 : 5;
-    state.samplesPerFrame = plan.samplesPerFrame;
+    KlattState state = SynthesisSetUp(doc.currentChannel.parameters,
+                                      doc.currentChannel.cascadeParallel, plan.samplesPerFrame);
     state.exactPitch = doc.settings.exactPitchPeriods != 0;
     return state;
 }
@@ -134,10 +129,6 @@ std::vector<std::int32_t> ReadFrames(const CLarkspurDoc& doc, const RunPlan& pla
 }
 
 }  // namespace
-
-long long SamplesPerFrame(int sampleRate, int intervalMs) {
-    return (static_cast<long long>(sampleRate) * intervalMs) / 1000;
-}
 
 void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine, PreviousResult previous) {
     CChannels& current = doc.currentChannel;

@@ -53,7 +53,4 @@ void RunSynthesis(CLarkspurDoc& doc);
 std::vector<std::exception_ptr> RunSynthesisBatch(std::span<CLarkspurDoc* const> docs,
                                                   PreviousResult previous = PreviousResult::Kept);
 
-// Samples per table column: (rate * interval) / 1000 in integer arithmetic. Throws nothing.
-long long SamplesPerFrame(int sampleRate, int intervalMs);
-
 }  // namespace larkspur

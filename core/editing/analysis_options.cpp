@@ -45,6 +45,12 @@ struct RangeRule {
     double value;
     double low;
     double high;
+
+    RangeRule(Field f, const char* l, double v, double lowest, double highest)
+        : field(f), label(l), value(v), low(lowest), high(highest) {}
+    // A value within its setting's range.
+    RangeRule(Field f, const char* l, double v, const SettingDescription& setting)
+        : RangeRule(f, l, v, setting.low, setting.high) {}
 };
 
 // The first value outside its range, in the order of the rules.
@@ -56,15 +62,78 @@ std::optional<OptionRefusal<Field>> FirstOutside(std::initializer_list<RangeRule
     return std::nullopt;
 }
 
-// A range from 0 Hz up whose lower bound lies below its upper one.
+// A range from its lower setting's lowest value up whose lower bound lies below its upper one.
 template <typename Field>
-std::optional<OptionRefusal<Field>> RangeRefusal(const std::string& label, Field lowField, int low,
-                                                 Field highField, int high) {
+std::optional<OptionRefusal<Field>> RangeRefusal(const std::string& label,
+                                                 const SettingDescription& lowSetting,
+                                                 Field lowField, int low, Field highField,
+                                                 int high) {
     const std::string lower = label + " lower bound";
     const std::string upper = label + " upper bound";
     return FirstOutside<Field>(
-        {{lowField, lower.c_str(), static_cast<double>(low), 0, kMaximumPitchHz - 1.0},
+        {{lowField, lower.c_str(), static_cast<double>(low), lowSetting.low, kMaximumPitchHz - 1.0},
          {highField, upper.c_str(), static_cast<double>(high), low + 1.0, kMaximumPitchHz}});
+}
+
+// The dialogs' values from a Settings record.
+FftLpcOptionsValues FftLpcValuesFrom(const Settings& s, double sampleRate) {
+    FftLpcOptionsValues v;
+    v.sampleRate = sampleRate;
+    v.windowIndex = ClampIndex(s.fftWindowIndex, kFftWindowChoices);
+    v.windowPoints = s.fftWindowPoints;
+    v.appliedWindowMs = s.fftAppliedWindowMs;
+    v.frequencyRange = s.fftFrequencyRange;
+    v.stepMs = s.fftStepMs;
+    v.lpcOrder = s.lpcOrder;
+    v.drawLpc = s.fftDrawLpc;
+    v.absoluteScale = s.fftAbsoluteScale;
+    v.absoluteDb = s.fftAbsoluteDb;
+    v.sizeInInches = s.fftSizeInInches;
+    v.printWidth = s.fftPrintWidth;
+    v.printHeight = s.fftPrintHeight;
+    v.colour = s.fftColour;
+    v.frequencyGrid = s.fftFrequencyGrid;
+    v.frequencyGridHz = s.fftFrequencyGridHz;
+    v.powerGrid = s.fftPowerGrid;
+    v.powerGridDb = s.fftPowerGridDb;
+    return v;
+}
+
+SpectrogramOptionsValues SpectrogramValuesFrom(const Settings& s, double sampleRate) {
+    SpectrogramOptionsValues v;
+    v.sampleRate = sampleRate;
+    v.windowIndex = ClampIndex(s.spectrogramWindowIndex, kSpectrogramWindowChoices);
+    v.windowPoints = s.spectrogramWindowPoints;
+    v.frequencyRange = s.spectrogramFrequencyRange;
+    v.dynamicRangeDb = s.spectrogramDynamicRangeDb;
+    v.preEmphasis = s.spectrogramPreEmphasis;
+    v.showFormants = s.spectrogramShowFormants;
+    v.formantLpcOrder = s.formantTrackingLpcOrder;
+    v.frequencyGrid = s.spectrogramFrequencyGrid;
+    v.frequencyGridHz = s.spectrogramFrequencyGridHz;
+    v.timeGrid = s.spectrogramTimeGrid;
+    v.timeGridMs = s.spectrogramTimeGridMs;
+    v.sizeInInches = s.spectrogramSizeInInches;
+    v.printWidth = s.spectrogramPrintWidth;
+    v.printHeight = s.spectrogramPrintHeight;
+    return v;
+}
+
+PitchOptionsValues PitchValuesFrom(const Settings& s) {
+    PitchOptionsValues v;
+    v.windowMs = SaturatingTrunc(s.pitchWindowMs);
+    v.stepMs = SaturatingTrunc(s.pitchStepMs);
+    v.deviationHz = s.pitchDeviationHz;
+    v.thresholdPercent = SaturatingTrunc(s.pitchThresholdPercent);
+    v.rangeLowHz = s.pitchRangeLowHz;
+    v.rangeHighHz = s.pitchRangeHighHz;
+    v.displayLowHz = s.pitchDisplayLowHz;
+    v.displayHighHz = s.pitchDisplayHighHz;
+    v.frequencyGrid = s.pitchFrequencyGrid;
+    v.frequencyGridHz = s.pitchFrequencyGridHz;
+    v.method = s.pitchMethod == 1 ? PitchMethod::Autocorrelation : PitchMethod::Cepstral;
+    v.copyMethod = s.copyPitchMethod == 1 ? PitchMethod::Cepstral : PitchMethod::Autocorrelation;
+    return v;
 }
 
 }  // namespace
@@ -105,27 +174,7 @@ std::string LpcOrderRangeMessage() {
 // --- FFT/LPC ---
 
 FftLpcOptionsValues FillFftLpcOptions(const CLarkspurDoc& doc) {
-    const Settings& s = doc.settings;
-    FftLpcOptionsValues v;
-    v.sampleRate = doc.currentChannel.sampleRate;
-    v.windowIndex = ClampIndex(s.fftWindowIndex, kFftWindowChoices);
-    v.windowPoints = s.fftWindowPoints;
-    v.appliedWindowMs = s.fftAppliedWindowMs;
-    v.frequencyRange = s.fftFrequencyRange;
-    v.stepMs = s.fftStepMs;
-    v.lpcOrder = s.lpcOrder;
-    v.drawLpc = s.fftDrawLpc;
-    v.absoluteScale = s.fftAbsoluteScale;
-    v.absoluteDb = s.fftAbsoluteDb;
-    v.sizeInInches = s.fftSizeInInches;
-    v.printWidth = s.fftPrintWidth;
-    v.printHeight = s.fftPrintHeight;
-    v.colour = s.fftColour;
-    v.frequencyGrid = s.fftFrequencyGrid;
-    v.frequencyGridHz = s.fftFrequencyGridHz;
-    v.powerGrid = s.fftPowerGrid;
-    v.powerGridDb = s.fftPowerGridDb;
-    return v;
+    return FftLpcValuesFrom(doc.settings, doc.currentChannel.sampleRate);
 }
 
 void ChooseFftWindow(FftLpcOptionsValues& values, int index) {
@@ -149,23 +198,12 @@ bool LimitFrequencyRange(FftLpcOptionsValues& values) {
 
 void ApplyFftLpcDefaults(FftLpcOptionsValues& v) {
     const double fs = v.sampleRate;
-    v.windowIndex = 3;
-    v.windowPoints = WindowPointsFor(3);
-    v.appliedWindowMs = MaximumAppliedWindowMs(256, fs);
-    v.stepMs = 10;
+    v = FftLpcValuesFrom(DialogDefaultSettings(), fs);
+    // The options that follow the rate, by the dialog's own rules.
+    v.windowPoints = WindowPointsFor(v.windowIndex);
+    v.appliedWindowMs = MaximumAppliedWindowMs(v.windowPoints, fs);
     v.frequencyRange = HalfRateRange(fs);
     v.lpcOrder = std::min(2 * (SaturatingTrunc(fs / 1000 + 4) / 2), kMaximumFormantLpcOrder);
-    v.printWidth = 6.0;
-    v.printHeight = 4.0;
-    v.sizeInInches = true;
-    v.absoluteScale = true;
-    v.absoluteDb = 80;
-    v.colour = true;
-    v.frequencyGrid = true;
-    v.frequencyGridHz = 1000;
-    v.powerGrid = true;
-    v.powerGridDb = 20;
-    v.drawLpc = true;
 }
 
 void StoreFftLpcOptions(CLarkspurDoc& doc, const FftLpcOptionsValues& v) {
@@ -192,32 +230,15 @@ void StoreFftLpcOptions(CLarkspurDoc& doc, const FftLpcOptionsValues& v) {
 
 std::optional<OptionRefusal<FftLpcField>> CheckFftLpcOptions(const FftLpcOptionsValues& v) {
     return FirstOutside<FftLpcField>(
-        {{FftLpcField::PrintWidth, "Width", v.printWidth, kMinimumPrintSize, kMaximumPrintSize},
-         {FftLpcField::PrintHeight, "Height", v.printHeight, kMinimumPrintSize,
-          kMaximumPrintSize}});
+        {{FftLpcField::PrintWidth, "Width", v.printWidth, DescriptionOf(&Settings::fftPrintWidth)},
+         {FftLpcField::PrintHeight, "Height", v.printHeight,
+          DescriptionOf(&Settings::fftPrintHeight)}});
 }
 
 // --- Spectrogram ---
 
 SpectrogramOptionsValues FillSpectrogramOptions(const CLarkspurDoc& doc) {
-    const Settings& s = doc.settings;
-    SpectrogramOptionsValues v;
-    v.sampleRate = doc.currentChannel.sampleRate;
-    v.windowIndex = ClampIndex(s.spectrogramWindowIndex, kSpectrogramWindowChoices);
-    v.windowPoints = s.spectrogramWindowPoints;
-    v.frequencyRange = s.spectrogramFrequencyRange;
-    v.dynamicRangeDb = s.spectrogramDynamicRangeDb;
-    v.preEmphasis = s.spectrogramPreEmphasis;
-    v.showFormants = s.spectrogramShowFormants;
-    v.formantLpcOrder = s.formantTrackingLpcOrder;
-    v.frequencyGrid = s.spectrogramFrequencyGrid;
-    v.frequencyGridHz = s.spectrogramFrequencyGridHz;
-    v.timeGrid = s.spectrogramTimeGrid;
-    v.timeGridMs = s.spectrogramTimeGridMs;
-    v.sizeInInches = s.spectrogramSizeInInches;
-    v.printWidth = s.spectrogramPrintWidth;
-    v.printHeight = s.spectrogramPrintHeight;
-    return v;
+    return SpectrogramValuesFrom(doc.settings, doc.currentChannel.sampleRate);
 }
 
 void ChooseSpectrogramWindow(SpectrogramOptionsValues& values, int index) {
@@ -231,19 +252,13 @@ int LimitFormantOrder(int order) {
 
 void ApplySpectrogramDefaults(SpectrogramOptionsValues& v) {
     const double fs = v.sampleRate;
-    v.windowIndex = 1;
-    v.windowPoints = WindowPointsFor(1);
-    v.preEmphasis = 0.98;
-    v.dynamicRangeDb = 35;
+    const bool showFormants = v.showFormants;
+    v = SpectrogramValuesFrom(DialogDefaultSettings(), fs);
+    v.showFormants = showFormants;
+    // The options that follow the rate, by the dialog's own rules.
+    v.windowPoints = WindowPointsFor(v.windowIndex);
     v.frequencyRange = HalfRateRange(fs);
     v.formantLpcOrder = 2 * (2 + SaturatingTrunc(fs / 2000));
-    v.printWidth = 6.0;
-    v.printHeight = 4.0;
-    v.sizeInInches = true;
-    v.frequencyGrid = true;
-    v.frequencyGridHz = 1000;
-    v.timeGrid = true;
-    v.timeGridMs = 0;
 }
 
 void StoreSpectrogramOptions(CLarkspurDoc& doc, const SpectrogramOptionsValues& v) {
@@ -268,47 +283,29 @@ void StoreSpectrogramOptions(CLarkspurDoc& doc, const SpectrogramOptionsValues& 
 std::optional<OptionRefusal<SpectrogramField>> CheckSpectrogramOptions(
     const SpectrogramOptionsValues& v) {
     using F = SpectrogramField;
+    using S = Settings;
     return FirstOutside<F>(
-        {{F::FrequencyRange, "Frequency range (Hz)", static_cast<double>(v.frequencyRange), 1,
-          kMaximumSpectrogramRangeHz},
-         {F::DynamicRange, "Dynamic range (dB)", static_cast<double>(v.dynamicRangeDb), 1,
-          kMaximumDynamicRangeDb},
-         {F::PreEmphasis, "Pre-Emphasis", v.preEmphasis, 0, 1},
-         {F::PrintWidth, "Width", v.printWidth, kMinimumPrintSize, kMaximumPrintSize},
-         {F::PrintHeight, "Height", v.printHeight, kMinimumPrintSize, kMaximumPrintSize}});
+        {{F::FrequencyRange, "Frequency range (Hz)", static_cast<double>(v.frequencyRange),
+          DescriptionOf(&S::spectrogramFrequencyRange)},
+         {F::DynamicRange, "Dynamic range (dB)", static_cast<double>(v.dynamicRangeDb),
+          DescriptionOf(&S::spectrogramDynamicRangeDb)},
+         {F::PreEmphasis, "Pre-Emphasis", v.preEmphasis, DescriptionOf(&S::spectrogramPreEmphasis)},
+         {F::PrintWidth, "Width", v.printWidth, DescriptionOf(&S::spectrogramPrintWidth)},
+         {F::PrintHeight, "Height", v.printHeight, DescriptionOf(&S::spectrogramPrintHeight)}});
 }
 
 // --- Pitch ---
 
 PitchOptionsValues FillPitchOptions(const CLarkspurDoc& doc) {
-    const Settings& s = doc.settings;
-    PitchOptionsValues v;
-    v.windowMs = SaturatingTrunc(s.pitchWindowMs);
-    v.stepMs = SaturatingTrunc(s.pitchStepMs);
-    v.deviationHz = s.pitchDeviationHz;
-    v.thresholdPercent = SaturatingTrunc(s.pitchThresholdPercent);
-    v.rangeLowHz = s.pitchRangeLowHz;
-    v.rangeHighHz = s.pitchRangeHighHz;
-    v.displayLowHz = s.pitchDisplayLowHz;
-    v.displayHighHz = s.pitchDisplayHighHz;
-    v.frequencyGrid = s.pitchFrequencyGrid;
-    v.frequencyGridHz = s.pitchFrequencyGridHz;
-    v.method = s.pitchMethod == 1 ? PitchMethod::Autocorrelation : PitchMethod::Cepstral;
-    v.copyMethod = s.copyPitchMethod == 1 ? PitchMethod::Cepstral : PitchMethod::Autocorrelation;
-    return v;
+    return PitchValuesFrom(doc.settings);
 }
 
 void ApplyPitchDefaults(PitchOptionsValues& v) {
-    v.windowMs = 35;
-    v.stepMs = 10;
-    v.deviationHz = 100;
-    v.thresholdPercent = 1;
-    v.rangeLowHz = 50;
-    v.rangeHighHz = 500;
-    v.displayLowHz = 50;
-    v.displayHighHz = 500;
-    v.frequencyGrid = true;
-    v.frequencyGridHz = 20;
+    const PitchMethod method = v.method;
+    const PitchMethod copyMethod = v.copyMethod;
+    v = PitchValuesFrom(DialogDefaultSettings());
+    v.method = method;
+    v.copyMethod = copyMethod;
 }
 
 void StorePitchOptions(CLarkspurDoc& doc, const PitchOptionsValues& v) {
@@ -330,16 +327,18 @@ void StorePitchOptions(CLarkspurDoc& doc, const PitchOptionsValues& v) {
 
 std::optional<OptionRefusal<PitchField>> CheckPitchOptions(const PitchOptionsValues& v) {
     using F = PitchField;
-    if (auto r = FirstOutside<F>({{F::WindowLength, "Window length (ms)",
-                                   static_cast<double>(v.windowMs), 1, kMaximumPitchWindowMs},
-                                  {F::StepSize, "Step size (ms)", static_cast<double>(v.stepMs), 1,
-                                   kMaximumPitchStepMs}}))
+    using S = Settings;
+    if (auto r =
+            FirstOutside<F>({{F::WindowLength, "Window length (ms)",
+                              static_cast<double>(v.windowMs), DescriptionOf(&S::pitchWindowMs)},
+                             {F::StepSize, "Step size (ms)", static_cast<double>(v.stepMs),
+                              DescriptionOf(&S::pitchStepMs)}}))
         return r;
-    if (auto r = RangeRefusal("Calculation range (Hz)", F::RangeLow, v.rangeLowHz, F::RangeHigh,
-                              v.rangeHighHz))
+    if (auto r = RangeRefusal("Calculation range (Hz)", DescriptionOf(&S::pitchRangeLowHz),
+                              F::RangeLow, v.rangeLowHz, F::RangeHigh, v.rangeHighHz))
         return r;
-    return RangeRefusal("Display range (Hz)", F::DisplayLow, v.displayLowHz, F::DisplayHigh,
-                        v.displayHighHz);
+    return RangeRefusal("Display range (Hz)", DescriptionOf(&S::pitchDisplayLowHz), F::DisplayLow,
+                        v.displayLowHz, F::DisplayHigh, v.displayHighHz);
 }
 
 }  // namespace larkspur

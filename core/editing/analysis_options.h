@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/pitch_track.h"
+#include "document/setting_table.h"
 
 namespace larkspur {
 
@@ -20,9 +21,10 @@ inline constexpr const char* kAppliedWindowTooLongMessage =  // string 61531
 
 inline constexpr int kFftWindowChoices = 9;          // 32 ... 8192 points
 inline constexpr int kSpectrogramWindowChoices = 5;  // 32 ... 512 points
-inline constexpr int kMinimumLpcOrder = 4;
-inline constexpr int kMaximumLpcOrder = 100;
-inline constexpr int kMaximumFormantLpcOrder = 400;
+inline constexpr int kMinimumLpcOrder = static_cast<int>(DescriptionOf(&Settings::lpcOrder).low);
+inline constexpr int kMaximumLpcOrder = static_cast<int>(DescriptionOf(&Settings::lpcOrder).high);
+inline constexpr int kMaximumFormantLpcOrder =
+    static_cast<int>(DescriptionOf(&Settings::formantTrackingLpcOrder).high);
 
 // Points of window-list entry `index`: 2^(index + 5).
 int WindowPointsFor(int index);
@@ -46,30 +48,32 @@ struct OptionRefusal {
 };
 
 // The print size every dialog takes, in inches or centimetres alike.
-inline constexpr double kMinimumPrintSize = 0.1;
-inline constexpr double kMaximumPrintSize = 100.0;
+inline constexpr double kMinimumPrintSize = DescriptionOf(&Settings::fftPrintWidth).low;
+inline constexpr double kMaximumPrintSize = DescriptionOf(&Settings::fftPrintWidth).high;
 
 // --- "FFT/LPC Option" ---
 
+// A default-constructed record holds the factory values.
 struct FftLpcOptionsValues {
-    double sampleRate = 11025;  // the synthesis rate: the list, the checks and the defaults
-    int windowIndex = 3;
-    int windowPoints = 256;
-    int appliedWindowMs = 23;
-    int frequencyRange = 5000;
-    int stepMs = 10;
-    int lpcOrder = 14;
-    bool drawLpc = true;
-    bool absoluteScale = true;  // true absolute, false relative
-    int absoluteDb = 80;
-    bool sizeInInches = true;  // true inches, false cm
-    double printWidth = 6.0;
-    double printHeight = 4.0;
-    bool colour = true;  // true colour, false black and white
-    bool frequencyGrid = true;
-    int frequencyGridHz = 1000;
-    bool powerGrid = true;
-    int powerGridDb = 20;
+    // The synthesis rate: the list, the checks and the defaults.
+    double sampleRate = kConstructionSampleRate;
+    int windowIndex = FactoryValueOf(&Settings::fftWindowIndex);
+    int windowPoints = FactoryValueOf(&Settings::fftWindowPoints);
+    int appliedWindowMs = FactoryValueOf(&Settings::fftAppliedWindowMs);
+    int frequencyRange = FactoryValueOf(&Settings::fftFrequencyRange);
+    int stepMs = FactoryValueOf(&Settings::fftStepMs);
+    int lpcOrder = FactoryValueOf(&Settings::lpcOrder);
+    bool drawLpc = FactoryValueOf(&Settings::fftDrawLpc);
+    bool absoluteScale = FactoryValueOf(&Settings::fftAbsoluteScale);  // false relative
+    int absoluteDb = FactoryValueOf(&Settings::fftAbsoluteDb);
+    bool sizeInInches = FactoryValueOf(&Settings::fftSizeInInches);  // false cm
+    double printWidth = FactoryValueOf(&Settings::fftPrintWidth);
+    double printHeight = FactoryValueOf(&Settings::fftPrintHeight);
+    bool colour = FactoryValueOf(&Settings::fftColour);  // false black and white
+    bool frequencyGrid = FactoryValueOf(&Settings::fftFrequencyGrid);
+    int frequencyGridHz = FactoryValueOf(&Settings::fftFrequencyGridHz);
+    bool powerGrid = FactoryValueOf(&Settings::fftPowerGrid);
+    int powerGridDb = FactoryValueOf(&Settings::fftPowerGridDb);
 };
 
 FftLpcOptionsValues FillFftLpcOptions(const CLarkspurDoc& doc);
@@ -94,22 +98,24 @@ std::optional<OptionRefusal<FftLpcField>> CheckFftLpcOptions(const FftLpcOptions
 
 // --- "Spectrogram Option" ---
 
+// A default-constructed record holds the factory values.
 struct SpectrogramOptionsValues {
-    double sampleRate = 11025;
-    int windowIndex = 1;
-    int windowPoints = 64;
-    int frequencyRange = 5000;
-    int dynamicRangeDb = 35;
-    double preEmphasis = 0.98;
-    bool showFormants = true;
-    int formantLpcOrder = 14;
-    bool frequencyGrid = true;
-    int frequencyGridHz = 1000;
-    bool timeGrid = true;
-    int timeGridMs = 0;        // 0 = automatic
-    bool sizeInInches = true;  // true "Inches", false "cm"
-    double printWidth = 6.0;
-    double printHeight = 4.0;
+    double sampleRate = kConstructionSampleRate;
+    int windowIndex = FactoryValueOf(&Settings::spectrogramWindowIndex);
+    int windowPoints = FactoryValueOf(&Settings::spectrogramWindowPoints);
+    int frequencyRange = FactoryValueOf(&Settings::spectrogramFrequencyRange);
+    int dynamicRangeDb = FactoryValueOf(&Settings::spectrogramDynamicRangeDb);
+    double preEmphasis = FactoryValueOf(&Settings::spectrogramPreEmphasis);
+    bool showFormants = FactoryValueOf(&Settings::spectrogramShowFormants);
+    int formantLpcOrder = FactoryValueOf(&Settings::formantTrackingLpcOrder);
+    bool frequencyGrid = FactoryValueOf(&Settings::spectrogramFrequencyGrid);
+    int frequencyGridHz = FactoryValueOf(&Settings::spectrogramFrequencyGridHz);
+    bool timeGrid = FactoryValueOf(&Settings::spectrogramTimeGrid);
+    int timeGridMs = FactoryValueOf(&Settings::spectrogramTimeGridMs);  // 0 = automatic
+    // true "Inches", false "cm"
+    bool sizeInInches = FactoryValueOf(&Settings::spectrogramSizeInInches);
+    double printWidth = FactoryValueOf(&Settings::spectrogramPrintWidth);
+    double printHeight = FactoryValueOf(&Settings::spectrogramPrintHeight);
 };
 
 SpectrogramOptionsValues FillSpectrogramOptions(const CLarkspurDoc& doc);
@@ -120,31 +126,35 @@ int LimitFormantOrder(int order);
 void ApplySpectrogramDefaults(SpectrogramOptionsValues& values);
 void StoreSpectrogramOptions(CLarkspurDoc& doc, const SpectrogramOptionsValues& values);
 
-inline constexpr int kMaximumSpectrogramRangeHz = 100000;
-inline constexpr int kMaximumDynamicRangeDb = 200;
+inline constexpr int kMaximumSpectrogramRangeHz =
+    static_cast<int>(DescriptionOf(&Settings::spectrogramFrequencyRange).high);
+inline constexpr int kMaximumDynamicRangeDb =
+    static_cast<int>(DescriptionOf(&Settings::spectrogramDynamicRangeDb).high);
 
 enum class SpectrogramField { FrequencyRange, DynamicRange, PreEmphasis, PrintWidth, PrintHeight };
-// A frequency range of 1 Hz or more, a dynamic range of 1 to 200 dB (0 leaves the picture
-// blank), a pre-emphasis of 0 to 1 and a print size a picture can be drawn at.
+// The frequency range, dynamic range (0 would leave the picture blank), pre-emphasis and print
+// size within their settings' ranges (setting_table.h).
 std::optional<OptionRefusal<SpectrogramField>> CheckSpectrogramOptions(
     const SpectrogramOptionsValues& values);
 
 // --- "Pitch option" (integers in the dialog) ---
 
+// A default-constructed record holds the factory values, the doubles cut toward zero.
 struct PitchOptionsValues {
-    int windowMs = 35;
-    int stepMs = 10;
-    int deviationHz = 100;
-    int thresholdPercent = 2;
-    int rangeLowHz = 50;
-    int rangeHighHz = 500;
-    int displayLowHz = 0;
-    int displayHighHz = 300;
-    bool frequencyGrid = false;
-    int frequencyGridHz = 50;
+    int windowMs = static_cast<int>(FactoryValueOf(&Settings::pitchWindowMs));
+    int stepMs = static_cast<int>(FactoryValueOf(&Settings::pitchStepMs));
+    int deviationHz = FactoryValueOf(&Settings::pitchDeviationHz);
+    int thresholdPercent = static_cast<int>(FactoryValueOf(&Settings::pitchThresholdPercent));
+    int rangeLowHz = FactoryValueOf(&Settings::pitchRangeLowHz);
+    int rangeHighHz = FactoryValueOf(&Settings::pitchRangeHighHz);
+    int displayLowHz = FactoryValueOf(&Settings::pitchDisplayLowHz);
+    int displayHighHz = FactoryValueOf(&Settings::pitchDisplayHighHz);
+    bool frequencyGrid = FactoryValueOf(&Settings::pitchFrequencyGrid);
+    int frequencyGridHz = FactoryValueOf(&Settings::pitchFrequencyGridHz);
     // Kept in the configuration's pitchMethod (1 autocorrelation, anything else cepstral);
     // "Defaults " leaves it as chosen.
-    PitchMethod method = PitchMethod::Cepstral;
+    PitchMethod method = FactoryValueOf(&Settings::pitchMethod) == 1 ? PitchMethod::Autocorrelation
+                                                                     : PitchMethod::Cepstral;
     // The copy synthesis's own method, kept in copyPitchMethod (1 cepstral, anything else
     // autocorrelation); "Defaults " leaves it as chosen too.
     PitchMethod copyMethod = PitchMethod::Autocorrelation;
@@ -152,17 +162,22 @@ struct PitchOptionsValues {
 
 // The settings' doubles cut toward zero.
 PitchOptionsValues FillPitchOptions(const CLarkspurDoc& doc);
-// "Defaults ": 35 ms, 10 ms, 100 Hz, 1 %, 50 to 500 Hz twice, a grid of 20 Hz.
+// "Defaults ": every field but the two methods to its dialog default (DialogDefaultSettings: the
+// factory values but for the threshold, the display range and its grid).
 void ApplyPitchDefaults(PitchOptionsValues& values);
 void StorePitchOptions(CLarkspurDoc& doc, const PitchOptionsValues& values);
 
-inline constexpr int kMaximumPitchWindowMs = 1000;
-inline constexpr int kMaximumPitchStepMs = 1000;
-inline constexpr int kMaximumPitchHz = 10000;
+inline constexpr int kMaximumPitchWindowMs =
+    static_cast<int>(DescriptionOf(&Settings::pitchWindowMs).high);
+inline constexpr int kMaximumPitchStepMs =
+    static_cast<int>(DescriptionOf(&Settings::pitchStepMs).high);
+inline constexpr int kMaximumPitchHz =
+    static_cast<int>(DescriptionOf(&Settings::pitchRangeHighHz).high);
 
 enum class PitchField { WindowLength, StepSize, RangeLow, RangeHigh, DisplayLow, DisplayHigh };
-// Window and step of 1 to 1000 ms; each range from 0 Hz up, its lower bound below its upper
-// bound and the upper at most 10000 Hz.
+// Window and step within their settings' ranges (setting_table.h); each frequency range from
+// its settings' lowest value up, its lower bound below its upper bound and the upper at most
+// kMaximumPitchHz.
 std::optional<OptionRefusal<PitchField>> CheckPitchOptions(const PitchOptionsValues& values);
 
 }  // namespace larkspur

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editing/cell_ops.h"
+#include "synthesis/parameter_set.h"
 
 namespace larkspur {
 
@@ -101,7 +102,7 @@ bool IsFrequencyParameter(int row) {
 }
 
 double UnitsPerHertz(int row) {
-    return row == kF0 ? 10.0 : 1.0;
+    return row == kF0 ? kF0UnitsPerHertz : 1.0;
 }
 
 std::optional<std::string> ContinuumShapeMismatch(int columnsA, int intervalA, int columnsB,

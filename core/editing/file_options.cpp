@@ -6,18 +6,15 @@
 #include "editing/configuration_patch.h"
 #include "editing/table_length.h"
 #include "editing/undo.h"
+#include "synthesis/synthesis_setup.h"
 
 namespace larkspur {
 
 namespace {
 
-constexpr double kLowRate = 11025.0;
-constexpr double kHighRate = 22050.0;
-
 std::string RateText(double sampleRate) {
     const auto rate = static_cast<long long>(sampleRate);
-    if (rate == 11025) return "11025";
-    if (rate == 22050) return "22050";
+    if (rate == kLowSynthesisRate || rate == kHighSynthesisRate) return std::to_string(rate);
     return {};
 }
 
@@ -62,7 +59,8 @@ Outcome ApplyFileOptions(CLarkspurDoc& doc, const FileOptionsValues& values) {
         return Outcome::Refused(kTableTooLongMessage);
     }
     CChannels& ch = doc.currentChannel;
-    ch.sampleRate = values.sampleRateText == "11025" ? kLowRate : kHighRate;
+    ch.sampleRate = values.sampleRateText == std::to_string(kLowSynthesisRate) ? kLowSynthesisRate
+                                                                               : kHighSynthesisRate;
     // Re-grids only when the interval differs.
     const Outcome interval = SetInterval(doc, values.intervalMs);
     const int rounded = (values.fileLengthMs / ch.intervalMs) * ch.intervalMs;

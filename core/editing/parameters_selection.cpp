@@ -8,13 +8,11 @@
 #include "document/user_interaction.h"
 #include "editing/cell_ops.h"
 #include "editing/undo.h"
+#include "synthesis/synthesis_setup.h"
 
 namespace larkspur {
 
 namespace {
-
-constexpr double kLowRate = 11025.0;
-constexpr double kHighRate = 22050.0;
 
 // The shown flags "Default Settings" sets; the parameters not listed here and not in kCleared
 // (atu, skew, gain) keep their check box.
@@ -95,7 +93,7 @@ void ApplyParametersSelection(CLarkspurDoc& doc, const ParametersSelectionValues
 void ChooseSampleRate(CLarkspurDoc& doc) {
     CChannels& ch = doc.currentChannel;
     const bool high = AnyHighBandShown(ch.parameters);
-    ch.sampleRate = high ? kHighRate : kLowRate;
+    ch.sampleRate = SynthesisRateFor(ch.parameters);
     ch.highRate = high;
     doc.settings.ApplySampleRate(ch.sampleRate);
     ch.tableChanged = true;

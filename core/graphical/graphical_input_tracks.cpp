@@ -8,6 +8,7 @@
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
 #include "editing/undo.h"
+#include "synthesis/parameter_set.h"
 
 namespace larkspur {
 
@@ -83,7 +84,7 @@ int ValueAbove(const PaneRect& band, int height, int y, double top) {
 double ValueAt(const TraceGeometry& geometry, const EntryScales& scales, EntryTrack track, int y) {
     const PaneRect& band = BandOf(geometry, track);
     if (track == EntryTrack::F0) {
-        return 10.0 * ValueAbove(band, band.Height(), y, scales.pitchDisplayHighHz);
+        return F0UnitsFromHz(ValueAbove(band, band.Height(), y, scales.pitchDisplayHighHz));
     }
     if (&band == &geometry.formantBand)
         return ValueAbove(band, geometry.rows, y, scales.formantTopHz);

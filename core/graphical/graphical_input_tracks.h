@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/tracing.h"
+#include "document/setting_table.h"
 
 namespace larkspur {
 
@@ -46,8 +47,8 @@ int EntryTrackRow(EntryTrack track);
 // The scales of the value mapping.
 struct EntryScales {
     int columnCount = 0;
-    int formantTopHz = 5000;
-    int pitchDisplayHighHz = 300;
+    int formantTopHz = FactoryValueOf(&Settings::spectrogramFrequencyRange);
+    int pitchDisplayHighHz = FactoryValueOf(&Settings::pitchDisplayHighHz);
 };
 
 // Inclusive top and left edges, exclusive bottom and right edges.

@@ -96,6 +96,16 @@ struct ParameterInfo {
 
 using ParameterSet = std::array<ParameterInfo, kParameterCount>;
 
+// The table holds f0 in tenths of a hertz: kF0UnitsPerHertz units make one hertz. Every
+// conversion between f0's table units and hertz goes through these.
+inline constexpr int kF0UnitsPerHertz = 10;
+constexpr double F0UnitsFromHz(double hz) {
+    return hz * kF0UnitsPerHertz;
+}
+constexpr double F0HzFromUnits(double units) {
+    return units / kF0UnitsPerHertz;
+}
+
 // The factory table of the 48 records.
 const ParameterSet& FactoryParameters();
 

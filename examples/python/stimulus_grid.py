@@ -69,7 +69,7 @@ def stimulus_table(f1, f2, f0=120, duration_ms=500):
     table = larkspur.Table.new(columns=duration_ms // INTERVAL_MS, interval_ms=INTERVAL_MS)
     table["f1"] = f1
     table["f2"] = f2
-    table["f0"] = f0 * 10
+    table["f0"] = f0 * larkspur.F0_UNITS_PER_HERTZ
     table["av"] = 60
     return table
 
@@ -83,7 +83,7 @@ def write_stimulus(out_dir, index, table, samples, rate):
     larkspur.write_wave(str(path), samples, rate)
     return {
         "name": name, "f1_hz": int(table["f1"][0]), "f2_hz": int(table["f2"][0]),
-        "f0_hz": f"{table['f0'][0] / 10:g}", "duration_ms": int(table.length_ms),
+        "f0_hz": f"{table['f0'][0] / larkspur.F0_UNITS_PER_HERTZ:g}", "duration_ms": int(table.length_ms),
         "samples": len(samples), "rate_hz": rate, "file": path.name,
         "sha256": hashlib.sha256(path.read_bytes()).hexdigest(),
     }

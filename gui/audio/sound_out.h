@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "synthesis/synthesis_setup.h"
+
 class QAudioSink;
 class QIODevice;
 class QTimer;
@@ -44,7 +46,7 @@ class CSoundOut {
 
   private:
     UserInteraction& ui_;
-    int sampleRate_ = 11025;
+    int sampleRate_ = kLowSynthesisRate;
     int sampleCount_ = 0;
     bool oneShot_ = true;
     QByteArray playBuffer_;  // count + 10 samples

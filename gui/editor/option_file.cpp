@@ -18,6 +18,7 @@
 #include "gui/base/ui_text.h"
 #include "gui/editor/dialog_buttons.h"
 #include "gui/editor/integer_field.h"
+#include "synthesis/synthesis_setup.h"
 
 namespace larkspur::gui {
 
@@ -61,7 +62,8 @@ COptionFile::COptionFile(const FileOptionsValues& values, QWidget* parent)
 
     // The sample rate follows the shown parameters; its field stays hidden.
     sampleRate_ = new QComboBox(this);
-    sampleRate_->addItems({QStringLiteral("11025"), QStringLiteral("22050")});
+    sampleRate_->addItems(
+        {QString::number(kLowSynthesisRate), QString::number(kHighSynthesisRate)});
     sampleRate_->setCurrentIndex(
         sampleRate_->findText(QString::fromStdString(values.sampleRateText)));
     sampleRate_->setVisible(false);

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "analysis/tracing.h"
+#include "document/setting_table.h"
 #include "document/textgrid.h"
 #include "graphical/graphical_input_tracks.h"
 #include "graphical/track_dots.h"
@@ -33,8 +34,8 @@ struct PaneContent {
     bool setUp = false;  // false: the pane was too wide, nothing but the bands is drawn
     TraceGeometry geometry;
     EntryScales scales;
-    int spectrogramFrequencyGridHz = 1000;
-    int pitchFrequencyGridHz = 50;
+    int spectrogramFrequencyGridHz = FactoryValueOf(&Settings::spectrogramFrequencyGridHz);
+    int pitchFrequencyGridHz = FactoryValueOf(&Settings::pitchFrequencyGridHz);
     // Tracing mode only.
     TracingAnalysis analysis;
     // The document's recording labels in a strip under the bands (no tiers: no strip), on the

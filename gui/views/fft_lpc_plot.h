@@ -8,27 +8,25 @@
 #include <array>
 
 #include "analysis/analysis_panes.h"
+#include "document/setting_table.h"
 #include "gui/views/fft_lpc_layout.h"
 
 class QPainter;
 
-namespace larkspur {
-struct Settings;
-}
-
 namespace larkspur::gui {
 
-// The options of the window that shape the drawing (copies of the settings).
+// The options of the window that shape the drawing (copies of the settings; their factory
+// values until then).
 struct SpectrumPlotOptions {
-    bool absoluteScale = true;
-    int absoluteDb = 80;
-    bool colour = true;
-    int frequencyRange = 5000;
-    bool frequencyGrid = true;
-    int frequencyGridHz = 1000;
-    bool powerGrid = true;
-    int powerGridDb = 20;
-    bool drawLpc = true;
+    bool absoluteScale = FactoryValueOf(&Settings::fftAbsoluteScale);
+    int absoluteDb = FactoryValueOf(&Settings::fftAbsoluteDb);
+    bool colour = FactoryValueOf(&Settings::fftColour);
+    int frequencyRange = FactoryValueOf(&Settings::fftFrequencyRange);
+    bool frequencyGrid = FactoryValueOf(&Settings::fftFrequencyGrid);
+    int frequencyGridHz = FactoryValueOf(&Settings::fftFrequencyGridHz);
+    bool powerGrid = FactoryValueOf(&Settings::fftPowerGrid);
+    int powerGridDb = FactoryValueOf(&Settings::fftPowerGridDb);
+    bool drawLpc = FactoryValueOf(&Settings::fftDrawLpc);
 };
 
 SpectrumPlotOptions SpectrumPlotOptionsFrom(const Settings& settings);

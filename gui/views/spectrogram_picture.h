@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+#include "document/setting_table.h"
 #include "gui/views/pane_analysis.h"
 #include "gui/views/plot_rect.h"
 
@@ -19,22 +20,22 @@ struct TextGrid;
 
 namespace larkspur::gui {
 
-// The settings a spectrogram window copies when it is set up.
+// The settings a spectrogram window copies when it is set up (their factory values until then).
 struct SpectrogramPictureSettings {
-    int frequencyRangeHz = 5000;
-    int dynamicRangeDb = 35;
-    bool showFormants = true;
-    bool frequencyGrid = true;
-    int frequencyGridHz = 1000;
-    bool timeGrid = true;
-    int timeGridMs = 0;  // 0 = automatic
-    double printWidth = 6.0;
-    double printHeight = 4.0;
-    bool sizeInInches = true;
-    int pitchDisplayHighHz = 300;
-    int pitchDisplayLowHz = 0;
-    bool pitchFrequencyGrid = false;
-    int pitchFrequencyGridHz = 50;
+    int frequencyRangeHz = FactoryValueOf(&Settings::spectrogramFrequencyRange);
+    int dynamicRangeDb = FactoryValueOf(&Settings::spectrogramDynamicRangeDb);
+    bool showFormants = FactoryValueOf(&Settings::spectrogramShowFormants);
+    bool frequencyGrid = FactoryValueOf(&Settings::spectrogramFrequencyGrid);
+    int frequencyGridHz = FactoryValueOf(&Settings::spectrogramFrequencyGridHz);
+    bool timeGrid = FactoryValueOf(&Settings::spectrogramTimeGrid);
+    int timeGridMs = FactoryValueOf(&Settings::spectrogramTimeGridMs);  // 0 = automatic
+    double printWidth = FactoryValueOf(&Settings::spectrogramPrintWidth);
+    double printHeight = FactoryValueOf(&Settings::spectrogramPrintHeight);
+    bool sizeInInches = FactoryValueOf(&Settings::spectrogramSizeInInches);
+    int pitchDisplayHighHz = FactoryValueOf(&Settings::pitchDisplayHighHz);
+    int pitchDisplayLowHz = FactoryValueOf(&Settings::pitchDisplayLowHz);
+    bool pitchFrequencyGrid = FactoryValueOf(&Settings::pitchFrequencyGrid);
+    int pitchFrequencyGridHz = FactoryValueOf(&Settings::pitchFrequencyGridHz);
 
     static SpectrogramPictureSettings From(const Settings& settings);
 };

@@ -55,7 +55,7 @@ def test_grid_on_two_local_workers(tmp_path, per_task):
         table = larkspur.Table.new(columns=30, interval_ms=10)
         table["f1"] = int(row["f1_hz"])
         table["f2"] = int(row["f2_hz"])
-        table["f0"] = float(row["f0_hz"]) * 10
+        table["f0"] = float(row["f0_hz"]) * larkspur.F0_UNITS_PER_HERTZ
         table["av"] = 60
         expected, _ = larkspur.synthesize(table)
         assert wave_data(path) == expected.tobytes()

@@ -118,3 +118,10 @@ def test_anchors_and_interpolation_between_them():
     np.testing.assert_allclose(table["f1"], np.linspace(300, 800, 11), atol=1)
     table.unanchor("f1")
     assert not table.anchors("f1").any()
+
+
+def test_f0_row_holds_tenths_of_a_hertz():
+    assert larkspur.F0_UNITS_PER_HERTZ == 10
+    table = larkspur.Table.new(columns=3, interval_ms=10)
+    # The factory f0 is 100 Hz.
+    assert list(table["f0"] / larkspur.F0_UNITS_PER_HERTZ) == [100, 100, 100]

@@ -67,6 +67,34 @@ TEST(CliConfig, InitWritesTheFactoryFileAndShowListsEveryField) {
     EXPECT_EQ(count, 1 + 6 + 40 + 2 + 48 * 7 + 4 + 18 + 14 + 12 + 1);
 }
 
+std::string TextOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The whole listing, byte for byte, of the factory file and of one whose placements and options
+// hold odd values everywhere (flags other than 1, doubles of every size, integers kept as doubles
+// beyond the 32-bit range), against listings kept from the program.
+TEST(CliConfig, ShowListsEveryFieldExactlyAsItAlwaysHas) {
+    TempFolder dir;
+    const std::string factory = dir.File("factory.cfg");
+    ASSERT_EQ(RunCli({"config", "init", factory}).exitCode, 0);
+    std::vector<unsigned char> bytes = Bytes(factory);
+    const std::string data = std::string(LARKSPUR_TEST_DATA) + "/cli/";
+    const CliResult plain = RunCli({"config", "show", factory});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.out, TextOf(data + "factory_config_show.txt"));
+
+    for (std::size_t at = 27472; at < 27760; at += 4) {
+        PutInt(bytes, at, static_cast<std::uint32_t>(at * 2654435761u));
+    }
+    const std::string odd = dir.File("odd.cfg");
+    Store(odd, bytes);
+    const CliResult patterned = RunCli({"config", "show", odd});
+    ASSERT_EQ(patterned.exitCode, 0) << patterned.err;
+    EXPECT_EQ(patterned.out, TextOf(data + "pattern_config_show.txt"));
+}
+
 TEST(CliConfig, InitRefusesToReplaceAFileUnlessForced) {
     TempFolder dir;
     const std::string path = dir.File("mine.cfg");

@@ -568,6 +568,44 @@ TEST(ConfigurationFile, BlockPatchesReplaceOnlyTheirOwnBytes) {
     }
 }
 
+// A patch writes its block as the whole file's encoding has it, whatever the block held before,
+// and leaves every other byte as it was.
+TEST(ConfigurationFile, APatchedBlockHoldsWhatTheWholeEncodingHolds) {
+    CLarkspurDoc unusual;
+    MakeUnusualDocument(unusual);
+    unusual.settings.exactPitchPeriods = 1;
+    ConfigurationRecord record;
+    record.settings = unusual.settings;
+    const ConfigurationImage encoded = EncodeConfiguration(record);
+    struct Block {
+        const char* name;
+        bool (*patch)(const std::string&, const Settings&);
+        std::size_t first;
+        std::size_t end;
+    };
+    const Block blocks[] = {
+        {"fft", PatchFftLpcOptions, 27536, 27612},
+        {"spectrogram", PatchSpectrogramOptions, 27616, 27688},
+        {"pitch", PatchPitchOptions, 27688, 27760},
+        {"exact pitch", PatchExactPitch, 27652, 27656},
+    };
+    for (const Block& b : blocks) {
+        SCOPED_TRACE(b.name);
+        TempFolder folder;
+        const std::string path = folder.File("LarkspurConf.cfg");
+        auto before = FactoryFileBytes(folder);
+        std::fill(before.begin() + 27472, before.end(), 0xA5);
+        WriteBytes(path, before);
+        ASSERT_TRUE(b.patch(path, unusual.settings));
+        const auto after = ReadBytes(path);
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t at = 0; at < after.size(); ++at) {
+            const bool inBlock = at >= b.first && at < b.end;
+            ASSERT_EQ(after[at], inBlock ? encoded[at] : before[at]) << "byte " << at;
+        }
+    }
+}
+
 TEST(ConfigurationFile, PlacementBlockBelongsToTheFrames) {
     TempFolder folder;
     const std::string path = folder.File("LarkspurConf.cfg");

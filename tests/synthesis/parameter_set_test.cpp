@@ -25,6 +25,20 @@ TEST(ParameterSet, HighBandIsTheTwelveSixthToEighthParameters) {
     EXPECT_TRUE(AnyHighBandShown(table));
 }
 
+TEST(ParameterSet, F0IsHeldInTenthsOfAHertz) {
+    struct Case {
+        double hz;
+        double units;
+    };
+    for (const Case& c : {Case{100, 1000}, Case{123.4, 1234}, Case{0, 0}, Case{0.05, 0.5}}) {
+        EXPECT_DOUBLE_EQ(F0UnitsFromHz(c.hz), c.units) << c.hz;
+        EXPECT_DOUBLE_EQ(F0HzFromUnits(c.units), c.hz) << c.units;
+    }
+    // The factory f0 row: 100 Hz by default, at most 500 Hz.
+    EXPECT_EQ(F0HzFromUnits(FactoryParameters()[kF0].defaultValue), 100);
+    EXPECT_EQ(F0HzFromUnits(FactoryParameters()[kF0].maximum), 500);
+}
+
 TEST(ParameterSet, LookupsExactAndByFirstFourCharacters) {
     EXPECT_EQ(FindParameterExact("b1f"), kB1f);
     EXPECT_EQ(FindParameterExact("B1F"), -1);
