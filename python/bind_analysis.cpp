@@ -18,7 +18,7 @@
 #include "clamp_warnings.h"
 #include "document_handle.h"
 #include "editing/traced_tracks.h"
-#include "pitch_method_option.h"
+#include "frontend/pitch_method_option.h"
 
 namespace py = pybind11;
 
@@ -65,9 +65,9 @@ std::unique_ptr<AnalysisInput> ReadInput(const py::object& signal, std::optional
         const auto path = PathArgument(signal.cast<std::filesystem::path>(), "signal");
         input->name = path;
         py::gil_scoped_release release;
-        input->source.batch = Guarded([&] { return cli::OpenDocument(path, settings); });
+        input->source.batch = Guarded([&] { return frontend::OpenDocument(path, settings); });
         CLarkspurDoc& doc = input->source.doc();
-        if (!doc.audioLoaded) Guarded([&] { cli::SynthesizeTable(doc, path); });
+        if (!doc.audioLoaded) Guarded([&] { frontend::SynthesizeTable(doc, path); });
         const CChannels& channel = doc.audioLoaded ? doc.recordingChannel : doc.currentChannel;
         input->signal = SignalView::Of(channel);
         input->intervalMs = channel.intervalMs;
@@ -83,7 +83,7 @@ std::unique_ptr<AnalysisInput> ReadInput(const py::object& signal, std::optional
         input->signal.sampleCount = static_cast<double>(input->samples.size());
         input->signal.sampleRate = *rate;
         if (!table) {
-            input->source.batch = Guarded([&] { return cli::NewDocument(settings); });
+            input->source.batch = Guarded([&] { return frontend::NewDocument(settings); });
             input->settings = input->source.doc().settings;
             input->intervalMs = input->source.doc().currentChannel.intervalMs;
             input->tableColumns = input->source.doc().table.ColumnCount();
@@ -98,7 +98,7 @@ std::unique_ptr<AnalysisInput> ReadInput(const py::object& signal, std::optional
         if (!input->source.batch.doc) input->intervalMs = table->doc().currentChannel.intervalMs;
     }
     if (intervalMs) input->intervalMs = *intervalMs;
-    cli::ApplyPitchMethod(method, input->settings);
+    frontend::ApplyPitchMethod(method, input->settings);
     if (input->signal.sampleRate <= 0) throw ModuleError(input->name + ": the sample rate is 0");
     return input;
 }
@@ -246,9 +246,9 @@ DocumentHandle Trace(const std::filesystem::path& recording, int width, int heig
     const std::string path = PathArgument(recording, "recording");
     const std::optional<std::string> settings = ConfigText(config);
     py::gil_scoped_release release;
-    DocumentHandle handle{Guarded([&] { return cli::OpenDocument(path, settings); })};
+    DocumentHandle handle{Guarded([&] { return frontend::OpenDocument(path, settings); })};
     CLarkspurDoc& doc = handle.doc();
-    cli::ApplyPitchMethod(method, doc.settings);
+    frontend::ApplyPitchMethod(method, doc.settings);
     if (!doc.audioLoaded) throw ModuleError(path + ": is not a WAVE recording");
     if (doc.table.ColumnCount() == 0) {
         throw ModuleError(path + ": is too short to trace (a table needs at least 10 ms)");

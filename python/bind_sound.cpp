@@ -44,7 +44,7 @@ py::tuple Synthesize(DocumentHandle& handle, std::optional<bool> exactPitch) {
         const std::int32_t configured = setting;
         if (exactPitch) setting = *exactPitch ? 1 : 0;
         try {
-            Guarded([&] { cli::SynthesizeTable(handle.doc(), "table"); });
+            Guarded([&] { frontend::SynthesizeTable(handle.doc(), "table"); });
         } catch (...) {
             setting = configured;
             throw;
@@ -59,7 +59,7 @@ py::tuple ReadWave(const std::filesystem::path& path) {
     DocumentHandle handle;
     {
         py::gil_scoped_release release;
-        handle.batch = Guarded([&] { return cli::OpenDocument(file, std::nullopt); });
+        handle.batch = Guarded([&] { return frontend::OpenDocument(file, std::nullopt); });
     }
     if (!handle.doc().audioLoaded) throw ModuleError(file + ": is not a WAVE recording");
     return ChannelSamples(handle.doc().recordingChannel);

@@ -40,7 +40,7 @@ DocumentHandle ReadTable(const std::filesystem::path& path, const OptionalPath& 
     const std::optional<std::string> settings = ConfigText(config);
     DocumentHandle handle = [&] {
         py::gil_scoped_release release;
-        return Guarded([&] { return DocumentHandle{cli::OpenDocument(file, settings)}; });
+        return Guarded([&] { return DocumentHandle{frontend::OpenDocument(file, settings)}; });
     }();
     WarnClamps(handle);
     return handle;
@@ -65,7 +65,7 @@ void SetGeometry(DocumentHandle& handle, std::optional<int> lengthMs,
 
 DocumentHandle NewTable(std::optional<int> columns, std::optional<int> intervalMs,
                         const OptionalPath& config) {
-    DocumentHandle handle{Guarded([&] { return cli::NewDocument(ConfigText(config)); })};
+    DocumentHandle handle{Guarded([&] { return frontend::NewDocument(ConfigText(config)); })};
     if (columns && *columns <= 0) throw ModuleError("columns must be 1 or more");
     if (columns || intervalMs) {
         const int interval = intervalMs.value_or(handle.doc().currentChannel.intervalMs);
@@ -88,7 +88,7 @@ void WriteTable(DocumentHandle& handle, const std::filesystem::path& path,
     const std::string file = PathArgument(path, "path");
     const bool all = allParameters.value_or(handle.doc().saveAllParameters);
     py::gil_scoped_release release;
-    Guarded([&] { cli::SaveTable(handle.doc(), file, all); });
+    Guarded([&] { frontend::SaveTable(handle.doc(), file, all); });
 }
 
 py::array_t<double> RowValues(const DocumentHandle& handle, const std::string& symbol) {

@@ -7,7 +7,6 @@
 #include <numbers>
 #include <span>
 
-#include "../analysis/test_signals.h"
 #include "analysis/copy_formants.h"
 #include "analysis/copy_levels.h"
 #include "analysis/track_slots.h"
@@ -17,6 +16,7 @@
 #include "document/synthesis_run.h"
 #include "editing/traced_tracks.h"
 #include "synthesis/klatt_engine.h"
+#include "tests/analysis/test_signals.h"
 
 namespace larkspur {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "../editing/editing_fixture.h"
 #include "document/cell_table.h"
 #include "editing/table_length.h"
 #include "editing/undo.h"
 #include "graphical/traced_entry.h"
 #include "graphical/track_dots.h"
+#include "tests/editing/editing_fixture.h"
 
 namespace larkspur {
 namespace {

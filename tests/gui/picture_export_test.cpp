@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "batch_document.h"
 #include "document/larkspur_doc.h"
 #include "export_process.h"
+#include "frontend/batch_document.h"
 #include "gui/views/spectrogram_picture.h"
 #include "gui_test_support.h"
 #include "tool_output.h"
@@ -34,9 +34,9 @@ QString Example(const char* name) {
 
 // What the window's drawing gives for the file, in this process.
 QImage DrawnHere(const QString& path, int signal, QSize size) {
-    cli::BatchDocument opened = cli::OpenDocument(path.toStdString(), std::nullopt);
+    frontend::BatchDocument opened = frontend::OpenDocument(path.toStdString(), std::nullopt);
     CLarkspurDoc& doc = *opened.doc;
-    if (signal == kSynthesizedSignal) cli::SynthesizeTable(doc, path.toStdString());
+    if (signal == kSynthesizedSignal) frontend::SynthesizeTable(doc, path.toStdString());
     const CChannels& channel =
         signal == kRecordedSignal ? doc.recordingChannel : doc.currentChannel;
     const SpectrogramPaneAnalysis analysis =

@@ -9,7 +9,7 @@
 
 #include "document/larkspur_doc.h"
 
-namespace larkspur::cli {
+namespace larkspur::frontend {
 
 // What a document would show in message boxes is not shown: a batch command reports a failure
 // from the core's refusal or exception. Questions are answered Yes, as a user going ahead with
@@ -50,4 +50,4 @@ void SynthesizeTable(CLarkspurDoc& doc, const std::string& name);
 // Writes the current synthesis as a WAVE file; InputError when it can't be written.
 void SaveCurrentAsWave(CLarkspurDoc& doc, const std::string& path);
 
-}  // namespace larkspur::cli
+}  // namespace larkspur::frontend

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "commands.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
+#include "frontend/args.h"
 
-namespace larkspur::cli {
+namespace larkspur::frontend {
 
 // Removes "--config FILE" from args (anywhere) and returns FILE when it was given.
 std::optional<std::string> TakeConfigOption(Args& args);
@@ -24,4 +24,4 @@ std::unique_ptr<CLarkspurDoc> MakeDocument(const std::optional<std::string>& con
 // short or carries another version text.
 ConfigurationRecord ReadConfigurationOrFail(const std::string& path);
 
-}  // namespace larkspur::cli
+}  // namespace larkspur::frontend

@@ -3,13 +3,13 @@
 
 #include <optional>
 
-#include "commands.h"
+#include "frontend/args.h"
 
 namespace larkspur {
 struct Settings;
 }
 
-namespace larkspur::cli {
+namespace larkspur::frontend {
 
 // Removes the option from args and returns the pitchMethod value it asks for (0 cepstral,
 // 1 autocorrelation), or nothing when absent; an unknown method is a usage error.
@@ -18,4 +18,4 @@ std::optional<int> TakePitchMethodOption(Args& args);
 // Sets the settings' pitch method when the option was given.
 void ApplyPitchMethod(const std::optional<int>& method, Settings& settings);
 
-}  // namespace larkspur::cli
+}  // namespace larkspur::frontend
