@@ -226,7 +226,9 @@ TEST(CopySynthesis, TheCopyHasTheRecordingsFormantsAndLevels) {
         level[v] = BlockLevelDb(samples);
     }
     // The recording's stretches differ by the 10 dB of av and by what their formants give; the
-    // copy has the same formants, so it must keep the recording's difference.
+    // copy has the same formants, so it must keep the recording's difference. Correcting the
+    // formants moves the levels by about a dB; the copy matches them again afterwards, so the
+    // difference holds to well within that.
     const SignalView original = SignalView::Of(doc.recordingChannel);
     double recorded[2] = {0, 0};
     for (int v = 0; v < 2; ++v) {
@@ -236,7 +238,7 @@ TEST(CopySynthesis, TheCopyHasTheRecordingsFormantsAndLevels) {
         }
         recorded[v] = BlockLevelDb(samples);
     }
-    EXPECT_NEAR(level[0] - level[1], recorded[0] - recorded[1], 2.0);
+    EXPECT_NEAR(level[0] - level[1], recorded[0] - recorded[1], 0.5);
 
     // Analysed alike, the copy reads as the recording: its median F1 ... F3 over each vowel's
     // inner columns lie within 2 % of the recording's.
