@@ -115,10 +115,10 @@ void AddSpectrogramOutputs(const AnalyzeRequest& request, const CLarkspurDoc& do
     const int rows = SpectrogramRows(request.height);
     if (rows <= 0) throw UsageError("--height leaves no spectrogram rows");
     Spectrogram picture;
-    if (!ComputeSpectrogram(signal, options, request.width, rows, picture, nullptr)) {
-        throw InputError(request.input, signal.sampleCount < 100
-                                            ? "too short for a spectrogram (fewer than 100 samples)"
-                                            : "the spectrogram options do not give a spectrogram");
+    if (const Outcome made =
+            ComputeSpectrogram(signal, options, request.width, rows, picture, nullptr);
+        !made) {
+        throw InputError(request.input, made.message());
     }
     if (!request.formantsPath.empty()) {
         TsvText text("time_ms\tf1\tf2\tf3\tf4\tf5");
@@ -144,12 +144,11 @@ void AddSpectrogramOutputs(const AnalyzeRequest& request, const CLarkspurDoc& do
 void AddPitchOutput(const AnalyzeRequest& request, const CLarkspurDoc& doc,
                     const CChannels& channel, const SignalView& signal, PendingOutputs& outputs) {
     PitchTrack track;
-    if (!ComputePitchTrack(signal, channel.intervalMs, PitchOptionsFrom(doc.settings),
-                           PitchRules::SpectrogramPane, track, nullptr)) {
-        throw InputError(request.input,
-                         signal.sampleCount < 1100
-                             ? "too short for a pitch track (fewer than 1100 samples)"
-                             : "the pitch options or the interval do not give a pitch track");
+    if (const Outcome made =
+            ComputePitchTrack(signal, channel.intervalMs, PitchOptionsFrom(doc.settings),
+                              PitchRules::SpectrogramPane, track, nullptr);
+        !made) {
+        throw InputError(request.input, made.message());
     }
     TsvText text("time_ms\tf0_hz");
     for (std::size_t i = 0; i < track.f0.size(); ++i) {

@@ -112,21 +112,15 @@ py::array_t<T> ToArray(const std::vector<T>& values) {
 
 py::tuple PitchTrackOf(const AnalysisInput& input) {
     PitchTrack track;
-    bool ok = false;
-    {
+    const Outcome made = [&] {
         py::gil_scoped_release release;
-        ok = Guarded([&] {
+        return Guarded([&] {
             return ComputePitchTrack(input.signal, input.intervalMs,
                                      PitchOptionsFrom(input.settings), PitchRules::SpectrogramPane,
                                      track, nullptr);
         });
-    }
-    if (!ok) {
-        throw ModuleError(input.name + ": " +
-                          (input.signal.sampleCount < 1100
-                               ? "too short for a pitch track (fewer than 1100 samples)"
-                               : "the pitch options or the interval do not give a pitch track"));
-    }
+    }();
+    if (!made) throw ModuleError(input.name + ": " + made.message());
     std::vector<double> times(track.f0.size());
     for (std::size_t i = 0; i < times.size(); ++i)
         times[i] = static_cast<double>(i) * input.intervalMs;
@@ -142,19 +136,13 @@ Spectrogram SpectrogramOf(const AnalysisInput& input, int width, int height, boo
         throw ModuleError("width x height must be at most 25000000");
     }
     Spectrogram picture;
-    bool ok = false;
-    {
+    const Outcome made = [&] {
         py::gil_scoped_release release;
-        ok = Guarded([&] {
+        return Guarded([&] {
             return ComputeSpectrogram(input.signal, options, width, rows, picture, nullptr);
         });
-    }
-    if (!ok) {
-        throw ModuleError(input.name + ": " +
-                          (input.signal.sampleCount < 100
-                               ? "too short for a spectrogram (fewer than 100 samples)"
-                               : "the spectrogram options do not give a spectrogram"));
-    }
+    }();
+    if (!made) throw ModuleError(input.name + ": " + made.message());
     return picture;
 }
 

@@ -41,11 +41,13 @@ SpectrogramPaneAnalysis AnalyseSpectrogramPane(const CChannels& channel, const S
     const SignalView view = SignalView::Of(channel);
     SpectrogramOptions spectrogram = SpectrogramOptionsFrom(settings);
     spectrogram.threads = threads;
-    ComputeSpectrogram(view, spectrogram, width, out.rows, out.spectrogram, progress);
+    // A refused analysis leaves its part of the pane empty: its `ready` stays clear.
+    static_cast<void>(
+        ComputeSpectrogram(view, spectrogram, width, out.rows, out.spectrogram, progress));
     PitchOptions pitch = PitchOptionsFrom(settings);
     pitch.threads = threads;
-    ComputePitchTrack(view, channel.intervalMs, pitch, PitchRules::SpectrogramPane, out.pitch,
-                      progress);
+    static_cast<void>(ComputePitchTrack(view, channel.intervalMs, pitch,
+                                        PitchRules::SpectrogramPane, out.pitch, progress));
     return out;
 }
 

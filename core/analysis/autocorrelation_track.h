@@ -18,10 +18,10 @@ AutocorrelationSettings AutocorrelationSettingsFrom(const PitchOptions& options)
 // options' window, cut to kMaxAutocorrelationWindow samples when longer, which `reduced` then
 // says). Periods up to half the window are found, so the window must span two periods of the
 // lowest F0 wanted (the factory 35 ms reach down to 57 Hz). Frame i is centred in its step, at
-// (i + 1/2) steps. The progress sink sees kind 3, one
+// (i + 1/2) steps; a pitch range that is empty is refused too. The progress sink sees kind 3, one
 // step per frame.
-bool ComputeAutocorrelationPitchTrack(const SignalView& signal, int intervalMs,
-                                      const PitchOptions& options, PitchRules rules,
-                                      PitchTrack& out, ProgressSink* progress);
+Outcome ComputeAutocorrelationPitchTrack(const SignalView& signal, int intervalMs,
+                                         const PitchOptions& options, PitchRules rules,
+                                         PitchTrack& out, ProgressSink* progress);
 
 }  // namespace larkspur

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/signal_view.h"
+#include "common/outcome.h"
 
 namespace larkspur {
 
@@ -50,12 +51,17 @@ struct PitchTrack {
     double step = 0;  // samples per step
 };
 
+// The refusal of a pitch track of a signal of sampleCount samples, in the words the front ends
+// give after the signal's name: "too short for a pitch track (fewer than 1100 samples)" below
+// kMinimumPitchSamples, otherwise "the pitch options or the interval do not give a pitch track".
+Outcome PitchTrackRefusal(double sampleCount);
+
 // Computes the track with one step per intervalMs, by options.method (the autocorrelation
-// method: see autocorrelation_track.h; what follows describes the cepstral one). Returns false (no
-// track) for fewer than 1100 samples, a non-positive interval or an unsupported transform size. The
-// progress sink sees kind 3, one step per frame.
-bool ComputePitchTrack(const SignalView& signal, int intervalMs, const PitchOptions& options,
-                       PitchRules rules, PitchTrack& out, ProgressSink* progress);
+// method: see autocorrelation_track.h; what follows describes the cepstral one). Done, or
+// refused as PitchTrackRefusal (no track) for fewer than 1100 samples, a non-positive interval
+// or rate, or an unsupported transform size. The progress sink sees kind 3, one step per frame.
+Outcome ComputePitchTrack(const SignalView& signal, int intervalMs, const PitchOptions& options,
+                          PitchRules rules, PitchTrack& out, ProgressSink* progress);
 
 // The clean-up stages on the raw per-step estimates, exposed for testing.
 // Keeps raw[i] (1 <= i <= n-2) only when it is within deviationHz of both neighbours (the

@@ -85,18 +85,25 @@ void NormaliseLevels(std::vector<double>& levels, int dynamicRangeDb) {
     }
 }
 
-bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& options, int columns,
-                        int rows, Spectrogram& out, ProgressSink* progress) {
+Outcome SpectrogramRefusal(double sampleCount) {
+    return Outcome::Refused(sampleCount < kMinimumSpectrogramSamples
+                                ? "too short for a spectrogram (fewer than 100 samples)"
+                                : "the spectrogram options do not give a spectrogram");
+}
+
+Outcome ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& options, int columns,
+                           int rows, Spectrogram& out, ProgressSink* progress) {
     out = Spectrogram{};
-    if (columns <= 0 || rows <= 0) return false;
+    if (columns <= 0 || rows <= 0) return Outcome::Refused("the picture has no columns or rows");
     out.columns = columns;
     out.rows = rows;
     out.levels.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0.0);
     out.formants.assign(static_cast<std::size_t>(columns), FormantColumn{});
-    if (signal.sampleCount < kMinimumSpectrogramSamples) return false;
+    if (signal.sampleCount < kMinimumSpectrogramSamples)
+        return SpectrogramRefusal(signal.sampleCount);
     // The transform refuses other lengths; refusing them here keeps the frame sizes sane.
     const int n = options.windowPoints;
-    if (n < 2 || n > kLargestSpectrogramFrame) return false;
+    if (n < 2 || n > kLargestSpectrogramFrame) return SpectrogramRefusal(signal.sampleCount);
 
     NullProgress silent;
     ProgressScope scope(progress ? *progress : silent, ProgressKind::Spectrogram);
@@ -152,12 +159,12 @@ bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& opti
 
     if (!ForEachIndex(columns, threads, analyseColumn, report)) {
         out.formants.assign(static_cast<std::size_t>(columns), FormantColumn{});
-        return false;
+        return SpectrogramRefusal(signal.sampleCount);
     }
     NormaliseLevels(out.levels, options.dynamicRangeDb);
     out.formantsReady = formants;
     out.ready = true;
-    return true;
+    return Outcome::Done();
 }
 
 int SpectrogramValueAt(const Spectrogram& picture, int left, int top, int right, int bottom,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/signal_view.h"
+#include "common/outcome.h"
 
 namespace larkspur {
 
@@ -54,11 +55,17 @@ int PitchBandHeight(int paneHeight);
 // Frames shorter than this are not analysed.
 inline constexpr double kMinimumSpectrogramSamples = 100;
 
-// Lays out `columns` x `rows` zeroed cells, then computes them. Returns false (ready stays
-// clear) when the signal has fewer than 100 samples or the geometry is empty. The progress
-// sink sees kind 2, one step per column.
-bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& options, int columns,
-                        int rows, Spectrogram& out, ProgressSink* progress);
+// The refusal of a spectrogram of a signal of sampleCount samples, in the words the front ends
+// give after the signal's name: "too short for a spectrogram (fewer than 100 samples)" below
+// kMinimumSpectrogramSamples, otherwise "the spectrogram options do not give a spectrogram".
+Outcome SpectrogramRefusal(double sampleCount);
+
+// Lays out `columns` x `rows` zeroed cells, then computes them. Done, or refused (ready stays
+// clear) when the geometry is empty ("the picture has no columns or rows"), and as
+// SpectrogramRefusal when the signal has fewer than 100 samples or the options' frame cannot
+// be transformed. The progress sink sees kind 2, one step per column.
+Outcome ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& options, int columns,
+                           int rows, Spectrogram& out, ProgressSink* progress);
 
 // The first five candidates of a formant search rounded to the nearest Hz; five zeros when
 // the search had no result.

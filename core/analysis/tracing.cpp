@@ -77,8 +77,10 @@ bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out
             ChoosePitchWindow(signal.sampleRate, pitch.windowMs, PitchRules::Tracing);
         if (window.reduced) doc.settings.pitchWindowMs = window.windowMs;
     }
-    ComputePitchTrack(signal, doc.currentChannel.intervalMs, pitch, PitchRules::Tracing, out.pitch,
-                      &doc.progress());
+    // A refused pitch track leaves the tracing without its pitch pane: out.pitch.ready stays
+    // clear.
+    static_cast<void>(ComputePitchTrack(signal, doc.currentChannel.intervalMs, pitch,
+                                        PitchRules::Tracing, out.pitch, &doc.progress()));
     return true;
 }
 
