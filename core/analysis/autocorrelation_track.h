@@ -2,6 +2,11 @@
 // The pitch track of a signal by the autocorrelation method: one frame per table interval,
 // centred in its step, the path through all frames' candidates chosen after every frame is
 // analysed.
+//
+// Threads: reads the signal it is given, which must not change meanwhile; spreads the frames over
+// options.threads threads and reports progress on the calling thread only; different tracks may be
+// computed at once. Throws: std::bad_alloc at most; a track it cannot make is refused with its
+// reason.
 
 #include "analysis/autocorrelation_pitch.h"
 #include "analysis/pitch_track.h"

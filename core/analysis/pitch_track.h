@@ -1,6 +1,11 @@
 #pragma once
 // The pitch track of a signal: one cepstral F0 estimate per table interval, cleaned by a
 // deviation filter, a 3-point smoothing and a voicing threshold on the step's energy.
+//
+// Threads: reads the signal it is given, which must not change meanwhile; spreads the frames over
+// options.threads threads and reports progress on the calling thread only; different tracks may be
+// computed at once. Throws: std::bad_alloc at most; a track it cannot make is refused with its
+// reason.
 
 #include <vector>
 

@@ -2,6 +2,11 @@
 // The spectrogram of a signal for a pane of a given pixel size: one spectrum per pixel column,
 // one level per pixel row of the spectrogram band, and optionally the first five formant
 // candidates of every column.
+//
+// Threads: reads the signal it is given, which must not change meanwhile; spreads the columns over
+// options.threads threads and reports progress on the calling thread only; different pictures may
+// be computed at once. Throws: std::bad_alloc at most; a picture it cannot make is refused with its
+// reason.
 
 #include <array>
 #include <cstdint>

@@ -5,8 +5,8 @@
 //
 // Threads: commands call a document's interaction on the thread that runs the command, one call at
 // a time; an implementation that shows windows must be called on the desktop program's main thread,
-// which is where it runs commands. Throws: what the implementation throws; the core's own
-// SilentInteraction throws nothing.
+// which is where it runs commands. Throws: what the implementation throws; SilentInteraction throws
+// std::bad_alloc at most (it keeps what it was told).
 
 #include <string>
 #include <vector>
