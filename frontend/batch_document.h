@@ -1,5 +1,6 @@
 #pragma once
-// Opening an input file as the program opens it, with its table built, for batch commands.
+// Opening an input file as the program opens it, with its table built, for the front ends' commands
+// (the batch tool's, the picture export's and the Python module's), which run without a window.
 
 #include <memory>
 #include <optional>
@@ -11,9 +12,9 @@
 
 namespace larkspur::frontend {
 
-// What a document would show in message boxes is not shown: a batch command reports a failure
-// from the core's refusal or exception. Questions are answered Yes, as a user going ahead with
-// the command would.
+// What a document would show in message boxes is not shown: a command without a window reports a
+// failure from the core's refusal or exception. Questions are answered Yes, as a user going ahead
+// with the command would.
 class BatchInteraction final : public UserInteraction {
   public:
     void Beep() override {}

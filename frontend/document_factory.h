@@ -1,6 +1,6 @@
 #pragma once
-// Makes the documents batch commands work on: factory settings, or those of a configuration
-// file given with --config.
+// Makes the documents the front ends' commands work on: factory settings, or those of a
+// configuration file given with --config.
 
 #include <memory>
 #include <optional>
