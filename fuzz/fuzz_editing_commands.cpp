@@ -77,7 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CLarkspurDoc doc;
     doc.currentChannel.fileLengthMs = 10.0 * (in.Next() % 12);
     doc.currentChannel.columnCount = static_cast<int>(doc.currentChannel.fileLengthMs / 10);
-    InitialDisplay(doc);
+    // Only crashes count: a command that refuses its input is as good an outcome as one that
+    // does its work, so the outcomes are dropped.
+    static_cast<void>(InitialDisplay(doc));
     TableClipboard clipboard;
     const NumberFormat format;
     for (int step = 0; step < 64 && in.More(); ++step) {
@@ -112,16 +114,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 SetToDefaultValues(doc, selection);
                 break;
             case 8:
-                AddColumn(doc, selection, in.Signed(), static_cast<AddPosition>(in.Next() % 4 - 1));
+                static_cast<void>(AddColumn(doc, selection, in.Signed(),
+                                            static_cast<AddPosition>(in.Next() % 4 - 1)));
                 break;
             case 9:
-                ChangeTableLength(doc, TableLengthMode::SetLength, in.Next() * 3.0);
+                static_cast<void>(
+                    ChangeTableLength(doc, TableLengthMode::SetLength, in.Next() * 3.0));
                 break;
             case 10:
-                SetInterval(doc, in.Next() % 40 - 4);
+                static_cast<void>(SetInterval(doc, in.Next() % 40 - 4));
                 break;
             case 11:
-                RemoveColumn(doc, selection);
+                static_cast<void>(RemoveColumn(doc, selection));
                 break;
             case 12:
                 RemoveRow(doc, selection);
