@@ -2,6 +2,8 @@
 // The batch tool's commands. Each takes its arguments after the command word and returns the
 // process exit code: 0 success, 1 bad input, 2 bad usage.
 
+#include <vector>
+
 #include "frontend/args.h"
 
 namespace larkspur::cli {
