@@ -50,8 +50,9 @@ void BM_SpectrogramWithFormants(benchmark::State& state) {
     options.threads = static_cast<int>(state.range(0));
     Spectrogram picture;
     for (auto _ : state) {
-        ComputeSpectrogram(SignalView::Of(speech), options, 1920, SpectrogramRows(700), picture,
-                           nullptr);
+        const Outcome made = ComputeSpectrogram(SignalView::Of(speech), options, 1920,
+                                                SpectrogramRows(700), picture, nullptr);
+        benchmark::DoNotOptimize(made.IsDone());
         benchmark::DoNotOptimize(picture.levels.data());
     }
 }
@@ -67,8 +68,9 @@ void PitchTrackOfAMinute(benchmark::State& state, bool highRate,
     options.threads = static_cast<int>(state.range(0));
     PitchTrack track;
     for (auto _ : state) {
-        ComputePitchTrack(SignalView::Of(speech), 10, options, PitchRules::SpectrogramPane, track,
-                          nullptr);
+        const Outcome made = ComputePitchTrack(SignalView::Of(speech), 10, options,
+                                               PitchRules::SpectrogramPane, track, nullptr);
+        benchmark::DoNotOptimize(made.IsDone());
         benchmark::DoNotOptimize(track.f0.data());
     }
     state.counters["rate"] = speech.sampleRate;

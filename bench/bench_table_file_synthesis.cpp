@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "batch_document.h"
+#include "frontend/batch_document.h"
 
 namespace larkspur {
 namespace {
@@ -18,9 +18,9 @@ void SynthesizeTheTableFile(benchmark::State& bench) {
         bench.SkipWithError("set LARKSPUR_BENCH_TABLE to a parameter file");
         return;
     }
-    cli::BatchDocument batch = cli::OpenDocument(path, std::nullopt);
+    frontend::BatchDocument batch = frontend::OpenDocument(path, std::nullopt);
     for (auto _ : bench) {
-        cli::SynthesizeTable(*batch.doc, "table");
+        frontend::SynthesizeTable(*batch.doc, "table");
         benchmark::DoNotOptimize(batch.doc->currentChannel.samples.data());
     }
     bench.SetItemsProcessed(bench.iterations());

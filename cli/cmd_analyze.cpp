@@ -17,14 +17,14 @@
 #include "analysis/pitch_track.h"
 #include "analysis/spectrogram.h"
 #include "analysis/worker_pool.h"
-#include "arg_reader.h"
-#include "batch_document.h"
 #include "clamp_report.h"
-#include "cli_errors.h"
-#include "document_factory.h"
-#include "file_plan.h"
+#include "frontend/arg_reader.h"
+#include "frontend/batch_document.h"
+#include "frontend/command_errors.h"
+#include "frontend/document_factory.h"
+#include "frontend/file_plan.h"
+#include "frontend/pitch_method_option.h"
 #include "output_set.h"
-#include "pitch_method_option.h"
 #include "tsv_writer.h"
 
 namespace larkspur::cli {
@@ -121,10 +121,10 @@ void AddSpectrogramOutputs(const AnalyzeRequest& request, const CLarkspurDoc& do
     const int rows = SpectrogramRows(request.height);
     if (rows <= 0) throw UsageError("--height leaves no spectrogram rows");
     Spectrogram picture;
-    if (!MeasureSpectrogram(analysis, options, request.width, rows, picture, nullptr)) {
-        throw InputError(request.input, signal.sampleCount < 100
-                                            ? "too short for a spectrogram (fewer than 100 samples)"
-                                            : "the spectrogram options do not give a spectrogram");
+    if (const Outcome made =
+            MeasureSpectrogram(analysis, options, request.width, rows, picture, nullptr);
+        !made) {
+        throw InputError(request.input, made.message());
     }
     if (!request.formantsPath.empty()) {
         TsvText text("time_ms\tf1\tf2\tf3\tf4\tf5");
@@ -150,16 +150,13 @@ void AddSpectrogramOutputs(const AnalyzeRequest& request, const CLarkspurDoc& do
 void AddPitchOutput(const AnalyzeRequest& request, const CLarkspurDoc& doc,
                     const CChannels& channel, const AnalysisSignal& analysis, WorkerPool& workers,
                     PendingOutputs& outputs) {
-    const SignalView& signal = analysis.Original();
     PitchOptions options = PitchOptionsFrom(doc.settings);
     options.pool = &workers;
     PitchTrack track;
-    if (!MeasurePitchTrack(analysis, channel.intervalMs, options, PitchRules::SpectrogramPane,
-                           track, nullptr)) {
-        throw InputError(request.input,
-                         signal.sampleCount < 1100
-                             ? "too short for a pitch track (fewer than 1100 samples)"
-                             : "the pitch options or the interval do not give a pitch track");
+    if (const Outcome made = MeasurePitchTrack(analysis, channel.intervalMs, options,
+                                               PitchRules::SpectrogramPane, track, nullptr);
+        !made) {
+        throw InputError(request.input, made.message());
     }
     TsvText text("time_ms\tf0_hz");
     for (std::size_t i = 0; i < track.f0.size(); ++i) {

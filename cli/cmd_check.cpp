@@ -9,13 +9,13 @@
 
 #include "analysis/stimulus_check.h"
 #include "analysis/stimulus_check_report.h"
-#include "arg_reader.h"
-#include "batch_document.h"
 #include "clamp_report.h"
-#include "cli_errors.h"
-#include "document_factory.h"
-#include "exact_pitch_option.h"
-#include "file_plan.h"
+#include "frontend/arg_reader.h"
+#include "frontend/batch_document.h"
+#include "frontend/command_errors.h"
+#include "frontend/document_factory.h"
+#include "frontend/exact_pitch_option.h"
+#include "frontend/file_plan.h"
 #include "tsv_writer.h"
 
 namespace larkspur::cli {

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <iostream>
 
-#include "arg_reader.h"
-#include "cli_errors.h"
 #include "config_listing.h"
 #include "document/document_configuration.h"
 #include "document/whole_file.h"
-#include "document_factory.h"
-#include "file_plan.h"
+#include "frontend/arg_reader.h"
+#include "frontend/command_errors.h"
+#include "frontend/document_factory.h"
+#include "frontend/file_plan.h"
 
 namespace larkspur::cli {
 

@@ -13,17 +13,17 @@
 #include <iostream>
 #include <thread>
 
-#include "arg_reader.h"
-#include "batch_document.h"
 #include "clamp_report.h"
-#include "cli_errors.h"
 #include "common/larkspur_error.h"
 #include "document/progress.h"
 #include "document/staged_files.h"
-#include "document_factory.h"
 #include "editing/continuum_files.h"
-#include "exact_pitch_option.h"
-#include "file_plan.h"
+#include "frontend/arg_reader.h"
+#include "frontend/batch_document.h"
+#include "frontend/command_errors.h"
+#include "frontend/document_factory.h"
+#include "frontend/exact_pitch_option.h"
+#include "frontend/file_plan.h"
 
 namespace larkspur::cli {
 

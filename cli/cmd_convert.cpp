@@ -2,12 +2,12 @@
 // it back, in its own form unless a flag chooses one.
 #include "cmd_convert.h"
 
-#include "arg_reader.h"
-#include "batch_document.h"
 #include "clamp_report.h"
-#include "cli_errors.h"
-#include "document_factory.h"
-#include "file_plan.h"
+#include "frontend/arg_reader.h"
+#include "frontend/batch_document.h"
+#include "frontend/command_errors.h"
+#include "frontend/document_factory.h"
+#include "frontend/file_plan.h"
 
 namespace larkspur::cli {
 

@@ -10,15 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "arg_reader.h"
 #include "audio/wave_file.h"
-#include "batch_document.h"
 #include "clamp_report.h"
-#include "cli_errors.h"
 #include "common/outcome.h"
 #include "document/parameter_file.h"
 #include "document/split_string.h"
-#include "document_factory.h"
 #include "editing/cell_ops.h"
 #include "editing/file_options.h"
 #include "editing/interpolation.h"
@@ -26,7 +22,11 @@
 #include "editing/table_commands.h"
 #include "editing/typed_edit.h"
 #include "editing/undo.h"
-#include "file_plan.h"
+#include "frontend/arg_reader.h"
+#include "frontend/batch_document.h"
+#include "frontend/command_errors.h"
+#include "frontend/document_factory.h"
+#include "frontend/file_plan.h"
 #include "output_set.h"
 
 namespace larkspur::cli {

@@ -6,19 +6,19 @@
 #include <iostream>
 #include <optional>
 
-#include "arg_reader.h"
 #include "audio/byte_source.h"
 #include "audio/recording_reader.h"
 #include "audio/wave_file.h"
-#include "batch_document.h"
 #include "clamp_report.h"
-#include "cli_errors.h"
 #include "document/number_text.h"
 #include "document/split_string.h"
 #include "document/textgrid_reader.h"
 #include "document/whole_file.h"
-#include "document_factory.h"
-#include "file_plan.h"
+#include "frontend/arg_reader.h"
+#include "frontend/batch_document.h"
+#include "frontend/command_errors.h"
+#include "frontend/document_factory.h"
+#include "frontend/file_plan.h"
 #include "textgrid_info.h"
 
 namespace larkspur::cli {

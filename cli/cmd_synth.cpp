@@ -10,13 +10,13 @@
 #include <span>
 #include <thread>
 
-#include "arg_reader.h"
-#include "batch_document.h"
 #include "clamp_report.h"
-#include "cli_errors.h"
-#include "document_factory.h"
-#include "exact_pitch_option.h"
-#include "file_plan.h"
+#include "frontend/arg_reader.h"
+#include "frontend/batch_document.h"
+#include "frontend/command_errors.h"
+#include "frontend/document_factory.h"
+#include "frontend/exact_pitch_option.h"
+#include "frontend/file_plan.h"
 #include "synthesis/klatt_batch.h"
 
 namespace larkspur::cli {

@@ -8,14 +8,14 @@
 #include <optional>
 
 #include "analysis/tracing.h"
-#include "arg_reader.h"
-#include "batch_document.h"
 #include "clamp_report.h"
-#include "cli_errors.h"
-#include "document_factory.h"
 #include "editing/traced_tracks.h"
-#include "file_plan.h"
-#include "pitch_method_option.h"
+#include "frontend/arg_reader.h"
+#include "frontend/batch_document.h"
+#include "frontend/command_errors.h"
+#include "frontend/document_factory.h"
+#include "frontend/file_plan.h"
+#include "frontend/pitch_method_option.h"
 
 namespace larkspur::cli {
 

@@ -2,12 +2,15 @@
 // The batch tool's commands. Each takes its arguments after the command word and returns the
 // process exit code: 0 success, 1 bad input, 2 bad usage.
 
-#include <string>
 #include <vector>
+
+#include "frontend/args.h"
 
 namespace larkspur::cli {
 
-using Args = std::vector<std::string>;
+// The commands read their arguments, open their documents and raise their errors with what the
+// front ends share, as if it were the tool's own.
+using namespace larkspur::frontend;
 
 struct Command {
     const char* name;

@@ -2,10 +2,10 @@
 #include <exception>
 #include <iostream>
 
-#include "cli_errors.h"
 #include "commands.h"
 #include "common/larkspur_error.h"
 #include "document/whole_file.h"
+#include "frontend/command_errors.h"
 
 namespace larkspur::cli {
 

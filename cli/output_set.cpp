@@ -1,7 +1,7 @@
 #include "output_set.h"
 
-#include "cli_errors.h"
 #include "document/whole_file.h"
+#include "frontend/command_errors.h"
 
 namespace larkspur::cli {
 
@@ -12,9 +12,9 @@ void ReportingFailures(const std::string& path, Action action) {
     try {
         action();
     } catch (const FileOpenError& e) {
-        throw InputError(e.path(), "cannot write: " + e.reason());
+        throw frontend::InputError(e.path(), "cannot write: " + e.reason());
     } catch (const FileError& e) {
-        throw InputError(path, e.what());
+        throw frontend::InputError(path, e.what());
     }
 }
 
@@ -32,7 +32,7 @@ void OutputSet::Commit() {
     try {
         files_.Commit();
     } catch (const FileOpenError& e) {
-        throw InputError(e.path(), "cannot write: " + e.reason());
+        throw frontend::InputError(e.path(), "cannot write: " + e.reason());
     }
 }
 

@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <iostream>
 
-#include "cli_errors.h"
+#include "commands.h"
 #include "document/textgrid_reader.h"
 #include "document/whole_file.h"
+#include "frontend/command_errors.h"
 
 namespace larkspur::cli {
 

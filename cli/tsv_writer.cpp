@@ -1,7 +1,7 @@
 #include "tsv_writer.h"
 
-#include "cli_errors.h"
 #include "document/whole_file.h"
+#include "frontend/command_errors.h"
 
 namespace larkspur::cli {
 
@@ -9,9 +9,9 @@ void SaveTsv(const std::string& path, const std::string& text) {
     try {
         WriteBufferToFile(path, text);
     } catch (const FileOpenError& e) {
-        throw InputError(path, "cannot write: " + e.reason());
+        throw frontend::InputError(path, "cannot write: " + e.reason());
     } catch (const FileError& e) {
-        throw InputError(path, e.what());
+        throw frontend::InputError(path, e.what());
     }
 }
 

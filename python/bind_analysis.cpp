@@ -22,7 +22,7 @@
 #include "clamp_warnings.h"
 #include "document_handle.h"
 #include "editing/traced_tracks.h"
-#include "pitch_method_option.h"
+#include "frontend/pitch_method_option.h"
 
 namespace py = pybind11;
 
@@ -69,9 +69,9 @@ std::unique_ptr<AnalysisInput> ReadInput(const py::object& signal, std::optional
         const auto path = PathArgument(signal.cast<std::filesystem::path>(), "signal");
         input->name = path;
         py::gil_scoped_release release;
-        input->source.batch = Guarded([&] { return cli::OpenDocument(path, settings); });
+        input->source.batch = Guarded([&] { return frontend::OpenDocument(path, settings); });
         CLarkspurDoc& doc = input->source.doc();
-        if (!doc.audioLoaded) Guarded([&] { cli::SynthesizeTable(doc, path); });
+        if (!doc.audioLoaded) Guarded([&] { frontend::SynthesizeTable(doc, path); });
         const CChannels& channel = doc.audioLoaded ? doc.recordingChannel : doc.currentChannel;
         input->signal = SignalView::Of(channel);
         input->intervalMs = channel.intervalMs;
@@ -87,7 +87,7 @@ std::unique_ptr<AnalysisInput> ReadInput(const py::object& signal, std::optional
         input->signal.sampleCount = static_cast<double>(input->samples.size());
         input->signal.sampleRate = *rate;
         if (!table) {
-            input->source.batch = Guarded([&] { return cli::NewDocument(settings); });
+            input->source.batch = Guarded([&] { return frontend::NewDocument(settings); });
             input->settings = input->source.doc().settings;
             input->intervalMs = input->source.doc().currentChannel.intervalMs;
             input->tableColumns = input->source.doc().table.ColumnCount();
@@ -102,7 +102,7 @@ std::unique_ptr<AnalysisInput> ReadInput(const py::object& signal, std::optional
         if (!input->source.batch.doc) input->intervalMs = table->doc().currentChannel.intervalMs;
     }
     if (intervalMs) input->intervalMs = *intervalMs;
-    cli::ApplyPitchMethod(method, input->settings);
+    frontend::ApplyPitchMethod(method, input->settings);
     if (input->signal.sampleRate <= 0) throw ModuleError(input->name + ": the sample rate is 0");
     return input;
 }
@@ -118,20 +118,14 @@ py::tuple PitchTrackOf(const AnalysisInput& input, WorkerPool& workers) {
     PitchOptions options = PitchOptionsFrom(input.settings);
     options.pool = &workers;
     PitchTrack track;
-    bool ok = false;
-    {
+    const Outcome made = [&] {
         py::gil_scoped_release release;
-        ok = Guarded([&] {
+        return Guarded([&] {
             return MeasurePitchTrack(AnalysisSignal(input.signal), input.intervalMs, options,
                                      PitchRules::SpectrogramPane, track, nullptr);
         });
-    }
-    if (!ok) {
-        throw ModuleError(input.name + ": " +
-                          (input.signal.sampleCount < 1100
-                               ? "too short for a pitch track (fewer than 1100 samples)"
-                               : "the pitch options or the interval do not give a pitch track"));
-    }
+    }();
+    if (!made) throw ModuleError(input.name + ": " + made.message());
     std::vector<double> times(track.f0.size());
     for (std::size_t i = 0; i < times.size(); ++i)
         times[i] = static_cast<double>(i) * input.intervalMs;
@@ -149,20 +143,14 @@ Spectrogram SpectrogramOf(const AnalysisInput& input, int width, int height, boo
         throw ModuleError("width x height must be at most 25000000");
     }
     Spectrogram picture;
-    bool ok = false;
-    {
+    const Outcome made = [&] {
         py::gil_scoped_release release;
-        ok = Guarded([&] {
+        return Guarded([&] {
             return MeasureSpectrogram(AnalysisSignal(input.signal), options, width, rows, picture,
                                       nullptr);
         });
-    }
-    if (!ok) {
-        throw ModuleError(input.name + ": " +
-                          (input.signal.sampleCount < 100
-                               ? "too short for a spectrogram (fewer than 100 samples)"
-                               : "the spectrogram options do not give a spectrogram"));
-    }
+    }();
+    if (!made) throw ModuleError(input.name + ": " + made.message());
     return picture;
 }
 
@@ -257,9 +245,9 @@ DocumentHandle Trace(const std::filesystem::path& recording, int width, int heig
     py::gil_scoped_release release;
     // The traced table is handed to Python, which may undo back to the table before the trace.
     DocumentHandle handle{
-        Guarded([&] { return cli::OpenDocument(path, settings, UndoSnapshot::Recorded); })};
+        Guarded([&] { return frontend::OpenDocument(path, settings, UndoSnapshot::Recorded); })};
     CLarkspurDoc& doc = handle.doc();
-    cli::ApplyPitchMethod(method, doc.settings);
+    frontend::ApplyPitchMethod(method, doc.settings);
     if (!doc.audioLoaded) throw ModuleError(path + ": is not a WAVE recording");
     if (doc.table.ColumnCount() == 0) {
         throw ModuleError(path + ": is too short to trace (a table needs at least 10 ms)");

@@ -51,7 +51,7 @@ py::tuple Synthesize(DocumentHandle& handle, std::optional<bool> exactPitch) {
         const std::int32_t configured = setting;
         if (exactPitch) setting = *exactPitch ? 1 : 0;
         try {
-            Guarded([&] { cli::SynthesizeTable(handle.doc(), "table"); });
+            Guarded([&] { frontend::SynthesizeTable(handle.doc(), "table"); });
         } catch (...) {
             setting = configured;
             throw;
@@ -89,7 +89,7 @@ py::list SynthesizeMany(const std::vector<DocumentHandle*>& handles,
             if (exactPitch) doc->settings.exactPitchPeriods = *exactPitch ? 1 : 0;
         }
         const std::vector<std::string> names(docs.size(), "table");
-        failures = cli::SynthesizeTables(docs, names);
+        failures = frontend::SynthesizeTables(docs, names);
         for (std::size_t i = 0; i < docs.size(); ++i) {
             docs[i]->settings.exactPitchPeriods = configured[i];
         }
@@ -115,7 +115,7 @@ py::tuple ReadWave(const std::filesystem::path& path) {
     DocumentHandle handle;
     {
         py::gil_scoped_release release;
-        handle.batch = Guarded([&] { return cli::OpenDocument(file, std::nullopt); });
+        handle.batch = Guarded([&] { return frontend::OpenDocument(file, std::nullopt); });
     }
     if (!handle.doc().audioLoaded) throw ModuleError(file + ": is not a WAVE recording");
     return ChannelSamples(handle.doc().recordingChannel);

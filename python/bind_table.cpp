@@ -41,7 +41,7 @@ DocumentHandle ReadTable(const std::filesystem::path& path, const OptionalPath& 
     DocumentHandle handle = [&] {
         py::gil_scoped_release release;
         return Guarded([&] {
-            return DocumentHandle{cli::OpenDocument(file, settings, UndoSnapshot::Recorded)};
+            return DocumentHandle{frontend::OpenDocument(file, settings, UndoSnapshot::Recorded)};
         });
     }();
     WarnClamps(handle);
@@ -68,7 +68,7 @@ void SetGeometry(DocumentHandle& handle, std::optional<int> lengthMs,
 DocumentHandle NewTable(std::optional<int> columns, std::optional<int> intervalMs,
                         const OptionalPath& config) {
     DocumentHandle handle{
-        Guarded([&] { return cli::NewDocument(ConfigText(config), UndoSnapshot::Recorded); })};
+        Guarded([&] { return frontend::NewDocument(ConfigText(config), UndoSnapshot::Recorded); })};
     if (columns && *columns <= 0) throw ModuleError("columns must be 1 or more");
     if (columns || intervalMs) {
         const int interval = intervalMs.value_or(handle.doc().currentChannel.intervalMs);
@@ -91,7 +91,7 @@ void WriteTable(DocumentHandle& handle, const std::filesystem::path& path,
     const std::string file = PathArgument(path, "path");
     const bool all = allParameters.value_or(handle.doc().saveAllParameters);
     py::gil_scoped_release release;
-    Guarded([&] { cli::SaveTable(handle.doc(), file, all); });
+    Guarded([&] { frontend::SaveTable(handle.doc(), file, all); });
 }
 
 py::array_t<double> RowValues(const DocumentHandle& handle, const std::string& symbol) {

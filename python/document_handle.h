@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "batch_document.h"
 #include "common/outcome.h"
+#include "frontend/batch_document.h"
 #include "table_turn.h"
 
 namespace larkspur::python {
@@ -24,9 +24,9 @@ class ModuleError : public std::runtime_error {
 // turns on.
 struct DocumentHandle {
     DocumentHandle() = default;
-    explicit DocumentHandle(cli::BatchDocument opened) : batch(std::move(opened)) {}
+    explicit DocumentHandle(frontend::BatchDocument opened) : batch(std::move(opened)) {}
 
-    cli::BatchDocument batch;
+    frontend::BatchDocument batch;
     TurnLock turns;
     CLarkspurDoc& doc() { return *batch.doc; }
     const CLarkspurDoc& doc() const { return *batch.doc; }
@@ -43,7 +43,7 @@ inline void RaiseRefusal(const Outcome& outcome) {
     if (outcome.IsRefused()) throw ModuleError(outcome.message());
 }
 
-// Runs a core call, turning the batch tool's and the core's exceptions into ModuleError
+// Runs a core call, turning the shared front-end code's and the core's exceptions into ModuleError
 // with their message.
 template <typename Call>
 auto Guarded(Call&& call) -> decltype(call()) {

@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "analysis/fft_lpc_comparison.h"
-#include "batch_document.h"
 #include "document/larkspur_doc.h"
+#include "frontend/batch_document.h"
 #include "gui/app/document_frame.h"
 #include "gui/app/document_session.h"
 #include "gui/app/fft_lpc_frame.h"
@@ -58,9 +58,9 @@ BENCHMARK(BM_FftLpcWindowOpening)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The form without a frame: its set-up, both analyses of each signal and the picture.
 // Arguments: client width, client height, 1 signal or 2 (a recording beside the synthesis).
 void BM_FftLpcFormFirstPicture(benchmark::State& state) {
-    cli::BatchDocument opened = cli::OpenDocument(kVowel, std::nullopt);
+    frontend::BatchDocument opened = frontend::OpenDocument(kVowel, std::nullopt);
     CLarkspurDoc& doc = *opened.doc;
-    cli::SynthesizeTable(doc, kVowel);
+    frontend::SynthesizeTable(doc, kVowel);
     if (state.range(2) == 2) {
         doc.recordingChannel = doc.currentChannel;
         doc.audioLoaded = true;

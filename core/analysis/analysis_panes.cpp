@@ -42,11 +42,13 @@ SpectrogramPaneAnalysis AnalyseSpectrogramPane(const CChannels& channel, const S
     const AnalysisSignal view(SignalView::Of(channel));
     SpectrogramOptions spectrogram = SpectrogramOptionsFrom(settings);
     spectrogram.threads = threads;
-    MeasureSpectrogram(view, spectrogram, width, out.rows, out.spectrogram, progress);
+    // A refused analysis leaves its part of the pane empty: its `ready` stays clear.
+    static_cast<void>(
+        MeasureSpectrogram(view, spectrogram, width, out.rows, out.spectrogram, progress));
     PitchOptions pitch = PitchOptionsFrom(settings);
     pitch.threads = threads;
-    MeasurePitchTrack(view, channel.intervalMs, pitch, PitchRules::SpectrogramPane, out.pitch,
-                      progress);
+    static_cast<void>(MeasurePitchTrack(view, channel.intervalMs, pitch,
+                                        PitchRules::SpectrogramPane, out.pitch, progress));
     return out;
 }
 

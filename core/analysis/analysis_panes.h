@@ -1,6 +1,11 @@
 #pragma once
 // The analyses of the spectrogram window and the FFT/LPC window for one document, with the
 // options its settings give.
+//
+// Threads: reads the document it is given, which must not change meanwhile; different documents may
+// be analysed at once. The analyses spread their frames over the threads asked for and report
+// progress on the calling thread only. Throws: std::bad_alloc at most; a refused analysis leaves
+// its part of the result empty.
 
 #include <array>
 

@@ -19,29 +19,29 @@ AnalysisSignal::AnalysisSignal(const SignalView& signal) : original_(signal), an
     resampled_ = true;
 }
 
-bool MeasurePitchTrack(const AnalysisSignal& signal, int intervalMs, const PitchOptions& options,
-                       PitchRules rules, PitchTrack& out, ProgressSink* progress) {
-    const bool done =
-        ComputePitchTrack(signal.Analysed(), intervalMs, options, rules, out, progress);
+Outcome MeasurePitchTrack(const AnalysisSignal& signal, int intervalMs, const PitchOptions& options,
+                          PitchRules rules, PitchTrack& out, ProgressSink* progress) {
+    Outcome done = ComputePitchTrack(signal.Analysed(), intervalMs, options, rules, out, progress);
     if (signal.Resampled()) out.step *= signal.Original().sampleRate / kAnalysisRateHz;
     return done;
 }
 
-bool MeasureSpectrogram(const AnalysisSignal& signal, const SpectrogramOptions& options,
-                        int columns, int rows, Spectrogram& out, ProgressSink* progress) {
+Outcome MeasureSpectrogram(const AnalysisSignal& signal, const SpectrogramOptions& options,
+                           int columns, int rows, Spectrogram& out, ProgressSink* progress) {
     if (!signal.Resampled()) {
         return ComputeSpectrogram(signal.Original(), options, columns, rows, out, progress);
     }
     SpectrogramOptions picture = options;
     picture.showFormants = false;
-    if (!ComputeSpectrogram(signal.Original(), picture, columns, rows, out, progress)) {
-        return false;
+    if (Outcome made = ComputeSpectrogram(signal.Original(), picture, columns, rows, out, progress);
+        !made) {
+        return made;
     }
     if (options.showFormants) {
         out.formantsReady = ComputeSpectrogramFormants(signal.Analysed(), options, columns, rows,
                                                        out.formants, progress);
     }
-    return true;
+    return Outcome::Done();
 }
 
 }  // namespace larkspur

@@ -46,13 +46,13 @@ class AnalysisSignal {
 // The pitch track of the signal measured at the analysis rate: ComputePitchTrack on the
 // analysed samples, with out.step given back in samples of the signal's own rate (frame i
 // lies at the same time either way). out.window describes the window at the analysis rate.
-bool MeasurePitchTrack(const AnalysisSignal& signal, int intervalMs, const PitchOptions& options,
-                       PitchRules rules, PitchTrack& out, ProgressSink* progress);
+Outcome MeasurePitchTrack(const AnalysisSignal& signal, int intervalMs, const PitchOptions& options,
+                          PitchRules rules, PitchTrack& out, ProgressSink* progress);
 
 // The spectrogram of the signal at its own rate, with the formants of every column measured
 // at the analysis rate (the columns lie at the same times). At the analysis rate itself this
 // is ComputeSpectrogram.
-bool MeasureSpectrogram(const AnalysisSignal& signal, const SpectrogramOptions& options,
-                        int columns, int rows, Spectrogram& out, ProgressSink* progress);
+Outcome MeasureSpectrogram(const AnalysisSignal& signal, const SpectrogramOptions& options,
+                           int columns, int rows, Spectrogram& out, ProgressSink* progress);
 
 }  // namespace larkspur

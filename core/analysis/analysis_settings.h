@@ -1,5 +1,7 @@
 #pragma once
 // The analysis options as a document's settings give them.
+//
+// Threads: pure conversions of the settings given; any thread, any number at once. Throws: nothing.
 
 #include "analysis/fft_lpc_comparison.h"
 #include "analysis/pitch_track.h"

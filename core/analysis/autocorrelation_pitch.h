@@ -4,6 +4,11 @@
 // candidate periods at its interpolated maxima; an unvoiced candidate competes with them on
 // the frame's level; the path through the candidates that pays least for octave jumps and
 // voicing changes over the whole signal picks one per frame.
+//
+// Threads: the frame functions are pure over the signal and workspace given; a workspace is used by
+// one thread at a time, different workspaces at once. Throws: the workspace's constructor throws
+// std::invalid_argument for a window length outside 3 .. kMaxAutocorrelationWindow, and
+// std::bad_alloc; the rest throw nothing beyond std::bad_alloc.
 
 #include <span>
 #include <vector>

@@ -49,13 +49,13 @@ AutocorrelationSettings AutocorrelationSettingsFrom(const PitchOptions& options)
     return settings;
 }
 
-bool ComputeAutocorrelationPitchTrack(const SignalView& signal, int intervalMs,
-                                      const PitchOptions& options, PitchRules rules,
-                                      PitchTrack& out, ProgressSink* progress) {
+Outcome ComputeAutocorrelationPitchTrack(const SignalView& signal, int intervalMs,
+                                         const PitchOptions& options, PitchRules rules,
+                                         PitchTrack& out, ProgressSink* progress) {
     out = PitchTrack{};
     if (signal.sampleCount < kMinimumPitchSamples || intervalMs <= 0 || signal.sampleRate <= 0 ||
         options.rangeLowHz <= 0 || options.rangeHighHz <= options.rangeLowHz) {
-        return false;
+        return PitchTrackRefusal(signal.sampleCount);
     }
     NullProgress silent;
     ProgressScope scope(progress ? *progress : silent, ProgressKind::Pitch);
@@ -64,7 +64,7 @@ bool ComputeAutocorrelationPitchTrack(const SignalView& signal, int intervalMs,
     const double step = signal.sampleRate / 1000.0 * intervalMs;
     long long frames = static_cast<long long>(signal.sampleCount / step);
     if (rules == PitchRules::Tracing) --frames;
-    if (frames <= 0 || frames > (1LL << 30)) return false;
+    if (frames <= 0 || frames > (1LL << 30)) return PitchTrackRefusal(signal.sampleCount);
     const int frameCount = static_cast<int>(frames);
 
     const AutocorrelationSettings settings = AutocorrelationSettingsFrom(options);
@@ -95,13 +95,15 @@ bool ComputeAutocorrelationPitchTrack(const SignalView& signal, int intervalMs,
         return true;
     };
     auto report = [&](int done) { scope.Step(frameCount, done); };
-    if (!ForEachIndex(frameCount, threads, analyseFrame, report, options.pool)) return false;
+    if (!ForEachIndex(frameCount, threads, analyseFrame, report, options.pool)) {
+        return PitchTrackRefusal(signal.sampleCount);
+    }
 
     out.f0 = BestPitchPath(candidates, step / signal.sampleRate, settings);
     out.window = window;
     out.step = step;
     out.ready = true;
-    return true;
+    return Outcome::Done();
 }
 
 }  // namespace larkspur

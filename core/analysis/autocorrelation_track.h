@@ -2,6 +2,11 @@
 // The pitch track of a signal by the autocorrelation method: one frame per table interval,
 // centred in its step, the path through all frames' candidates chosen after every frame is
 // analysed.
+//
+// Threads: reads the signal it is given, which must not change meanwhile; spreads the frames over
+// options.threads threads and reports progress on the calling thread only; different tracks may be
+// computed at once. Throws: std::bad_alloc at most; a track it cannot make is refused with its
+// reason.
 
 #include "analysis/autocorrelation_pitch.h"
 #include "analysis/pitch_track.h"
@@ -18,10 +23,10 @@ AutocorrelationSettings AutocorrelationSettingsFrom(const PitchOptions& options)
 // options' window, cut to kMaxAutocorrelationWindow samples when longer, which `reduced` then
 // says). Periods up to half the window are found, so the window must span two periods of the
 // lowest F0 wanted (the factory 35 ms reach down to 57 Hz). Frame i is centred in its step, at
-// (i + 1/2) steps. The progress sink sees kind 3, one
+// (i + 1/2) steps; a pitch range that is empty is refused too. The progress sink sees kind 3, one
 // step per frame.
-bool ComputeAutocorrelationPitchTrack(const SignalView& signal, int intervalMs,
-                                      const PitchOptions& options, PitchRules rules,
-                                      PitchTrack& out, ProgressSink* progress);
+Outcome ComputeAutocorrelationPitchTrack(const SignalView& signal, int intervalMs,
+                                         const PitchOptions& options, PitchRules rules,
+                                         PitchTrack& out, ProgressSink* progress);
 
 }  // namespace larkspur

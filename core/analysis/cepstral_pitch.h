@@ -1,5 +1,8 @@
 #pragma once
 // The fundamental frequency of one frame by the cepstral method.
+//
+// Threads: pure over the samples and workspace given; a workspace is used by one thread at a time,
+// different workspaces at once. Throws: std::bad_alloc at most.
 
 #include <array>
 #include <cstdint>

@@ -2,6 +2,9 @@
 // The formant tracks copy synthesis writes: F1 ... F4 of every table column estimated afresh
 // from the recording by linear prediction over a 0 ... 5.5 kHz band (the band the synthesizer
 // renders at its low rate), whatever the recording's own rate, and smoothed across columns.
+//
+// Threads: pure over the signal given, which must not change meanwhile; any number of calls at
+// once. Throws: std::bad_alloc at most.
 
 #include <array>
 #include <span>

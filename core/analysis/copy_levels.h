@@ -2,6 +2,10 @@
 // Level matching of copy synthesis: the synthesizer's output level of a column depends on its
 // formants as much as on av (close formants add up, a low F1 passes less), so av is corrected
 // by synthesizing the table and comparing each voiced column's level with the recording's.
+//
+// Threads: the level functions are pure; those that synthesize a table use an engine of their own
+// and only read the table, which must not change meanwhile; different tables at once. Throws:
+// std::bad_alloc at most.
 
 #include <span>
 #include <vector>

@@ -2,6 +2,9 @@
 // The steps of copy synthesis that work on whole rows of the table: the re-estimated formant
 // tracks written in, and the two corrections made by synthesizing the table and analysing the
 // copy as the recording was analysed (its formants, its level).
+//
+// Threads: each call writes the one table it is given, which no other thread may use meanwhile; the
+// syntheses it makes use engines of their own. Throws: std::bad_alloc at most.
 
 #include <span>
 #include <vector>

@@ -5,6 +5,9 @@
 // silent (av from each column's voicing and level, ah or af where the column is unvoiced but
 // not silent), F0 held across unvoiced stretches, and av and F1 ... F3 corrected by
 // synthesizing the table and analysing the copy.
+//
+// Threads: reads the document and writes the one table given, which no other thread may use
+// meanwhile; different documents may be copied at once. Throws: std::bad_alloc at most.
 
 #include <span>
 #include <vector>

@@ -1,6 +1,9 @@
 #pragma once
 // "Enter All Data" of the tracing pane: writes the traced formant, F0 and formant-amplitude
 // tracks into the table, after cleaning the formant tracks.
+//
+// Threads: writes the one table given, which no other thread may use meanwhile. Throws:
+// std::bad_alloc at most.
 
 #include <vector>
 

@@ -1,5 +1,9 @@
 #pragma once
 // The complex radix-2 transform shared by every analysis.
+//
+// Threads: the transform's twiddle and reversal tables are made once, on first use, safely from any
+// thread; after that any number of transforms may run at once on different arrays. Throws:
+// std::bad_alloc at most (when the first call makes the tables).
 
 #include <span>
 

@@ -2,6 +2,9 @@
 // The spectra of the FFT/LPC comparison window: the frame of one signal at a start sample,
 // its FFT curve and its LPC envelope, both sampled at a given number of plot points from 0 Hz
 // up to the frequency range.
+//
+// Threads: pure over the signal and analysis object given; one CMathFunc per thread, different ones
+// at once. Throws: std::bad_alloc at most.
 
 #include <vector>
 

@@ -1,6 +1,10 @@
 #pragma once
 // Formant candidates of one frame: the prediction polynomial is split into quadratic factors
 // by repeated deflation, and the frequency and bandwidth of each factor are computed.
+//
+// Threads: pure over the coefficients given and the result and workspace written; a workspace
+// serves one search at a time, and different workspaces may search at once. Throws: nothing; a
+// search that fails returns false.
 
 #include <array>
 #include <span>

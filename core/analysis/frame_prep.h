@@ -1,6 +1,8 @@
 #pragma once
 // Frame conventions applied before every frame transform: the window, the pre-emphasis and
 // the conversion of a complex bin to decibels.
+//
+// Threads: pure over the arrays given; any thread, any number at once. Throws: nothing.
 
 #include <span>
 

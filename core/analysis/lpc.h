@@ -1,6 +1,9 @@
 #pragma once
 // Linear prediction of one frame: autocorrelation, reflection coefficients by the Schur
 // recursion, predictor coefficients by the step-up recursion.
+//
+// Threads: pure over the frame and results given; any number at once on different results. Throws:
+// std::bad_alloc at most.
 
 #include <array>
 #include <span>

@@ -6,6 +6,9 @@
 //
 // Results returned by reference or pointer stay valid until the next call of the same kind
 // on the same object.
+//
+// Threads: a CMathFunc is used by one thread at a time (it holds its working storage and last
+// results); each worker thread has its own. Throws: std::bad_alloc at most.
 
 #include <cstddef>
 #include <cstdint>

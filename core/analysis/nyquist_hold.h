@@ -3,6 +3,8 @@
 // resampling would extrapolate the last bins' cubic there and run away to huge levels (a
 // recording at 8000 Hz drawn to 5000 Hz), which then swamps every normalisation. Points above
 // half the rate hold the level of the last point at or below it instead.
+//
+// Threads: pure over the arrays given; any thread, any number at once. Throws: nothing.
 
 #include <span>
 

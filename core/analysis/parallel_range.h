@@ -3,6 +3,10 @@
 // Each thread takes one contiguous block of items, so per-thread scratch state (one analysis
 // object per thread) never meets another thread's, and each item's result depends only on its
 // index: the output is the same whatever the thread count.
+//
+// Threads: ForEachIndex may be called from any thread and runs body on that thread and on threads
+// it starts; body must keep per-worker state apart by its worker number. Throws: std::system_error
+// when a thread cannot be started, std::bad_alloc, and what body throws.
 
 #include <cstddef>
 #include <functional>

@@ -102,14 +102,20 @@ void ApplyVoicingThreshold(std::vector<double>& track, const std::vector<double>
     }
 }
 
-bool ComputePitchTrack(const SignalView& signal, int intervalMs, const PitchOptions& options,
-                       PitchRules rules, PitchTrack& out, ProgressSink* progress) {
+Outcome PitchTrackRefusal(double sampleCount) {
+    return Outcome::Refused(sampleCount < kMinimumPitchSamples
+                                ? "too short for a pitch track (fewer than 1100 samples)"
+                                : "the pitch options or the interval do not give a pitch track");
+}
+
+Outcome ComputePitchTrack(const SignalView& signal, int intervalMs, const PitchOptions& options,
+                          PitchRules rules, PitchTrack& out, ProgressSink* progress) {
     if (options.method == PitchMethod::Autocorrelation) {
         return ComputeAutocorrelationPitchTrack(signal, intervalMs, options, rules, out, progress);
     }
     out = PitchTrack{};
     if (signal.sampleCount < kMinimumPitchSamples || intervalMs <= 0 || signal.sampleRate <= 0) {
-        return false;
+        return PitchTrackRefusal(signal.sampleCount);
     }
     NullProgress silent;
     ProgressScope scope(progress ? *progress : silent, ProgressKind::Pitch);
@@ -118,7 +124,7 @@ bool ComputePitchTrack(const SignalView& signal, int intervalMs, const PitchOpti
     const double step = signal.sampleRate / 1000.0 * intervalMs;
     long long frames = static_cast<long long>(signal.sampleCount / step);
     if (rules == PitchRules::Tracing) --frames;
-    if (frames <= 0 || frames > (1LL << 30)) return false;
+    if (frames <= 0 || frames > (1LL << 30)) return PitchTrackRefusal(signal.sampleCount);
     const int frameCount = static_cast<int>(frames);
 
     // The cepstral frame reads only what the buffer holds; the rest of a frame is silence.
@@ -165,7 +171,9 @@ bool ComputePitchTrack(const SignalView& signal, int intervalMs, const PitchOpti
         return true;
     };
     auto report = [&](int done) { scope.Step(frameCount, done); };
-    if (!ForEachIndex(frameCount, threads, analyseFrame, report, options.pool)) return false;
+    if (!ForEachIndex(frameCount, threads, analyseFrame, report, options.pool)) {
+        return PitchTrackRefusal(signal.sampleCount);
+    }
 
     out.f0 = DeviationFilter(raw, options.deviationHz, rules);
     SmoothThreePoints(out.f0);
@@ -173,7 +181,7 @@ bool ComputePitchTrack(const SignalView& signal, int intervalMs, const PitchOpti
     out.window = window;
     out.step = step;
     out.ready = true;
-    return true;
+    return Outcome::Done();
 }
 
 }  // namespace larkspur

@@ -1,10 +1,16 @@
 #pragma once
 // The pitch track of a signal: one cepstral F0 estimate per table interval, cleaned by a
 // deviation filter, a 3-point smoothing and a voicing threshold on the step's energy.
+//
+// Threads: reads the signal it is given, which must not change meanwhile; spreads the frames over
+// options.threads threads and reports progress on the calling thread only; different tracks may be
+// computed at once. Throws: std::bad_alloc at most; a track it cannot make is refused with its
+// reason.
 
 #include <vector>
 
 #include "analysis/signal_view.h"
+#include "common/outcome.h"
 #include "document/setting_table.h"
 
 namespace larkspur {
@@ -56,12 +62,17 @@ struct PitchTrack {
     double step = 0;  // samples per step
 };
 
+// The refusal of a pitch track of a signal of sampleCount samples, in the words the front ends
+// give after the signal's name: "too short for a pitch track (fewer than 1100 samples)" below
+// kMinimumPitchSamples, otherwise "the pitch options or the interval do not give a pitch track".
+Outcome PitchTrackRefusal(double sampleCount);
+
 // Computes the track with one step per intervalMs, by options.method (the autocorrelation
-// method: see autocorrelation_track.h; what follows describes the cepstral one). Returns false (no
-// track) for fewer than 1100 samples, a non-positive interval or an unsupported transform size. The
-// progress sink sees kind 3, one step per frame.
-bool ComputePitchTrack(const SignalView& signal, int intervalMs, const PitchOptions& options,
-                       PitchRules rules, PitchTrack& out, ProgressSink* progress);
+// method: see autocorrelation_track.h; what follows describes the cepstral one). Done, or
+// refused as PitchTrackRefusal (no track) for fewer than 1100 samples, a non-positive interval
+// or rate, or an unsupported transform size. The progress sink sees kind 3, one step per frame.
+Outcome ComputePitchTrack(const SignalView& signal, int intervalMs, const PitchOptions& options,
+                          PitchRules rules, PitchTrack& out, ProgressSink* progress);
 
 // The clean-up stages on the raw per-step estimates, exposed for testing.
 // Keeps raw[i] (1 <= i <= n-2) only when it is within deviationHz of both neighbours (the

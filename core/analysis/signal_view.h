@@ -1,5 +1,8 @@
 #pragma once
 // A read-only look at one channel's samples for the analyses.
+//
+// Threads: a view only reads the channel's samples: any number of threads may read through views at
+// once while the channel does not change. Throws: nothing.
 
 #include <algorithm>
 #include <cstddef>

@@ -141,18 +141,25 @@ FormantColumn ColumnFormants(ColumnWorker& w, const SignalView& signal,
 
 }  // namespace
 
-bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& options, int columns,
-                        int rows, Spectrogram& out, ProgressSink* progress) {
+Outcome SpectrogramRefusal(double sampleCount) {
+    return Outcome::Refused(sampleCount < kMinimumSpectrogramSamples
+                                ? "too short for a spectrogram (fewer than 100 samples)"
+                                : "the spectrogram options do not give a spectrogram");
+}
+
+Outcome ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& options, int columns,
+                           int rows, Spectrogram& out, ProgressSink* progress) {
     out = Spectrogram{};
-    if (columns <= 0 || rows <= 0) return false;
+    if (columns <= 0 || rows <= 0) return Outcome::Refused("the picture has no columns or rows");
     out.columns = columns;
     out.rows = rows;
     out.levels.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0.0);
     out.formants.assign(static_cast<std::size_t>(columns), FormantColumn{});
-    if (signal.sampleCount < kMinimumSpectrogramSamples) return false;
+    if (signal.sampleCount < kMinimumSpectrogramSamples)
+        return SpectrogramRefusal(signal.sampleCount);
     // The transform refuses other lengths; refusing them here keeps the frame sizes sane.
     const int n = options.windowPoints;
-    if (n < 2 || n > kLargestSpectrogramFrame) return false;
+    if (n < 2 || n > kLargestSpectrogramFrame) return SpectrogramRefusal(signal.sampleCount);
 
     NullProgress silent;
     ProgressScope scope(progress ? *progress : silent, ProgressKind::Spectrogram);
@@ -187,12 +194,12 @@ bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& opti
 
     if (!ForEachIndex(columns, plan.threads, analyseColumn, report, options.pool)) {
         out.formants.assign(static_cast<std::size_t>(columns), FormantColumn{});
-        return false;
+        return SpectrogramRefusal(signal.sampleCount);
     }
     NormaliseLevels(out.levels, options.dynamicRangeDb);
     out.formantsReady = plan.formants;
     out.ready = true;
-    return true;
+    return Outcome::Done();
 }
 
 bool ComputeSpectrogramFormants(const SignalView& signal, const SpectrogramOptions& options,
@@ -215,7 +222,7 @@ bool ComputeSpectrogramFormants(const SignalView& signal, const SpectrogramOptio
         return true;
     };
     auto report = [&](int done) { scope.Step(columns, done); };
-    ForEachIndex(columns, plan.threads, analyseColumn, report);
+    ForEachIndex(columns, plan.threads, analyseColumn, report, options.pool);
     return true;
 }
 

@@ -2,12 +2,18 @@
 // The spectrogram of a signal for a pane of a given pixel size: one spectrum per pixel column,
 // one level per pixel row of the spectrogram band, and optionally the first five formant
 // candidates of every column.
+//
+// Threads: reads the signal it is given, which must not change meanwhile; spreads the columns over
+// options.threads threads and reports progress on the calling thread only; different pictures may
+// be computed at once. Throws: std::bad_alloc at most; a picture it cannot make is refused with its
+// reason.
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "analysis/signal_view.h"
+#include "common/outcome.h"
 #include "document/setting_table.h"
 
 namespace larkspur {
@@ -63,11 +69,17 @@ int PitchBandHeight(int paneHeight);
 // Frames shorter than this are not analysed.
 inline constexpr double kMinimumSpectrogramSamples = 100;
 
-// Lays out `columns` x `rows` zeroed cells, then computes them. Returns false (ready stays
-// clear) when the signal has fewer than 100 samples or the geometry is empty. The progress
-// sink sees kind 2, one step per column.
-bool ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& options, int columns,
-                        int rows, Spectrogram& out, ProgressSink* progress);
+// The refusal of a spectrogram of a signal of sampleCount samples, in the words the front ends
+// give after the signal's name: "too short for a spectrogram (fewer than 100 samples)" below
+// kMinimumSpectrogramSamples, otherwise "the spectrogram options do not give a spectrogram".
+Outcome SpectrogramRefusal(double sampleCount);
+
+// Lays out `columns` x `rows` zeroed cells, then computes them. Done, or refused (ready stays
+// clear) when the geometry is empty ("the picture has no columns or rows"), and as
+// SpectrogramRefusal when the signal has fewer than 100 samples or the options' frame cannot
+// be transformed. The progress sink sees kind 2, one step per column.
+Outcome ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& options, int columns,
+                           int rows, Spectrogram& out, ProgressSink* progress);
 
 // Only the formant candidates of the same columns (what ComputeSpectrogram puts into
 // out.formants), into `formants`. Returns false, with every column empty, when the signal is

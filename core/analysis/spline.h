@@ -3,6 +3,9 @@
 // display points and to refine the cepstral peak.
 //
 // Knot i (the spline's knots are numbered 1 .. n) is element i - 1 of the spans.
+//
+// Threads: pure over the arrays given; any number at once on different arrays. Throws:
+// std::bad_alloc at most.
 
 #include <span>
 

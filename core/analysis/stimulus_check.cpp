@@ -70,7 +70,8 @@ StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads, ProgressSink* 
     pitchOptions.threads = threads;
     PitchTrack pitch;
     check.pitchMeasured = MeasurePitchTrack(signal, doc.currentChannel.intervalMs, pitchOptions,
-                                            PitchRules::SpectrogramPane, pitch, progress);
+                                            PitchRules::SpectrogramPane, pitch, progress)
+                              .IsDone();
     SpectrogramOptions spectrogramOptions = SpectrogramOptionsFrom(doc.settings);
     spectrogramOptions.showFormants = true;
     spectrogramOptions.threads = threads;

@@ -2,6 +2,10 @@
 // The check of a synthesized stimulus against its table: the program's own pitch track and
 // LPC formant tracks of the synthesis, one measurement per table column, beside the F0, F1,
 // F2 and F3 the table asks for in its voiced columns.
+//
+// Threads: reads the document it is given, which must not change meanwhile; spreads its analyses
+// over the threads asked for and reports progress on the calling thread only; different documents
+// may be checked at once. Throws: std::bad_alloc at most.
 
 #include <array>
 #include <vector>

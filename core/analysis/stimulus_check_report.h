@@ -2,6 +2,9 @@
 // The words and numbers of a stimulus check as the user reads them: the per-column table (as
 // tab-separated text and as fields), the summary line of each track, and the count of voiced
 // columns. The batch tool and the desktop program show the same texts.
+//
+// Threads: pure functions of the check given; any thread, any number at once. Throws:
+// std::bad_alloc at most.
 
 #include <cstddef>
 #include <string>

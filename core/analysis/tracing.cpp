@@ -87,15 +87,18 @@ bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out
     PitchOptions pitch = PitchOptionsFrom(doc.settings);
     pitch.threads = threads;
     out.pitchMethod = pitch.method;
-    MeasurePitchTrack(signal, doc.currentChannel.intervalMs, pitch, PitchRules::Tracing, out.pitch,
-                      &doc.progress());
+    // A refused pitch track leaves the tracing without its pitch pane: out.pitch.ready stays
+    // clear.
+    static_cast<void>(MeasurePitchTrack(signal, doc.currentChannel.intervalMs, pitch,
+                                        PitchRules::Tracing, out.pitch, &doc.progress()));
     return true;
 }
 
 bool TraceRecordingPitch(CLarkspurDoc& doc, const PitchOptions& options, PitchTrack& out) {
     const AnalysisSignal signal(SignalView::Of(doc.recordingChannel));
     return MeasurePitchTrack(signal, doc.currentChannel.intervalMs, options, PitchRules::Tracing,
-                             out, &doc.progress());
+                             out, &doc.progress())
+        .IsDone();
 }
 
 }  // namespace larkspur

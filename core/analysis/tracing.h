@@ -2,6 +2,10 @@
 // The analyses behind the tracing pane of the graphical entry window: the recording's
 // spectrogram over the pane's formant band and its pitch track, laid out for a pane of a given
 // pixel size.
+//
+// Threads: SetUpTracing works on the one document given (it may change its pitch window setting),
+// which no other thread may use meanwhile; its analyses spread over the threads asked for and
+// report progress on the calling thread. Throws: std::bad_alloc at most.
 
 #include "analysis/pitch_track.h"
 #include "analysis/spectrogram.h"

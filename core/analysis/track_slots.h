@@ -1,5 +1,7 @@
 #pragma once
 // The tracing pane's 15 track slots: integer copies of the table rows it draws and writes.
+//
+// Threads: the slots belong to one pane: one thread at a time. Throws: std::bad_alloc at most.
 
 #include <array>
 #include <vector>

@@ -1,6 +1,9 @@
 #pragma once
 // The table the tracing pane's "Enter All Data" writes its tracks into. The analysis layer says
 // what it needs of a table here; the editing layer gives it the document's cells.
+//
+// Threads: a TrackTable stands for one document's table: one thread at a time. Throws: what the
+// implementation throws; the document's throws std::bad_alloc at most.
 
 namespace larkspur {
 

@@ -2,6 +2,8 @@
 // Four doubles handled as one value, for the kernels that run over long arrays. The
 // element-wise multiplies, adds and divides round exactly as the scalar ones do, so a kernel
 // written with lanes gives the bits of its scalar form.
+//
+// Threads: plain values; any thread. Throws: nothing.
 
 #include <cstddef>
 #include <cstring>

@@ -1,6 +1,9 @@
 #pragma once
 // The bytes of a sound file, read where they are needed: headers are judged before anything
 // large is read or allocated, so a huge or sparse file costs only what is actually decoded.
+//
+// Threads: a source is read by one thread at a time; different sources (of one file or several) may
+// be read at once. Throws: as stated for each call; std::bad_alloc besides.
 
 #include <cstddef>
 #include <cstdint>

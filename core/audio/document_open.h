@@ -1,6 +1,11 @@
 #pragma once
 // Opening a file as a document: the recording readers are tried first (the WAVE reader, then
 // the sound-file library), then the parameter-file check.
+//
+// Threads: opening works on the one new document it is given, which no other thread may use
+// meanwhile; different documents may open files at once on different threads. Throws: as stated for
+// each call; the readers' WaveFileError, SoundFileError, FileOpenError and FileError, and
+// std::bad_alloc.
 
 #include <string>
 

@@ -1,6 +1,9 @@
 #pragma once
 // The sample rate a sound file's header states, read by the program itself, so that a file the
 // sound-file library refuses can be refused in words that say what is wrong with it.
+//
+// Threads: pure functions over the bytes given; any thread, any number at once. Throws: nothing but
+// what reading the source throws (FileError).
 
 #include <optional>
 

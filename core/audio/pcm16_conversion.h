@@ -1,5 +1,7 @@
 #pragma once
 // Turning decoded samples (full scale = ±1.0) into the program's 16-bit samples.
+//
+// Threads: pure functions; any thread, any number at once. Throws: nothing.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,10 @@
 #pragma once
 // Putting a decoded recording into a document: its audio channel takes the samples, and the
 // table is fitted to the recording (its rate, whole 10 ms columns of its length).
+//
+// Threads: works on the one document it is given, which no other thread may use meanwhile. Throws:
+// as stated for each call (WaveFileError for a rate or length no table can have); std::bad_alloc
+// besides.
 
 #include <cstdint>
 

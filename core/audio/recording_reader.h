@@ -2,6 +2,11 @@
 // Reading a recording of any sound-file format into a document. WAVE files of 8- or 16-bit
 // PCM or µ-law go through the program's own WAVE reader, with all its rules; every other
 // format is decoded by libsndfile and converted to 16-bit samples at the file's own rate.
+//
+// Threads: each call reads into the one document it is given, which no other thread may use
+// meanwhile; different documents may read files at once on different threads (each libsndfile
+// handle is the call's own). Throws: as stated for each call; std::bad_alloc besides. A refused
+// file leaves the document as it was.
 
 #include <cstddef>
 #include <cstdint>

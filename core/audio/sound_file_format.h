@@ -1,6 +1,9 @@
 #pragma once
 // What a sound file is: its container, how its samples are encoded, their bit depth, and its
 // channels, rate and length.
+//
+// Threads: plain records and pure functions; any thread, any number at once. Throws: std::bad_alloc
+// at most.
 
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,8 @@
 #pragma once
 // Names for the container and encoding codes of libsndfile.
+//
+// Threads: pure functions over constant tables; any thread, any number at once. Throws:
+// std::bad_alloc at most.
 
 #include <cstdint>
 #include <span>

@@ -2,6 +2,10 @@
 // Reading sound files through libsndfile: WAVE of every sample width and float, extensible
 // WAVE, RF64, AIFF/AIFC, FLAC, Ogg Vorbis/Opus, CAF and whatever else the library reads. The
 // first channel is converted to the program's 16-bit samples at the file's own rate.
+//
+// Threads: each call opens a libsndfile handle of its own over the bytes given; different calls may
+// run at once on different threads, on one document only one at a time. Throws: as stated for each
+// call (SoundFileError, and FileError when reading the source fails); std::bad_alloc besides.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,10 @@
 #pragma once
 // WAVE files: walking the RIFF chunks of a file, reading a recording into a document's audio
 // channel and writing a channel as a 16-bit mono PCM file.
+//
+// Threads: the WAVE functions work on the bytes, channel or document given: different ones at once
+// on different threads, one document or channel only by one thread while it is written. Throws: as
+// stated for each call (WaveFileError, FileOpenError, FileError); std::bad_alloc besides.
 
 #include <cstddef>
 #include <cstdint>

@@ -6,6 +6,9 @@
 // header says so, std::invalid_argument or std::length_error. Refusals that the user's input
 // makes expected (an interval of 0, a table too long to hold, a file that is not a parameter
 // file) are not exceptions: those functions return an Outcome (outcome.h).
+//
+// Threads: the error types are plain values; copies may be thrown and read on any thread. Throws:
+// constructing one may throw std::bad_alloc (the message is copied).
 
 #include <stdexcept>
 #include <string>

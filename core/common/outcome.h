@@ -3,6 +3,9 @@
 // nothing to do, or it was refused with the message the user was shown (the program shows
 // some refusals with an empty message box, so the message may be empty). Tests and `if`
 // statements read it as true when the command was done.
+//
+// Threads: a plain value; an Outcome may be passed between threads and read from several at once.
+// Throws: only std::bad_alloc, from copying a refusal's message.
 
 #include <string>
 #include <utility>

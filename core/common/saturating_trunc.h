@@ -1,6 +1,8 @@
 #pragma once
 // The program's one conversion of a double to a whole number: truncation toward zero, defined
 // for any value the settings, the files or the table may hold.
+//
+// Threads: pure functions; any thread, any number at once. Throws: nothing.
 
 #include <concepts>
 #include <limits>

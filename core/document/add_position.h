@@ -1,5 +1,7 @@
 #pragma once
 // Where the Add Column dialog inserts time, as its radio buttons number the choices.
+//
+// Threads: a plain enumeration. Throws: nothing.
 
 namespace larkspur {
 

@@ -1,6 +1,10 @@
 #pragma once
 // The table's cells: 48 rows (one per parameter) by columnCount time columns. This is the data
 // behind the parameter grid; the desktop grid only shows and edits it.
+//
+// Threads: a table is one document's data: one thread may change it while no other uses it; several
+// threads may read it at once while none writes. Throws: std::bad_alloc when its cells cannot be
+// grown; AssignColumns throws std::invalid_argument when the cells do not fill the columns.
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,10 @@
 #pragma once
 // A signal channel: a block of 16-bit mono samples with its rate and length, plus the table
 // fields that the document keeps in its current channel.
+//
+// Threads: a channel belongs to its document: one writer, or any number of readers while nobody
+// writes. Throws: std::bad_alloc where a sample block is made, ChannelCopyError where a copy of one
+// channel into another cannot be made.
 
 #include <cstddef>
 #include <cstdint>

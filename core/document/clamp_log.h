@@ -2,6 +2,9 @@
 // The table values of one document that were forced into their parameter's limits (or read
 // from a file outside them), kept so the front ends can tell the user: the first value of each
 // parameter, each reported once. Safe to fill from several threads at once.
+//
+// Threads: Note, NoteAll and TakeNew may be called from several threads at once (synthesis and
+// analysis workers note, the front end takes). Throws: std::bad_alloc at most.
 
 #include <array>
 #include <atomic>

@@ -1,6 +1,11 @@
 #pragma once
 // The configuration file: a fixed 27760-byte little-endian record of every persisted option.
 // This file knows the byte layout; document_configuration.h applies it to documents.
+//
+// Threads: the record conversions are pure and may run on any thread; reading and writing a file
+// may run at once for different files. Two writers of one file at once leave one of the two whole
+// files (each is written to a temporary file and renamed over it). Throws: as stated for each call;
+// std::bad_alloc besides.
 
 #include <cstddef>
 #include <cstdint>

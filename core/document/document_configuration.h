@@ -1,6 +1,11 @@
 #pragma once
 // A document and its configuration file: the settings a new document takes from the file, the
 // file written from a document's settings, and the fields "Load Configuration..." takes.
+//
+// Threads: each call works on the one document it is given, which no other thread may use
+// meanwhile; documents with different configuration files may be configured at once. Throws: as
+// stated for each call; ConfigureNewDocument throws std::bad_alloc at most: a file it cannot read
+// gives the factory settings, and a fresh file it cannot write is given up.
 
 #include <optional>
 #include <string>

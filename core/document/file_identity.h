@@ -1,6 +1,9 @@
 #pragma once
 // Whether two file names reach the same file, so that a command can refuse to write over a file
 // it reads, or to write two outputs into one file.
+//
+// Threads: the functions only ask the file system; any thread, any number at once. Throws: as
+// stated for each call; std::bad_alloc besides.
 
 #include <compare>
 #include <cstdint>

@@ -1,6 +1,17 @@
 #pragma once
 // One open parameter table with everything that belongs to it: geometry and flags (in the
 // current channel), the cells, three signal channels, the settings and the editing state.
+//
+// Threads: a document is not locked: one thread at a time may use it (the front ends give each job,
+// table or window a document of its own); different documents may be used at once on different
+// threads. The analyses that spread work over threads only read the document meanwhile. The
+// constructor with a path reads the configuration file (and writes a fresh one when it cannot be
+// read) and the destructor writes it back: two documents on one configuration file at once leave
+// the file of whichever was destroyed last. Throws: the default constructor and the members throw
+// std::bad_alloc at most; so does the constructor with a path: a configuration file that cannot be
+// read gives the factory settings, and a fresh one that cannot be written is given up; the
+// destructor throws nothing: a configuration file it cannot write stays as it was, and the error is
+// dropped since nothing could report it.
 
 #include <functional>
 #include <string>

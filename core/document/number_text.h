@@ -1,6 +1,9 @@
 #pragma once
 // Reading numbers from file text the way the C library's atoi/atof do: leading white space, an
 // optional sign, the longest numeric prefix; text with no number reads as 0.
+//
+// Threads: pure functions; any thread, any number at once. Throws: nothing but std::bad_alloc where
+// text is made.
 
 #include <cstdint>
 #include <string_view>

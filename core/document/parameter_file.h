@@ -1,6 +1,9 @@
 #pragma once
 // The parameter file (.kpf) text: writing a table in the all-parameters or the
 // selected-parameters form, recognising the text when a file is opened, and reading it back.
+//
+// Threads: the text functions are pure; those that take a document work on that one document, which
+// no other thread may use meanwhile. Throws: as stated for each call; std::bad_alloc besides.
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,10 @@
 #pragma once
 // Long operations report their progress to a sink; the desktop application shows it in its
 // progress window, the batch tool ignores it.
+//
+// Threads: a sink is told of progress on the thread that started the operation only (workers report
+// through it: see ForEachIndex); a sink is used by one operation at a time. Throws: ProgressText
+// and ProgressScope throw nothing beyond what the sink throws.
 
 namespace larkspur {
 

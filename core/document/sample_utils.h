@@ -1,6 +1,10 @@
 #pragma once
 // Copying and replacing blocks of 16-bit samples, and the µ-law expansion used by the WAVE
 // reader.
+//
+// Threads: the functions work on the blocks they are given: different blocks at once on different
+// threads, one block by one writer or many readers. Throws: ReplaceGlobalBlock throws
+// std::bad_alloc (the old block is kept); the others throw nothing.
 
 #include <cstddef>
 #include <cstdint>

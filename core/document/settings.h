@@ -2,6 +2,9 @@
 // The persisted options of a document that are not table fields (those live in the current
 // channel): colours and the FFT/LPC, spectrogram and pitch options. Filled from the factory
 // values and then from the configuration file.
+//
+// Threads: a plain record: one writer, or any number of readers while nobody writes. Throws:
+// nothing but std::bad_alloc where it is copied.
 
 #include <array>
 #include <cstdint>

@@ -3,6 +3,10 @@
 // pieces of whole lines that are shared with every other entry holding the same lines, so a
 // list of many snapshots of a large table that differ in a few cells costs little more than
 // one text. Every entry gives back exactly the text it was made from.
+//
+// Threads: the list belongs to its document: one thread at a time changes it; readers may share it
+// only while nobody adds to it. Throws: std::bad_alloc, and std::length_error when it holds more
+// pieces than it can number.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #pragma once
 // The text splitting every reader of lines and TAB-separated values uses.
+//
+// Threads: pure functions; any thread, any number at once. Throws: std::bad_alloc at most.
 
 #include <string>
 #include <string_view>

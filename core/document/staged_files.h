@@ -6,6 +6,10 @@
 // A target that exists and is not a regular file (a device, a FIFO) is written into directly at
 // Commit, never renamed over. A target the user may not write is refused, as cp refuses it,
 // and a symbolic link is followed to the file it names.
+//
+// Threads: one StagedFiles is used by one thread at a time; different ones may write different
+// files at once. Throws: as stated for each call (FileOpenError, FileExistsError, FileError);
+// std::bad_alloc besides. A failed commit leaves every target as it was.
 
 #include <cstddef>
 #include <memory>

@@ -1,5 +1,9 @@
 #pragma once
 // Turns a document's whole table into the samples of its current channel.
+//
+// Threads: a run works on the document and the engine it is given, which no other thread may use
+// meanwhile; different documents with their own engines may be synthesized at once on different
+// threads. Throws: as stated for each call.
 
 #include <cstddef>
 #include <exception>

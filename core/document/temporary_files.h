@@ -2,6 +2,11 @@
 // The temporary files writers make beside their targets before renaming them into place. Each
 // one is listed while it exists, so that a process interrupted by SIGINT, SIGTERM or SIGHUP
 // removes them instead of leaving hidden partial files behind.
+//
+// Threads: temporary files may be listed, unlisted and replaced from any number of threads at once,
+// and the cleanup may interrupt any of them; InstallTemporaryFileCleanup may be called from any
+// thread, once or many times. Throws: InstallTemporaryFileCleanup and the slot throw nothing;
+// TemporaryNamePattern throws std::bad_alloc at most.
 
 #include <signal.h>
 

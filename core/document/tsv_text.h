@@ -1,5 +1,8 @@
 #pragma once
 // Tab-separated tables of numbers, as the analysis commands and the check write them.
+//
+// Threads: a TsvText is filled by one thread at a time; different ones at once. Throws:
+// std::bad_alloc at most.
 
 #include <string>
 

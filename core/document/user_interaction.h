@@ -2,6 +2,11 @@
 // What commands need from the user: a beep, a message, a yes/no question, and notices that
 // need no answer. The desktop application answers with message boxes and shows notices in its
 // status bar; the batch tool writes lines on stderr.
+//
+// Threads: commands call a document's interaction on the thread that runs the command, one call at
+// a time; an implementation that shows windows must be called on the desktop program's main thread,
+// which is where it runs commands. Throws: what the implementation throws; SilentInteraction throws
+// std::bad_alloc at most (it keeps what it was told).
 
 #include <string>
 #include <vector>

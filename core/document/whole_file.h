@@ -1,5 +1,10 @@
 #pragma once
 // Whole-file reading and writing.
+//
+// Threads: the functions work only on the files named; reading any files and writing different
+// files may run at once on different threads, and two writers of one file leave one of the two
+// whole files. Throws: FileOpenError when a file cannot be opened, FileError when reading or
+// writing fails after that; std::bad_alloc besides.
 
 #include <cstddef>
 #include <string>

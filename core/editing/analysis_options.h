@@ -2,6 +2,10 @@
 // The "FFT/LPC Option", "Spectrogram Option" and "Pitch option" dialogs: their values as plain
 // records the desktop dialogs fill and read, the checks and defaults they apply while open, and
 // what OK stores into the document and the configuration file.
+//
+// Threads: the records and their conversions are plain; applying a dialog's values works on the one
+// document given, which no other thread may use meanwhile. Throws: as stated for each call;
+// std::bad_alloc besides.
 
 #include <optional>
 #include <string>

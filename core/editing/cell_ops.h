@@ -2,6 +2,10 @@
 // Operations on the document's cells that the table view and the editing commands share:
 // anchors with their colours, row colouring, forcing values into their limits, and the Delete
 // key.
+//
+// Threads: the operations change the one document given, which no other thread may use meanwhile;
+// different documents may be edited at once. Throws: std::bad_alloc at most, and the undo list's
+// std::length_error where a snapshot is taken.
 
 #include <string>
 

@@ -1,6 +1,9 @@
 #pragma once
 // A cell's displayed text and the reading of what the user types, in the user's number format.
 // The desktop application passes its locale's separators; the core knows no locale.
+//
+// Threads: pure functions of the values and format given; any thread, any number at once. Throws:
+// std::bad_alloc at most.
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,11 @@
 #pragma once
 // The configuration commands of the File menu: "Save Configuration...", "Load Configuration..."
 // and "Revert to Default Configuration". The file dialogs belong to the desktop application.
+//
+// Threads: each command works on the one document given, which no other thread may use meanwhile,
+// reads or writes the file named and tells its user interaction on the calling thread; two commands
+// writing one file at once leave one of the two whole files. Throws: std::bad_alloc at most: a file
+// that cannot be read or written is told to the user and given in the result.
 
 #include <string>
 

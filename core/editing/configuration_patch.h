@@ -1,5 +1,9 @@
 #pragma once
 // Writing a dialog's block of the document's configuration file after its OK.
+//
+// Threads: works on the one document given, which no other thread may use meanwhile, and tells its
+// user interaction on the calling thread. Throws: nothing beyond what the patch itself throws that
+// is no std::exception: a failed write is told to the user.
 
 #include <exception>
 

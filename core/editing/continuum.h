@@ -2,6 +2,10 @@
 // Stimulus continua: the steps between two endpoint tables of the same shape, each chosen
 // parameter moved a fraction of the way from the first table's value to the second's on a
 // scale of its own (linear hertz, or a perceptual frequency scale).
+//
+// Threads: the step functions only read their endpoints and write the table given: steps may be
+// made at once on different threads from shared endpoints that do not change meanwhile. Throws:
+// std::bad_alloc at most.
 
 #include <optional>
 #include <span>

@@ -2,6 +2,11 @@
 // A continuum's files: every step between two endpoint documents written into one folder as a
 // parameter file (and a WAVE file), with a manifest of what each step holds, all or nothing.
 // The batch tool's `continuum` and the desktop program's "Make Continuum..." both run these.
+//
+// Threads: WriteContinuum only reads its endpoints, which must not change meanwhile, and makes its
+// steps on plan.workers threads of its own (each with its own document and engine), reporting
+// progress on the caller's thread; the other calls work on what they are given. Throws: as stated
+// for each call; std::bad_alloc besides.
 
 #include <memory>
 #include <span>

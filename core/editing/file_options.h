@@ -1,6 +1,9 @@
 #pragma once
 // The File Option dialog: its values as a plain record the desktop dialog fills and reads, and
 // what OK applies to the document.
+//
+// Threads: the record is plain; applying it works on the one document given, which no other thread
+// may use meanwhile. Throws: as stated for each call.
 
 #include <string>
 

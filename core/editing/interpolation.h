@@ -1,6 +1,9 @@
 #pragma once
 // Anchor cells and linear interpolation between them, and the five Anchors and Interpolation
 // commands.
+//
+// Threads: the commands change the one document given, which no other thread may use meanwhile.
+// Throws: std::bad_alloc at most, and the undo list's std::length_error where a snapshot is taken.
 
 #include "editing/selection.h"
 

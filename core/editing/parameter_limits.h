@@ -2,6 +2,9 @@
 // The records behind the Parameter Settings dialog: per parameter its lower limit, upper limit,
 // default and description. The dialog works on a copy of the Parameters Selection dialog's 48
 // records; the grid widget only shows and edits the rows.
+//
+// Threads: the records are plain; applying them works on the one document given, which no other
+// thread may use meanwhile. Throws: as stated for each call; std::bad_alloc besides.
 
 #include <array>
 #include <string>

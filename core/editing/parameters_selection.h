@@ -1,6 +1,10 @@
 #pragma once
 // The Parameters Selection dialog: its values as a plain record the desktop dialog fills and
 // reads, and what OK applies to the document.
+//
+// Threads: the record is plain; applying it works on the one document given, which no other thread
+// may use meanwhile. Throws: std::bad_alloc at most, and the undo list's std::length_error where a
+// snapshot is taken: a configuration file that cannot be written is told to the user.
 
 #include <array>
 #include <string>

@@ -1,6 +1,9 @@
 #pragma once
 // The table view's selection as the editing commands read it: a row, a column or a block,
 // changed only by the grid's four selection messages and by Select All.
+//
+// Threads: a plain record of one view's selection; one thread at a time changes it. Throws:
+// nothing.
 
 namespace larkspur {
 

@@ -1,5 +1,8 @@
 #pragma once
 // Building the table and the document's first display.
+//
+// Threads: builds the table of the one document given, which no other thread may use meanwhile;
+// different documents may be built at once. Throws: as stated for each call.
 
 #include <string>
 

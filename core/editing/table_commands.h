@@ -1,6 +1,10 @@
 #pragma once
 // The Edit menu's table commands. Dialogs are the caller's: the desktop application asks for
 // the amount or the time and then calls these with what was entered.
+//
+// Threads: the commands change the one document given, which no other thread may use meanwhile, and
+// ask its user interaction on the calling thread. Throws: as stated for each call; elsewhere
+// std::bad_alloc at most, and the undo list's std::length_error where a snapshot is taken.
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,9 @@
 #pragma once
 // Re-gridding the table in time: growing or shrinking it, inserting time (Add Column), and
 // fitting it to a new interval. The File options and the Add Column command use these.
+//
+// Threads: re-gridding changes the one document given, which no other thread may use meanwhile.
+// Throws: as stated for each call.
 
 #include "common/outcome.h"
 #include "editing/selection.h"

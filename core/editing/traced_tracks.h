@@ -1,6 +1,9 @@
 #pragma once
 // "Enter All Data" and copy synthesis on a document: the traced tracks go into the document's
 // cells, and the message that formant tracking is off goes to the document's user.
+//
+// Threads: writes the traced tracks into the one document given, which no other thread may use
+// meanwhile. Throws: as stated for each call.
 
 #include "analysis/copy_synthesis.h"
 #include "analysis/enter_all_data.h"

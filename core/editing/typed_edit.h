@@ -1,6 +1,9 @@
 #pragma once
 // A value typed into a cell: read in the user's number format, forced into the cell's limits
 // and stored; then the view's follow-up (automatic anchor and interpolation, flags, snapshot).
+//
+// Threads: works on the one document given, which no other thread may use meanwhile. Throws:
+// std::bad_alloc at most, and the undo list's std::length_error where a snapshot is taken.
 
 #include <string_view>
 

@@ -1,6 +1,10 @@
 #pragma once
 // Undo and redo over whole-table snapshots: each snapshot is the table's all-parameters
 // parameter-file text, kept in the document's undoSnapshots.
+//
+// Threads: undo, redo and the snapshots work on the one document given, which no other thread may
+// use meanwhile. Throws: std::bad_alloc, and std::length_error when the undo list holds more pieces
+// than it can number.
 
 namespace larkspur {
 

@@ -1,6 +1,10 @@
 #pragma once
 // Drawing parameter tracks with the mouse: which track a stroke writes, how a pointer position
 // in the pane becomes a table column and value, and what a stroke does to the document.
+//
+// Threads: the mapping functions are pure; the stroke functions change the one document given,
+// which no other thread may use meanwhile. Throws: std::bad_alloc at most, and the undo list's
+// std::length_error where a snapshot is taken.
 
 #include <array>
 #include <optional>

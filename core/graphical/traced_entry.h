@@ -1,5 +1,8 @@
 #pragma once
 // "Enter All Data" and "Copy Synthesis" as editing commands of the graphical entry window.
+//
+// Threads: the commands change the one document given, which no other thread may use meanwhile.
+// Throws: std::bad_alloc at most, and the undo list's std::length_error where a snapshot is taken.
 
 #include "editing/traced_tracks.h"
 

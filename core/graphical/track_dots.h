@@ -1,6 +1,9 @@
 #pragma once
 // Where the graphical entry pane draws the table's tracks: one 4 x 4 square per column and
 // track, grouped by the track colour (entry 0 ... 5 of graphColours).
+//
+// Threads: pure functions of the table and geometry given, which must not change meanwhile; any
+// number at once. Throws: std::bad_alloc at most.
 
 #include <array>
 #include <vector>

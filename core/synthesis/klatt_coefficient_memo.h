@@ -2,6 +2,8 @@
 // Remembers the coefficients each filter section was last given, so that a section whose
 // frequency and bandwidth are those of the previous frame skips its exp and cos. The
 // coefficients depend on nothing but these inputs, so the result is the same either way.
+//
+// Threads: a memo belongs to one engine and is used by the thread running it. Throws: nothing.
 
 #include "synthesis/klatt_resonator.h"
 

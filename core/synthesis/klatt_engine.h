@@ -1,6 +1,10 @@
 #pragma once
 // The Klatt cascade/parallel formant synthesizer: one frame of 48 parameter values in, a fixed
 // number of 16-bit-range samples out.
+//
+// Threads: each engine is used by one thread at a time (two runs must not interleave on one
+// engine); different engines may run at once on different threads, as they share only the constant
+// tables. Throws: nothing; the caller sizes the frame and the output.
 
 #include <cstdint>
 

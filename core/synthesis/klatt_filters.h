@@ -1,6 +1,9 @@
 #pragma once
 // The filter side of the engine: the cascade and parallel branches, the output low-pass, the
 // output gain and the clip to the 16-bit range. Kernels for the engine's sample loop only.
+//
+// Threads: kernels over the state they are given; different states may be processed at once on
+// different threads. Throws: nothing.
 
 #include <algorithm>
 #include <cmath>

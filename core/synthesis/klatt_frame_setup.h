@@ -1,5 +1,8 @@
 #pragma once
 // The engine's once-per-frame set-up.
+//
+// Threads: works on the one engine state it is given; different states may be set up at once.
+// Throws: nothing.
 
 #include <cstdint>
 

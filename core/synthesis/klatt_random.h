@@ -1,6 +1,8 @@
 #pragma once
 // The noise source's pseudo-random numbers: a linear congruential generator of integers
 // 0..32767. It is never seeded, so every new generator gives the same sequence.
+//
+// Threads: a generator belongs to one engine and is used by one thread at a time. Throws: nothing.
 
 #include <cstdint>
 

@@ -1,6 +1,9 @@
 #pragma once
 // One second-order filter section of the synthesizer and its kernels. The same record serves
 // as a resonator and as an antiresonator; only the update rule differs.
+//
+// Threads: kernels over the section they are given; different sections may be used at once on
+// different threads. Throws: nothing.
 
 #include <cmath>
 

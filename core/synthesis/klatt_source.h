@@ -2,6 +2,9 @@
 // The source side of the engine: the pitch-synchronous voicing pulse, the noise, tilt,
 // breathiness and aspiration, up to the three signals that excite the filters. Kernels for
 // the engine's sample loop only.
+//
+// Threads: kernels over the state they are given; different states may be processed at once on
+// different threads. Throws: nothing.
 
 #include <cmath>
 #include <cstdint>

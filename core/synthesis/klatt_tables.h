@@ -1,6 +1,9 @@
 #pragma once
 // The engine's two lookup tables: decibels to linear amplitude and the voicing pulse shape
 // constant for each open-phase length.
+//
+// Threads: the tables are constants made at compile time; any number of threads may read them at
+// once. Throws: nothing.
 
 #include <array>
 #include <cstdint>

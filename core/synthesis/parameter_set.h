@@ -1,5 +1,9 @@
 #pragma once
 // The 48 synthesis control parameters: their fixed order, factory records and name lookups.
+//
+// Threads: the factory records are constant; the lookups may run on any number of threads at once,
+// and a ParameterSet copy is a plain value (one writer or many readers). Throws: nothing but
+// std::bad_alloc where a record's strings are copied.
 
 #include <array>
 #include <cstdint>

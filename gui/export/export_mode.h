@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "batch_document.h"
-#include "commands.h"
+#include "frontend/args.h"
+#include "frontend/batch_document.h"
 
 class QPainter;
 
@@ -20,9 +20,9 @@ namespace larkspur::gui {
 using PictureDrawing = std::function<void(QPainter& painter, const QSize& size)>;
 
 struct ExportInput {
-    std::string path;            // the FILE argument
-    cli::BatchDocument& opened;  // opened as the program opens it, its table built
-    QSize size;                  // --width x --height
+    std::string path;                 // the FILE argument
+    frontend::BatchDocument& opened;  // opened as the program opens it, its table built
+    QSize size;                       // --width x --height
     // The other files the mode reads (a recording behind the tracks), which the picture must
     // never be written over.
     std::vector<std::string> otherReads;
@@ -31,10 +31,10 @@ struct ExportInput {
 struct ExportMode {
     const char* name;
     const char* options;  // the mode's own options, for the usage text
-    // Takes the mode's options out of args (cli::UsageError for bad ones), analyses (cli::
-    // InputError naming the file when the input cannot give the picture) and returns the
-    // drawing.
-    PictureDrawing (*prepare)(ExportInput& input, cli::Args& args);
+    // Takes the mode's options out of args (frontend::UsageError for bad ones), analyses
+    // (frontend:: InputError naming the file when the input cannot give the picture) and returns
+    // the drawing.
+    PictureDrawing (*prepare)(ExportInput& input, frontend::Args& args);
 };
 
 }  // namespace larkspur::gui

@@ -6,11 +6,11 @@
 #include <exception>
 #include <iostream>
 
-#include "arg_reader.h"
-#include "cli_errors.h"
 #include "document/staged_files.h"
 #include "document/whole_file.h"
-#include "file_plan.h"
+#include "frontend/arg_reader.h"
+#include "frontend/command_errors.h"
+#include "frontend/file_plan.h"
 #include "gui/export/export_modes.h"
 #include "gui/export/picture_writer.h"
 
@@ -33,15 +33,15 @@ std::string Usage() {
 const ExportMode& FindMode(const std::string& name) {
     for (const ExportMode& mode : ExportModes())
         if (name == mode.name) return mode;
-    throw cli::UsageError("unknown picture '" + name + "'");
+    throw frontend::UsageError("unknown picture '" + name + "'");
 }
 
-int SideOption(cli::Args& args, const std::string& name, int fallback) {
-    const std::string text = cli::TakeOption(args, name);
+int SideOption(frontend::Args& args, const std::string& name, int fallback) {
+    const std::string text = frontend::TakeOption(args, name);
     if (text.empty()) return fallback;
-    const int value = cli::ParsePositive(text, name);
+    const int value = frontend::ParsePositive(text, name);
     if (value > kMaxExportSide)
-        throw cli::UsageError(name + " must be at most " + std::to_string(kMaxExportSide));
+        throw frontend::UsageError(name + " must be at most " + std::to_string(kMaxExportSide));
     return value;
 }
 
@@ -53,43 +53,44 @@ void WriteWhole(const std::string& output, const QByteArray& bytes) {
         file.Stage(output, bytes.constData(), static_cast<std::size_t>(bytes.size()));
         file.Commit();
     } catch (const FileOpenError& e) {
-        throw cli::InputError(output, what + e.reason());
+        throw frontend::InputError(output, what + e.reason());
     } catch (const FileError& e) {
         const std::string prefix = output + ": ";
         const std::string reason = e.what();
-        throw cli::InputError(
+        throw frontend::InputError(
             output, what + (reason.rfind(prefix, 0) == 0 ? reason.substr(prefix.size()) : reason));
     }
 }
 
-int Export(cli::Args args) {
+int Export(frontend::Args args) {
     if (args.size() < 2 || args[0].rfind("-", 0) == 0 || args[1].rfind("-", 0) == 0)
-        throw cli::UsageError("needs a picture and a file");
+        throw frontend::UsageError("needs a picture and a file");
     const ExportMode& mode = FindMode(args[0]);
     const std::string input = args[1];
     args.erase(args.begin(), args.begin() + 2);
-    const std::string output = cli::TakeOption(args, "-o");
-    if (output.empty()) throw cli::UsageError("needs -o OUT");
+    const std::string output = frontend::TakeOption(args, "-o");
+    if (output.empty()) throw frontend::UsageError("needs -o OUT");
     const QString outputPath = QFile::decodeName(output.c_str());
     const std::optional<PictureFormat> format = PictureFormatOf(outputPath);
-    if (!format) throw cli::UsageError("-o must end in .png, .bmp, .pdf or .svg: " + output);
+    if (!format) throw frontend::UsageError("-o must end in .png, .bmp, .pdf or .svg: " + output);
     const int width = SideOption(args, "--width", kDefaultExportWidth);
     const int height = SideOption(args, "--height", kDefaultExportHeight);
     std::optional<std::string> config;
-    if (const std::string c = cli::TakeOption(args, "--config"); !c.empty()) config = c;
+    if (const std::string c = frontend::TakeOption(args, "--config"); !c.empty()) config = c;
     // Every option must be known before the input is read.
-    cli::Args modeArgs = args;
-    cli::BatchDocument opened = cli::OpenDocument(input, config);
+    frontend::Args modeArgs = args;
+    frontend::BatchDocument opened = frontend::OpenDocument(input, config);
     ExportInput job{input, opened, QSize(width, height), {}};
     const PictureDrawing drawing = mode.prepare(job, modeArgs);
-    cli::RejectUnknownOptions(modeArgs);
-    if (!modeArgs.empty()) throw cli::UsageError("unexpected argument '" + modeArgs[0] + "'");
-    cli::FilePlan files;
+    frontend::RejectUnknownOptions(modeArgs);
+    if (!modeArgs.empty()) throw frontend::UsageError("unexpected argument '" + modeArgs[0] + "'");
+    frontend::FilePlan files;
     files.Read(input).ReadConfiguration(config ? &*config : nullptr);
     for (const std::string& read : job.otherReads) files.Read(read);
     files.Write(output).Check();
     const QByteArray bytes = PictureBytes(*format, job.size, drawing);
-    if (bytes.isEmpty()) throw cli::InputError(output, "cannot draw the picture: out of memory");
+    if (bytes.isEmpty())
+        throw frontend::InputError(output, "cannot draw the picture: out of memory");
     WriteWhole(output, bytes);
     return 0;
 }
@@ -107,10 +108,10 @@ int RunPictureExport(const std::vector<std::string>& args) {
     }
     try {
         return Export(args);
-    } catch (const cli::UsageError& e) {
+    } catch (const frontend::UsageError& e) {
         std::cerr << "larkspur --export: " << e.what() << " (see larkspur --export --help)\n";
         return 2;
-    } catch (const cli::InputError& e) {
+    } catch (const frontend::InputError& e) {
         std::cerr << e.what() << "\n";
         return 1;
     } catch (const FileOpenError& e) {

@@ -3,9 +3,9 @@
 #include <QPainter>
 #include <memory>
 
-#include "arg_reader.h"
-#include "cli_errors.h"
 #include "document/larkspur_doc.h"
+#include "frontend/arg_reader.h"
+#include "frontend/command_errors.h"
 #include "gui/export/textgrid_option.h"
 #include "gui/views/label_strip.h"
 #include "gui/views/spectrogram_picture.h"
@@ -14,13 +14,14 @@ namespace larkspur::gui {
 
 namespace {
 
-int ChosenSignal(const ExportInput& input, cli::Args& args) {
-    const std::string choice = cli::TakeOption(args, "--signal");
+int ChosenSignal(const ExportInput& input, frontend::Args& args) {
+    const std::string choice = frontend::TakeOption(args, "--signal");
     // A document made from a sound file draws its recording unless asked otherwise.
     if (choice.empty()) return input.opened.doc->audioLoaded ? kRecordedSignal : kSynthesizedSignal;
     if (choice == "synthesized") return kSynthesizedSignal;
     if (choice == "recording") return kRecordedSignal;
-    throw cli::UsageError("--signal must be 'synthesized' or 'recording', not '" + choice + "'");
+    throw frontend::UsageError("--signal must be 'synthesized' or 'recording', not '" + choice +
+                               "'");
 }
 
 struct PreparedSpectrogram {
@@ -30,7 +31,7 @@ struct PreparedSpectrogram {
     int stripHeight = 0;
 };
 
-PictureDrawing PrepareSpectrogram(ExportInput& input, cli::Args& args) {
+PictureDrawing PrepareSpectrogram(ExportInput& input, frontend::Args& args) {
     CLarkspurDoc& doc = *input.opened.doc;
     const int signal = ChosenSignal(input, args);
     auto prepared = std::make_shared<PreparedSpectrogram>();
@@ -38,9 +39,9 @@ PictureDrawing PrepareSpectrogram(ExportInput& input, cli::Args& args) {
     if (prepared->labels)
         prepared->stripHeight = LabelStripHeight(*prepared->labels, QFont(), input.size.height());
     if (signal == kRecordedSignal && !doc.audioLoaded)
-        throw cli::InputError(input.path, "has no recording (it is not a WAVE file)");
+        throw frontend::InputError(input.path, "has no recording (it is not a WAVE file)");
     // The synthesized signal is the synthesis of the table as it stands.
-    if (signal == kSynthesizedSignal) cli::SynthesizeTable(doc, input.path);
+    if (signal == kSynthesizedSignal) frontend::SynthesizeTable(doc, input.path);
     const CChannels& channel =
         signal == kRecordedSignal ? doc.recordingChannel : doc.currentChannel;
     // The picture takes the height the label strip leaves, as in the window.

@@ -10,8 +10,8 @@
 namespace larkspur::gui {
 
 // Takes --textgrid out of args and reads the file (listed among the input's other reads);
-// nullopt without the option. Throws cli::InputError naming the file and the fault when it is
+// nullopt without the option. Throws frontend::InputError naming the file and the fault when it is
 // no readable TextGrid.
-std::optional<TextGrid> TakeTextGridOption(ExportInput& input, cli::Args& args);
+std::optional<TextGrid> TakeTextGridOption(ExportInput& input, frontend::Args& args);
 
 }  // namespace larkspur::gui

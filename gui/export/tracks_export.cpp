@@ -4,9 +4,9 @@
 #include <cmath>
 #include <memory>
 
-#include "arg_reader.h"
-#include "cli_errors.h"
 #include "document/larkspur_doc.h"
+#include "frontend/arg_reader.h"
+#include "frontend/command_errors.h"
 #include "gui/export/textgrid_option.h"
 #include "gui/views/entry_pane_picture.h"
 
@@ -30,33 +30,34 @@ std::string AmplitudeName(AmplitudeBandTrack track) {
     return label;
 }
 
-AmplitudeBandTrack ChosenAmplitudeTrack(cli::Args& args) {
-    const std::string choice = cli::TakeOption(args, "--amplitude");
+AmplitudeBandTrack ChosenAmplitudeTrack(frontend::Args& args) {
+    const std::string choice = frontend::TakeOption(args, "--amplitude");
     if (choice.empty()) return AmplitudeBandTrack::None;
     for (const AmplitudeBandTrack track : kAmplitudeTracks)
         if (choice == AmplitudeName(track)) return track;
-    throw cli::UsageError("--amplitude must be one of av, apv, a1f ... a5f, not '" + choice + "'");
+    throw frontend::UsageError("--amplitude must be one of av, apv, a1f ... a5f, not '" + choice +
+                               "'");
 }
 
 // The pane draws nothing but its bands when it is this wide or has no room for them.
 void CheckPaneSize(const QSize& size) {
     if (size.width() >= kMaximumTraceWidth)
-        throw cli::UsageError("--width must be below " + std::to_string(kMaximumTraceWidth));
+        throw frontend::UsageError("--width must be below " + std::to_string(kMaximumTraceWidth));
     if (!UsableTraceGeometry(LayOutTracePane(size.width(), size.height())))
-        throw cli::UsageError("--height " + std::to_string(size.height()) +
-                              " leaves no room for the bands");
+        throw frontend::UsageError("--height " + std::to_string(size.height()) +
+                                   " leaves no room for the bands");
 }
 
 // Puts the recording at path behind the document's table, which stays as it is.
 void LoadRecording(CLarkspurDoc& doc, const std::string& path) {
-    cli::BatchDocument recording = cli::OpenDocument(path, std::nullopt);
-    if (!recording.doc->audioLoaded) throw cli::InputError(path, "is not a sound file");
+    frontend::BatchDocument recording = frontend::OpenDocument(path, std::nullopt);
+    if (!recording.doc->audioLoaded) throw frontend::InputError(path, "is not a sound file");
     const CChannels& sound = recording.doc->recordingChannel;
     const double tableMs = doc.currentChannel.fileLengthMs;
     if (std::abs(sound.fileLengthMs - tableMs) >= kLengthToleranceMs)
-        throw cli::InputError(path, "lasts " + std::to_string(std::lround(sound.fileLengthMs)) +
-                                        " ms, the table " + std::to_string(std::lround(tableMs)) +
-                                        " ms: its tracks would not line up");
+        throw frontend::InputError(
+            path, "lasts " + std::to_string(std::lround(sound.fileLengthMs)) + " ms, the table " +
+                      std::to_string(std::lround(tableMs)) + " ms: its tracks would not line up");
     doc.recordingChannel = std::move(recording.doc->recordingChannel);
     doc.audioLoaded = true;
 }
@@ -67,8 +68,8 @@ struct PreparedTracks {
     AmplitudeBandTrack amplitudeTrack = AmplitudeBandTrack::None;
 };
 
-PictureDrawing PrepareTracks(ExportInput& input, cli::Args& args) {
-    const std::string recording = cli::TakeOption(args, "--recording");
+PictureDrawing PrepareTracks(ExportInput& input, frontend::Args& args) {
+    const std::string recording = frontend::TakeOption(args, "--recording");
     const AmplitudeBandTrack amplitudeTrack = ChosenAmplitudeTrack(args);
     std::optional<TextGrid> labels = TakeTextGridOption(input, args);
     CheckPaneSize(input.size);

@@ -1,6 +1,6 @@
-"""Long calls release the interpreter lock: two threads do two syntheses in about the time
-of one (measured loosely; the speed figures themselves are in bench/). Calls on one table
-from two threads take turns instead of meeting inside it."""
+"""Long calls release the interpreter lock: another Python thread runs while one is under way,
+and two threads synthesizing two tables get each table's own samples (the speed figures are in
+bench/). Calls on one table from two threads take turns instead of meeting inside it."""
 import pathlib
 import subprocess
 import sys
@@ -16,39 +16,77 @@ from race_one_table import SCENARIOS
 RACE = pathlib.Path(__file__).with_name("race_one_table.py")
 
 
-def long_table():
+def long_table(f1=400):
     table = larkspur.Table.new(columns=4000, interval_ms=10)
-    table.set("f1", 0, "400")
+    table.set("f1", 0, str(f1))
     return table
 
 
-def elapsed(work):
-    start = time.perf_counter()
-    work()
-    return time.perf_counter() - start
+def steps_of_another_thread_during(call):
+    """How many steps another Python thread makes while call() runs in this one. The switch
+    interval is set far beyond the call's length, so the other thread cannot take the lock
+    from this one: it steps only while the call has let the lock go."""
+    ready, go, stop = threading.Event(), threading.Event(), threading.Event()
+    steps = [0]
+
+    def step():
+        ready.set()
+        go.wait()
+        while not stop.is_set():
+            steps[0] += 1
+            time.sleep(0)  # gives the lock back between steps
+
+    other = threading.Thread(target=step)
+    other.start()
+    ready.wait()
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(1000.0)
+    try:
+        go.set()
+        before = steps[0]
+        call()
+        during = steps[0] - before
+    finally:
+        sys.setswitchinterval(interval)
+        stop.set()
+        other.join()
+    return during
 
 
-def test_two_threads_synthesize_faster_than_one_after_the_other():
-    tables = [long_table(), long_table()]
-    for table in tables:  # the first run of a table also allocates its sample buffer
-        larkspur.synthesize(table)
+def long_signal():
+    samples, rate = larkspur.synthesize(long_table())
+    return samples.astype(np.float64), rate
 
-    def parallel():
-        threads = [threading.Thread(target=larkspur.synthesize, args=(t,)) for t in tables]
+
+@pytest.mark.parametrize("name", ["synthesize", "pitch_track"])
+def test_another_thread_runs_during_a_long_call(name):
+    table = long_table()
+    larkspur.synthesize(table)  # the first run of a table also allocates its sample buffer
+    signal, rate = long_signal()
+    calls = {
+        "synthesize": lambda: larkspur.synthesize(table),
+        "pitch_track": lambda: larkspur.pitch_track(signal, rate=rate),
+    }
+    assert steps_of_another_thread_during(calls[name]) > 0
+
+
+def test_two_threads_synthesizing_get_each_tables_own_samples():
+    tables = [long_table(400), long_table(700)]
+    alone = [larkspur.synthesize(table)[0] for table in tables]
+    assert not np.array_equal(alone[0], alone[1])
+    for _ in range(3):
+        got = [None, None]
+
+        def synthesize(i):
+            got[i] = larkspur.synthesize(tables[i])[0]
+
+        threads = [threading.Thread(target=synthesize, args=(i,)) for i in range(2)]
         for thread in threads:
             thread.start()
         for thread in threads:
             thread.join()
-
-    # Other work on the machine can slow either side of one round: take the best of a few.
-    rounds = []
-    for _ in range(5):
-        sequential = elapsed(lambda: [larkspur.synthesize(t) for t in tables])
-        together = elapsed(parallel)
-        rounds.append((together, sequential))
-        if together < 0.8 * sequential:
-            return
-    raise AssertionError(f"two threads took as long as one after the other: {rounds}")
+        for i in range(2):
+            np.testing.assert_array_equal(got[i], alone[i])
 
 
 # Each pair of calls in its own process: without turns they crashed the interpreter (a

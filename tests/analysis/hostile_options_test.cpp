@@ -59,7 +59,9 @@ TEST(HostileOptions, PitchTrackCopesWithAnyWindowAndRange) {
             options.rangeLowHz = 0;
             options.rangeHighHz = -10;
             PitchTrack track;
-            ComputePitchTrack(ViewOf(voice, 11025), 10, options, rules, track, nullptr);
+            // Refused or not, no F0 comes out of an empty range.
+            static_cast<void>(
+                ComputePitchTrack(ViewOf(voice, 11025), 10, options, rules, track, nullptr));
             for (double f : track.f0) EXPECT_EQ(f, 0.0);
         }
     }

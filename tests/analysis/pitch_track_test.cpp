@@ -33,6 +33,43 @@ TEST(PitchTrack, NeedsElevenHundredSamples) {
     EXPECT_EQ(track.window.windowLength, 385);
 }
 
+// A refusal says why, in the words the front ends show after the signal's name, whichever
+// method was asked for.
+TEST(PitchTrack, ARefusalSaysWhy) {
+    const std::vector<std::int16_t> voice = Voice(11025, 0.2, 150);
+    const std::vector<std::int16_t> short1099(voice.begin(), voice.begin() + 1099);
+    const std::string tooShort = "too short for a pitch track (fewer than 1100 samples)";
+    const std::string notGiven = "the pitch options or the interval do not give a pitch track";
+    PitchOptions emptyRange;
+    emptyRange.rangeLowHz = 300;
+    emptyRange.rangeHighHz = 200;
+    struct Case {
+        const char* what;
+        const std::vector<std::int16_t>& samples;
+        int intervalMs;
+        PitchOptions options;
+        std::string reason;
+    };
+    const Case cases[] = {{"short", short1099, 10, {}, tooShort},
+                          {"no interval", voice, 0, {}, notGiven},
+                          {"empty range", voice, 10, emptyRange, notGiven}};
+    for (const Case& c : cases) {
+        for (PitchMethod method : {PitchMethod::Cepstral, PitchMethod::Autocorrelation}) {
+            if (c.what == std::string("empty range") && method == PitchMethod::Cepstral) continue;
+            SCOPED_TRACE(std::string(c.what) +
+                         (method == PitchMethod::Cepstral ? ", cepstral" : ", autocorrelation"));
+            PitchOptions options = c.options;
+            options.method = method;
+            PitchTrack track;
+            const Outcome made = ComputePitchTrack(ViewOf(c.samples, 11025), c.intervalMs, options,
+                                                   PitchRules::SpectrogramPane, track, nullptr);
+            EXPECT_TRUE(made.IsRefused());
+            EXPECT_EQ(made.message(), c.reason);
+            EXPECT_FALSE(track.ready);
+        }
+    }
+}
+
 TEST(PitchTrack, TracingTrackHasOneStepLess) {
     const std::vector<std::int16_t> voice = Voice(11025, 1.0, 150);
     PitchTrack pane, tracing;

@@ -139,8 +139,9 @@ TEST(Spectrogram, ProgressAdvancesPerColumnOnTheCallingThread) {
     // Too short: no progress window at all.
     testing::RecordedProgress none;
     Spectrogram picture;
-    ComputeSpectrogram(ViewOf(std::vector<std::int16_t>(99), 11025), SpectrogramOptions{}, 10, 10,
-                       picture, &none);
+    const Outcome made = ComputeSpectrogram(ViewOf(std::vector<std::int16_t>(99), 11025),
+                                            SpectrogramOptions{}, 10, 10, picture, &none);
+    EXPECT_EQ(made.message(), "too short for a spectrogram (fewer than 100 samples)");
     EXPECT_EQ(none.begun, 0);
 }
 

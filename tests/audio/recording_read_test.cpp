@@ -211,6 +211,47 @@ TEST(ReadRecordingTest, RatesBelowOneSamplePerColumnAreRefusedBeforeAnythingIsAl
     EXPECT_EQ(lowest.currentChannel.columnCount, 8000);
 }
 
+TEST(ReadRecordingTest, RatesUpTo768kHzAreReadAndHigherOnesRefused) {
+    // 16-bit PCM goes through the built-in WAVE reader, 24-bit through libsndfile: both read and
+    // describe a 768 kHz file, and refuse one a hertz faster with the rates they take.
+    for (std::uint16_t bits : {std::uint16_t{16}, std::uint16_t{24}}) {
+        SCOPED_TRACE(std::to_string(bits) + " bits");
+        const auto file = [bits](std::uint32_t rate) {
+            return RiffFile({Chunk("fmt ", FormatPayload(1, 1, rate, bits)),
+                             Chunk("data", Bytes(bits / 8 * 76800, 0))});  // 100 ms at 768 kHz
+        };
+        const Bytes highest = file(768000);
+        CLarkspurDoc read;
+        ASSERT_TRUE(ReadRecording(read, highest));
+        EXPECT_EQ(read.recordingChannel.sampleRate, 768000.0);
+        EXPECT_EQ(read.recordingChannel.sampleCount, 76800.0);
+        const std::optional<SoundFileFormat> described =
+            DescribeSoundFileHeaders(MemorySource(highest));
+        ASSERT_TRUE(described.has_value());
+        EXPECT_EQ(described->sampleRate, 768000);
+
+        const Bytes faster = file(768001);
+        const std::string range = bits == 16
+                                      ? "768001 Hz (a recording may have 100 Hz to 768000 Hz)"
+                                      : "768001 Hz is outside 100 Hz to 768 kHz";
+        CLarkspurDoc refused;
+        try {
+            ReadRecording(refused, faster);
+            ADD_FAILURE() << "read";
+        } catch (const WaveFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(range), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(refused.audioLoaded);
+        EXPECT_EQ(refused.recordingChannel.sampleCount, 0.0);
+        try {
+            DescribeSoundFileHeaders(MemorySource(faster));
+            ADD_FAILURE() << "described";
+        } catch (const WaveFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(range), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(ReadRecordingTest, ARiffFileOfAnotherFormIsNoRecording) {
     CLarkspurDoc doc;
     EXPECT_FALSE(ReadRecording(

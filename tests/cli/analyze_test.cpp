@@ -6,11 +6,11 @@
 #include <sstream>
 
 #include "audio/wave_file.h"
-#include "batch_document.h"
 #include "cli_runner.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
 #include "document/whole_file.h"
+#include "frontend/batch_document.h"
 
 namespace larkspur::testing {
 namespace {
@@ -206,7 +206,7 @@ TEST(CliTrace, TracesARecordingIntoATableOfItsLength) {
                                      "--width", "500", "--height", "400"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
 
-    cli::BatchDocument traced = cli::OpenDocument(dir.File("traced.kpf"), std::nullopt);
+    frontend::BatchDocument traced = frontend::OpenDocument(dir.File("traced.kpf"), std::nullopt);
     const CellTable& table = traced.doc->table;
     ASSERT_EQ(table.ColumnCount(), 49);  // 5512 samples: 499 ms, fitted down to 490 ms
     std::vector<double> f0, f1, f2;

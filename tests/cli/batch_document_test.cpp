@@ -1,6 +1,6 @@
 // The batch tool's documents do only the work a batch job uses: no undo snapshot unless the job
 // may undo, and no copy of the previous synthesis, which no batch job plays.
-#include "batch_document.h"
+#include "frontend/batch_document.h"
 
 #include <gtest/gtest.h>
 
@@ -34,15 +34,16 @@ TEST_P(BatchDocumentOpen, RecordsTheFirstSnapshotOnlyWhenAskedFor) {
     TempFolder dir;
     const std::string wave = dir.File("vowel.wav");
     {
-        cli::BatchDocument source = cli::OpenDocument(kExamples + "/vowel_a.kpf", std::nullopt);
-        cli::SynthesizeTable(*source.doc, "vowel");
+        frontend::BatchDocument source =
+            frontend::OpenDocument(kExamples + "/vowel_a.kpf", std::nullopt);
+        frontend::SynthesizeTable(*source.doc, "vowel");
         WriteWave(source.doc->currentChannel, wave);
     }
-    cli::BatchDocument table =
-        cli::OpenDocument(kExamples + "/vowel_a.kpf", std::nullopt, c.snapshot);
-    cli::BatchDocument recording = cli::OpenDocument(wave, std::nullopt, c.snapshot);
-    cli::BatchDocument fresh = cli::NewDocument(std::nullopt, c.snapshot);
-    for (const cli::BatchDocument* batch : {&table, &recording, &fresh}) {
+    frontend::BatchDocument table =
+        frontend::OpenDocument(kExamples + "/vowel_a.kpf", std::nullopt, c.snapshot);
+    frontend::BatchDocument recording = frontend::OpenDocument(wave, std::nullopt, c.snapshot);
+    frontend::BatchDocument fresh = frontend::NewDocument(std::nullopt, c.snapshot);
+    for (const frontend::BatchDocument* batch : {&table, &recording, &fresh}) {
         EXPECT_EQ(batch->doc->undoSnapshots.size(), c.snapshots);
         EXPECT_FALSE(CanUndo(*batch->doc));
     }
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Snapshots, BatchDocumentOpen,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BatchDocument, OpensWithoutASnapshotByDefault) {
-    cli::BatchDocument batch = cli::OpenDocument(kExamples + "/vowel_a.kpf", std::nullopt);
+    frontend::BatchDocument batch =
+        frontend::OpenDocument(kExamples + "/vowel_a.kpf", std::nullopt);
     EXPECT_TRUE(batch.doc->undoSnapshots.empty());
 }
 
@@ -62,11 +64,13 @@ TEST(BatchDocument, OpensWithoutASnapshotByDefault) {
 // current samples are those a run keeping the previous result makes, and nothing is copied
 // into the previous channel.
 TEST(BatchDocument, SynthesisKeepsNoPreviousResult) {
-    cli::BatchDocument batch = cli::OpenDocument(kExamples + "/diphthong_ai.kpf", std::nullopt);
-    cli::BatchDocument kept = cli::OpenDocument(kExamples + "/diphthong_ai.kpf", std::nullopt);
+    frontend::BatchDocument batch =
+        frontend::OpenDocument(kExamples + "/diphthong_ai.kpf", std::nullopt);
+    frontend::BatchDocument kept =
+        frontend::OpenDocument(kExamples + "/diphthong_ai.kpf", std::nullopt);
     const std::size_t untouched = batch.doc->previousChannel.samples.ByteSize();
     for (int run = 0; run < 2; ++run) {
-        cli::SynthesizeTable(*batch.doc, "ai");
+        frontend::SynthesizeTable(*batch.doc, "ai");
         CKlattEngine engine;  // a new one per run, as SynthesizeTable's
         RunSynthesis(*kept.doc, engine, PreviousResult::Kept);
         const SampleBlock& ours = batch.doc->currentChannel.samples;

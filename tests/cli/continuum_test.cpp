@@ -11,8 +11,8 @@
 #include <sstream>
 #include <thread>
 
-#include "../document/text_file.h"
 #include "cli_runner.h"
+#include "tests/document/text_file.h"
 
 namespace larkspur::testing {
 namespace {

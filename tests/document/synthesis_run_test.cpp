@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "../synthesis/klatt_test_support.h"
 #include "document/larkspur_doc.h"
+#include "tests/synthesis/klatt_test_support.h"
 
 namespace larkspur::testing {
 namespace {

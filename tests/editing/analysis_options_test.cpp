@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "../document/temp_folder.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
+#include "tests/document/temp_folder.h"
 
 namespace larkspur {
 namespace {

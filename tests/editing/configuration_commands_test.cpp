@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "../document/temp_folder.h"
 #include "document/configuration_file.h"
 #include "document/document_configuration.h"
 #include "document/larkspur_doc.h"
 #include "editing/table_build.h"
+#include "tests/document/temp_folder.h"
 
 namespace larkspur {
 namespace {

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "../document/temp_folder.h"
-#include "../document/text_file.h"
 #include "audio/wave_file.h"
 #include "document/larkspur_doc.h"
 #include "document/progress.h"
 #include "document/staged_files.h"
+#include "tests/document/temp_folder.h"
+#include "tests/document/text_file.h"
 
 namespace larkspur {
 namespace {

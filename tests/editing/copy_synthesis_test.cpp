@@ -7,7 +7,6 @@
 #include <numbers>
 #include <span>
 
-#include "../analysis/test_signals.h"
 #include "analysis/copy_formants.h"
 #include "analysis/copy_levels.h"
 #include "analysis/track_slots.h"
@@ -17,6 +16,7 @@
 #include "document/synthesis_run.h"
 #include "editing/traced_tracks.h"
 #include "synthesis/klatt_engine.h"
+#include "tests/analysis/test_signals.h"
 
 namespace larkspur {
 namespace {
@@ -318,7 +318,9 @@ TEST(CopySynthesis, TheCopyHasTheRecordingsFormantsAndLevels) {
         level[v] = BlockLevelDb(samples);
     }
     // The recording's stretches differ by the 10 dB of av and by what their formants give; the
-    // copy has the same formants, so it must keep the recording's difference.
+    // copy has the same formants, so it must keep the recording's difference. Correcting the
+    // formants moves the levels by about a dB and a half; the copy matches them again
+    // afterwards, so the difference holds to within one (without the second matching: 1.5 dB).
     const SignalView original = SignalView::Of(doc.recordingChannel);
     double recorded[2] = {0, 0};
     for (int v = 0; v < 2; ++v) {
@@ -328,7 +330,7 @@ TEST(CopySynthesis, TheCopyHasTheRecordingsFormantsAndLevels) {
         }
         recorded[v] = BlockLevelDb(samples);
     }
-    EXPECT_NEAR(level[0] - level[1], recorded[0] - recorded[1], 2.0);
+    EXPECT_NEAR(level[0] - level[1], recorded[0] - recorded[1], 1.0);
 
     // Analysed alike, the copy reads as the recording: its median F1 ... F3 over each vowel's
     // inner columns lie within 2 % of the recording's.

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "../document/temp_folder.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
 #include "editing/file_options.h"
@@ -10,6 +9,7 @@
 #include "editing/parameters_selection.h"
 #include "editing/table_build.h"
 #include "editing/table_length.h"
+#include "tests/document/temp_folder.h"
 
 namespace larkspur {
 namespace {

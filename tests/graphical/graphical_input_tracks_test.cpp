@@ -8,12 +8,12 @@
 #include <cmath>
 #include <vector>
 
-#include "../editing/editing_fixture.h"
 #include "document/cell_table.h"
 #include "editing/table_length.h"
 #include "editing/undo.h"
 #include "graphical/traced_entry.h"
 #include "graphical/track_dots.h"
+#include "tests/editing/editing_fixture.h"
 
 namespace larkspur {
 namespace {
@@ -231,6 +231,26 @@ TEST(TrackEntryUndo, OneUndoStepTakesBackAWholeStrokeAndRedoGivesItBack) {
     for (int c = 2; c < 8; ++c) EXPECT_EQ(doc->table.GetCellValue(c, f1), before);
     ASSERT_TRUE(Redo(*doc));
     for (int c = 2; c < 8; ++c) EXPECT_EQ(doc->table.GetCellValue(c, f1), 900.0 + c);
+}
+
+// A stroke starting from the table the latest undo step holds adds only its own step: a click
+// that writes nothing adds none, and strokes one after another add one each.
+TEST(TrackEntryUndo, AStrokeFromTheLatestStepAddsOneStepAndAClickNone) {
+    testing::ShownDocument doc;
+    const int f1 = Row("f1");
+    const std::size_t start = doc->undoSnapshots.size();
+    ASSERT_GT(start, 0u);
+    BeginStroke(*doc);  // pressed and released without moving
+    EXPECT_EQ(doc->undoSnapshots.size(), start);
+    for (int stroke = 1; stroke <= 2; ++stroke) {
+        BeginStroke(*doc);
+        WriteTrackPoint(*doc, {stroke, f1, 800.0 + stroke});
+        FinishStroke(*doc);
+        EXPECT_EQ(doc->undoSnapshots.size(), start + stroke) << "after stroke " << stroke;
+    }
+    ASSERT_TRUE(Undo(*doc));
+    EXPECT_EQ(doc->table.GetCellValue(1, f1), 801.0);
+    EXPECT_NE(doc->table.GetCellValue(2, f1), 802.0);
 }
 
 TEST(TrackEntryUndo, AStrokeAfterAnUnsnapshottedChangeKeepsThatChange) {

@@ -13,9 +13,9 @@
 #include <QTest>
 
 #include "analysis/fft_lpc_comparison.h"
-#include "batch_document.h"
 #include "document/larkspur_doc.h"
 #include "export_process.h"
+#include "frontend/batch_document.h"
 #include "gui/views/form_fft_lpc.h"
 #include "gui_test_support.h"
 #include "tool_output.h"
@@ -33,9 +33,9 @@ QString Example(const char* name) {
 
 // What the window's form shows for the file's column in this process.
 QImage DrawnHere(const QString& path, int column, bool withRecording, QSize size) {
-    cli::BatchDocument opened = cli::OpenDocument(path.toStdString(), std::nullopt);
+    frontend::BatchDocument opened = frontend::OpenDocument(path.toStdString(), std::nullopt);
     CLarkspurDoc& doc = *opened.doc;
-    cli::SynthesizeTable(doc, path.toStdString());
+    frontend::SynthesizeTable(doc, path.toStdString());
     if (!withRecording) doc.audioLoaded = false;
     const double start = ComparisonStartSample(doc.currentChannel.sampleCount,
                                                doc.currentChannel.columnCount, column);

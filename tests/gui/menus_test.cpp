@@ -24,6 +24,7 @@
 #include "gui/app/larkspur_app.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/spectrogram_frame.h"
+#include "gui/app/menu_and_toolbar_tables.h"
 #include "gui/base/command_ids.h"
 #include "gui/editor/larkspur_view.h"
 #include "gui/editor/my_cug.h"
@@ -157,91 +158,16 @@ Help...                                  57667 +
 &About Larkspur...                       57664 +
 )";
 
-// The toolbar's buttons in order with their tool tips, "|" a separator. A group that starts
-// with "| later" comes with the windows its buttons open: until then it is absent as a whole,
-// separator included.
-constexpr const char* kToolbar = R"(
-57600 New
-57601 Open
-32772 Open an audio file
-57603 Save
-57607 Print
-|
-57643 Undo
-57635 Cut
-57634 Copy
-57637 Paste
-32775 Add a row
-32791 Remove a row
-32774 Add a column
-32777 Remove a column
-| later
-32780 Graphical data entry
-32781 Trace Spectrogram and Pitch
-| later
-32800 FFT/LPC
-32782 Spectrogram-Pitch of synthesized file
-32783 Spectrogram-Pitch of audio
-|
-32784 Play current synthesized file
-32785 Play previously synthesized file
-32786 Play audio file
-|
-57664 About
-57667 Help Topics
-)";
-
-// The status-bar prompts of the program's own commands; those listed without a text have none.
-constexpr const char* kOwnPrompts = R"(
-32772 Open an audio file
-32774 Add a column
-32775 Add a row
-32777 Remove a column
-32778 Set values to default settings
-32779 Select all
-32780 Data entry through graphical method
-32781 Data entry from tracing Spectrogram and Pitch
-32782 Perform spectrogram-pitch of the synthesized file
-32783 Perform spectrogram-pitch of the audio file
-32784 Play current synthesized file
-32785 Play previously synthesized file
-32786 Play audio file
-32791 Remove a row
-32794 Add anchor points to all the cells in the selection
-32795 Remove all the anchors from the cells in the selection.
-32796 Interpolate the data between anchor cells in the selection.
-32797 Interpolate all the data between the anchor cells in the table.
-32798 Remove all the anchor cells from the table.
-32799 Add or subtract an equal amount from the selection.
-32800 Perform FFT & LPC analysis
-32830 Measure the synthesized F0 and formants against the table
-32841 Stop the sound that is playing
-32850 Open a Praat TextGrid and show its labels under the recording
-32776
-32804
-32773
-32793
-32816
-32790
-32792
-32803
-32787
-32788
-32801
-32789
-32771
-)";
-
-// "id text" lines into (id, text) pairs, "|" lines kept as id 0 with the rest as text.
-std::vector<std::pair<int, QString>> IdLines(const char* listing) {
-    std::vector<std::pair<int, QString>> lines;
-    for (const QString& raw : QString::fromUtf8(listing).split('\n', Qt::SkipEmptyParts)) {
-        const qsizetype blank = raw.indexOf(' ');
-        const QString head = blank < 0 ? raw : raw.left(blank);
-        const QString rest = blank < 0 ? QString() : raw.mid(blank + 1);
-        lines.emplace_back(head == "|" ? 0 : head.toInt(), rest);
+// The entries of a drop-down and of the drop-downs inside it.
+QList<QAction*> EntriesOf(QMenu* menu) {
+    QList<QAction*> entries;
+    for (QAction* action : menu->actions()) {
+        if (action->menu() != nullptr)
+            entries << EntriesOf(action->menu());
+        else
+            entries << action;
     }
-    return lines;
+    return entries;
 }
 
 struct ExpectedLine {
@@ -520,47 +446,45 @@ class MenusTest : public QObject, protected test::ProgramFixture {
         QCOMPARE(main->windowTitle(), QString("Larkspur"));
     }
 
-    void theToolbarAndThePromptsReadAsListed() {
+    // Every button shows its command's tool tip, and every entry of the menu bar shown and of
+    // the toolbar its command's status prompt, in the status bar while it is highlighted; a
+    // command without a prompt shows none.
+    void theToolbarAndTheEntriesShowTheirCommandsPrompts() {
         CMainFrame* main = app_->MainFrame();
-        QStringList shown;
+        QStringList shown, expected;
         for (QAction* action : main->ToolBar()->actions()) {
             shown << (action->isSeparator() ? QStringLiteral("|")
                                             : QStringLiteral("%1 %2")
                                                   .arg(action->data().toInt())
                                                   .arg(action->toolTip()));
         }
-        // The listing without the groups that are not there yet.
-        QStringList expected, group;
-        bool laterGroup = false;
-        const auto closeGroup = [&] {
-            const bool present = std::any_of(group.begin(), group.end(), [&](const QString& b) {
-                return b != "|" && shown.contains(b);
-            });
-            if (!laterGroup || present) expected << group;
-            group.clear();
-        };
-        for (const auto& [id, text] : IdLines(kToolbar)) {
-            if (id == 0) {
-                closeGroup();
-                laterGroup = text == "later";
-                group << "|";
-            } else {
-                group << QStringLiteral("%1 %2").arg(id).arg(text);
-            }
+        for (int id : ToolbarButtons()) {
+            const auto prompt = PromptFor(id);
+            QVERIFY2(id == 0 || (prompt && !prompt->toolTip.isEmpty()),
+                     qPrintable(QString::number(id)));
+            expected << (id == 0 ? QStringLiteral("|")
+                                 : QStringLiteral("%1 %2").arg(id).arg(prompt->toolTip));
         }
-        closeGroup();
         QCOMPARE(shown, expected);
 
-        int checked = 0;
-        for (const auto& [id, text] : IdLines(kOwnPrompts)) {
-            for (QAction* action : {main->MenuAction(id), main->ToolbarAction(id)}) {
-                if (action == nullptr || !action->isVisible()) continue;
-                QVERIFY2(action->statusTip() == text,
-                         qPrintable(QStringLiteral("%1: \"%2\"").arg(id).arg(action->statusTip())));
-                ++checked;
-            }
+        QList<QAction*> entries = main->ToolBar()->actions();
+        for (QMenu* menu : main->MenuBarMenus()) entries << EntriesOf(menu);
+        int prompted = 0;
+        for (QAction* action : entries) {
+            if (action->isSeparator() || !action->isVisible()) continue;
+            const int id = action->data().toInt();
+            const auto prompt = PromptFor(id);
+            const QString want = prompt ? prompt->status : QString();
+            QVERIFY2(action->statusTip() == want,
+                     qPrintable(QStringLiteral("%1: \"%2\"").arg(id).arg(action->statusTip())));
+            if (want.isEmpty()) continue;
+            main->statusBar()->clearMessage();
+            action->showStatusText(main);
+            QCOMPARE(main->statusBar()->currentMessage(), want);
+            ++prompted;
         }
-        QVERIFY(checked >= 30);
+        main->statusBar()->clearMessage();
+        QVERIFY(prompted >= 40);
     }
 
     void theToolbarHasItsButtonsInOrderWithIconsAndTips() {

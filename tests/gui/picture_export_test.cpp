@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "batch_document.h"
 #include "document/larkspur_doc.h"
 #include "export_process.h"
+#include "frontend/batch_document.h"
 #include "gui/views/spectrogram_picture.h"
 #include "gui_test_support.h"
 #include "tool_output.h"
@@ -22,9 +22,9 @@ using namespace larkspur::gui;
 
 namespace {
 
-using Outcome = test::ExportOutcome;
+using test::ExportOutcome;
 
-Outcome Export(const QStringList& arguments) {
+ExportOutcome Export(const QStringList& arguments) {
     return test::RunExport(arguments);
 }
 
@@ -34,9 +34,9 @@ QString Example(const char* name) {
 
 // What the window's drawing gives for the file, in this process.
 QImage DrawnHere(const QString& path, int signal, QSize size) {
-    cli::BatchDocument opened = cli::OpenDocument(path.toStdString(), std::nullopt);
+    frontend::BatchDocument opened = frontend::OpenDocument(path.toStdString(), std::nullopt);
     CLarkspurDoc& doc = *opened.doc;
-    if (signal == kSynthesizedSignal) cli::SynthesizeTable(doc, path.toStdString());
+    if (signal == kSynthesizedSignal) frontend::SynthesizeTable(doc, path.toStdString());
     const CChannels& channel =
         signal == kRecordedSignal ? doc.recordingChannel : doc.currentChannel;
     const SpectrogramPaneAnalysis analysis =
@@ -67,8 +67,8 @@ class PictureExportTest : public QObject {
   private slots:
     void aParameterFileBecomesThePanesPicture() {
         const QString out = dir_.filePath("vowel.png");
-        const Outcome run = Export({"spectrogram", Example("vowel_a.kpf"), "-o", out, "--width",
-                                    "640", "--height", "420"});
+        const ExportOutcome run = Export({"spectrogram", Example("vowel_a.kpf"), "-o", out,
+                                          "--width", "640", "--height", "420"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QString());
         const QImage written(out);
@@ -169,7 +169,7 @@ class PictureExportTest : public QObject {
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, output);
-        const Outcome run = Export(arguments);
+        const ExportOutcome run = Export(arguments);
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(test::LineCount(run.err), 1);
         QVERIFY(!QFile::exists(output));
@@ -188,9 +188,9 @@ class PictureExportTest : public QObject {
     void aFullDiskLeavesNoPictureAndSaysWhy() {
         QFETCH(QString, extension);
         const QString out = dir_.filePath("full." + extension);
-        const Outcome run = test::RunExport({"spectrogram", Example("vowel_a.kpf"), "-o", out,
-                                             "--width", "1600", "--height", "1200"},
-                                            4096);
+        const ExportOutcome run = test::RunExport({"spectrogram", Example("vowel_a.kpf"), "-o", out,
+                                                   "--width", "1600", "--height", "1200"},
+                                                  4096);
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(test::LineCount(run.err), 1);
         QVERIFY2(run.err.contains("cannot write the picture: File too large"), qPrintable(run.err));
@@ -225,7 +225,7 @@ class PictureExportTest : public QObject {
         QFile before(kept);
         QVERIFY(before.open(QIODevice::ReadOnly));
         const QByteArray bytes = before.readAll();
-        const Outcome run = Export(arguments);
+        const ExportOutcome run = Export(arguments);
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(test::LineCount(run.err), 1);
         QVERIFY2(run.err.contains("would overwrite the input"), qPrintable(run.err));
@@ -235,7 +235,7 @@ class PictureExportTest : public QObject {
     }
 
     void helpListsTheModes() {
-        const Outcome run = Export({"--help"});
+        const ExportOutcome run = Export({"--help"});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains("spectrogram [--signal synthesized|recording]"));
     }

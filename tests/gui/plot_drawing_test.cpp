@@ -360,6 +360,27 @@ class PlotDrawingTest : public QObject {
         QVERIFY(text.top >= 4);
     }
 
+    // 1 ms a pixel from a start just below a multiple of the step: the first line falls at or
+    // one pixel right of the left edge. Lines lie strictly inside the plot, so the first is
+    // kept only in the second case.
+    void TimeGridLinesNextToTheLeftEdge_data() {
+        QTest::addColumn<double>("startMs");
+        QTest::addColumn<double>("firstMs");
+        QTest::addColumn<int>("firstX");
+        QTest::newRow("on the edge") << 199.5 << 300.0 << 100 + 100;
+        QTest::newRow("one pixel in") << 199.0 << 200.0 << 100 + 1;
+    }
+    void TimeGridLinesNextToTheLeftEdge() {
+        QFETCH(double, startMs);
+        QFETCH(double, firstMs);
+        QFETCH(int, firstX);
+        const std::vector<TimeGridLine> lines = TimeGridLines(
+            {100, 0, 1100, 100}, {.startMs = startMs, .endMs = startMs + 1000, .spacingMs = 100});
+        QVERIFY(!lines.empty());
+        QCOMPARE(lines.front().valueMs, firstMs);
+        QCOMPARE(lines.front().x, firstX);
+    }
+
     void NoTimeGridForAnEmptyRange() {
         QVERIFY(TimeGridLines({0, 0, 100, 100}, {.startMs = 50, .endMs = 50}).empty());
         QVERIFY(TimeGridLines({0, 0, 100, 100}, {.endMs = 100, .spacingMs = -5}).empty());

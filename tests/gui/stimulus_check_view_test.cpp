@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 
 #include "analysis/stimulus_check_report.h"
-#include "batch_document.h"
+#include "frontend/batch_document.h"
 #include "gui/app/document_frame.h"
 #include "gui/app/document_session.h"
 #include "gui/app/larkspur_app.h"
@@ -55,8 +55,8 @@ QByteArray ReadBytes(const QString& path) {
 // The batch tool's own way to the numbers: the file opened and synthesized as it does, then
 // the core's check.
 StimulusCheck CheckedInProcess(const QString& path) {
-    cli::BatchDocument batch = cli::OpenDocument(path.toStdString(), std::nullopt);
-    cli::SynthesizeTable(*batch.doc, path.toStdString());
+    frontend::BatchDocument batch = frontend::OpenDocument(path.toStdString(), std::nullopt);
+    frontend::SynthesizeTable(*batch.doc, path.toStdString());
     return CheckStimulus(*batch.doc);
 }
 

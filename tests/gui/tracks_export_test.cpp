@@ -11,11 +11,11 @@
 #include <QTest>
 #include <functional>
 
-#include "batch_document.h"
 #include "document/cell_table.h"
 #include "document/larkspur_doc.h"
 #include "editing/table_length.h"
 #include "export_process.h"
+#include "frontend/batch_document.h"
 #include "graphical/graphical_input_tracks.h"
 #include "gui/graphical/freq_input_wnd.h"
 #include "gui_test_support.h"
@@ -43,7 +43,7 @@ int Row(const char* symbol) {
 // A table of kColumns columns: F0 from f0At (Hz), F1 500 Hz, F2 rising, av 60 and a1f/a2f 60,
 // the other formants hidden (their amplitudes 0).
 QString WriteTable(const QString& path, const std::function<double(int)>& f0At) {
-    cli::BatchDocument made = cli::NewDocument(std::nullopt);
+    frontend::BatchDocument made = frontend::NewDocument(std::nullopt);
     CLarkspurDoc& doc = *made.doc;
     if (!ChangeTableLength(doc, TableLengthMode::SetLength, kColumns * 10)) return {};
     for (int c = 0; c < doc.table.ColumnCount(); ++c) {
@@ -55,21 +55,21 @@ QString WriteTable(const QString& path, const std::function<double(int)>& f0At) 
         doc.table.SetCellValue(c, Row("a2f"), 60);
         for (const char* a : {"a3f", "a4f", "a5f"}) doc.table.SetCellValue(c, Row(a), 0);
     }
-    cli::SaveTable(doc, path.toStdString(), true);
+    frontend::SaveTable(doc, path.toStdString(), true);
     return path;
 }
 
 // The recording of the table, synthesized by the program's own engine.
 QString SynthesizeToWave(const QString& table, const QString& wav) {
-    cli::BatchDocument opened = cli::OpenDocument(table.toStdString(), std::nullopt);
-    cli::SynthesizeTable(*opened.doc, table.toStdString());
-    cli::SaveCurrentAsWave(*opened.doc, wav.toStdString());
+    frontend::BatchDocument opened = frontend::OpenDocument(table.toStdString(), std::nullopt);
+    frontend::SynthesizeTable(*opened.doc, table.toStdString());
+    frontend::SaveCurrentAsWave(*opened.doc, wav.toStdString());
     return wav;
 }
 
 // What the pane widget of the window shows for the file at the export's size.
 QImage PaneWidgetPicture(const QString& path, int mode, AmplitudeBandTrack amplitude) {
-    cli::BatchDocument opened = cli::OpenDocument(path.toStdString(), std::nullopt);
+    frontend::BatchDocument opened = frontend::OpenDocument(path.toStdString(), std::nullopt);
     CFreqInputWnd pane(*opened.doc, [] { return nullptr; });
     pane.resize(kWidth, kHeight);
     pane.SetUp(mode);
@@ -113,7 +113,7 @@ struct KnownDots {
 };
 
 KnownDots DotsOf(const QString& table) {
-    cli::BatchDocument opened = cli::OpenDocument(table.toStdString(), std::nullopt);
+    frontend::BatchDocument opened = frontend::OpenDocument(table.toStdString(), std::nullopt);
     return {LayOutTracePane(kWidth, kHeight), opened.doc->settings.spectrogramFrequencyRange,
             opened.doc->settings.pitchDisplayHighHz};
 }
@@ -310,7 +310,7 @@ class TracksExportTest : public QObject {
         QFETCH(int, lowHz);
         QFETCH(int, highHz);
         const QString wav = SynthesizeToWave(Rising(), dir_.filePath("rising.wav"));
-        cli::BatchDocument opened = cli::OpenDocument(wav.toStdString(), std::nullopt);
+        frontend::BatchDocument opened = frontend::OpenDocument(wav.toStdString(), std::nullopt);
         opened.doc->settings.pitchDisplayLowHz = lowHz;
         opened.doc->settings.pitchDisplayHighHz = highHz;
         CFreqInputWnd pane(*opened.doc, [] { return nullptr; });
@@ -362,9 +362,9 @@ class TracksExportTest : public QObject {
             << QStringList{"tracks", table, "-o", png, "--recording", table} << 1;
         const QString shortTable = dir_.filePath("short.kpf");
         {
-            cli::BatchDocument made = cli::NewDocument(std::nullopt);
+            frontend::BatchDocument made = frontend::NewDocument(std::nullopt);
             QVERIFY(ChangeTableLength(*made.doc, TableLengthMode::SetLength, 300));
-            cli::SaveTable(*made.doc, shortTable.toStdString(), true);
+            frontend::SaveTable(*made.doc, shortTable.toStdString(), true);
         }
         QTest::newRow("recording of another length")
             << QStringList{"tracks", shortTable, "-o", png, "--recording", wav} << 1;

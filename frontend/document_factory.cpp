@@ -1,9 +1,9 @@
-#include "document_factory.h"
+#include "frontend/document_factory.h"
 
-#include "cli_errors.h"
 #include "document/document_configuration.h"
+#include "frontend/command_errors.h"
 
-namespace larkspur::cli {
+namespace larkspur::frontend {
 
 std::optional<std::string> TakeConfigOption(Args& args) {
     std::optional<std::string> path;
@@ -48,4 +48,4 @@ std::unique_ptr<CLarkspurDoc> MakeDocument(const std::optional<std::string>& con
     return doc;
 }
 
-}  // namespace larkspur::cli
+}  // namespace larkspur::frontend

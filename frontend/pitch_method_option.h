@@ -3,13 +3,13 @@
 
 #include <optional>
 
-#include "commands.h"
+#include "frontend/args.h"
 
 namespace larkspur {
 struct Settings;
 }
 
-namespace larkspur::cli {
+namespace larkspur::frontend {
 
 // Removes the option from args and returns the pitchMethod value it asks for (0 cepstral,
 // 1 autocorrelation), or nothing when absent; an unknown method is a usage error.
@@ -19,4 +19,4 @@ std::optional<int> TakePitchMethodOption(Args& args);
 // synthesis's (copyPitchMethod, autocorrelation unless chosen) as well.
 void ApplyPitchMethod(const std::optional<int>& method, Settings& settings);
 
-}  // namespace larkspur::cli
+}  // namespace larkspur::frontend

@@ -2,13 +2,13 @@
 // "--exact-pitch" of the commands that synthesize (synth, continuum, check): the run keeps each
 // glottal period's fractional length, whatever the configuration file says.
 
-#include "commands.h"
+#include "frontend/args.h"
 
 namespace larkspur {
 struct Settings;
 }
 
-namespace larkspur::cli {
+namespace larkspur::frontend {
 
 // Removes the flag from args and says whether it was there.
 bool TakeExactPitchOption(Args& args);
@@ -16,4 +16,4 @@ bool TakeExactPitchOption(Args& args);
 // Turns exact pitch periods on in the settings when the flag was given.
 void ApplyExactPitch(bool exactPitch, Settings& settings);
 
-}  // namespace larkspur::cli
+}  // namespace larkspur::frontend

@@ -1,19 +1,19 @@
-#include "batch_document.h"
+#include "frontend/batch_document.h"
 
 #include <iostream>
 #include <stdexcept>
 
 #include "audio/document_open.h"
 #include "audio/wave_file.h"
-#include "cli_errors.h"
 #include "document/parameter_file.h"
 #include "document/synthesis_run.h"
 #include "document/whole_file.h"
-#include "document_factory.h"
 #include "editing/table_build.h"
+#include "frontend/command_errors.h"
+#include "frontend/document_factory.h"
 #include "synthesis/klatt_engine.h"
 
-namespace larkspur::cli {
+namespace larkspur::frontend {
 
 namespace {
 
@@ -115,4 +115,4 @@ void SaveCurrentAsWave(CLarkspurDoc& doc, const std::string& path) {
     }
 }
 
-}  // namespace larkspur::cli
+}  // namespace larkspur::frontend

@@ -1,16 +1,16 @@
 #pragma once
-// Makes the documents batch commands work on: factory settings, or those of a configuration
-// file given with --config.
+// Makes the documents the front ends' commands work on: factory settings, or those of a
+// configuration file given with --config.
 
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "commands.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
+#include "frontend/args.h"
 
-namespace larkspur::cli {
+namespace larkspur::frontend {
 
 // Removes "--config FILE" from args (anywhere) and returns FILE when it was given.
 std::optional<std::string> TakeConfigOption(Args& args);
@@ -24,4 +24,4 @@ std::unique_ptr<CLarkspurDoc> MakeDocument(const std::optional<std::string>& con
 // short or carries another version text.
 ConfigurationRecord ReadConfigurationOrFail(const std::string& path);
 
-}  // namespace larkspur::cli
+}  // namespace larkspur::frontend

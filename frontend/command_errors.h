@@ -1,18 +1,20 @@
 #pragma once
-// Errors a command raises; the dispatcher turns them into the exit code and one line on stderr.
+// Errors a front end's command raises: the batch tool turns them into its exit code and one line
+// on stderr, the picture export likewise, the Python module into its ModuleError with the same
+// text.
 
 #include <stdexcept>
 #include <string>
 
-namespace larkspur::cli {
+namespace larkspur::frontend {
 
-// Bad usage: exit code 2.
+// Bad usage (exit code 2 in the batch tool).
 class UsageError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
 
-// Bad input: exit code 1, reported as "FILE: REASON".
+// Bad input (exit code 1 in the batch tool), reported as "FILE: REASON".
 class InputError : public std::runtime_error {
   public:
     InputError(const std::string& file, const std::string& reason)
@@ -26,4 +28,4 @@ class InputError : public std::runtime_error {
     }
 };
 
-}  // namespace larkspur::cli
+}  // namespace larkspur::frontend

@@ -1,12 +1,12 @@
-#include "file_plan.h"
+#include "frontend/file_plan.h"
 
 #include <sys/stat.h>
 
 #include <map>
 
-#include "cli_errors.h"
+#include "frontend/command_errors.h"
 
-namespace larkspur::cli {
+namespace larkspur::frontend {
 
 namespace {
 
@@ -62,4 +62,4 @@ void FilePlan::Check() const {
     }
 }
 
-}  // namespace larkspur::cli
+}  // namespace larkspur::frontend

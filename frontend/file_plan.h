@@ -9,7 +9,7 @@
 
 #include "document/file_identity.h"
 
-namespace larkspur::cli {
+namespace larkspur::frontend {
 
 struct ReadFile {
     std::string path;
@@ -34,4 +34,4 @@ class FilePlan {
 using larkspur::IdentityOf;
 using larkspur::SameFile;
 
-}  // namespace larkspur::cli
+}  // namespace larkspur::frontend

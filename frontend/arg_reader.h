@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "commands.h"
+#include "frontend/args.h"
 
-namespace larkspur::cli {
+namespace larkspur::frontend {
 
 // Removes "NAME VALUE" from args and returns VALUE, or the fallback when NAME is absent. An
 // empty VALUE is a usage error: an empty file name must never read as "no file"; so is NAME
@@ -18,4 +18,4 @@ int ParsePositive(const std::string& text, const std::string& what);
 // Fails with a usage error when an argument that starts with "-" is left over.
 void RejectUnknownOptions(const Args& args);
 
-}  // namespace larkspur::cli
+}  // namespace larkspur::frontend

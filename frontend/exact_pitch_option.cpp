@@ -1,9 +1,9 @@
-#include "exact_pitch_option.h"
+#include "frontend/exact_pitch_option.h"
 
-#include "arg_reader.h"
 #include "document/settings.h"
+#include "frontend/arg_reader.h"
 
-namespace larkspur::cli {
+namespace larkspur::frontend {
 
 bool TakeExactPitchOption(Args& args) {
     return TakeFlag(args, "--exact-pitch");
@@ -13,4 +13,4 @@ void ApplyExactPitch(bool exactPitch, Settings& settings) {
     if (exactPitch) settings.exactPitchPeriods = 1;
 }
 
-}  // namespace larkspur::cli
+}  // namespace larkspur::frontend

@@ -1,10 +1,10 @@
-#include "pitch_method_option.h"
+#include "frontend/pitch_method_option.h"
 
-#include "arg_reader.h"
-#include "cli_errors.h"
 #include "document/settings.h"
+#include "frontend/arg_reader.h"
+#include "frontend/command_errors.h"
 
-namespace larkspur::cli {
+namespace larkspur::frontend {
 
 std::optional<int> TakePitchMethodOption(Args& args) {
     const std::string method = TakeOption(args, "--pitch-method");
@@ -20,4 +20,4 @@ void ApplyPitchMethod(const std::optional<int>& method, Settings& settings) {
     settings.copyPitchMethod = *method == 1 ? 0 : 1;
 }
 
-}  // namespace larkspur::cli
+}  // namespace larkspur::frontend

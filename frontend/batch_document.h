@@ -1,5 +1,6 @@
 #pragma once
-// Opening an input file as the program opens it, with its table built, for batch commands.
+// Opening an input file as the program opens it, with its table built, for the front ends' commands
+// (the batch tool's, the picture export's and the Python module's), which run without a window.
 
 #include <exception>
 #include <memory>
@@ -12,11 +13,11 @@
 #include "document/larkspur_doc.h"
 #include "editing/undo_snapshot.h"
 
-namespace larkspur::cli {
+namespace larkspur::frontend {
 
-// What a document would show in message boxes is not shown: a batch command reports a failure
-// from the core's refusal or exception. Questions are answered Yes, as a user going ahead with
-// the command would.
+// What a document would show in message boxes is not shown: a command without a window reports a
+// failure from the core's refusal or exception. Questions are answered Yes, as a user going ahead
+// with the command would.
 class BatchInteraction final : public UserInteraction {
   public:
     void Beep() override {}
@@ -64,4 +65,4 @@ std::vector<std::exception_ptr> SynthesizeTables(std::span<CLarkspurDoc* const> 
 // Writes the current synthesis as a WAVE file; InputError when it can't be written.
 void SaveCurrentAsWave(CLarkspurDoc& doc, const std::string& path);
 
-}  // namespace larkspur::cli
+}  // namespace larkspur::frontend

@@ -1,10 +1,10 @@
-#include "arg_reader.h"
+#include "frontend/arg_reader.h"
 
 #include <charconv>
 
-#include "cli_errors.h"
+#include "frontend/command_errors.h"
 
-namespace larkspur::cli {
+namespace larkspur::frontend {
 
 std::string TakeOption(Args& args, const std::string& name, const std::string& fallback) {
     std::string value = fallback;
@@ -51,4 +51,4 @@ void RejectUnknownOptions(const Args& args) {
     }
 }
 
-}  // namespace larkspur::cli
+}  // namespace larkspur::frontend
