@@ -516,7 +516,7 @@ class AnalysisOptionDialogsTest : public QObject {
         QVERIFY(view_->HandleCommand(cmd::kOptionsPitch));
         QVERIFY(script.Done());
         QVERIFY(cepstralFirst);
-        QCOMPARE(texts, QString("Cepstral|AutoCorrolation"));
+        QCOMPARE(texts, QString("Cepstral|Autocorrelation"));
         QCOMPARE(doc_->settings.pitchMethod, 1);
         QCOMPARE(IntAt(FileBytes(configPath_), kPitchMethodOffset), 1);
 
