@@ -274,6 +274,8 @@ std::optional<OptionRefusal<SpectrogramField>> CheckSpectrogramOptions(
          {F::DynamicRange, "Dynamic range (dB)", static_cast<double>(v.dynamicRangeDb), 1,
           kMaximumDynamicRangeDb},
          {F::PreEmphasis, "Pre-Emphasis", v.preEmphasis, 0, 1},
+         {F::FormantLpcOrder, "Formant tracking LPC coefficients",
+          static_cast<double>(v.formantLpcOrder), kMinimumLpcOrder, kMaximumFormantLpcOrder},
          {F::PrintWidth, "Width", v.printWidth, kMinimumPrintSize, kMaximumPrintSize},
          {F::PrintHeight, "Height", v.printHeight, kMinimumPrintSize, kMaximumPrintSize}});
 }

@@ -123,9 +123,17 @@ void StoreSpectrogramOptions(CLarkspurDoc& doc, const SpectrogramOptionsValues& 
 inline constexpr int kMaximumSpectrogramRangeHz = 100000;
 inline constexpr int kMaximumDynamicRangeDb = 200;
 
-enum class SpectrogramField { FrequencyRange, DynamicRange, PreEmphasis, PrintWidth, PrintHeight };
+enum class SpectrogramField {
+    FrequencyRange,
+    DynamicRange,
+    PreEmphasis,
+    FormantLpcOrder,
+    PrintWidth,
+    PrintHeight
+};
 // A frequency range of 1 Hz or more, a dynamic range of 1 to 200 dB (0 leaves the picture
-// blank), a pre-emphasis of 0 to 1 and a print size a picture can be drawn at.
+// blank), a pre-emphasis of 0 to 1, 4 to 400 formant tracking coefficients (fewer model at most
+// one resonance, so the formant dots vanish) and a print size a picture can be drawn at.
 std::optional<OptionRefusal<SpectrogramField>> CheckSpectrogramOptions(
     const SpectrogramOptionsValues& values);
 
