@@ -131,6 +131,9 @@ class OptionDialogsTest : public QObject, protected test::TableViewFixture {
         QTest::newRow("negative length") << "-300"
                                          << "20"
                                          << "The file length must not be negative.";
+        QTest::newRow("longer than any table") << "999999999"
+                                               << "10"
+                                               << "Not enough memory for a table of this length.";
     }
 
     // The dialog refuses the entry itself and stays open with the user's other entries, so
