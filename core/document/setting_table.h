@@ -116,7 +116,7 @@ inline constexpr auto kSettingTable = [] {
         Int("spectrogramDynamicRangeDb", 27628, &S::spectrogramDynamicRangeDb, 35, 1, 200),
         Real("spectrogramPreEmphasis", 27632, &S::spectrogramPreEmphasis, 0.98, 0, 1),
         Flag("spectrogramShowFormants", 27640, &S::spectrogramShowFormants, true),
-        Int("formantTrackingLpcOrder", 27644, &S::formantTrackingLpcOrder, LpcOrderFor(rate), 0,
+        Int("formantTrackingLpcOrder", 27644, &S::formantTrackingLpcOrder, LpcOrderFor(rate), 4,
             400),
         Flag("spectrogramSizeInInches", 27648, &S::spectrogramSizeInInches, true),
         // 1 keeps each glottal period's fractional length for the next; 0 truncates periods. In

@@ -290,6 +290,8 @@ std::optional<OptionRefusal<SpectrogramField>> CheckSpectrogramOptions(
          {F::DynamicRange, "Dynamic range (dB)", static_cast<double>(v.dynamicRangeDb),
           DescriptionOf(&S::spectrogramDynamicRangeDb)},
          {F::PreEmphasis, "Pre-Emphasis", v.preEmphasis, DescriptionOf(&S::spectrogramPreEmphasis)},
+         {F::FormantLpcOrder, "Formant tracking LPC coefficients",
+          static_cast<double>(v.formantLpcOrder), DescriptionOf(&S::formantTrackingLpcOrder)},
          {F::PrintWidth, "Width", v.printWidth, DescriptionOf(&S::spectrogramPrintWidth)},
          {F::PrintHeight, "Height", v.printHeight, DescriptionOf(&S::spectrogramPrintHeight)}});
 }

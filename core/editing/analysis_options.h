@@ -135,9 +135,17 @@ inline constexpr int kMaximumSpectrogramRangeHz =
 inline constexpr int kMaximumDynamicRangeDb =
     static_cast<int>(DescriptionOf(&Settings::spectrogramDynamicRangeDb).high);
 
-enum class SpectrogramField { FrequencyRange, DynamicRange, PreEmphasis, PrintWidth, PrintHeight };
-// The frequency range, dynamic range (0 would leave the picture blank), pre-emphasis and print
-// size within their settings' ranges (setting_table.h).
+enum class SpectrogramField {
+    FrequencyRange,
+    DynamicRange,
+    PreEmphasis,
+    FormantLpcOrder,
+    PrintWidth,
+    PrintHeight
+};
+// The frequency range, dynamic range (0 would leave the picture blank), pre-emphasis, formant
+// tracking coefficients (fewer than 4 model at most one resonance, so the formant dots vanish)
+// and print size within their settings' ranges (setting_table.h).
 std::optional<OptionRefusal<SpectrogramField>> CheckSpectrogramOptions(
     const SpectrogramOptionsValues& values);
 

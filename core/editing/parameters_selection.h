@@ -22,7 +22,7 @@ inline constexpr const char* kSameAsAnchorColourMessage =  // string 61454
 
 // The synthesis method the dialog's two radio buttons choose between.
 enum class SynthesisMethod {
-    ParallelOnly,     // "Parrallel only"
+    ParallelOnly,     // "Parallel only"
     CascadeParallel,  // "Cascade_Parallel"
 };
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "document/cell_table.h"
 #include "editing/table_length.h"
 #include "gui/base/control_id.h"
 #include "gui/base/ui_text.h"
@@ -120,6 +121,10 @@ void COptionFile::accept() {
     }
     if (*length < 0) {
         Refuse(length_, kNegativeLengthMessage);
+        return;
+    }
+    if (*length / *interval > kMaxTableColumns) {
+        Refuse(length_, kTableTooLongMessage);
         return;
     }
     values_.sampleRateText = sampleRate_->currentText().toStdString();

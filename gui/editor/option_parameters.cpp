@@ -106,11 +106,11 @@ const std::vector<GroupBoxLayout>& Groups() {
          1046},
         {QT_TRANSLATE_NOOP("Larkspur", "The remaining parameters"),
          {},
-         {{1021, kOq, QT_TRANSLATE_NOOP("Larkspur", "oq (# of samples in open perid)")},
+         {{1021, kOq, QT_TRANSLATE_NOOP("Larkspur", "oq (# of samples in open period)")},
           {1032, kSkew, QT_TRANSLATE_NOOP("Larkspur", "skew (skewness of alternate period)")},
-          {1069, kAnv, QT_TRANSLATE_NOOP("Larkspur", "anv (amplitue of parrallel nasal)")},
+          {1069, kAnv, QT_TRANSLATE_NOOP("Larkspur", "anv (amplitude of parallel nasal)")},
           {1070, kApv,
-           QT_TRANSLATE_NOOP("Larkspur", "apv (amplitue of voicing for parallel branch)")},
+           QT_TRANSLATE_NOOP("Larkspur", "apv (amplitude of voicing for parallel branch)")},
           {1040, kAtu, QT_TRANSLATE_NOOP("Larkspur", "atu (amplitude of breathiness)")},
           {1037, kGain, QT_TRANSLATE_NOOP("Larkspur", "gain (overall gain)")}},
          8,
@@ -177,7 +177,7 @@ COptionParameters::COptionParameters(const ParametersSelectionValues& values, Co
     auto* methodBox = new QGroupBox(tr("Synthesis Method"), this);
     auto* methodLayout = new QHBoxLayout(methodBox);
     method_ = new QButtonGroup(methodBox);
-    auto* parallel = new QRadioButton(tr("Parrallel only"), methodBox);
+    auto* parallel = new QRadioButton(tr("Parallel only"), methodBox);
     NameControl(parallel, QStringLiteral("parallelOnly"), 1041);
     auto* cascade = new QRadioButton(tr("Cascade_Parallel"), methodBox);
     NameControl(cascade, QStringLiteral("cascadeParallel"), 1047);
@@ -209,7 +209,7 @@ COptionParameters::COptionParameters(const ParametersSelectionValues& values, Co
 
 void COptionParameters::ShowValues() {
     for (int p = 0; p < kParameterCount; ++p) checks_[p]->setChecked(values_.shown[p]);
-    // The buttons are numbered 0 "Parrallel only", 1 "Cascade_Parallel".
+    // The buttons are numbered 0 "Parallel only", 1 "Cascade_Parallel".
     const int method = values_.method == SynthesisMethod::CascadeParallel ? 1 : 0;
     if (QAbstractButton* button = method_->button(method)) button->setChecked(true);
     for (int entry = 1; entry <= 8; ++entry)

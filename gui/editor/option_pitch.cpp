@@ -51,7 +51,7 @@ void COptionPitch::BuildFields() {
     auto* methodForm = new QFormLayout(method);
     cepstral_ = new QRadioButton(tr("Cepstral"), method);
     cepstral_->setObjectName(QStringLiteral("cepstral"));
-    autocorrelation_ = new QRadioButton(tr("AutoCorrolation"), method);
+    autocorrelation_ = new QRadioButton(tr("Autocorrelation"), method);
     autocorrelation_->setObjectName(QStringLiteral("autocorrelation"));
     auto* methods = new QHBoxLayout;
     methods->addWidget(cepstral_);

@@ -134,6 +134,8 @@ QLineEdit* COptionSpectrogram::FieldOf(SpectrogramField field) const {
             return dynamicRange_;
         case SpectrogramField::PreEmphasis:
             return preEmphasis_;
+        case SpectrogramField::FormantLpcOrder:
+            return formantOrder_;
         case SpectrogramField::PrintWidth:
             return width_;
         case SpectrogramField::PrintHeight:

@@ -74,7 +74,7 @@ void CFormFFTLPC::BuildControls(bool recordingLoaded) {
     naturalLabel_->setGeometry(-10000, 30, std::max(kLabelWidth, naturalLabel_->sizeHint().width()),
                                kLabelHeight);
 
-    synthesizedColours_ = ColourGroup(this, tr("Synthsized Colors"), "synthesizedColours");
+    synthesizedColours_ = ColourGroup(this, tr("Synthesized Colors"), "synthesizedColours");
     synthesizedColours_->setGeometry(180, 0, 130, 40);
     connect(ColourButton(synthesizedColours_, tr("FFT"), "synthesizedFft"), &QPushButton::clicked,
             this, [this] { PickColour(0, false); });

@@ -273,6 +273,11 @@ class AnalysisOptionDialogsTest : public QObject {
             << spectrogram << "dynamicRange"
             << "0"
             << "Dynamic range (dB) must be between 1 and 200.";
+        // Below four coefficients the model holds at most one resonance (none at 0).
+        for (const char* order : {"0", "2", "-6"})
+            QTest::addRow("spectrogram formant LPC coefficients %s", order)
+                << spectrogram << "formantOrder" << order
+                << "Formant tracking LPC coefficients must be between 4 and 400.";
         QTest::newRow("spectrogram print width 0") << spectrogram << "printWidth"
                                                    << "0"
                                                    << "Width must be between 0.1 and 100.";
@@ -516,7 +521,7 @@ class AnalysisOptionDialogsTest : public QObject {
         QVERIFY(view_->HandleCommand(cmd::kOptionsPitch));
         QVERIFY(script.Done());
         QVERIFY(cepstralFirst);
-        QCOMPARE(texts, QString("Cepstral|AutoCorrolation"));
+        QCOMPARE(texts, QString("Cepstral|Autocorrelation"));
         QCOMPARE(doc_->settings.pitchMethod, 1);
         QCOMPARE(IntAt(FileBytes(configPath_), kPitchMethodOffset), 1);
 

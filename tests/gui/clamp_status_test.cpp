@@ -116,5 +116,5 @@ class ClampStatusTest : public QObject, protected test::ProgramFixture {
     }
 };
 
-QTEST_MAIN(ClampStatusTest)
+LARKSPUR_GUI_TEST_MAIN(ClampStatusTest)
 #include "clamp_status_test.moc"

@@ -170,7 +170,7 @@ class FftLpcWindowTest : public QObject {
         QVERIFY(!Named<QGroupBox>(form, "naturalColours")->isVisible());
         QVERIFY(Named<QGroupBox>(form, "synthesizedColours")->isVisible());
         QCOMPARE(Named<QGroupBox>(form, "synthesizedColours")->title(),
-                 QString("Synthsized Colors"));
+                 QString("Synthesized Colors"));
         QVERIFY(Named<QPushButton>(form, "synthesizedFft")->isVisible());
         QVERIFY(Named<QPushButton>(form, "synthesizedLpc")->isVisible());
         auto* synthesized = Named<QLabel>(form, "synthesizedLabel");

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -130,6 +131,9 @@ class OptionDialogsTest : public QObject, protected test::TableViewFixture {
         QTest::newRow("negative length") << "-300"
                                          << "20"
                                          << "The file length must not be negative.";
+        QTest::newRow("longer than any table") << "999999999"
+                                               << "10"
+                                               << "Not enough memory for a table of this length.";
     }
 
     // The dialog refuses the entry itself and stays open with the user's other entries, so
@@ -227,14 +231,19 @@ class OptionDialogsTest : public QObject, protected test::TableViewFixture {
             auto* dialog = qobject_cast<COptionParameters*>(w);
             if (!dialog) return;
             f6Checked = dialog->CheckBoxOf(kF6)->isChecked();
-            remainingLabel = dialog->findChild<QCheckBox*>("show_anv")->text();
+            for (const char* name : {"show_oq", "show_anv", "show_apv"})
+                remainingLabel += dialog->findChild<QCheckBox*>(name)->text() + "|";
+            remainingLabel += dialog->findChild<QRadioButton*>("parallelOnly")->text();
             dialog->CheckBoxOf(kF6)->setChecked(true);
             dialog->CheckBoxOf(kF1)->setChecked(false);
             Click(dialog, "ok");
         });
         QVERIFY(view_->HandleCommand(cmd::kOptionsParameters));
         QVERIFY(!f6Checked);
-        QCOMPARE(remainingLabel, QString("anv (amplitue of parrallel nasal)"));
+        QCOMPARE(remainingLabel, QString("oq (# of samples in open period)|"
+                                         "anv (amplitude of parallel nasal)|"
+                                         "apv (amplitude of voicing for parallel branch)|"
+                                         "Parallel only"));
         QVERIFY(!view_->grid().isRowHidden(kF6));
         QVERIFY(view_->grid().isRowHidden(kF1));
         QCOMPARE(doc_->currentChannel.sampleRate, 22050.0);
