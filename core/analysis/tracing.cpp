@@ -1,11 +1,13 @@
 #include "analysis/tracing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/analysis_rate.h"
 #include "analysis/analysis_settings.h"
 #include "common/saturating_trunc.h"
 #include "document/larkspur_doc.h"
+#include "synthesis/synthesis_setup.h"
 
 namespace larkspur {
 
@@ -28,7 +30,10 @@ bool UsableTraceGeometry(const TraceGeometry& geometry) {
 int FormantTopHz(double recordingRate, double synthesisRate, int spectrogramFrequencyRangeHz) {
     if (recordingRate == synthesisRate) return spectrogramFrequencyRangeHz;
     const int half = SaturatingTrunc(recordingRate / 2.0);
-    return half / 1000 * 1000;
+    // A recording above the high synthesis rate shows no more than that rate's band: the
+    // formants a table can hold lie there, and a 48 kHz recording's 24 kHz band would squeeze
+    // F1 ... F5 into its lowest fifth.
+    return std::min(half, kHighSynthesisRate / 2) / 1000 * 1000;
 }
 
 void ClearSilentColumns(Spectrogram& picture, int dynamicRangeDb) {

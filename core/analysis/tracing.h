@@ -36,7 +36,8 @@ TraceGeometry LayOutTracePane(int width, int height);
 bool UsableTraceGeometry(const TraceGeometry& geometry);
 
 // The top of the formant scale: the spectrogram's frequency range when the recording has the
-// synthesis rate, otherwise half the recording's rate rounded down to a whole 1000 Hz.
+// synthesis rate, otherwise half the recording's rate, at most half the high synthesis rate,
+// rounded down to a whole 1000 Hz (22050, 44100 and 48000 Hz all give 11000).
 int FormantTopHz(double recordingRate, double synthesisRate, int spectrogramFrequencyRangeHz);
 
 // The tracing spectrogram: the recording over `rows` rows up to formantTopHz with the fixed

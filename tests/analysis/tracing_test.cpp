@@ -33,6 +33,12 @@ TEST(TracePane, FormantTopFollowsTheRecordingRate) {
     EXPECT_EQ(FormantTopHz(22050, 11025, 5000), 11000);
     EXPECT_EQ(FormantTopHz(11025, 22050, 11000), 5000);
     EXPECT_EQ(FormantTopHz(16000, 11025, 5000), 8000);
+    // Above the high synthesis rate the band stops at its half: a 48 kHz recording's formants
+    // fill the band as a 22050 Hz one's do.
+    for (const double rate : {44100.0, 48000.0, 96000.0}) {
+        EXPECT_EQ(FormantTopHz(rate, 11025, 5000), 11000) << rate;
+        EXPECT_EQ(FormantTopHz(rate, 22050, 11000), 11000) << rate;
+    }
     EXPECT_EQ(FormantTopHz(8000, 11025, 5000), 4000);
 }
 
