@@ -62,6 +62,9 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/larkspur --help | 
     || fail "larkspur --help printed no usage"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/larkspur --version | grep -q "^larkspur [0-9]" \
     || fail "larkspur --version printed no version"
-/usr/bin/python3 -c "import larkspur; t = larkspur.Table.read('$root/examples/vowel_a.kpf'); assert t.columns > 0" \
+# The packaged module itself, ahead of any other larkspur module a local install left behind.
+/usr/bin/python3 -c "import sys; sys.path.insert(0, '/usr/lib/python3/dist-packages'); import larkspur
+assert larkspur.__file__.startswith('/usr/lib/python3/dist-packages/'), larkspur.__file__
+assert larkspur.Table.read('$root/examples/vowel_a.kpf').columns > 0" \
     || fail "the installed Python module does not read a table"
 echo "package check: installed, used and removed $(basename "$deb")"
