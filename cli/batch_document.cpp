@@ -65,8 +65,7 @@ BatchDocument OpenDocument(const std::string& path, const std::optional<std::str
     return batch;
 }
 
-std::vector<std::string> SaveTable(CLarkspurDoc& doc, const std::string& path,
-                                   bool allParameters) {
+std::vector<std::string> SaveTable(CLarkspurDoc& doc, const std::string& path, bool allParameters) {
     try {
         return SaveTableFile(doc, path, allParameters);
     } catch (const FileOpenError& e) {

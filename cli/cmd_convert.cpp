@@ -20,8 +20,7 @@ int RunConvert(const Args& arguments) {
     const bool selected = TakeFlag(args, "--selected");
     RejectUnknownOptions(args);
     if (args.size() != 1 || output.empty()) {
-        throw UsageError(
-            "usage: convert IN.kpf|IN.klp -o OUT.kpf|OUT.klp [--all | --selected]");
+        throw UsageError("usage: convert IN.kpf|IN.klp -o OUT.kpf|OUT.klp [--all | --selected]");
     }
     if (all && selected) throw UsageError("--all and --selected exclude each other");
 

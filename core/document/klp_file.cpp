@@ -241,8 +241,7 @@ class KlpReader {
         const int formants = import_.highRate ? 8 : 5;
         if (const std::optional<double> count = Geometry("nf"); count && *count != formants) {
             Note("nf = " + Number(*count) + " has no counterpart: at " + Number(rate_) +
-                 " Hz this program synthesizes " + std::to_string(formants) +
-                 " cascade formants");
+                 " Hz this program synthesizes " + std::to_string(formants) + " cascade formants");
         }
     }
 
@@ -267,8 +266,9 @@ class KlpReader {
     void DecideLength() {
         std::optional<double> length = Geometry("du");
         if (!length && rows_.empty()) {
-            throw TableFormatError("the file gives neither du nor varied rows: its length is "
-                                   "unknown");
+            throw TableFormatError(
+                "the file gives neither du nor varied rows: its length is "
+                "unknown");
         }
         if (!length) length = static_cast<double>(rows_.size()) * fileIntervalMs_;
         if (!(*length >= 0)) throw TableFormatError("the duration du must not be negative");

@@ -24,6 +24,18 @@ std::string LowerExtension(std::string_view path) {
 
 }  // namespace
 
+const char* TableFormatName(TableFormat format) {
+    switch (format) {
+        case TableFormat::KlattParameter:
+            return "klp";
+        case TableFormat::KlattGrid:
+            return "KlattGrid";
+        case TableFormat::Parameter:
+            break;
+    }
+    return "kpf";
+}
+
 TableFormat TableFormatOfName(std::string_view path) {
     const std::string extension = LowerExtension(path);
     if (extension == "klp") return TableFormat::KlattParameter;
@@ -38,7 +50,7 @@ std::optional<TableFormat> ForeignFormatOfText(std::string_view text) {
 std::optional<TableFormat> ForeignFormatOfFile(std::string_view path, std::string_view text) {
     if (const auto format = ForeignFormatOfText(text)) return format;
     const TableFormat named = TableFormatOfName(path);
-    if (named != TableFormat::Parameter) return named;
+    if (named != TableFormat::Parameter && !IsParameterText(text)) return named;
     return std::nullopt;
 }
 

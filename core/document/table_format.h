@@ -17,6 +17,9 @@ enum class TableFormat {
     KlattGrid        // a Praat KlattGrid text file, .KlattGrid
 };
 
+// "kpf", "klp" or "KlattGrid".
+const char* TableFormatName(TableFormat format);
+
 // By the extension, compared without regard to case; .kpf for any other name.
 TableFormat TableFormatOfName(std::string_view path);
 
