@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "document/klattgrid_file.h"
 #include "document/klp_file.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
@@ -39,10 +40,12 @@ const char* TableFormatName(TableFormat format) {
 TableFormat TableFormatOfName(std::string_view path) {
     const std::string extension = LowerExtension(path);
     if (extension == "klp") return TableFormat::KlattParameter;
+    if (extension == "klattgrid") return TableFormat::KlattGrid;
     return TableFormat::Parameter;
 }
 
 std::optional<TableFormat> ForeignFormatOfText(std::string_view text) {
+    if (IsKlattGridText(text)) return TableFormat::KlattGrid;
     if (IsKlattParameterText(text)) return TableFormat::KlattParameter;
     return std::nullopt;
 }
@@ -60,6 +63,9 @@ void ImportForeignTable(CLarkspurDoc& doc, TableFormat format, std::string_view 
             AcceptImportedTable(doc, ReadKlattParameterText(text, doc.currentChannel.parameters));
             return;
         case TableFormat::KlattGrid:
+            AcceptImportedTable(doc, ReadKlattGridText(text, doc.currentChannel.parameters,
+                                                       doc.currentChannel.intervalMs));
+            return;
         case TableFormat::Parameter:
             break;
     }
@@ -73,7 +79,10 @@ TableFileText WriteTableFileText(const CLarkspurDoc& doc, std::string_view path,
             KlattParameterText written = WriteKlattParameterText(doc);
             return {std::move(written.text), std::move(written.notes)};
         }
-        case TableFormat::KlattGrid:
+        case TableFormat::KlattGrid: {
+            KlattGridText written = WriteKlattGridText(doc);
+            return {std::move(written.text), std::move(written.notes)};
+        }
         case TableFormat::Parameter:
             break;
     }
