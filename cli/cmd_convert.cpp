@@ -1,4 +1,5 @@
-// larkspur-cli convert IN -o OUT [--all | --selected]: read a table file (.kpf, .klp) and write
+// larkspur-cli convert IN -o OUT [--all | --selected]: read a table file (.kpf, .klp, .KlattGrid)
+// and write
 // it in the format OUT's extension names; a .kpf in the input's own form unless a flag chooses
 // one.
 #include "cmd_convert.h"
@@ -20,7 +21,7 @@ int RunConvert(const Args& arguments) {
     const bool selected = TakeFlag(args, "--selected");
     RejectUnknownOptions(args);
     if (args.size() != 1 || output.empty()) {
-        throw UsageError("usage: convert IN.kpf|IN.klp -o OUT.kpf|OUT.klp [--all | --selected]");
+        throw UsageError("usage: convert IN -o OUT.kpf|OUT.klp|OUT.KlattGrid [--all | --selected]");
     }
     if (all && selected) throw UsageError("--all and --selected exclude each other");
 

@@ -356,16 +356,18 @@ void BindTable(py::module_& m) {
                                "edited, saved and synthesized as the desktop program does. "
                                "Calls on one table from several threads take turns.")
         .def_static("read", &ReadTable, py::arg("path"), py::arg("config") = py::none(),
-                    "Opens a .kpf parameter file (either form), a Klatt parameter file (.klp) or "
-                    "a WAVE recording, with the factory settings or those of a configuration "
-                    "file; what a .klp holds without counterpart is a larkspur.FormatWarning.")
+                    "Opens a .kpf parameter file (either form), a Klatt parameter file (.klp), a "
+                    "Praat KlattGrid or a WAVE recording, with the factory settings or those of a "
+                    "configuration "
+                    "file; what such a file holds without counterpart is a larkspur.FormatWarning.")
         .def_static("new", &NewTable, py::arg("columns") = py::none(),
                     py::arg("interval_ms") = py::none(), py::arg("config") = py::none(),
                     "A new table of default values; columns and interval_ms change the factory "
                     "(or configuration) geometry as the File Options dialog does.")
         .def("write", InTurn(&WriteTable), py::arg("path"), py::arg("all_parameters") = py::none(),
              "Saves the table in the format the name's extension says: .klp as a Klatt "
-             "parameter file (what it cannot hold is a larkspur.FormatWarning), otherwise .kpf "
+             "parameter file, .KlattGrid as a Praat KlattGrid (what it cannot hold is a "
+             "larkspur.FormatWarning), otherwise .kpf "
              "with all parameters or only the shown ones (default: the table's own form).")
         .def_property_readonly("columns", InTurn(&Columns))
         .def_property("interval_ms", InTurn(&IntervalMs), InTurn(&SetIntervalMs),

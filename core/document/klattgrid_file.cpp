@@ -231,6 +231,19 @@ std::vector<std::string> UnmappedTierNotes(const Tiers& tiers) {
     return notes;
 }
 
+// Oral formants 6-8 have rows, but only the high rate synthesizes them in the cascade.
+void NoteHighFormants(const Tiers& tiers, std::vector<std::string>& notes) {
+    for (int k = 6; k <= 8; ++k) {
+        const auto found = tiers.find("oral_formants/formants/" + std::to_string(k));
+        if (found != tiers.end() && !found->second.empty()) {
+            notes.push_back(
+                "oral formants 6-8 are kept in f6-f8, but at 11025 Hz this program "
+                "synthesizes 5 cascade formants");
+            return;
+        }
+    }
+}
+
 double TableValue(const GridTier& tier, double value, double rate, double f0Tenths) {
     switch (tier.unit) {
         case GridUnit::Hertz:
@@ -302,6 +315,7 @@ TableImport ReadKlattGridText(std::string_view text, const ParameterSet& paramet
     if (columns > kMaxTableColumns) throw TableFormatError("the KlattGrid is too long for a table");
     import.lengthMs = columns * import.intervalMs;
     import.notes = UnmappedTierNotes(tiers);
+    if (!import.highRate) NoteHighFormants(tiers, import.notes);
 
     const ColumnValues defaults = DefaultColumn(parameters);
     import.columns.assign(static_cast<std::size_t>(columns), defaults);

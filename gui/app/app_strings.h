@@ -39,7 +39,9 @@ inline constexpr const char* kMessageBitmapError =
 
 // Dialog titles, default names and filters of the File commands.
 inline constexpr const char* kDocumentFilter = QT_TRANSLATE_NOOP(
-    "Larkspur", "Larkspur Files (*.kpf)|*.kpf|Klatt parameter files (*.klp)|*.klp|");
+    "Larkspur",
+    "Larkspur Files (*.kpf)|*.kpf|Klatt parameter files (*.klp)|*.klp|Praat KlattGrids "
+    "(*.KlattGrid)|*.KlattGrid|");
 inline constexpr const char* kParameterFilter =
     QT_TRANSLATE_NOOP("Larkspur", "Larkspur files (*.kpf)|*.kpf|");
 // The first entry lists every sound file the recording readers take beside "*.wav".

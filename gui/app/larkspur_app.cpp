@@ -43,8 +43,9 @@ namespace {
 constexpr const char* kRecentGroup = "Recent File List";
 constexpr const char* kOpenFilter =
     QT_TRANSLATE_NOOP("Larkspur",
-                      "Tables (*.kpf *.klp)|*.kpf;*.klp|Larkspur Files (*.kpf)|*.kpf|Klatt "
-                      "parameter files (*.klp)|*.klp|All Files (*.*)|*.*|");
+                      "Tables (*.kpf *.klp *.KlattGrid)|*.kpf;*.klp;*.KlattGrid|Larkspur Files "
+                      "(*.kpf)|*.kpf|Klatt parameter files (*.klp)|*.klp|Praat KlattGrids "
+                      "(*.KlattGrid)|*.KlattGrid|All Files (*.*)|*.*|");
 }  // namespace
 
 QString InstalledDataDirectory() {
