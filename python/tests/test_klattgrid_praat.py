@@ -1,6 +1,7 @@
 """Praat as the real client of KlattGrids: our export read and synthesized by Praat sounds like
 our own synthesis, and KlattGrids Praat writes import to tables that sound like Praat's own
 synthesis of them (F0 and formants measured by Praat)."""
+import os
 import pathlib
 import subprocess
 
@@ -9,11 +10,13 @@ import pytest
 from conftest import EXAMPLES, run_cli
 
 SCRIPTS = pathlib.Path(__file__).parent / "praat"
+# The outside programs run without the sanitizer runtime a sanitized build preloads for Python.
+OUTSIDE = {name: value for name, value in os.environ.items() if name != "LD_PRELOAD"}
 
 
 def praat(script, *args):
     done = subprocess.run(["praat", "--run", str(SCRIPTS / script), *map(str, args)],
-                          capture_output=True, text=True, check=True)
+                          capture_output=True, text=True, check=True, env=OUTSIDE, timeout=120)
     return done.stdout.strip()
 
 
@@ -57,7 +60,8 @@ def test_praats_vowel_klattgrid_imports_to_a_table_that_sounds_like_praats(tmp_p
 
 def test_praats_klattgrid_of_a_recording_imports_to_a_table_that_sounds_like_praats(tmp_path):
     recording = tmp_path / "aah.wav"
-    subprocess.run(["espeak-ng", "-s", "90", "-w", str(recording), "aah"], check=True)
+    subprocess.run(["espeak-ng", "-s", "90", "-w", str(recording), "aah"], check=True,
+                   env=OUTSIDE, timeout=120)
     grid = tmp_path / "aah.KlattGrid"
     praat("to_klattgrid_simple.praat", recording, grid)
     wave = imported_synthesis(tmp_path, grid)
