@@ -1,5 +1,7 @@
-// larkspur-cli convert IN.kpf -o OUT.kpf [--all | --selected]: read a parameter file and write
-// it back, in its own form unless a flag chooses one.
+// larkspur-cli convert IN -o OUT [--all | --selected]: read a table file (.kpf, .klp, .KlattGrid)
+// and write
+// it in the format OUT's extension names; a .kpf in the input's own form unless a flag chooses
+// one.
 #include "cmd_convert.h"
 
 #include "clamp_report.h"
@@ -19,7 +21,7 @@ int RunConvert(const Args& arguments) {
     const bool selected = TakeFlag(args, "--selected");
     RejectUnknownOptions(args);
     if (args.size() != 1 || output.empty()) {
-        throw UsageError("usage: convert IN.kpf -o OUT.kpf [--all | --selected]");
+        throw UsageError("usage: convert IN -o OUT.kpf|OUT.klp|OUT.KlattGrid [--all | --selected]");
     }
     if (all && selected) throw UsageError("--all and --selected exclude each other");
 
@@ -30,7 +32,7 @@ int RunConvert(const Args& arguments) {
     ReportClamps(args[0], doc);
     if (doc.audioLoaded) throw InputError(args[0], "is a WAVE file, not a parameter file");
     const bool writeAll = all || (!selected && doc.saveAllParameters);
-    SaveTable(doc, output, writeAll);
+    ReportSaveNotes(output, SaveTable(doc, output, writeAll));
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "common/outcome.h"
 #include "document/parameter_file.h"
 #include "document/split_string.h"
+#include "document/table_format.h"
 #include "editing/cell_ops.h"
 #include "editing/file_options.h"
 #include "editing/interpolation.h"
@@ -389,7 +390,8 @@ class EditRun {
 // The table and the synthesis are both made before either file is replaced.
 void WriteOutputs(CLarkspurDoc& doc, const std::string& output, const std::string& wave) {
     OutputSet files;
-    files.Add(output, WriteParameterText(doc, doc.saveAllParameters));
+    TableFileText table = WriteTableFileText(doc, output, doc.saveAllParameters);
+    files.Add(output, std::move(table.text));
     if (!wave.empty()) {
         SynthesizeTable(doc, wave);
         try {
@@ -400,6 +402,7 @@ void WriteOutputs(CLarkspurDoc& doc, const std::string& output, const std::strin
     }
     files.Commit();
     doc.modified = false;
+    ReportSaveNotes(output, table.notes);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "clamp_report.h"
 #include "document/number_text.h"
 #include "document/split_string.h"
+#include "document/table_format.h"
 #include "document/textgrid_reader.h"
 #include "document/whole_file.h"
 #include "frontend/arg_reader.h"
@@ -42,11 +43,18 @@ std::string Number(double value) {
     return text;
 }
 
-void PrintParameterFileInfo(const CLarkspurDoc& doc, int version) {
+// A .kpf file's lines start with its format and version; a table of another format gives its
+// format's name alone.
+void PrintParameterFileInfo(const CLarkspurDoc& doc, const std::string& text,
+                            const std::string& path) {
     const CChannels& ch = doc.currentChannel;
-    std::cout << "format: kpf\n"
-              << "version: " << version << "\n"
-              << "length_ms: " << Number(ch.fileLengthMs) << "\n"
+    if (const auto foreign = ForeignFormatOfFile(path, text)) {
+        std::cout << "format: " << TableFormatName(*foreign) << "\n";
+    } else {
+        std::cout << "format: kpf\n"
+                  << "version: " << ParameterFileVersion(text) << "\n";
+    }
+    std::cout << "length_ms: " << Number(ch.fileLengthMs) << "\n"
               << "interval_ms: " << ch.intervalMs << "\n"
               << "columns: " << ch.columnCount << "\n"
               << "sample_rate: " << Number(ch.sampleRate) << "\n"
@@ -102,7 +110,7 @@ int RunInfo(const Args& arguments) {
     }
     BatchDocument batch = OpenDocument(path, config);
     ReportClamps(path, *batch.doc);
-    PrintParameterFileInfo(*batch.doc, ParameterFileVersion(ReadWholeFile(path)));
+    PrintParameterFileInfo(*batch.doc, ReadWholeFile(path), path);
     return 0;
 }
 

@@ -67,7 +67,7 @@ int RunTrace(const Args& arguments) {
         throw InputError(config ? *config : input, kFormantTrackingOffMessage);
     }
     ReportClamps(input, doc);
-    SaveTable(doc, output, doc.saveAllParameters);
+    ReportSaveNotes(output, SaveTable(doc, output, doc.saveAllParameters));
     return 0;
 }
 

@@ -18,7 +18,7 @@ const std::vector<Command>& AllCommands() {
         {"info", "info FILE   describe a parameter file, a recording or a TextGrid", RunInfo},
         {"analyze", "analyze IN [--pitch|--formants|--spectrogram OUT.tsv] [--spectrum MS OUT.tsv] [--pitch-method M]   analyse a signal", RunAnalyze},
         {"trace", "trace IN.wav -o OUT.kpf [--width W --height H] [--copy] [--pitch-method M]   trace a recording into a table", RunTrace},
-        {"convert", "convert IN.kpf -o OUT.kpf [--all | --selected]   rewrite a parameter file", RunConvert},
+        {"convert", "convert IN -o OUT.kpf|OUT.klp|OUT.KlattGrid [--all | --selected]   rewrite a table file in the format OUT names", RunConvert},
         {"edit", "edit IN -o OUT.kpf [--wav OUT.wav] OP...   apply editing commands to a table (see edit --help)", RunEdit, true},
         {"continuum", "continuum A.kpf B.kpf --steps N -o DIR [--params P[:SCALE],...] [--scale S] [--wav] [--exact-pitch]   make a stimulus continuum", RunContinuum},
         {"check", "check IN.kpf [--tsv OUT.tsv] [--max-error PCT] [--exact-pitch]   measure a stimulus against its table", RunCheck},

@@ -7,6 +7,7 @@
 #include "audio/wave_file.h"
 #include "document/parameter_file.h"
 #include "document/synthesis_run.h"
+#include "document/table_format.h"
 #include "document/whole_file.h"
 #include "editing/table_build.h"
 #include "frontend/command_errors.h"
@@ -36,7 +37,7 @@ BatchDocument NewDocument(const std::optional<std::string>& configPath, UndoSnap
 }
 
 BatchDocument OpenDocument(const std::string& path, const std::optional<std::string>& configPath,
-                           UndoSnapshot snapshot) {
+                           UndoSnapshot snapshot, std::vector<std::string>* notices) {
     BatchDocument batch = MakeBatchDocument(configPath);
     CLarkspurDoc& doc = *batch.doc;
     OpenOutcome outcome;
@@ -47,8 +48,12 @@ BatchDocument OpenDocument(const std::string& path, const std::optional<std::str
     } catch (const FileError& e) {
         throw InputError(path, e.what());
     }
-    for (const std::string& notice : batch.ui->TakeNotices()) {
-        std::cerr << path << ": " << notice << "\n";
+    for (std::string& notice : batch.ui->TakeNotices()) {
+        if (notices) {
+            notices->push_back(std::move(notice));
+        } else {
+            std::cerr << path << ": " << notice << "\n";
+        }
     }
     if (outcome == OpenOutcome::NotRecognized) throw InputError(path, kFileTypeNotRecognized);
     // The reader's refusal says why; one it gives up without a message gets these words.
@@ -60,14 +65,18 @@ BatchDocument OpenDocument(const std::string& path, const std::optional<std::str
     return batch;
 }
 
-void SaveTable(CLarkspurDoc& doc, const std::string& path, bool allParameters) {
+std::vector<std::string> SaveTable(CLarkspurDoc& doc, const std::string& path, bool allParameters) {
     try {
-        SaveParameterFile(doc, path, allParameters);
+        return SaveTableFile(doc, path, allParameters);
     } catch (const FileOpenError& e) {
         throw InputError(path, "cannot write: " + e.reason());
     } catch (const FileError& e) {
         throw InputError(path, e.what());
     }
+}
+
+void ReportSaveNotes(const std::string& path, const std::vector<std::string>& notes) {
+    for (const std::string& note : notes) std::cerr << path << ": " << note << "\n";
 }
 
 void SynthesizeTable(CLarkspurDoc& doc, const std::string& name) {

@@ -43,13 +43,19 @@ BatchDocument NewDocument(const std::optional<std::string>& configPath,
 
 // Opens path as a document and builds its table; raises InputError naming the file and the
 // reason when the file can't be opened or read. Notices about the file (a recording's other
-// channels left out) go to stderr as "path: notice". The first undo snapshot is recorded only
+// channels left out, what a Klatt parameter file holds that has no counterpart) go to stderr as
+// "path: notice", or into `notices` when it is given. The first undo snapshot is recorded only
 // when asked for, as NewDocument's.
 BatchDocument OpenDocument(const std::string& path, const std::optional<std::string>& configPath,
-                           UndoSnapshot snapshot = UndoSnapshot::Skipped);
+                           UndoSnapshot snapshot = UndoSnapshot::Skipped,
+                           std::vector<std::string>* notices = nullptr);
 
-// Writes the table as a parameter file; InputError naming path when it can't be written.
-void SaveTable(CLarkspurDoc& doc, const std::string& path, bool allParameters);
+// Writes the table in the format the name's extension says (.kpf, .klp, .KlattGrid); the notes
+// say what the format cannot hold. InputError naming path when it can't be written.
+std::vector<std::string> SaveTable(CLarkspurDoc& doc, const std::string& path, bool allParameters);
+
+// The notes of a save on stderr as "path: note".
+void ReportSaveNotes(const std::string& path, const std::vector<std::string>& notes);
 
 // Synthesizes the table as "Play Current" does, with an engine of the job's own; InputError
 // naming `name` when the table cannot be synthesized. No batch job plays the previous result,

@@ -21,6 +21,7 @@
 #include "editing/table_commands.h"
 #include "editing/typed_edit.h"
 #include "editing/undo.h"
+#include "format_warnings.h"
 
 namespace py = pybind11;
 
@@ -38,12 +39,15 @@ std::optional<std::string> ConfigText(const OptionalPath& config) {
 DocumentHandle ReadTable(const std::filesystem::path& path, const OptionalPath& config) {
     const std::string file = PathArgument(path, "path");
     const std::optional<std::string> settings = ConfigText(config);
+    std::vector<std::string> notes;
     DocumentHandle handle = [&] {
         py::gil_scoped_release release;
         return Guarded([&] {
-            return DocumentHandle{frontend::OpenDocument(file, settings, UndoSnapshot::Recorded)};
+            return DocumentHandle{
+                frontend::OpenDocument(file, settings, UndoSnapshot::Recorded, &notes)};
         });
     }();
+    WarnFormatNotes(file, notes);
     WarnClamps(handle);
     return handle;
 }
@@ -90,8 +94,12 @@ void WriteTable(DocumentHandle& handle, const std::filesystem::path& path,
                 std::optional<bool> allParameters) {
     const std::string file = PathArgument(path, "path");
     const bool all = allParameters.value_or(handle.doc().saveAllParameters);
-    py::gil_scoped_release release;
-    Guarded([&] { frontend::SaveTable(handle.doc(), file, all); });
+    std::vector<std::string> notes;
+    {
+        py::gil_scoped_release release;
+        notes = Guarded([&] { return frontend::SaveTable(handle.doc(), file, all); });
+    }
+    WarnFormatNotes(file, notes);
 }
 
 py::array_t<double> RowValues(const DocumentHandle& handle, const std::string& symbol) {
@@ -352,15 +360,19 @@ void BindTable(py::module_& m) {
                                "edited, saved and synthesized as the desktop program does. "
                                "Calls on one table from several threads take turns.")
         .def_static("read", &ReadTable, py::arg("path"), py::arg("config") = py::none(),
-                    "Opens a .kpf parameter file (either form) or a WAVE recording, with the "
-                    "factory settings or those of a configuration file.")
+                    "Opens a .kpf parameter file (either form), a Klatt parameter file (.klp), a "
+                    "Praat KlattGrid or a WAVE recording, with the factory settings or those of a "
+                    "configuration "
+                    "file; what such a file holds without counterpart is a larkspur.FormatWarning.")
         .def_static("new", &NewTable, py::arg("columns") = py::none(),
                     py::arg("interval_ms") = py::none(), py::arg("config") = py::none(),
                     "A new table of default values; columns and interval_ms change the factory "
                     "(or configuration) geometry as the File Options dialog does.")
         .def("write", InTurn(&WriteTable), py::arg("path"), py::arg("all_parameters") = py::none(),
-             "Saves the table as a .kpf file: all parameters or only the shown ones (default: "
-             "the table's own form).")
+             "Saves the table in the format the name's extension says: .klp as a Klatt "
+             "parameter file, .KlattGrid as a Praat KlattGrid (what it cannot hold is a "
+             "larkspur.FormatWarning), otherwise .kpf "
+             "with all parameters or only the shown ones (default: the table's own form).")
         .def_property_readonly("columns", InTurn(&Columns))
         .def_property("interval_ms", InTurn(&IntervalMs), InTurn(&SetIntervalMs),
                       "Milliseconds per column; setting it re-grids the table as File Options "

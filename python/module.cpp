@@ -4,6 +4,7 @@
 #include "bindings.h"
 #include "clamp_warnings.h"
 #include "document_handle.h"
+#include "format_warnings.h"
 #include "synthesis/parameter_set.h"
 
 PYBIND11_MODULE(larkspur, m) {
@@ -12,6 +13,7 @@ PYBIND11_MODULE(larkspur, m) {
         "larkspur-cli do them. Failures raise larkspur.Error with the workbench's message.";
     pybind11::register_exception<larkspur::python::ModuleError>(m, "Error", PyExc_RuntimeError);
     larkspur::python::BindClampWarning(m);
+    larkspur::python::BindFormatWarning(m);
     larkspur::python::BindTable(m);
     larkspur::python::BindSound(m);
     larkspur::python::BindAnalysis(m);

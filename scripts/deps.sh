@@ -10,7 +10,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev qt6-s
 if [ "$mode" = test ]; then
     packages+=(clang libclang-rt-14-dev pulseaudio pulseaudio-utils sox xvfb xauth
                poppler-utils imagemagick python3-pytest python3-dask python3-distributed
-               dpkg-dev file appstream man-db)
+               dpkg-dev file appstream man-db praat espeak-ng)
 fi
 
 if [ "$mode" = measure ]; then

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "audio/wave_file.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
+#include "document/table_format.h"
+#include "document/table_import.h"
 #include "document/whole_file.h"
 
 namespace larkspur {
@@ -37,6 +40,16 @@ bool MayBeParameterFile(const ByteSource& file) {
     return IsParameterText(text.substr(0, end));
 }
 
+// A table of another program's format is judged from its first lines (or its name); this many
+// bytes hold them.
+constexpr std::size_t kForeignHeadBytes = 4096;
+
+std::optional<TableFormat> ForeignFormatOfHead(const ByteSource& file, const std::string& path) {
+    const std::vector<std::uint8_t> head = LeadingBytes(file, kForeignHeadBytes);
+    const std::string_view text(reinterpret_cast<const char*>(head.data()), head.size());
+    return ForeignFormatOfFile(path, text);
+}
+
 // The document takes the file's path, and its file name as the title.
 void SetDocumentPath(CLarkspurDoc& doc, const std::string& path) {
     doc.pathName = path;
@@ -46,6 +59,7 @@ void SetDocumentPath(CLarkspurDoc& doc, const std::string& path) {
 }  // namespace
 
 OpenOutcome OpenDocumentFile(CLarkspurDoc& doc, const std::string& path) {
+    std::optional<TableFormat> foreign;
     {
         // A recording is judged by its headers and only then read, a block at a time.
         const FileSource file(path);
@@ -58,10 +72,20 @@ OpenOutcome OpenDocumentFile(CLarkspurDoc& doc, const std::string& path) {
             doc.ui().Message(*reason);
             return OpenOutcome::NotRecognized;
         }
-        if (!MayBeParameterFile(file)) {
+        foreign = ForeignFormatOfHead(file, path);
+        if (!foreign && !MayBeParameterFile(file)) {
             doc.ui().Message(kFileTypeNotRecognized);
             return OpenOutcome::NotRecognized;
         }
+    }
+    if (foreign) {
+        try {
+            ImportForeignTable(doc, *foreign, ReadWholeFile(path));
+        } catch (const TableFormatError& e) {
+            throw FileError(e.what());
+        }
+        SetDocumentPath(doc, path);
+        return OpenOutcome::ParameterFile;
     }
     switch (AcceptParameterFile(doc, ReadWholeFile(path))) {
         case ParameterFileCheck::Accepted:

@@ -1,6 +1,7 @@
 #pragma once
 // Opening a file as a document: the recording readers are tried first (the WAVE reader, then
-// the sound-file library), then the parameter-file check.
+// the sound-file library), then the tables of other programs' formats, then the parameter-file
+// check.
 //
 // Threads: opening works on the one new document it is given, which no other thread may use
 // meanwhile; different documents may open files at once on different threads. Throws: as stated for
@@ -24,7 +25,8 @@ enum class OpenOutcome {
 
 // Opens the file into a newly constructed document. Throws FileOpenError when the file can't
 // be opened for reading, WaveFileError when a recording is too large to hold, SoundFileError
-// when a sound file cannot be read (never offering it to the parameter-file check).
+// when a sound file cannot be read (never offering it to the parameter-file check), FileError
+// saying where and why when a table of another program's format cannot be read.
 OpenOutcome OpenDocumentFile(CLarkspurDoc& doc, const std::string& path);
 
 inline bool Opened(OpenOutcome outcome) {

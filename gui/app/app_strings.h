@@ -38,8 +38,10 @@ inline constexpr const char* kMessageBitmapError =
     QT_TRANSLATE_NOOP("Larkspur", "Error in saving the bitmap file.");
 
 // Dialog titles, default names and filters of the File commands.
-inline constexpr const char* kDocumentFilter =
-    QT_TRANSLATE_NOOP("Larkspur", "Larkspur Files (*.kpf)|*.kpf|");
+inline constexpr const char* kDocumentFilter = QT_TRANSLATE_NOOP(
+    "Larkspur",
+    "Larkspur Files (*.kpf)|*.kpf|Klatt parameter files (*.klp)|*.klp|Praat KlattGrids "
+    "(*.KlattGrid)|*.KlattGrid|");
 inline constexpr const char* kParameterFilter =
     QT_TRANSLATE_NOOP("Larkspur", "Larkspur files (*.kpf)|*.kpf|");
 // The first entry lists every sound file the recording readers take beside "*.wav".

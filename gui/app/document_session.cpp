@@ -11,6 +11,7 @@
 #include "audio/wave_file.h"
 #include "document/parameter_file.h"
 #include "document/synthesis_run.h"
+#include "document/table_format.h"
 #include "document/whole_file.h"
 #include "editing/configuration_commands.h"
 #include "gui/app/app_strings.h"
@@ -21,6 +22,7 @@
 #include "gui/app/larkspur_app.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/message_box_interaction.h"
+#include "gui/app/notice_collector.h"
 #include "gui/app/progress_dialog.h"
 #include "gui/app/recording_labels_command.h"
 #include "gui/app/table_view_factory.h"
@@ -164,10 +166,15 @@ bool CDocumentSession::DoSave(bool askForName) {
 }
 
 bool CDocumentSession::SaveParameters(const QString& path, bool allParameters) {
+    std::vector<std::string> notes;
     const bool saved = RunReportingFailure(DialogParent(), FileAction::Save, path, [&] {
-        SaveParameterFile(*doc_, path.toStdString(), allParameters);
+        notes = SaveTableFile(*doc_, path.toStdString(), allParameters);
     });
     if (!saved) return false;
+    // What the chosen format cannot hold is said in the status bar.
+    NoticeCollector notices(doc_->ui());
+    for (const std::string& note : notes) notices.Notice(note);
+    notices.Flush();
     recordingPath_.clear();
     SetPathAndTitle(path);
     app_.AddToRecentFiles(path);

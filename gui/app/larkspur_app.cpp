@@ -29,6 +29,7 @@
 #include "gui/app/main_frame.h"
 #include "gui/app/menu_and_toolbar_tables.h"
 #include "gui/app/message_box_interaction.h"
+#include "gui/app/notice_collector.h"
 #include "gui/app/temp_folder.h"
 #include "gui/base/command_ids.h"
 #include "gui/base/ui_text.h"
@@ -43,7 +44,10 @@ namespace larkspur::gui {
 namespace {
 constexpr const char* kRecentGroup = "Recent File List";
 constexpr const char* kOpenFilter =
-    QT_TRANSLATE_NOOP("Larkspur", "Larkspur Files (*.kpf)|*.kpf|All Files (*.*)|*.*|");
+    QT_TRANSLATE_NOOP("Larkspur",
+                      "Tables (*.kpf *.klp *.KlattGrid)|*.kpf;*.klp;*.KlattGrid|Larkspur Files "
+                      "(*.kpf)|*.kpf|Klatt parameter files (*.klp)|*.klp|Praat KlattGrids "
+                      "(*.KlattGrid)|*.KlattGrid|All Files (*.*)|*.*|");
 }  // namespace
 
 QString InstalledDataDirectory() {
@@ -144,13 +148,16 @@ CDocumentSession* CLarkspurApp::OpenDocumentFile(const QString& path) {
 
     auto doc = std::make_unique<CLarkspurDoc>(ConfigurationPath().toStdString());
     doc->framePlacements = &placements_;
-    MessageBoxInteraction ui(mainFrame_.get());
+    MessageBoxInteraction messageBoxes(mainFrame_.get());
+    // A table of another format may have many notes: the status bar shows them together.
+    NoticeCollector ui(messageBoxes);
     doc->SetUserInteraction(&ui);
     OpenOutcome outcome = OpenOutcome::NotRecognized;
     RunReportingFailure(mainFrame_.get(), FileAction::Open, canonical, [&] {
         outcome = larkspur::OpenDocumentFile(*doc, canonical.toStdString());
     });
     doc->SetUserInteraction(nullptr);
+    ui.Flush();
     if (!Opened(outcome)) {
         // The document never existed: it must not write the configuration file.
         doc->configurationPath.clear();

@@ -102,6 +102,13 @@ class InstallTest : public QObject {
         const QByteArray xml = mime.readAll();
         QVERIFY(xml.contains(("type=\"" + mimeType + "\"").toUtf8()));
         QVERIFY(xml.contains("<glob pattern=\"*.kpf\"/>"));
+        // Klatt parameter files open in the program too: their type is declared and listed.
+        QVERIFY(xml.contains("type=\"application/x-klatt-parameters\""));
+        QVERIFY(xml.contains("<glob pattern=\"*.klp\"/>"));
+        QFile desktop(prefix_.filePath("share/applications/larkspur.desktop"));
+        QVERIFY(desktop.open(QIODevice::ReadOnly));
+        QVERIFY(desktop.readAll().contains(
+            "MimeType=application/x-larkspur-parameters;application/x-klatt-parameters;"));
     }
 
     void theManualLinksOnlyPicturesThatAreInstalled() {

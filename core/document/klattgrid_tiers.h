@@ -1,0 +1,34 @@
+#pragma once
+// Which KlattGrid tier each table row is, in one table: a tier is named by its path in the
+// KlattGrid ("phonation/pitch", "oral_formants/formants/2").
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace larkspur {
+
+enum class GridUnit {
+    Same,       // the same number in both
+    Hertz,      // hertz there, tenths of a hertz here (f0)
+    Amplitude,  // Praat's dB lie kGridAmplitudeOffset above this program's
+    OpenPhase   // a fraction of the period there, samples at the rate here (oq)
+};
+
+// A Praat voicing of 90 dB sounds as loud as a voicing of 60 here.
+inline constexpr double kGridAmplitudeOffset = 30;
+
+struct GridTier {
+    std::string_view path;
+    int row;
+    GridUnit unit;
+};
+
+// Every tier that has a row here.
+std::span<const GridTier> GridTiers();
+
+// The entry of a tier path; nothing for a tier without a row here.
+std::optional<GridTier> FindGridTier(std::string_view path);
+
+}  // namespace larkspur

@@ -1,0 +1,62 @@
+#include "document/table_import.h"
+
+#include "document/larkspur_doc.h"
+#include "document/parameter_file.h"
+
+namespace larkspur {
+
+ColumnValues DefaultColumn(const ParameterSet& parameters) {
+    ColumnValues column{};
+    for (int r = 0; r < kParameterCount; ++r) column[r] = parameters[r].defaultValue;
+    return column;
+}
+
+namespace {
+
+// The shown flags of the imported table: what the document shows, what the file gave, and the
+// high band exactly as the rate says (f6 and b6 stand for it when the file gave none of it).
+void ShowImportedRows(ParameterSet& parameters, const TableImport& import) {
+    bool anyHighShown = false;
+    for (int r = 0; r < kParameterCount; ++r) {
+        bool shown = parameters[r].shown || import.given[r];
+        if (IsHighBand(r)) shown = import.highRate && import.given[r];
+        parameters[r].shown = shown;
+        anyHighShown = anyHighShown || shown;
+    }
+    if (import.highRate && !anyHighShown) {
+        parameters[kF6].shown = true;
+        parameters[kB6].shown = true;
+    }
+}
+
+}  // namespace
+
+void AcceptImportedTable(CLarkspurDoc& doc, const TableImport& import) {
+    CChannels& channel = doc.currentChannel;
+    ShowImportedRows(channel.parameters, import);
+    channel.intervalMs = import.intervalMs;
+    channel.fileLengthMs = import.lengthMs;
+    channel.sampleRate = import.highRate ? 22050.0 : 11025.0;
+    channel.highRate = import.highRate;
+    channel.cascadeParallel = import.cascadeParallel;
+    channel.parallelOnly = !import.cascadeParallel;
+    const int columns = static_cast<int>(import.columns.size());
+    channel.columnCount = columns;
+    doc.table.Rebuild(columns, channel.parameters, false);
+    for (int c = 0; c < columns; ++c) {
+        for (int r = 0; r < kParameterCount; ++r) doc.table.At(c, r).value = import.columns[c][r];
+    }
+    doc.fileText = WriteParameterText(doc, true);
+    for (const std::string& note : import.notes) doc.ui().Notice(note);
+}
+
+std::vector<ColumnValues> TableColumns(const CLarkspurDoc& doc) {
+    const CellTable& table = doc.table;
+    std::vector<ColumnValues> columns(static_cast<std::size_t>(table.ColumnCount()));
+    for (int c = 0; c < table.ColumnCount(); ++c) {
+        for (int r = 0; r < kParameterCount; ++r) columns[c][r] = table.GetCellValue(c, r);
+    }
+    return columns;
+}
+
+}  // namespace larkspur
