@@ -247,9 +247,9 @@ Outcome ChangeTableLength(CLarkspurDoc& doc, TableLengthMode mode, double reques
         if (mode == TableLengthMode::AddTime) return AddTime(doc, selection, progress);
         return SetLength(doc, requestedMs, progress);
     } catch (const std::bad_alloc&) {
-        return Refuse(doc, kTableTooLongMessage);
+        return Refuse(doc, kTableOutOfMemoryMessage);
     } catch (const std::length_error&) {
-        return Refuse(doc, kTableTooLongMessage);
+        return Refuse(doc, kTableOutOfMemoryMessage);
     }
 }
 
@@ -278,7 +278,7 @@ Outcome ChangeInterval(CLarkspurDoc& doc) {
             table.AssignColumns(columns, ShrinkForInterval(table, columns, progress));
         }
     } catch (const std::bad_alloc&) {
-        return Refuse(doc, kTableTooLongMessage);
+        return Refuse(doc, kTableOutOfMemoryMessage);
     }
     channel.fileLengthMs = fitted;
     channel.columnCount = columns;

@@ -21,7 +21,11 @@ inline constexpr const char* kSelectColumnFirstMessage = "Please select a column
 inline constexpr const char* kIntervalNotPositiveMessage =
     "The time interval must be a whole number of at least 1 ms.";
 inline constexpr const char* kNegativeLengthMessage = "The file length must not be negative.";
-inline constexpr const char* kTableTooLongMessage = "Not enough memory for a table of this length.";
+// A table longer than kMaxTableColumns columns, and one that memory cannot hold.
+inline constexpr const char* kTableTooLongMessage =
+    "A table holds at most 1,000,000 columns; this length needs more.";
+inline constexpr const char* kTableOutOfMemoryMessage =
+    "Not enough memory for a table of this length.";
 
 // SetLength: R = requestedMs against L = fileLengthMs. Equal: nothing happens. Otherwise the
 // difference is rounded down to whole intervals (with a beep and a message when it had to be),
@@ -36,7 +40,8 @@ inline constexpr const char* kTableTooLongMessage = "Not enough memory for a tab
 // Done when the table went through the common tail; Unchanged for SetLength to the same
 // length; Refused (the message shown, the table as it was) for an interval of 0 or less, a
 // negative length, a time of no whole interval (an empty message), no selected column, and a
-// table too long to hold (kTableTooLongMessage). Throws nothing.
+// table longer than the column limit (kTableTooLongMessage) or than memory holds
+// (kTableOutOfMemoryMessage). Throws nothing.
 Outcome ChangeTableLength(CLarkspurDoc& doc, TableLengthMode mode, double requestedMs = 0,
                           const SelectionState& selection = SelectionState{});
 

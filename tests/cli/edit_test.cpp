@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CommandRefusal{"length beyond any table",
                        {"--length", "2147483647"},
-                       "Not enough memory for a table of this length."},
+                       "A table holds at most 1,000,000 columns; this length needs more."},
         CommandRefusal{"no time at the end", {"--add-time", "0@end"}, "no whole interval of 10 ms"},
         CommandRefusal{"negative time", {"--add-time", "-1@end"}, "no whole interval of 10 ms"},
         CommandRefusal{

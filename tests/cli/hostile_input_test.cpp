@@ -199,11 +199,13 @@ TEST_F(HostileInputTest, NoCommandMakesATableLongerThanTheColumnLimit) {
     // 10,000,010 ms at 10 ms is 1,000,001 columns, one more than a table may have.
     CliResult result = RunCli({"edit", kVowel, "-o", File("long.kpf"), "--length", "10000010"});
     EXPECT_NE(result.exitCode, 0);
-    EXPECT_NE(result.err.find("Not enough memory for a table of this length."), std::string::npos)
+    EXPECT_NE(result.err.find("A table holds at most 1,000,000 columns; this length needs more."),
+              std::string::npos)
         << result.err;
     EXPECT_FALSE(std::filesystem::exists(File("long.kpf")));
     result = RunCli({"edit", kVowel, "-o", File("long.kpf"), "--add-time", "10000000@end"});
-    EXPECT_NE(result.err.find("Not enough memory for a table of this length."), std::string::npos)
+    EXPECT_NE(result.err.find("A table holds at most 1,000,000 columns; this length needs more."),
+              std::string::npos)
         << result.err;
     EXPECT_FALSE(std::filesystem::exists(File("long.kpf")));
 

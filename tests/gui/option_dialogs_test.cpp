@@ -131,9 +131,10 @@ class OptionDialogsTest : public QObject, protected test::TableViewFixture {
         QTest::newRow("negative length") << "-300"
                                          << "20"
                                          << "The file length must not be negative.";
-        QTest::newRow("longer than any table") << "999999999"
-                                               << "10"
-                                               << "Not enough memory for a table of this length.";
+        QTest::newRow("longer than any table")
+            << "999999999"
+            << "10"
+            << "A table holds at most 1,000,000 columns; this length needs more.";
     }
 
     // The dialog refuses the entry itself and stays open with the user's other entries, so
