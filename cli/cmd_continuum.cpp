@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <thread>
+#include <utility>
 
 #include "clamp_report.h"
 #include "common/larkspur_error.h"
@@ -45,9 +46,13 @@ struct ContinuumRequest {
     int workers = 1;
 };
 
-ContinuumScale ParseScale(const std::string& name) {
+// The scale `name`; an unknown one is a usage error of `option` (--scale, or an item of --params).
+ContinuumScale ParseScale(const std::string& name, const std::string& option = "--scale") {
     const auto scale = ContinuumScaleNamed(name);
-    if (!scale) throw UsageError("--scale must be hz, bark, mel, erb or log, not '" + name + "'");
+    if (!scale) {
+        throw UsageError(option + ": the scale must be hz, bark, mel, erb or log, not '" + name +
+                         "'");
+    }
     return *scale;
 }
 
@@ -98,24 +103,20 @@ std::vector<std::string> ParameterItems(const std::string& list) {
 
 // "f2,f3:bark" into parameters; a scale named after a parameter applies to it alone, the
 // --scale to every other frequency parameter (non-frequency parameters move linearly).
-std::vector<ContinuumParameter> ChooseParameters(const ContinuumRequest& request,
-                                                 const CellTable& a, const CellTable& b) {
+// The parameters --params names, each with its scale (the --scale one for a frequency without a
+// scale of its own); refused as usage errors before any file is looked at.
+std::vector<ContinuumParameter> NamedParameters(const ContinuumRequest& request) {
     std::vector<ContinuumParameter> chosen;
-    const auto scaleFor = [&](int row) {
-        return IsFrequencyParameter(row) ? request.scale : ContinuumScale::Hz;
-    };
-    if (request.params.empty()) {
-        for (int row : DifferingParameters(a, b)) chosen.push_back({row, scaleFor(row)});
-        if (chosen.empty()) throw InputError(request.b, "has the same values as " + request.a);
-        return chosen;
-    }
+    if (request.params.empty()) return chosen;
     for (const std::string& item : ParameterItems(request.params)) {
         const std::size_t colon = item.find(':');
         const std::string symbol = item.substr(0, colon);
         const int row = FindParameterExact(symbol);
         if (row < 0) throw UsageError("unknown parameter '" + symbol + "' in --params");
-        ContinuumParameter p{row, scaleFor(row)};
-        if (colon != std::string::npos) p.scale = ParseScale(item.substr(colon + 1));
+        ContinuumParameter p{row, IsFrequencyParameter(row) ? request.scale : ContinuumScale::Hz};
+        if (colon != std::string::npos) {
+            p.scale = ParseScale(item.substr(colon + 1), "--params " + item);
+        }
         const auto same = [&](const ContinuumParameter& q) { return q.row == row; };
         if (std::any_of(chosen.begin(), chosen.end(), same)) {
             throw UsageError(symbol + " is named twice in --params");
@@ -123,6 +124,19 @@ std::vector<ContinuumParameter> ChooseParameters(const ContinuumRequest& request
         chosen.push_back(p);
     }
     if (chosen.empty()) throw UsageError("--params names no parameter");
+    return chosen;
+}
+
+// The parameters named, or without --params every parameter in which the tables differ.
+std::vector<ContinuumParameter> ChooseParameters(const ContinuumRequest& request,
+                                                 std::vector<ContinuumParameter> named,
+                                                 const CellTable& a, const CellTable& b) {
+    if (!request.params.empty()) return named;
+    std::vector<ContinuumParameter> chosen;
+    for (int row : DifferingParameters(a, b)) {
+        chosen.push_back({row, IsFrequencyParameter(row) ? request.scale : ContinuumScale::Hz});
+    }
+    if (chosen.empty()) throw InputError(request.b, "has the same values as " + request.a);
     return chosen;
 }
 
@@ -194,6 +208,7 @@ int RunContinuum(const Args& arguments) {
     const auto config = TakeConfigOption(args);
     const bool exactPitch = TakeExactPitchOption(args);
     const ContinuumRequest request = ReadRequest(args);
+    std::vector<ContinuumParameter> named = NamedParameters(request);
     ContinuumPlan plan = PlanOf(request);
     CheckOutputs(request, plan, config);
 
@@ -213,7 +228,7 @@ int RunContinuum(const Args& arguments) {
     if (const Outcome endpoints = CheckContinuumEndpoints(*a.doc, *b.doc); !endpoints) {
         throw InputError(request.b, "does not match " + request.a + ": " + endpoints.message());
     }
-    plan.chosen = ChooseParameters(request, a.doc->table, b.doc->table);
+    plan.chosen = ChooseParameters(request, std::move(named), a.doc->table, b.doc->table);
     if (const Outcome checked = CheckContinuumPlan(plan); !checked) {
         throw UsageError(checked.message());
     }

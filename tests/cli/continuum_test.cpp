@@ -160,7 +160,10 @@ TEST(CliContinuum, RefusesBadPlansAndNeverOverwritesWithoutForce) {
          "av is not a frequency"},
         {{"continuum", kBa, kDa, "--steps", "3", "-o", out, "--scale", "semitone"},
          2,
-         "--scale must be"},
+         "--scale: the scale must be"},
+        {{"continuum", kBa, kDa, "--steps", "3", "-o", out, "--params", "f2:zz"},
+         2,
+         "--params f2:zz: the scale must be"},
         {{"continuum", kBa, shorter, "--steps", "3", "-o", out}, 1, "A has 40 columns, B has 30"},
         {{"continuum", kBa, kBa, "--steps", "3", "-o", out}, 1, "has the same values"},
         {{"continuum", kBa, kDa, "--steps", "3", "-o", dir.File("no/such")}, 2, "no such folder"},
@@ -198,6 +201,11 @@ TEST(CliContinuum, RefusesBadPlansAndNeverOverwritesWithoutForce) {
     const CliResult again = RunCli({"continuum", kBa, kDa, "--steps", "3", "-o", out});
     EXPECT_EQ(again.exitCode, 2);
     EXPECT_NE(again.err.find("--force"), std::string::npos) << again.err;
+    // A mistyped --params is told as such, not hidden behind the files already there.
+    const CliResult mistyped =
+        RunCli({"continuum", kBa, kDa, "--steps", "3", "-o", out, "--params", "zz"});
+    EXPECT_EQ(mistyped.exitCode, 2);
+    EXPECT_NE(mistyped.err.find("unknown parameter 'zz'"), std::string::npos) << mistyped.err;
     EXPECT_EQ(ReadText(dir.File("step_02.kpf")), "mine");
     ASSERT_EQ(RunCli({"continuum", kBa, kDa, "--steps", "3", "-o", out, "--force"}).exitCode, 0);
     EXPECT_NE(ReadText(dir.File("step_02.kpf")), "mine");
