@@ -16,6 +16,7 @@
 #include "document/synthesis_run.h"
 #include "editing/traced_tracks.h"
 #include "synthesis/klatt_engine.h"
+#include "tests/editing/copy_test_support.h"
 
 namespace larkspur {
 namespace {
@@ -86,16 +87,8 @@ class CopyAlignment : public ::testing::TestWithParam<double> {};
 TEST_P(CopyAlignment, ALevelStepLandsInTheSameColumnOfTheTableAndOfTheCopy) {
     const std::vector<std::uint8_t> wave = SteppedRecording(GetParam());
     CLarkspurDoc doc;
-    doc.settings.pitchMethod = 1;  // autocorrelation
-    ASSERT_TRUE(ReadAudioFile(doc, std::span<const std::uint8_t>(wave)));
-    doc.table.Rebuild(doc.currentChannel.columnCount, doc.currentChannel.parameters, true);
+    ASSERT_TRUE(testing::CopyRecordingIntoTable(doc, wave));
     ASSERT_EQ(doc.table.ColumnCount(), kColumns);
-    TracingAnalysis analysis;
-    ASSERT_TRUE(SetUpTracing(doc, 800, 500, analysis));
-    TrackSlots slots;
-    slots.Reset(doc.table.ColumnCount());
-    LoadSlotsFromTable(doc.table, slots);
-    ASSERT_EQ(CopySynthesis(doc, analysis, slots), EnterAllDataOutcome::Written);
 
     // The table: the largest changes of its source amplitude (av, or ah / af where the pitch
     // track calls a column unvoiced) lie in the recording's columns.
@@ -158,15 +151,7 @@ TEST(CopyAlignment, AGlidingF0IsNotLateInTheCopy) {
                                       static_cast<std::size_t>(source.currentChannel.sampleCount)),
         kRate);
     CLarkspurDoc doc;
-    doc.settings.pitchMethod = 1;
-    ASSERT_TRUE(ReadAudioFile(doc, std::span<const std::uint8_t>(wave)));
-    doc.table.Rebuild(doc.currentChannel.columnCount, doc.currentChannel.parameters, true);
-    TracingAnalysis analysis;
-    ASSERT_TRUE(SetUpTracing(doc, 800, 500, analysis));
-    TrackSlots slots;
-    slots.Reset(doc.table.ColumnCount());
-    LoadSlotsFromTable(doc.table, slots);
-    ASSERT_EQ(CopySynthesis(doc, analysis, slots), EnterAllDataOutcome::Written);
+    ASSERT_TRUE(testing::CopyRecordingIntoTable(doc, wave));
     CKlattEngine copyEngine;
     RunSynthesis(doc, copyEngine);
     PitchOptions options;

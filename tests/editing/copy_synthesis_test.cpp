@@ -17,6 +17,7 @@
 #include "editing/traced_tracks.h"
 #include "synthesis/klatt_engine.h"
 #include "tests/analysis/test_signals.h"
+#include "tests/editing/copy_test_support.h"
 
 namespace larkspur {
 namespace {
@@ -288,15 +289,7 @@ TEST(CopySynthesis, TheCopyHasTheRecordingsFormantsAndLevels) {
         11025);
 
     CLarkspurDoc doc;
-    doc.settings.pitchMethod = 1;
-    ASSERT_TRUE(ReadAudioFile(doc, std::span<const std::uint8_t>(wave)));
-    doc.table.Rebuild(doc.currentChannel.columnCount, doc.currentChannel.parameters, true);
-    TracingAnalysis analysis;
-    ASSERT_TRUE(SetUpTracing(doc, 800, 500, analysis));
-    TrackSlots slots;
-    slots.Reset(doc.table.ColumnCount());
-    LoadSlotsFromTable(doc.table, slots);
-    ASSERT_EQ(CopySynthesis(doc, analysis, slots), EnterAllDataOutcome::Written);
+    ASSERT_TRUE(testing::CopyRecordingIntoTable(doc, wave));
 
     constexpr int kMargin = 6;  // the mean smoothing reaches four columns into a transition
     double level[2] = {0, 0};
@@ -383,15 +376,7 @@ TEST(CopySynthesis, TheCopyTakesTheRecordingsBandwidthsWithinLimits) {
                                  static_cast<std::size_t>(source.currentChannel.sampleCount)),
                              11025);
         CLarkspurDoc doc;
-        doc.settings.pitchMethod = 1;
-        ASSERT_TRUE(ReadAudioFile(doc, std::span<const std::uint8_t>(wave)));
-        doc.table.Rebuild(doc.currentChannel.columnCount, doc.currentChannel.parameters, true);
-        TracingAnalysis analysis;
-        ASSERT_TRUE(SetUpTracing(doc, 800, 500, analysis));
-        TrackSlots slots;
-        slots.Reset(doc.table.ColumnCount());
-        LoadSlotsFromTable(doc.table, slots);
-        ASSERT_EQ(CopySynthesis(doc, analysis, slots), EnterAllDataOutcome::Written);
+        ASSERT_TRUE(testing::CopyRecordingIntoTable(doc, wave));
         const int rows[] = {b1, b2};
         for (int r = 0; r < 2; ++r) {
             std::vector<double> values;
