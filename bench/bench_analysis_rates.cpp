@@ -4,10 +4,6 @@
 // 1.5 x the 11025 Hz one), the resampling alone, and the spectrogram window's analyses in the
 // process.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -23,30 +19,14 @@
 #include "audio/wave_file.h"
 #include "document/larkspur_doc.h"
 #include "document/synthesis_run.h"
+#include "run_process.h"
 #include "synthesis/klatt_engine.h"
-
-extern char** environ;
 
 namespace larkspur {
 namespace {
 
 namespace fs = std::filesystem;
-
-int RunProcess(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using bench::RunProcess;
 
 // 10 s of the engine's voice at 11025 Hz with a moving F0 and formants and pauses, as in
 // running speech.

@@ -3,10 +3,6 @@
 // it), and the whole `larkspur-cli continuum` process from start to exit. The argument is the
 // thread count (0 = every core). Also the whole process for a continuum of 1000 tables.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -17,32 +13,15 @@
 #include "document/larkspur_doc.h"
 #include "document/progress.h"
 #include "editing/continuum_files.h"
-
-extern char** environ;
+#include "run_process.h"
 
 namespace larkspur {
 namespace {
 
 namespace fs = std::filesystem;
+using bench::RunProcess;
 
 constexpr int kSteps = 10;
-
-int RunProcess(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    // What the command prints would only fill the benchmark's report.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // /ba/ and /da/ stretched to one second (100 columns of 10 ms), in a folder of their own.
 struct Endpoints {
