@@ -67,6 +67,7 @@ void BM_ContinuumInProcess(benchmark::State& state) {
     plan.folder = files.Out();
     plan.chosen = {{kF2, ContinuumScale::Bark}, {kF3, ContinuumScale::Bark}};
     plan.wav = true;
+    plan.replace = true;  // every iteration writes the set the one before wrote
     plan.workers = Workers(state);
     NullProgress quiet;
     for (auto _ : state) {
