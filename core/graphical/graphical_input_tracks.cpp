@@ -1,5 +1,6 @@
 #include "graphical/graphical_input_tracks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -12,7 +13,90 @@
 
 namespace larkspur {
 
+namespace {
+
+constexpr int kFirstVoiceTrack = static_cast<int>(EntryTrack::Ss);
+constexpr int kFirstVoiceBandTrack = static_cast<int>(AmplitudeBandTrack::Ss);
+
+}  // namespace
+
+bool IsVoiceQualityTrack(EntryTrack track) {
+    return VoiceQualityParameter(track) >= 0;
+}
+
+bool IsVoiceQualityTrack(AmplitudeBandTrack track) {
+    return VoiceQualityParameter(track) >= 0;
+}
+
+int VoiceQualityParameter(EntryTrack track) {
+    const int k = static_cast<int>(track) - kFirstVoiceTrack;
+    return k >= 0 && k < kVoiceQualityTrackCount ? kSs + k : -1;
+}
+
+int VoiceQualityParameter(AmplitudeBandTrack track) {
+    const int k = static_cast<int>(track) - kFirstVoiceBandTrack;
+    return k >= 0 && k < kVoiceQualityTrackCount ? kSs + k : -1;
+}
+
+EntryTrack VoiceQualityEntryTrack(int parameter) {
+    return static_cast<EntryTrack>(kFirstVoiceTrack + parameter - kSs);
+}
+
+VoiceQualityRanges VoiceQualityRangesOf(const ParameterSet& records) {
+    VoiceQualityRanges ranges;
+    for (int k = 0; k < kVoiceQualityTrackCount; ++k) {
+        const ParameterInfo& p = records[static_cast<std::size_t>(kSs + k)];
+        ranges[static_cast<std::size_t>(k)] = {p.minimum, p.maximum};
+    }
+    return ranges;
+}
+
+namespace {
+
+// The unit of a voice-quality parameter's values, as its description gives them.
+const char* VoiceQualityUnit(int parameter) {
+    switch (parameter) {
+        case kSs:
+            return "";
+        case kSq:
+        case kFl:
+        case kDi:
+            return "%";
+        default:
+            return "Hz";
+    }
+}
+
+// The first of 1, 2, 5, 10, 20, 50 ... that divides the span into at most five steps.
+int RoundStep(int span) {
+    for (long long power = 1;; power *= 10) {
+        for (const long long factor : {1, 2, 5}) {
+            if (factor * power * 5 >= span) return static_cast<int>(factor * power);
+        }
+    }
+}
+
+TrackRange RangeOf(const EntryScales& scales, int parameter) {
+    return scales.voiceQualityRanges[static_cast<std::size_t>(parameter - kSs)];
+}
+
+}  // namespace
+
+AmplitudeBandScale AmplitudeBandScaleOf(AmplitudeBandTrack track, const EntryScales& scales) {
+    const int parameter = VoiceQualityParameter(track);
+    if (parameter < 0) return {};
+    const TrackRange range = RangeOf(scales, parameter);
+    const int span = range.high - range.low;
+    return {.low = range.low,
+            .high = range.high,
+            .step = span > 0 ? RoundStep(span) : 0,
+            .unit = VoiceQualityUnit(parameter)};
+}
+
 AmplitudeBandTrack AmplitudeTrackAfterSelecting(EntryTrack selected, AmplitudeBandTrack shown) {
+    if (const int parameter = VoiceQualityParameter(selected); parameter >= 0) {
+        return static_cast<AmplitudeBandTrack>(kFirstVoiceBandTrack + parameter - kSs);
+    }
     switch (selected) {
         case EntryTrack::F0:
             return shown;
@@ -35,13 +119,27 @@ AmplitudeBandTrack AmplitudeTrackAfterSelecting(EntryTrack selected, AmplitudeBa
         case EntryTrack::F5:
         case EntryTrack::A5f:
             return AmplitudeBandTrack::A5f;
+        default:
+            return shown;
     }
-    return shown;
 }
 
 const char* AmplitudeTrackLabel(AmplitudeBandTrack track) {
     static constexpr std::array<const char*, 8> labels = {"   ", "av ", "apv", "a1f",
                                                           "a2f", "a3f", "a4f", "a5f"};
+    // The voice-quality symbols, padded to three characters as the others are.
+    static const std::array<std::string, kVoiceQualityTrackCount> voiceLabels = [] {
+        std::array<std::string, kVoiceQualityTrackCount> out;
+        for (int k = 0; k < kVoiceQualityTrackCount; ++k) {
+            std::string label = FactoryParameters()[static_cast<std::size_t>(kSs + k)].symbol;
+            label.resize(std::max<std::size_t>(label.size(), 3), ' ');
+            out[static_cast<std::size_t>(k)] = label;
+        }
+        return out;
+    }();
+    if (const int parameter = VoiceQualityParameter(track); parameter >= 0) {
+        return voiceLabels[static_cast<std::size_t>(parameter - kSs)].c_str();
+    }
     return labels[static_cast<std::size_t>(track)];
 }
 
@@ -50,6 +148,10 @@ int EntryTrackRow(EntryTrack track) {
     if (track == EntryTrack::F0) return 0;
     if (track == EntryTrack::Av) return 1;
     if (track == EntryTrack::Apv) return CellTable::FindParameterRow("apv");
+    if (const int parameter = VoiceQualityParameter(track); parameter >= 0) {
+        return CellTable::FindParameterRow(
+            FactoryParameters()[static_cast<std::size_t>(parameter)].symbol);
+    }
     if (index >= static_cast<int>(EntryTrack::F1) && index <= static_cast<int>(EntryTrack::F5)) {
         return CellTable::FindParameterRow("f" + std::to_string(index));
     }
@@ -80,6 +182,15 @@ int ValueAbove(const PaneRect& band, int height, int y, double top) {
     return SaturatingTrunc(static_cast<double>(band.bottom - y) * top / height);
 }
 
+// low + (bottom - y) * (high - low) / height to the nearest whole value; low where the range
+// is empty or inverted.
+double VoiceQualityValueAbove(const PaneRect& band, int y, TrackRange range) {
+    const int height = band.Height();
+    if (height <= 0 || range.high <= range.low) return range.low;
+    const double span = static_cast<double>(range.high) - range.low;
+    return range.low + std::round(static_cast<double>(band.bottom - y) * span / height);
+}
+
 // The value the pointer at height y writes for the track (y within the track's band).
 double ValueAt(const TraceGeometry& geometry, const EntryScales& scales, EntryTrack track, int y) {
     const PaneRect& band = BandOf(geometry, track);
@@ -88,6 +199,9 @@ double ValueAt(const TraceGeometry& geometry, const EntryScales& scales, EntryTr
     }
     if (&band == &geometry.formantBand)
         return ValueAbove(band, geometry.rows, y, scales.formantTopHz);
+    if (const int parameter = VoiceQualityParameter(track); parameter >= 0) {
+        return VoiceQualityValueAbove(band, y, RangeOf(scales, parameter));
+    }
     return ValueAbove(band, band.Height(), y, 90.0);
 }
 

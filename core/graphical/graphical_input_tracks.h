@@ -8,16 +8,20 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "analysis/tracing.h"
 #include "document/setting_table.h"
+#include "synthesis/parameter_set.h"
 
 namespace larkspur {
 
 class CLarkspurDoc;
 
-// The 13 tracks a stroke can write, in the order of the window's selection flags.
+// The tracks a stroke can write, in the order of the window's selection flags: the 13 of the
+// window's own buttons, then the ten voice-quality parameters (ss ... db1, in parameter order),
+// which are drawn and written in the amplitude band on the scale of their limits.
 enum class EntryTrack : int {
     F0 = 0,
     F1,
@@ -32,28 +36,99 @@ enum class EntryTrack : int {
     A3f,
     A4f,
     A5f,
+    Ss,
+    Sq,
+    Fl,
+    Di,
+    Ftp,
+    Btp,
+    Ftz,
+    Btz,
+    Df1,
+    Db1,
 };
-inline constexpr int kEntryTrackCount = 13;
+inline constexpr int kVoiceQualityTrackCount = kParameterCount - kClassicParameterCount;
+inline constexpr int kEntryTrackCount = static_cast<int>(EntryTrack::Ss) + kVoiceQualityTrackCount;
+static_assert(static_cast<int>(EntryTrack::Db1) + 1 == kEntryTrackCount);
 
 // The track the pane shows in its amplitude band.
-enum class AmplitudeBandTrack : int { None, Av, Apv, A1f, A2f, A3f, A4f, A5f };
+enum class AmplitudeBandTrack : int {
+    None,
+    Av,
+    Apv,
+    A1f,
+    A2f,
+    A3f,
+    A4f,
+    A5f,
+    Ss,
+    Sq,
+    Fl,
+    Di,
+    Ftp,
+    Btp,
+    Ftz,
+    Btz,
+    Df1,
+    Db1,
+};
+static_assert(static_cast<int>(AmplitudeBandTrack::Db1) - static_cast<int>(AmplitudeBandTrack::Ss) +
+                  1 ==
+              kVoiceQualityTrackCount);
+
+// The voice-quality tracks: the track of parameter kSs + k is EntryTrack::Ss + k, shown in the
+// amplitude band as AmplitudeBandTrack::Ss + k.
+bool IsVoiceQualityTrack(EntryTrack track);
+bool IsVoiceQualityTrack(AmplitudeBandTrack track);
+// The parameter index (kSs ... kDb1) of a voice-quality track, or -1 for any other track.
+int VoiceQualityParameter(EntryTrack track);
+int VoiceQualityParameter(AmplitudeBandTrack track);
+// The track of a voice-quality parameter (kSs ... kDb1).
+EntryTrack VoiceQualityEntryTrack(int parameter);
 
 // Selecting a track changes the amplitude band's track: AV shows av, APV apv, Fk and AkF the
-// amplitude of formant k; F0 keeps whatever is shown.
+// amplitude of formant k, a voice-quality track itself; F0 keeps whatever is shown.
 AmplitudeBandTrack AmplitudeTrackAfterSelecting(EntryTrack selected, AmplitudeBandTrack shown);
 
-// The three-character label of the amplitude band: "av ", "apv", "a1f" ... "a5f" or blanks.
+// The three-character label of the amplitude band: "av ", "apv", "a1f" ... "a5f", the symbol of
+// a voice-quality parameter ("di ", "ftp") or blanks.
 const char* AmplitudeTrackLabel(AmplitudeBandTrack track);
 
 // The table row a track is written to (F0 and AV: rows 0 and 1; the others by symbol), or -1.
 int EntryTrackRow(EntryTrack track);
+
+// The span of values a voice-quality track covers in the amplitude band: its row's limits.
+struct TrackRange {
+    int low = 0;
+    int high = 0;
+    bool operator==(const TrackRange&) const = default;
+};
+using VoiceQualityRanges = std::array<TrackRange, kVoiceQualityTrackCount>;
+// The limits of the voice-quality rows of these records, in track order.
+VoiceQualityRanges VoiceQualityRangesOf(const ParameterSet& records);
 
 // The scales of the value mapping.
 struct EntryScales {
     int columnCount = 0;
     int formantTopHz = FactoryValueOf(&Settings::spectrogramFrequencyRange);
     int pitchDisplayHighHz = FactoryValueOf(&Settings::pitchDisplayHighHz);
+    VoiceQualityRanges voiceQualityRanges = VoiceQualityRangesOf(FactoryParameters());
 };
+
+// The amplitude band's scale for the track it shows: 0 ... 90 dB in steps of 20 for the
+// amplitudes (and for none), a voice-quality parameter's limits in at most five steps of 1, 2
+// or 5 times a power of ten, in its unit ("Hz", "%", or none for the source model).
+struct AmplitudeBandScale {
+    int low = 0;
+    int high = 90;
+    int step = 20;
+    const char* unit = "dB";
+    bool operator==(const AmplitudeBandScale& other) const {
+        return low == other.low && high == other.high && step == other.step &&
+               std::string_view(unit) == other.unit;
+    }
+};
+AmplitudeBandScale AmplitudeBandScaleOf(AmplitudeBandTrack track, const EntryScales& scales);
 
 // Inclusive top and left edges, exclusive bottom and right edges.
 bool InBand(const PaneRect& band, int x, int y);
@@ -70,7 +145,9 @@ struct TrackPoint {
 };
 
 // What the pointer at (x, y) writes for the track, or nothing when the pointer is outside the
-// track's band or the client area, or the track's row is missing.
+// track's band or the client area, or the track's row is missing. A voice-quality track takes
+// low + (band bottom - y) * (high - low) / band height of its range, to the nearest whole
+// value (so that each value of a short range such as ss's 0 ... 2 has its share of the band).
 std::optional<TrackPoint> MapPointer(const TraceGeometry& geometry, const EntryScales& scales,
                                      EntryTrack track, int x, int y);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/saturating_trunc.h"
+#include "document/cell_table.h"
 
 namespace larkspur {
 
@@ -22,6 +23,7 @@ int HeightOf(const PaneRect& band, int bandHeight, double value, double top) {
 }
 
 int AmplitudeSlot(AmplitudeBandTrack track) {
+    if (IsVoiceQualityTrack(track)) return -1;
     switch (track) {
         case AmplitudeBandTrack::None:
             return -1;
@@ -40,6 +42,29 @@ int AmplitudeColour(AmplitudeBandTrack track) {
 }
 
 }  // namespace
+
+void AddVoiceQualityDots(const CellTable& table, const TraceGeometry& geometry,
+                         const EntryScales& scales, AmplitudeBandTrack amplitudeTrack,
+                         TrackDotSet& out) {
+    const int parameter = VoiceQualityParameter(amplitudeTrack);
+    if (parameter < 0) return;
+    const int row = CellTable::FindParameterRow(
+        FactoryParameters()[static_cast<std::size_t>(parameter)].symbol);
+    if (row < 0) return;
+    const TrackRange range = scales.voiceQualityRanges[static_cast<std::size_t>(parameter - kSs)];
+    const PaneRect& band = geometry.amplitudeBand;
+    const int columns = std::min(scales.columnCount, table.ColumnCount());
+    auto& dots = out[0];
+    for (int c = 0; c < columns; ++c) {
+        int y = band.bottom;
+        if (range.high > range.low) {
+            const double value =
+                std::clamp<double>(table.GetCellValue(c, row), range.low, range.high);
+            y = HeightOf(band, band.Height(), value - range.low, range.high - range.low);
+        }
+        dots.push_back({ColumnX(band, c, scales.columnCount), y});
+    }
+}
 
 void LayOutTrackDots(const TrackSlots& slots, const TraceGeometry& geometry,
                      const EntryScales& scales, AmplitudeBandTrack amplitudeTrack,

@@ -18,11 +18,6 @@ namespace {
 // spectrogram spans the recording, the tracks the table.
 constexpr double kLengthToleranceMs = 10;
 
-constexpr AmplitudeBandTrack kAmplitudeTracks[] = {AmplitudeBandTrack::Av,  AmplitudeBandTrack::Apv,
-                                                   AmplitudeBandTrack::A1f, AmplitudeBandTrack::A2f,
-                                                   AmplitudeBandTrack::A3f, AmplitudeBandTrack::A4f,
-                                                   AmplitudeBandTrack::A5f};
-
 // The band's label without its padding: "av", "apv", "a1f" ...
 std::string AmplitudeName(AmplitudeBandTrack track) {
     std::string label = AmplitudeTrackLabel(track);
@@ -33,10 +28,16 @@ std::string AmplitudeName(AmplitudeBandTrack track) {
 AmplitudeBandTrack ChosenAmplitudeTrack(frontend::Args& args) {
     const std::string choice = frontend::TakeOption(args, "--amplitude");
     if (choice.empty()) return AmplitudeBandTrack::None;
-    for (const AmplitudeBandTrack track : kAmplitudeTracks)
+    // Every track the band can show: the amplitudes, then the voice-quality parameters.
+    for (int k = static_cast<int>(AmplitudeBandTrack::Av);
+         k <= static_cast<int>(AmplitudeBandTrack::Db1); ++k) {
+        const auto track = static_cast<AmplitudeBandTrack>(k);
         if (choice == AmplitudeName(track)) return track;
-    throw frontend::UsageError("--amplitude must be one of av, apv, a1f ... a5f, not '" + choice +
-                               "'");
+    }
+    throw frontend::UsageError(
+        "--amplitude must be one of av, apv, a1f ... a5f or a voice-quality parameter (ss, sq, "
+        "fl, di, ftp, btp, ftz, btz, df1, db1), not '" +
+        choice + "'");
 }
 
 // The pane draws nothing but its bands when it is this wide or has no room for them.
@@ -94,7 +95,8 @@ PictureDrawing PrepareTracks(ExportInput& input, frontend::Args& args) {
 
 ExportMode TracksExportMode() {
     return {"tracks",
-            "[--recording REC.wav] [--amplitude av|apv|a1f|...|a5f] [--textgrid FILE.TextGrid]",
+            "[--recording REC.wav] [--amplitude "
+            "av|apv|a1f|...|a5f|ss|sq|fl|di|ftp|btp|ftz|btz|df1|db1] [--textgrid FILE.TextGrid]",
             &PrepareTracks};
 }
 

@@ -7,8 +7,9 @@
 
 namespace larkspur::gui {
 
-// [--recording REC.wav] [--amplitude av|apv|a1f|...|a5f]: the recording to trace over, and the
-// track the amplitude band shows (none, as in a window just opened). --textgrid FILE: the
+// [--recording REC.wav] [--amplitude av|apv|a1f|...|a5f|ss|sq|fl|di|ftp|btp|ftz|btz|df1|db1]:
+// the recording to trace over, and the track the amplitude band shows (none, as in a window
+// just opened; a voice-quality parameter on the scale of its limits). --textgrid FILE: the
 // labels in a strip under the bands.
 ExportMode TracksExportMode();
 

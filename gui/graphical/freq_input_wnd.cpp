@@ -38,7 +38,7 @@ void CFreqInputWnd::SetUp(int mode) {
     setUpSize_ = size();
     content_ = SetUpPaneContent(doc_, mode, width(), height());
     slots_.Reset(content_.scales.columnCount);
-    background_ = PaintPaneBackground(content_);
+    background_ = PaintPaneBackground(content_, amplitudeTrack_);
     followedColumn_ = -1;
     wantedColumn_ = -1;
     settingUp_ = false;
@@ -62,7 +62,14 @@ void CFreqInputWnd::EnsureSetUp() {
 }
 
 void CFreqInputWnd::SetAmplitudeTrack(AmplitudeBandTrack track) {
+    const bool rescaled = AmplitudeBandScaleOf(track, content_.scales) !=
+                          AmplitudeBandScaleOf(amplitudeTrack_, content_.scales);
     amplitudeTrack_ = track;
+    // The amplitude band's scale is part of the background: a voice-quality track has its own.
+    if (rescaled && !background_.isNull() && !settingUp_) {
+        background_ = PaintPaneBackground(content_, amplitudeTrack_);
+        Repaint();
+    }
 }
 
 void CFreqInputWnd::Repaint() {

@@ -1,6 +1,7 @@
 #include "gui/graphical/graphical_input.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -22,8 +23,10 @@ struct TrackButtonInfo {
     int id;
 };
 
-// In the order of the selection flags.
-constexpr std::array<TrackButtonInfo, kEntryTrackCount> kTrackButtons = {{
+// In the order of the selection flags; the voice-quality tracks follow with a button of their
+// own.
+constexpr int kOwnButtonCount = static_cast<int>(EntryTrack::Ss);
+constexpr std::array<TrackButtonInfo, kOwnButtonCount> kTrackButtons = {{
     {"FO", 1001},
     {"F1", 1011},
     {"F2", 1010},
@@ -43,6 +46,10 @@ constexpr std::array<const char*, 6> kColourButtons = {"F0-color", "F1-color", "
                                                        "F3-color", "F4-color", "F5-color"};
 
 const QSize kRadioSize(60, 18);
+// The voice-quality button and the list beside it share one row of the column.
+const QSize kVoiceQualityRadioSize(18, 18);
+const QSize kVoiceQualityListSize(78, 20);
+constexpr int kVoiceQualityListX = 20;
 const QSize kColourButtonSize(80, 20);
 const QSize kEnterAllDataSize(98, 20);
 constexpr int kRadioStep = 20;
@@ -61,7 +68,7 @@ CGraphicalInput::~CGraphicalInput() {
 }
 
 void CGraphicalInput::MakeControls() {
-    for (int i = 0; i < kEntryTrackCount; ++i) {
+    for (int i = 0; i < kOwnButtonCount; ++i) {
         auto* button = new QRadioButton(tr(kTrackButtons[static_cast<std::size_t>(i)].text), this);
         button->setAutoExclusive(false);
         button->setObjectName(QString::fromLatin1(kTrackButtons[static_cast<std::size_t>(i)].text));
@@ -70,6 +77,7 @@ void CGraphicalInput::MakeControls() {
         connect(button, &QRadioButton::clicked, this, [this, track] { SelectTrack(track); });
         trackButtons_[static_cast<std::size_t>(i)] = button;
     }
+    MakeVoiceQualityControls();
     for (int k = 0; k < 6; ++k) {
         auto* button = new QPushButton(tr(kColourButtons[static_cast<std::size_t>(k)]), this);
         button->setObjectName(QString::fromLatin1(kColourButtons[static_cast<std::size_t>(k)]));
@@ -91,6 +99,31 @@ void CGraphicalInput::MakeControls() {
     connect(copySynthesis_, &QPushButton::clicked, this, [this] {
         if (pane_ != nullptr) pane_->CopySynthesis();
     });
+}
+
+void CGraphicalInput::MakeVoiceQualityControls() {
+    auto* button = new QRadioButton(this);
+    button->setAutoExclusive(false);
+    button->setObjectName(QStringLiteral("VoiceQuality"));
+    button->setToolTip(tr("Draw the voice-quality parameter chosen in the list beside"));
+    button->resize(kVoiceQualityRadioSize);
+    for (int i = kOwnButtonCount; i < kEntryTrackCount; ++i)
+        trackButtons_[static_cast<std::size_t>(i)] = button;
+    voiceQualityList_ = new QComboBox(this);
+    voiceQualityList_->setObjectName(QStringLiteral("voiceQualityTrack"));
+    voiceQualityList_->resize(kVoiceQualityListSize);
+    for (int k = 0; k < kVoiceQualityTrackCount; ++k) {
+        const ParameterInfo& p = FactoryParameters()[static_cast<std::size_t>(kSs + k)];
+        voiceQualityList_->addItem(QString::fromStdString(p.symbol));
+        voiceQualityList_->setItemData(k, QString::fromStdString(p.description).trimmed(),
+                                       Qt::ToolTipRole);
+    }
+    const auto chosen = [this] {
+        return VoiceQualityEntryTrack(kSs + std::max(0, voiceQualityList_->currentIndex()));
+    };
+    connect(button, &QRadioButton::clicked, this, [this, chosen] { SelectTrack(chosen()); });
+    connect(voiceQualityList_, &QComboBox::activated, this,
+            [this, chosen] { SelectTrack(chosen()); });
 }
 
 QRadioButton* CGraphicalInput::TrackButton(EntryTrack track) const {
@@ -144,6 +177,10 @@ void CGraphicalInput::LayOutControls() {
         const auto amplitude = static_cast<EntryTrack>(static_cast<int>(EntryTrack::A1f) + k - 1);
         TrackButton(amplitude)->move(2, amplitudeTop + kRadioStep * (k + 1));
     }
+    // The voice-quality button and its list follow A5F.
+    const int voiceTop = amplitudeTop + kRadioStep * 7;
+    TrackButton(EntryTrack::Ss)->move(2, voiceTop);
+    voiceQualityList_->move(kVoiceQualityListX, voiceTop - 1);
     // F5 at the top of the formant band, F1 at the bottom, each with its colour button.
     for (int k = 1; k <= 5; ++k) {
         const int y = formantTop + k * formantHeight / 6;
@@ -178,10 +215,13 @@ void CGraphicalInput::resizeEvent(QResizeEvent* event) {
 void CGraphicalInput::SelectTrack(EntryTrack track) {
     trackSelectionFlags_.fill(0);
     trackSelectionFlags_[static_cast<std::size_t>(track)] = 1;
-    for (int i = 0; i < kEntryTrackCount; ++i) {
+    for (int i = 0; i < kOwnButtonCount; ++i) {
         trackButtons_[static_cast<std::size_t>(i)]->setChecked(
             trackSelectionFlags_[static_cast<std::size_t>(i)] == 1);
     }
+    const int voiceParameter = VoiceQualityParameter(track);
+    TrackButton(EntryTrack::Ss)->setChecked(voiceParameter >= 0);
+    if (voiceParameter >= 0) voiceQualityList_->setCurrentIndex(voiceParameter - kSs);
     if (pane_ == nullptr) return;
     pane_->SetSelectedTrack(track);
     pane_->SetAmplitudeTrack(AmplitudeTrackAfterSelecting(track, pane_->AmplitudeTrack()));

@@ -11,6 +11,7 @@
 #include "gui/base/command_target.h"
 
 class QAbstractButton;
+class QComboBox;
 class QPushButton;
 class QRadioButton;
 
@@ -37,11 +38,14 @@ class CGraphicalInput final : public QWidget, public CommandTarget {
     void RepaintPane();
 
     CFreqInputWnd* Pane() const { return pane_; }
+    // The radio button of a track; the voice-quality tracks share one, beside the list that
+    // chooses among them.
     QRadioButton* TrackButton(EntryTrack track) const;
+    QComboBox* VoiceQualityList() const { return voiceQualityList_; }
     QPushButton* ColourButton(int colour) const;
     QPushButton* EnterAllDataButton() const { return enterAllData_; }
     QPushButton* CopySynthesisButton() const { return copySynthesis_; }
-    // The 13 track-selection flags: F0, F1 ... F5, AV, APV, A1F ... A5F.
+    // The track-selection flags: F0, F1 ... F5, AV, APV, A1F ... A5F, then ss ... db1.
     const std::array<int, kEntryTrackCount>& TrackSelectionFlags() const {
         return trackSelectionFlags_;
     }
@@ -60,6 +64,7 @@ class CGraphicalInput final : public QWidget, public CommandTarget {
 
   private:
     void MakeControls();
+    void MakeVoiceQualityControls();
     void LayOutControls();
     QRect PaneRect() const;
     void ChooseColour(int colour);
@@ -68,6 +73,7 @@ class CGraphicalInput final : public QWidget, public CommandTarget {
     int mode_ = 0;
     CFreqInputWnd* pane_ = nullptr;
     std::array<QRadioButton*, kEntryTrackCount> trackButtons_{};
+    QComboBox* voiceQualityList_ = nullptr;
     std::array<QPushButton*, 6> colourButtons_{};
     QPushButton* enterAllData_ = nullptr;
     QPushButton* copySynthesis_ = nullptr;

@@ -14,8 +14,6 @@ namespace larkspur::gui {
 namespace {
 
 constexpr int kPitchGridHz = 50;
-constexpr int kAmplitudeTopDb = 90;
-constexpr int kAmplitudeGridDb = 20;
 constexpr int kBandGap = 2;
 constexpr int kLabelX = 25;
 constexpr int kLabelY = 2;
@@ -131,6 +129,7 @@ PaneContent SetUpPaneContent(CLarkspurDoc& doc, int mode, int width, int height,
     c.pitchFrequencyGridHz = s.pitchFrequencyGridHz;
     c.scales.pitchDisplayHighHz = s.pitchDisplayHighHz;
     c.scales.columnCount = doc.table.ColumnCount();
+    c.scales.voiceQualityRanges = VoiceQualityRangesOf(doc.currentChannel.parameters);
     if (mode == kTracingMode) {
         c.setUp = SetUpTracing(doc, width, height, c.analysis, threads);
         c.geometry = c.analysis.geometry;
@@ -143,7 +142,9 @@ PaneContent SetUpPaneContent(CLarkspurDoc& doc, int mode, int width, int height,
     return c;
 }
 
-void DrawPaneBackground(QPainter& painter, const PaneContent& c) {
+void DrawPaneBackground(QPainter& painter, const PaneContent& c,
+                        AmplitudeBandTrack amplitudeTrack) {
+    const AmplitudeBandScale amplitude = AmplitudeBandScaleOf(amplitudeTrack, c.scales);
     painter.fillRect(QRect(0, 0, c.geometry.width, c.geometry.f0Band.bottom + c.labelStripHeight),
                      Qt::white);
     FillGaps(painter, c.geometry);
@@ -152,13 +153,14 @@ void DrawPaneBackground(QPainter& painter, const PaneContent& c) {
                           kPitchGridHz, GridOrientation::HorizontalLines, "Hz", 1);
         DrawFormantGrid(painter, c);
     }
-    DrawFrequencyGrid(painter, ToPlot(c.geometry.amplitudeBand), 0, kAmplitudeTopDb,
-                      kAmplitudeGridDb, GridOrientation::HorizontalLines, "Hz", 1);
+    DrawFrequencyGrid(painter, ToPlot(c.geometry.amplitudeBand), amplitude.low, amplitude.high,
+                      amplitude.step, GridOrientation::HorizontalLines, "Hz", 1);
     if (c.mode == kTracingMode && c.setUp) DrawTracingPicture(painter, c);
     // The bands' scales, on the grids each mode draws, under the tracks.
     const int pitchGridHz = c.mode == kTracingMode ? c.pitchFrequencyGridHz : kPitchGridHz;
     const BandScale scales[] = {
-        {c.geometry.amplitudeBand, kAmplitudeTopDb, kAmplitudeGridDb, QStringLiteral("dB")},
+        {c.geometry.amplitudeBand, amplitude.high, amplitude.step,
+         QString::fromLatin1(amplitude.unit), amplitude.low},
         {c.geometry.formantBand, c.scales.formantTopHz, c.spectrogramFrequencyGridHz,
          QStringLiteral("Hz")},
         {c.geometry.f0Band, c.scales.pitchDisplayHighHz, pitchGridHz, QStringLiteral("Hz")},
@@ -166,13 +168,13 @@ void DrawPaneBackground(QPainter& painter, const PaneContent& c) {
     DrawBandScales(painter, scales);
 }
 
-QImage PaintPaneBackground(const PaneContent& c) {
+QImage PaintPaneBackground(const PaneContent& c, AmplitudeBandTrack amplitudeTrack) {
     const int width = std::max(1, c.geometry.width);
     const int height = std::max(1, c.geometry.f0Band.bottom + c.labelStripHeight);
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    DrawPaneBackground(painter, c);
+    DrawPaneBackground(painter, c, amplitudeTrack);
     return image;
 }
 
@@ -194,6 +196,7 @@ void LayOutTableDots(const CLarkspurDoc& doc, const PaneContent& content,
         trackSlots.Reset(content.scales.columnCount);
     LoadSlotsFromTable(doc.table, trackSlots);
     LayOutTrackDots(trackSlots, content.geometry, content.scales, amplitudeTrack, dots);
+    AddVoiceQualityDots(doc.table, content.geometry, content.scales, amplitudeTrack, dots);
 }
 
 void PaintPaneForeground(QPainter& painter, const PaneContent& c, const TrackDotSet& dots,
@@ -222,7 +225,7 @@ void PaintPaneForeground(QPainter& painter, const PaneContent& c, const TrackDot
 
 void DrawPanePicture(QPainter& painter, const CLarkspurDoc& doc, const PaneContent& content,
                      AmplitudeBandTrack amplitudeTrack) {
-    DrawPaneBackground(painter, content);
+    DrawPaneBackground(painter, content, amplitudeTrack);
     TrackSlots trackSlots;
     TrackDotSet dots;
     LayOutTableDots(doc, content, amplitudeTrack, trackSlots, dots);

@@ -50,12 +50,15 @@ struct PaneContent {
 // recording's analyses (with the progress windows). threads: 0 = all cores.
 PaneContent SetUpPaneContent(CLarkspurDoc& doc, int mode, int width, int height, int threads = 0);
 
-// The part of the picture that only changes at set-up: white, the black gaps between the bands,
-// the grids of the graphical mode or the spectrogram with formant dots of the tracing mode, and
-// the bands' scales.
-void DrawPaneBackground(QPainter& painter, const PaneContent& content);
+// The part of the picture that only changes at set-up and when the amplitude band's scale
+// changes: white, the black gaps between the bands, the grids of the graphical mode or the
+// spectrogram with formant dots of the tracing mode, and the bands' scales (the amplitude
+// band's that of its track, AmplitudeBandScaleOf).
+void DrawPaneBackground(QPainter& painter, const PaneContent& content,
+                        AmplitudeBandTrack amplitudeTrack = AmplitudeBandTrack::None);
 // The same as a picture of the pane's size, which the window keeps between repaints.
-QImage PaintPaneBackground(const PaneContent& content);
+QImage PaintPaneBackground(const PaneContent& content,
+                           AmplitudeBandTrack amplitudeTrack = AmplitudeBandTrack::None);
 
 // The rest, drawn over the background at every repaint: pitch dots and the F0 band's grid
 // (tracing mode), the table's tracks, the amplitude band's label, the time grid and the label

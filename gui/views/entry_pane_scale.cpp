@@ -13,8 +13,8 @@ constexpr int kLabelPixelHeight = 10;
 
 // The row of the grid line of value v, as the band's grid draws it.
 int LineRow(const BandScale& scale, int value) {
-    const double perUnit = static_cast<double>(scale.band.Height()) / scale.top;
-    return scale.band.bottom - static_cast<int>(value * perUnit);
+    const double perUnit = static_cast<double>(scale.band.Height()) / (scale.top - scale.low);
+    return scale.band.bottom - static_cast<int>((value - scale.low) * perUnit);
 }
 
 }  // namespace
@@ -23,8 +23,8 @@ std::vector<ScaleLabel> LayOutBandScale(const BandScale& scale,
                                         const std::function<int(const QString&)>& textWidth,
                                         int lineHeight) {
     std::vector<ScaleLabel> labels;
-    if (scale.step <= 0 || scale.top <= 0 || scale.band.Height() <= 0) return labels;
-    for (int value = 0; value <= scale.top; value += scale.step) {
+    if (scale.step <= 0 || scale.top <= scale.low || scale.band.Height() <= 0) return labels;
+    for (int value = scale.low; value <= scale.top; value += scale.step) {
         const int top = LineRow(scale, value) - lineHeight / 2;
         if (top < scale.band.top || top + lineHeight > scale.band.bottom) continue;
         labels.push_back({.text = QString::number(value), .top = top, .height = lineHeight});
@@ -35,7 +35,7 @@ std::vector<ScaleLabel> LayOutBandScale(const BandScale& scale,
         if (!spaced.empty() && it->top < spaced.back().top + spaced.back().height) continue;
         spaced.push_back(*it);
     }
-    if (!spaced.empty()) spaced.front().text += ' ' + scale.unit;
+    if (!spaced.empty() && !scale.unit.isEmpty()) spaced.front().text += ' ' + scale.unit;
     for (ScaleLabel& label : spaced) {
         label.width = textWidth(label.text);
         label.left = scale.band.right - kLabelMargin - label.width;

@@ -14,12 +14,13 @@ class QPainter;
 
 namespace larkspur::gui {
 
-// One band's scale: grid lines every `step` from 0 to `top`, in `unit`.
+// One band's scale: grid lines every `step` from `low` to `top`, in `unit` (none: empty).
 struct BandScale {
     PaneRect band;
     int top = 0;
     int step = 0;
     QString unit;
+    int low = 0;
 };
 
 // A label as it is drawn: its text and the rectangle it fills (inside its band).

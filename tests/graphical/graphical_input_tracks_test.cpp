@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -160,6 +161,98 @@ TEST(TrackEntrySelection, AmplitudeBandFollowsTheSelectedTrack) {
     EXPECT_STREQ(AmplitudeTrackLabel(A::A5f), "a5f");
 }
 
+// The voice-quality tracks are written in the amplitude band on the scale of their row's
+// limits, to the nearest whole value, into their own rows.
+TEST(VoiceQualityEntry, PointerHeightsMapOntoTheRowsLimits) {
+    const TraceGeometry g = LayOutTracePane(500, 496);  // amplitude band 96 pixels high
+    const PaneRect& band = g.amplitudeBand;
+    EntryScales narrowed{100, 5000, 300};
+    narrowed.voiceQualityRanges[kDi - kSs] = {10, 50};  // as the limits dialog may leave them
+    const struct {
+        const char* name;
+        EntryTrack track;
+        EntryScales scales;
+        int y;
+        const char* symbol;
+        double value;
+    } cases[] = {
+        {"di at the band's top: its maximum",
+         EntryTrack::Di,
+         {100, 5000, 300},
+         band.top,
+         "di",
+         100},
+        {"di halfway up", EntryTrack::Di, {100, 5000, 300}, band.bottom - 48, "di", 50},
+        {"di one pixel above the bottom: 1 (100 / 96, rounded)",
+         EntryTrack::Di,
+         {100, 5000, 300},
+         band.bottom - 1,
+         "di",
+         1},
+        {"ss low in the band: 0", EntryTrack::Ss, {100, 5000, 300}, band.bottom - 20, "ss", 0},
+        {"ss halfway: 1", EntryTrack::Ss, {100, 5000, 300}, band.bottom - 48, "ss", 1},
+        {"ss in the top quarter: 2", EntryTrack::Ss, {100, 5000, 300}, band.bottom - 73, "ss", 2},
+        {"ftp from its lower limit", EntryTrack::Ftp, {100, 5000, 300}, band.top, "ftp", 4999},
+        {"fl", EntryTrack::Fl, {100, 5000, 300}, band.bottom - 24, "fl", 25},
+        {"db1", EntryTrack::Db1, {100, 5000, 300}, band.bottom - 24, "db1", 100},
+        {"di within narrowed limits: the top", EntryTrack::Di, narrowed, band.top, "di", 50},
+        {"di within narrowed limits: halfway", EntryTrack::Di, narrowed, band.bottom - 48, "di",
+         30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto point = MapPointer(g, c.scales, c.track, 10, c.y);
+        ASSERT_TRUE(point.has_value());
+        EXPECT_EQ(point->row, Row(c.symbol));
+        EXPECT_EQ(point->column, 2);
+        EXPECT_DOUBLE_EQ(point->value, c.value);
+    }
+    // Only the amplitude band takes them.
+    EXPECT_FALSE(MapPointer(g, EntryScales{100, 5000, 300}, EntryTrack::Di, 10, 200));
+}
+
+TEST(VoiceQualityEntry, TheAmplitudeBandShowsTheChosenTrackOnItsOwnScale) {
+    using A = AmplitudeBandTrack;
+    EXPECT_EQ(AmplitudeTrackAfterSelecting(EntryTrack::Di, A::A2f), A::Di);
+    EXPECT_EQ(AmplitudeTrackAfterSelecting(EntryTrack::Db1, A::None), A::Db1);
+    EXPECT_EQ(AmplitudeTrackAfterSelecting(EntryTrack::F0, A::Ftz), A::Ftz);
+    EXPECT_EQ(AmplitudeTrackAfterSelecting(EntryTrack::Av, A::Ftz), A::Av);
+    EXPECT_STREQ(AmplitudeTrackLabel(A::Di), "di ");
+    EXPECT_STREQ(AmplitudeTrackLabel(A::Ftp), "ftp");
+    for (int p = kSs; p <= kDb1; ++p) {
+        SCOPED_TRACE(p);
+        const EntryTrack track = VoiceQualityEntryTrack(p);
+        EXPECT_EQ(VoiceQualityParameter(track), p);
+        EXPECT_EQ(EntryTrackRow(track), p);
+        EXPECT_EQ(VoiceQualityParameter(AmplitudeTrackAfterSelecting(track, A::None)), p);
+    }
+    EXPECT_EQ(VoiceQualityParameter(EntryTrack::A5f), -1);
+    EXPECT_EQ(VoiceQualityParameter(A::A5f), -1);
+
+    const EntryScales scales{100, 5000, 300};
+    const struct {
+        A track;
+        AmplitudeBandScale scale;
+    } cases[] = {
+        {A::None, {0, 90, 20, "dB"}},  {A::A3f, {0, 90, 20, "dB"}},
+        {A::Ss, {0, 2, 1, ""}},        {A::Sq, {100, 1000, 200, "%"}},
+        {A::Di, {0, 100, 20, "%"}},    {A::Ftp, {300, 4999, 1000, "Hz"}},
+        {A::Db1, {0, 400, 100, "Hz"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.track));
+        const AmplitudeBandScale got = AmplitudeBandScaleOf(c.track, scales);
+        EXPECT_EQ(got.low, c.scale.low);
+        EXPECT_EQ(got.high, c.scale.high);
+        EXPECT_EQ(got.step, c.scale.step);
+        EXPECT_STREQ(got.unit, c.scale.unit);
+    }
+    // Inverted limits give a scale without grid steps rather than an endless one.
+    EntryScales inverted = scales;
+    inverted.voiceQualityRanges[kDi - kSs] = {60, 20};
+    EXPECT_EQ(AmplitudeBandScaleOf(A::Di, inverted).step, 0);
+}
+
 class TrackDotsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -215,6 +308,30 @@ TEST_F(TrackDotsTest, DotsSitAtTheValuesHeight) {
     EXPECT_EQ(dots[0].size(), 100u);
     Lay(AmplitudeBandTrack::A4f);
     EXPECT_EQ(dots[4].size(), 200u);
+}
+
+// A voice-quality track's dots sit at its values on the scale of its limits, in colour 0,
+// values beyond the limits at the band's edge; the slots draw nothing for it.
+TEST_F(TrackDotsTest, AVoiceQualityTrackIsDrawnFromItsRowOnItsOwnScale) {
+    doc->table.SetCellValue(10, Row("di"), 50);
+    doc->table.SetCellValue(11, Row("di"), 150);  // above its maximum of 100
+    doc->table.SetCellValue(12, Row("di"), -20);
+    Lay(AmplitudeBandTrack::Di);
+    EXPECT_EQ(dots[0].size(), 100u);  // the F0 dots alone
+    const EntryScales scales{100, 5000, 300};
+    AddVoiceQualityDots(doc->table, geometry, scales, AmplitudeBandTrack::Di, dots);
+    ASSERT_EQ(dots[0].size(), 200u);
+    const PaneRect& band = geometry.amplitudeBand;
+    const auto has = [&](DotCorner d) {
+        return std::find(dots[0].begin(), dots[0].end(), d) != dots[0].end();
+    };
+    EXPECT_TRUE(has({50, band.bottom - 48}));
+    EXPECT_TRUE(has({55, band.top}));
+    EXPECT_TRUE(has({60, band.bottom}));
+    // An amplitude track adds none.
+    TrackDotSet none;
+    AddVoiceQualityDots(doc->table, geometry, scales, AmplitudeBandTrack::A1f, none);
+    for (const auto& d : none) EXPECT_TRUE(d.empty());
 }
 
 TEST(TrackEntryUndo, OneUndoStepTakesBackAWholeStrokeAndRedoGivesItBack) {

@@ -395,7 +395,8 @@ class TracksExportTest : public QObject {
     void helpListsTheMode() {
         const test::ExportOutcome run = test::RunExport({"--help"});
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.out.contains("tracks [--recording REC.wav] [--amplitude av|apv|a1f|...|a5f]"),
+        QVERIFY2(run.out.contains("tracks [--recording REC.wav] [--amplitude "
+                                  "av|apv|a1f|...|a5f|ss|sq|fl|di|ftp|btp|ftz|btz|df1|db1]"),
                  qPrintable(run.out));
     }
 };
