@@ -74,6 +74,8 @@ int RunCheck(const Args& arguments) {
         over =
             over || (check.tracks[k].compared > 0 && check.tracks[k].medianErrorPercent > maxError);
     }
+    for (std::size_t i = 0; i < check.voiceQualityRows.size(); ++i)
+        std::cout << CheckVoiceQualityLine(i, check) << "\n";
     return limited && over ? 1 : 0;
 }
 

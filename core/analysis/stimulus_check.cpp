@@ -21,7 +21,24 @@ constexpr int kCheckPaneHeight = 700;
 
 }  // namespace
 
-std::vector<CheckedColumn> AskedColumns(const CLarkspurDoc& doc) {
+std::vector<int> VoiceQualityRowsInUse(const CLarkspurDoc& doc) {
+    std::vector<int> rows;
+    const CellTable& table = doc.table;
+    for (int row = kClassicParameterCount; row < kParameterCount; ++row) {
+        const double factory =
+            doc.currentChannel.parameters[static_cast<std::size_t>(row)].defaultValue;
+        for (int c = 0; c < table.ColumnCount(); ++c) {
+            if (table.GetCellValue(c, row) != factory) {
+                rows.push_back(row);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+std::vector<CheckedColumn> AskedColumns(const CLarkspurDoc& doc,
+                                        const std::vector<int>& voiceQualityRows) {
     const int columns = doc.table.ColumnCount();
     std::vector<CheckedColumn> out(static_cast<std::size_t>(columns));
     const int rows[4] = {CellTable::FindParameterRow("f0"), CellTable::FindParameterRow("f1"),
@@ -36,6 +53,8 @@ std::vector<CheckedColumn> AskedColumns(const CLarkspurDoc& doc) {
             const double value = doc.table.GetCellValue(c, rows[k]);
             column.asked[static_cast<std::size_t>(k)] = k == 0 ? F0HzFromUnits(value) : value;
         }
+        for (const int row : voiceQualityRows)
+            column.voiceQuality.push_back(doc.table.GetCellValue(c, row));
     }
     return out;
 }
@@ -61,7 +80,8 @@ void SummarizeCheck(StimulusCheck& check) {
 
 StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads, ProgressSink* progress) {
     StimulusCheck check;
-    check.columns = AskedColumns(doc);
+    check.voiceQualityRows = VoiceQualityRowsInUse(doc);
+    check.columns = AskedColumns(doc, check.voiceQualityRows);
     for (const CheckedColumn& column : check.columns) check.voicedColumns += column.voiced;
     const AnalysisSignal signal(SignalView::Of(doc.currentChannel));
     const auto columns = static_cast<int>(check.columns.size());

@@ -28,6 +28,8 @@ struct CheckedColumn {
     bool voiced = false;
     std::array<double, 4> asked{};     // Hz (f0 converted from tenths)
     std::array<double, 4> measured{};  // Hz, 0 where nothing was measured
+    // The values of the check's voiceQualityRows in this column, in that order.
+    std::vector<double> voiceQuality;
 };
 
 struct TrackErrorSummary {
@@ -41,12 +43,22 @@ struct StimulusCheck {
     std::vector<CheckedColumn> columns;
     std::array<TrackErrorSummary, 4> tracks{};
     int voicedColumns = 0;
+    // The voice-quality rows (ss ... db1) that hold a value other than their default in some
+    // column: reported with what the table asks of them (they shape the voice that was
+    // measured, and are not measured themselves).
+    std::vector<int> voiceQualityRows;
     bool pitchMeasured = false;     // the signal was long enough for a pitch track
     bool formantsMeasured = false;  // ... and for a spectrogram with formant tracking
 };
 
-// The table's asked F0-F3 (F0 in hertz) and voicing, one entry per column; nothing measured.
-std::vector<CheckedColumn> AskedColumns(const CLarkspurDoc& doc);
+// The voice-quality rows that hold a value other than their record's default in some column,
+// in parameter order.
+std::vector<int> VoiceQualityRowsInUse(const CLarkspurDoc& doc);
+
+// The table's asked F0-F3 (F0 in hertz), voicing and the values of voiceQualityRows, one entry
+// per column; nothing measured.
+std::vector<CheckedColumn> AskedColumns(const CLarkspurDoc& doc,
+                                        const std::vector<int>& voiceQualityRows = {});
 
 // Fills check.tracks from check.columns: for each track, the voiced columns with both an asked
 // and a measured value, their median error in hertz and in percent of the asked value, and the

@@ -19,6 +19,7 @@
 #include "gui/app/failure_report.h"
 #include "gui/app/file_dialogs.h"
 #include "gui/views/check_plot.h"
+#include "synthesis/parameter_set.h"
 
 namespace larkspur::gui {
 
@@ -96,10 +97,13 @@ CStimulusCheckView::CStimulusCheckView(CDocumentSession& session, StimulusCheck 
     }
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("checkTable"));
-    const QStringList headings = {tr("Column"),      tr("Time (ms)"),   tr("F0 table"),
-                                  tr("F0 measured"), tr("F1 table"),    tr("F1 measured"),
-                                  tr("F2 table"),    tr("F2 measured"), tr("F3 table"),
-                                  tr("F3 measured")};
+    QStringList headings = {tr("Column"),   tr("Time (ms)"),   tr("F0 table"), tr("F0 measured"),
+                            tr("F1 table"), tr("F1 measured"), tr("F2 table"), tr("F2 measured"),
+                            tr("F3 table"), tr("F3 measured")};
+    for (const int row : check_.voiceQualityRows)
+        headings << tr("%1 table")
+                        .arg(QString::fromStdString(
+                            FactoryParameters()[static_cast<std::size_t>(row)].symbol));
     table_->setModel(new VoicedColumnsModel(check_, headings, table_));
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
@@ -124,6 +128,8 @@ QString CStimulusCheckView::SummaryText() const {
         title, QString::fromStdString(CheckVoicedColumnsText(check_)))};
     for (std::size_t k = 0; k < kCheckedTracks.size(); ++k)
         lines << QString::fromStdString(CheckSummaryLine(k, check_.tracks[k]));
+    for (std::size_t i = 0; i < check_.voiceQualityRows.size(); ++i)
+        lines << QString::fromStdString(CheckVoiceQualityLine(i, check_));
     return lines.join('\n');
 }
 

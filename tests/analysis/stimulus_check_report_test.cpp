@@ -11,13 +11,14 @@
 #include "document/progress.h"
 #include "document/synthesis_run.h"
 #include "synthesis/klatt_engine.h"
+#include "synthesis/parameter_set.h"
 
 namespace larkspur {
 namespace {
 
 CheckedColumn Column(int column, double timeMs, bool voiced, std::array<double, 4> asked,
                      std::array<double, 4> measured) {
-    return CheckedColumn{column, timeMs, voiced, asked, measured};
+    return CheckedColumn{column, timeMs, voiced, asked, measured, {}};
 }
 
 TEST(StimulusCheckTable, FieldsAreTheShortestExactAskedValuesAndOneDecimalMeasurements) {
@@ -105,6 +106,38 @@ TEST(StimulusCheckColumns, VoicingStartsAboveAnAvOfTen) {
     EXPECT_FALSE(columns[2].voiced);
     EXPECT_DOUBLE_EQ(columns[1].asked[0], 123.5);  // f0 in hertz
     EXPECT_DOUBLE_EQ(columns[1].timeMs, doc.currentChannel.intervalMs);
+}
+
+// The voice-quality rows a table sets away from their defaults are reported beside the
+// measured tracks: a TSV column each and a line of what the voiced columns ask.
+TEST(StimulusCheckVoiceQuality, RowsSetAwayFromTheirDefaultsAreReported) {
+    CLarkspurDoc doc;
+    doc.table.Rebuild(4, doc.currentChannel.parameters, true);
+    for (int c = 0; c < 4; ++c) doc.table.SetCellValue(c, kAv, 60);
+    doc.table.SetCellValue(3, kAv, 0);
+    EXPECT_TRUE(VoiceQualityRowsInUse(doc).empty());
+    const double di[] = {10, 20, 30, 90};  // the last column is unvoiced
+    for (int c = 0; c < 4; ++c) doc.table.SetCellValue(c, kDi, di[c]);
+    for (int c = 0; c < 4; ++c) doc.table.SetCellValue(c, kFl, 5);
+    doc.table.SetCellValue(1, kFtp, 1000);  // any column counts
+    const std::vector<int> rows = VoiceQualityRowsInUse(doc);
+    ASSERT_EQ(rows, (std::vector<int>{kFl, kDi, kFtp}));
+
+    StimulusCheck check;
+    check.voiceQualityRows = rows;
+    check.columns = AskedColumns(doc, rows);
+    ASSERT_EQ(check.columns[1].voiceQuality, (std::vector<double>{5, 20, 1000}));
+    const std::string tsv = CheckTableTsv(check);
+    const std::string header = tsv.substr(0, tsv.find('\n'));
+    EXPECT_TRUE(header.ends_with("\tf3_measured\tfl_table\tdi_table\tftp_table")) << header;
+    EXPECT_EQ(CheckTableHeader(check).size(), 14u);
+    EXPECT_TRUE(CheckColumnFields(check.columns[2]).back() == "2150");
+    EXPECT_EQ(CheckVoiceQualityLine(0, check),
+              "fl: 5 in the table in 3 voiced columns; not measured");
+    EXPECT_EQ(CheckVoiceQualityLine(1, check),
+              "di: 20 in the table (median of 3 voiced columns; 10 to 30); not measured");
+    EXPECT_EQ(CheckVoiceQualityLine(2, check),
+              "ftp: 2150 in the table (median of 3 voiced columns; 1000 to 2150); not measured");
 }
 
 class RecordedProgress final : public ProgressSink {
