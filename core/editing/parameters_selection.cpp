@@ -83,6 +83,8 @@ void ApplyParametersSelection(CLarkspurDoc& doc, const ParametersSelectionValues
     ChooseSampleRate(doc);
     doc.modified = true;
     RecordSnapshot(doc);
+    // New limits give the graphical entry window's voice-quality tracks new scales.
+    if (values.limitsEdited && doc.refreshGraphicalEntry) doc.refreshGraphicalEntry();
     if (doc.configurationPath.empty()) return;
     try {
         PatchParameterLimits(doc.configurationPath, ch.parameters);

@@ -27,7 +27,7 @@ enum class SynthesisMethod {
 };
 
 struct ParametersSelectionValues {
-    ParameterSet records;                       // the dialog's copy of the 48 records
+    ParameterSet records;                       // the dialog's copy of the records
     std::array<bool, kParameterCount> shown{};  // one check box per parameter
     SynthesisMethod method = SynthesisMethod::CascadeParallel;
     std::array<Colour, kEditableGroupColours> groupColours{};  // entries 0 to 9
@@ -43,15 +43,16 @@ bool PickGroupColour(ParametersSelectionValues& values, int entry, Colour picked
                      Colour anchorColour, UserInteraction& ui);
 
 // "Default Settings": the factory choice of shown parameters (atu, skew and gain left as they
-// are) and the cascade-parallel method.
+// are, the voice-quality rows hidden) and the cascade-parallel method.
 void ApplyDefaultSettings(ParametersSelectionValues& values);
 
 // "Parameters Default Settings" confirmed: the limits dialog's records replace the dialog's.
 void AcceptLimitsDialog(ParametersSelectionValues& values, const ParameterSet& records);
 
-// OK: limits and defaults (when edited, then every cell forced into its limits), shown flags,
-// method, group colours, row heights, rowCount, recolouring, the sample rate, modified, an undo
-// snapshot, and the parameter records patched into the configuration file.
+// OK: limits and defaults (when edited, then every cell forced into its limits, and the
+// graphical entry window set up again for the new scales), shown flags, method, group colours,
+// row heights, rowCount, recolouring, the sample rate, modified, an undo snapshot, and the
+// parameter records patched into the configuration file.
 void ApplyParametersSelection(CLarkspurDoc& doc, const ParametersSelectionValues& values);
 
 // The rate the shown parameters need (22050 Hz when any of f6-f8, b6-b8, a6f-a8f, b6f-b8f is

@@ -30,7 +30,7 @@ struct GroupBoxLayout {
     const char* caption;  // untranslated, as the lines
     std::vector<const char*> lines;
     std::vector<CheckBoxLayout> checks;
-    int colourEntry;
+    int colourEntry;  // 0: the box has no colour button (its rows share another box's colour)
     int colourId;
 };
 
@@ -115,6 +115,21 @@ const std::vector<GroupBoxLayout>& Groups() {
           {1037, kGain, QT_TRANSLATE_NOOP("Larkspur", "gain (overall gain)")}},
          8,
          1071},
+        // Painted in the colour of the group GroupColourEntryOfRow gives them.
+        {QT_TRANSLATE_NOOP("Larkspur", "Voice quality"),
+         {},
+         {{1072, kSs, QT_TRANSLATE_NOOP("Larkspur", "ss (source model)")},
+          {1073, kSq, QT_TRANSLATE_NOOP("Larkspur", "sq (speed quotient)")},
+          {1074, kFl, QT_TRANSLATE_NOOP("Larkspur", "fl (flutter)")},
+          {1075, kDi, QT_TRANSLATE_NOOP("Larkspur", "di (diplophonia)")},
+          {1076, kFtp, QT_TRANSLATE_NOOP("Larkspur", "ftp (tracheal pole)")},
+          {1077, kBtp, QT_TRANSLATE_NOOP("Larkspur", "btp (tracheal pole bandwidth)")},
+          {1078, kFtz, QT_TRANSLATE_NOOP("Larkspur", "ftz (tracheal zero)")},
+          {1079, kBtz, QT_TRANSLATE_NOOP("Larkspur", "btz (tracheal zero bandwidth)")},
+          {1080, kDf1, QT_TRANSLATE_NOOP("Larkspur", "df1 (F1 rise in the open phase)")},
+          {1081, kDb1, QT_TRANSLATE_NOOP("Larkspur", "db1 (B1 rise in the open phase)")}},
+         0,
+         0},
     };
     return groups;
 }
@@ -162,13 +177,16 @@ COptionParameters::COptionParameters(const ParametersSelectionValues& values, Co
             checks_[check.parameter] = checkBox;
             boxLayout->addWidget(checkBox);
         }
-        auto* colour = new QPushButton(tr("Color set%1").arg(group.colourEntry), box);
-        NameControl(colour, QStringLiteral("colourSet%1").arg(group.colourEntry), group.colourId);
-        colourButtons_[group.colourEntry] = colour;
-        const int entry = group.colourEntry;
-        connect(colour, &QPushButton::clicked, this, [this, entry] { PickColour(entry); });
         boxLayout->addStretch();
-        boxLayout->addWidget(colour);
+        if (group.colourEntry > 0) {
+            auto* colour = new QPushButton(tr("Color set%1").arg(group.colourEntry), box);
+            NameControl(colour, QStringLiteral("colourSet%1").arg(group.colourEntry),
+                        group.colourId);
+            colourButtons_[group.colourEntry] = colour;
+            const int entry = group.colourEntry;
+            connect(colour, &QPushButton::clicked, this, [this, entry] { PickColour(entry); });
+            boxLayout->addWidget(colour);
+        }
         boxes->addWidget(box, slot / 5, slot % 5);
         ++slot;
     }

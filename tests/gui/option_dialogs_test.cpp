@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -345,6 +346,119 @@ class OptionDialogsTest : public QObject, protected test::TableViewFixture {
         QCOMPARE(doc_->currentChannel.parameters[kF1].minimum, 12);
         // Cells keep the limits they were made with.
         QCOMPARE(doc_->table.At(0, kF1).minimum, 200);
+    }
+
+    // The voice-quality rows come hidden; the selection dialog lists them in a box of their
+    // own, and a row shown there edits like any other: typed values forced into its limits,
+    // anchors and interpolation, undo.
+    void parametersSelectionShowsAVoiceQualityRowThatThenEditsLikeAnyRow() {
+        QVERIFY(view_->grid().isRowHidden(kDi));
+        QStringList labels;
+        QString box;
+        bool diChecked = true;
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<COptionParameters*>(w);
+            if (!dialog) return;
+            for (int p = kSs; p <= kDb1; ++p) labels << dialog->CheckBoxOf(p)->text();
+            QCheckBox* di = dialog->findChild<QCheckBox*>("show_di");
+            diChecked = di->isChecked();
+            if (auto* group = qobject_cast<QGroupBox*>(di->parentWidget())) box = group->title();
+            di->setChecked(true);
+            Click(dialog, "ok");
+        });
+        QVERIFY(view_->HandleCommand(cmd::kOptionsParameters));
+        QVERIFY(!diChecked);
+        QCOMPARE(box, QString("Voice quality"));
+        QCOMPARE(
+            labels,
+            QStringList({"ss (source model)", "sq (speed quotient)", "fl (flutter)",
+                         "di (diplophonia)", "ftp (tracheal pole)", "btp (tracheal pole bandwidth)",
+                         "ftz (tracheal zero)", "btz (tracheal zero bandwidth)",
+                         "df1 (F1 rise in the open phase)", "db1 (B1 rise in the open phase)"}));
+        QVERIFY(!view_->grid().isRowHidden(kDi));
+        QVERIFY(view_->grid().isRowHidden(kFl));
+        QVERIFY(doc_->currentChannel.parameters[kDi].shown);
+        QCOMPARE(doc_->currentChannel.rowCount, 32);
+        QCOMPARE(view_->grid().model()->headerData(kDi, Qt::Vertical).toString(), QString("di"));
+
+        doc_->currentChannel.autoAnchor = true;
+        doc_->currentChannel.autoInterpolate = true;
+        TypeIntoCell(&view_->grid(), kDi, 2, "20");
+        QTRY_COMPARE(doc_->table.GetAnchor(2, kDi), true);
+        TypeIntoCell(&view_->grid(), kDi, 6, "500");  // above di's maximum of 100
+        QTRY_COMPARE(doc_->table.GetCellValue(6, kDi), 100.0);
+        QCOMPARE(doc_->table.GetCellValue(4, kDi), 60.0);
+        QCOMPARE(view_->grid().model()->data(view_->grid().model()->index(kDi, 4)).toString(),
+                 QString("60"));
+        QVERIFY(view_->HandleCommand(cmd::kEditUndo));
+        QCOMPARE(doc_->table.GetCellValue(6, kDi), 0.0);
+        QCOMPARE(doc_->table.GetCellValue(2, kDi), 20.0);
+    }
+
+    // "Default Settings" hides the voice-quality rows again, as a new table has them.
+    void defaultSettingsHidesTheVoiceQualityRows() {
+        doc_->currentChannel.parameters[kSs].shown = true;
+        doc_->currentChannel.parameters[kDb1].shown = true;
+        bool ssChecked = true, db1Checked = true, ssBefore = false;
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<COptionParameters*>(w);
+            if (!dialog) return;
+            ssBefore = dialog->CheckBoxOf(kSs)->isChecked();
+            Click(dialog, "defaultSettings");
+            ssChecked = dialog->CheckBoxOf(kSs)->isChecked();
+            db1Checked = dialog->CheckBoxOf(kDb1)->isChecked();
+            Click(dialog, "ok");
+        });
+        QVERIFY(view_->HandleCommand(cmd::kOptionsParameters));
+        QVERIFY(ssBefore);
+        QVERIFY(!ssChecked);
+        QVERIFY(!db1Checked);
+        QVERIFY(view_->grid().isRowHidden(kSs));
+    }
+
+    // The limits dialog lists the voice-quality rows after the classic ones; a limit typed
+    // there reaches the document's records on OK, and new cells take it.
+    void limitsDialogStoresAChangedVoiceQualityLimit() {
+        QString heading, description, shownMaximum;
+        OnNextModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<COptionParameters*>(w);
+            if (!dialog) return;
+            OnNextModal([&](QWidget* inner) {
+                auto* limits = qobject_cast<CDialogParameterSettings*>(inner);
+                if (!limits) return;
+                CParametersGrid* grid = limits->Grid();
+                QAbstractItemModel* model = grid->model();
+                heading = model->headerData(kDi, Qt::Vertical).toString();
+                description = model->data(model->index(kDi, 3)).toString();
+                shownMaximum = model->data(model->index(kDi, 1)).toString();
+                const QModelIndex cell = model->index(kDi, 1);
+                grid->scrollTo(cell);
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                  grid->visualRect(cell).center());
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
+                                   grid->visualRect(cell).center());
+                if (auto* editor = grid->findChild<QLineEdit*>()) {
+                    editor->selectAll();
+                    QTest::keyClicks(editor, "60");
+                    QTest::keyClick(editor, Qt::Key_Return);
+                }
+                QTest::qWait(20);
+                Click(limits, "ok");
+            });
+            Click(dialog, "parameterLimits");
+            Click(dialog, "ok");
+        });
+        QCOMPARE(view_->grid().model()->rowCount(), kParameterCount);
+        QVERIFY(view_->HandleCommand(cmd::kOptionsParameters));
+        QCOMPARE(heading, QString("di"));
+        QVERIFY2(description.contains("Diplophonia"), qPrintable(description));
+        QCOMPARE(shownMaximum, QString("100"));
+        QCOMPARE(doc_->currentChannel.parameters[kDi].maximum, 60);
+        QCOMPARE(doc_->currentChannel.parameters[kDi].minimum, 0);
+        // Cells keep the limits they were made with; a new column's cells take the new one.
+        QCOMPARE(doc_->table.At(0, kDi).maximum, 100);
+        doc_->table.Rebuild(3, doc_->currentChannel.parameters, true);
+        QCOMPARE(doc_->table.At(0, kDi).maximum, 60);
     }
 
     void limitsDialogResetThenCancelChangesNothing() {
