@@ -356,9 +356,12 @@ void BindTable(py::module_& m) {
     const auto first = py::arg("first") = py::none();
     const auto last = py::arg("last") = py::none();
     py::class_<DocumentHandle>(m, "Table",
-                               "A parameter table: 48 parameter rows by time columns, opened, "
-                               "edited, saved and synthesized as the desktop program does. "
-                               "Calls on one table from several threads take turns.")
+                               "A parameter table: 58 parameter rows (the classic 48, then the "
+                               "voice-quality rows ss, sq, fl, di, ftp, btp, ftz, btz, df1 and "
+                               "db1, hidden at first) by time columns, opened, edited, saved and "
+                               "synthesized as the desktop program does; rows are addressed by "
+                               "symbol (table[\"di\"]). Calls on one table from several threads "
+                               "take turns.")
         .def_static("read", &ReadTable, py::arg("path"), py::arg("config") = py::none(),
                     "Opens a .kpf parameter file (either form), a Klatt parameter file (.klp), a "
                     "Praat KlattGrid or a WAVE recording, with the factory settings or those of a "
@@ -384,7 +387,8 @@ void BindTable(py::module_& m) {
         .def_property("method", InTurn(&Method), InTurn(&SetMethod),
                       "\"cascade-parallel\" or \"parallel\".")
         .def_property_readonly("symbols", InTurn(&Symbols),
-                               "The 48 parameter symbols in row order.")
+                               "The parameter symbols in row order: larkspur.PARAMETER_SYMBOLS, "
+                               "the voice-quality ones (larkspur.VOICE_QUALITY_SYMBOLS) last.")
         .def_property_readonly("shown_symbols", InTurn(&ShownSymbols),
                                "The symbols of the shown rows.")
         .def("parameter", InTurn(&Parameter), sym,

@@ -20,4 +20,16 @@ PYBIND11_MODULE(larkspur, m) {
     larkspur::python::BindTextGrid(m);
     // A table's f0 row holds tenths of a hertz: this many units make one hertz.
     m.attr("F0_UNITS_PER_HERTZ") = larkspur::kF0UnitsPerHertz;
+    // The symbols of every row in row order, and those of the voice-quality rows after the
+    // classic 48 (hidden in a new table, at values that leave the voice as the classic rows
+    // make it).
+    pybind11::list all, voiceQuality;
+    for (int row = 0; row < larkspur::kParameterCount; ++row) {
+        const std::string& symbol =
+            larkspur::FactoryParameters()[static_cast<std::size_t>(row)].symbol;
+        all.append(symbol);
+        if (row >= larkspur::kClassicParameterCount) voiceQuality.append(symbol);
+    }
+    m.attr("PARAMETER_SYMBOLS") = pybind11::tuple(all);
+    m.attr("VOICE_QUALITY_SYMBOLS") = pybind11::tuple(voiceQuality);
 }

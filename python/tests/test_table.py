@@ -125,3 +125,39 @@ def test_f0_row_holds_tenths_of_a_hertz():
     table = larkspur.Table.new(columns=3, interval_ms=10)
     # The factory f0 is 100 Hz.
     assert list(table["f0"] / larkspur.F0_UNITS_PER_HERTZ) == [100, 100, 100]
+
+
+VOICE_QUALITY = ("ss", "sq", "fl", "di", "ftp", "btp", "ftz", "btz", "df1", "db1")
+
+
+def test_voice_quality_rows_are_addressed_by_symbol_after_the_classic_48(tmp_path):
+    assert larkspur.VOICE_QUALITY_SYMBOLS == VOICE_QUALITY
+    assert len(larkspur.PARAMETER_SYMBOLS) == 58
+    assert larkspur.PARAMETER_SYMBOLS[:2] == ("f0", "av")
+    assert larkspur.PARAMETER_SYMBOLS[47:] == ("gain",) + VOICE_QUALITY
+    table = larkspur.Table.read(EXAMPLES / "vowel_a.kpf")
+    assert tuple(table.symbols) == larkspur.PARAMETER_SYMBOLS
+    # Hidden at first, at the values that leave the classic voice alone.
+    assert not set(VOICE_QUALITY) & set(table.shown_symbols)
+    assert set(table["di"]) == {0} and set(table["ftp"]) == {2150}
+    record = table.parameter("di")
+    assert (record["minimum"], record["maximum"], record["default"], record["shown"]) == (
+        0, 100, 0, False)
+    table.show(["di", "fl"])
+    table["di"] = np.linspace(0, 40, table.columns).round()
+    table["fl"] = 25
+    with pytest.warns(larkspur.ClampWarning, match="ss: 7 is above its maximum 2"):
+        table["ss"] = 7
+    assert set(table["ss"]) == {2}
+    table.write(tmp_path / "rough.kpf")
+    again = larkspur.Table.read(tmp_path / "rough.kpf")
+    np.testing.assert_array_equal(again["di"], np.linspace(0, 40, table.columns).round())
+    assert set(again["fl"]) == {25} and set(again["ss"]) == {2}
+    assert {"di", "fl"} <= set(again.shown_symbols)
+    # The batch tool's edit gives the same file.
+    run_cli("edit", EXAMPLES / "vowel_a.kpf", "-o", tmp_path / "cli.kpf", "--show", "di,fl",
+            "--set", "fl@0=25", "--set", "ss@0=2")
+    cli = larkspur.Table.read(tmp_path / "cli.kpf")
+    assert cli["fl"][0] == 25 and cli["ss"][0] == 2
+    with pytest.raises(larkspur.Error):
+        table["dj"]
