@@ -35,7 +35,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: continuum A.kpf B.kpf --steps N -o DIR [--params P[:SCALE],...|--all-differing] "
     "[--scale hz|bark|mel|erb|log] [--wav] [--name PREFIX] [-j N] [--force] [--exact-pitch] "
-    "[--config FILE]";
+    "[--config FILE]\n"
+    "  P: any parameter symbol, the voice-quality ones (ss, sq, fl, di, ftp, btp, ftz, btz, df1, "
+    "db1) included; a SCALE other than hz only for the frequencies f0, f1 ... f8, fnz, fnp";
 
 struct ContinuumRequest {
     std::string a, b, folder, prefix;

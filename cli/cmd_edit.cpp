@@ -43,6 +43,8 @@ constexpr const char* kUsage =
     "      --hide SYM,... | --method cascade-parallel|parallel | --remove-row SYM |\n"
     "      --remove-column COL | --undo | --redo\n"
     "  SEL: SYM (a row), @COL (a column) or SYM1-SYM2@C1-C2 (a block; 0-based columns)\n"
+    "  SYM: a parameter symbol, f0 ... gain, or a voice-quality one: ss, sq, fl, di, ftp, btp,\n"
+    "       ftz, btz, df1, db1 (hidden until --show)\n"
     "  TEXT is read as typed into a cell: \",\" groups digits, \".\" is the decimal point";
 
 // Messages the commands would show in message boxes go to stderr, one per line, once the

@@ -359,5 +359,58 @@ TEST(CliCheck, ASteadyVowelMeasuresCloseAndASilentTableHasNoVoicedColumns) {
     EXPECT_EQ(RunCli({"check", silent, "--max-error", "x"}).exitCode, 2);
 }
 
+// Voice-quality parameters step like any other: a continuum of di and fl from the vowel to
+// the vowel with diplophonia and flutter, and the check of its last step says what it asks of
+// them (they are not measured) beside the measured tracks.
+TEST(CliContinuum, StepsVoiceQualityParametersAndCheckReportsThem) {
+    TempFolder dir;
+    const std::string a = kExamples + "/vowel_a.kpf";
+    const std::string b = dir.File("vowel_a_rough.kpf");
+    const CliResult edited =
+        RunCli({"edit", a, "-o", b, "--show", "di,fl", "--add", "di=40", "--add", "fl=20"});
+    ASSERT_EQ(edited.exitCode, 0) << edited.err;
+    const std::string out = dir.File("steps");
+    const CliResult made =
+        RunCli({"continuum", a, b, "--steps", "5", "-o", out, "--params", "di,fl", "--name", "vq"});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const std::size_t columns = Row(a, "f1").size();
+    for (int step = 1; step <= 5; ++step) {
+        SCOPED_TRACE(step);
+        const std::string file = out + "/vq_0" + std::to_string(step) + ".kpf";
+        EXPECT_EQ(Row(file, "di"), std::vector<double>(columns, 10.0 * (step - 1)));
+        EXPECT_EQ(Row(file, "fl"), std::vector<double>(columns, 5.0 * (step - 1)));
+        EXPECT_EQ(Row(file, "f1"), Row(a, "f1"));
+    }
+    const auto manifest = TsvRows(out + "/vq_manifest.tsv");
+    ASSERT_EQ(manifest.size(), 6u);
+    EXPECT_EQ(manifest[0], (std::vector<std::string>{"step", "kpf", "wav", "fraction", "di_middle",
+                                                     "di_mean", "fl_middle", "fl_mean"}));
+    EXPECT_EQ(manifest[3][4], "20");
+    EXPECT_EQ(manifest[3][6], "10");
+
+    const CliResult checked = RunCli({"check", out + "/vq_05.kpf", "--tsv", dir.File("c.tsv")});
+    ASSERT_EQ(checked.exitCode, 0) << checked.err;
+    const std::size_t voiced = checked.out.find(" voiced columns of ");
+    ASSERT_NE(voiced, std::string::npos) << checked.out;
+    const std::string count =
+        checked.out.substr(checked.out.find(": ") + 2, voiced - checked.out.find(": ") - 2);
+    EXPECT_NE(checked.out.find("\nfl: 20 in the table in " + count +
+                               " voiced columns; not measured\ndi: 40 in the table in " + count +
+                               " voiced columns; not measured\n"),
+              std::string::npos)
+        << checked.out;
+    EXPECT_NE(checked.out.find("f0: median error "), std::string::npos) << checked.out;
+    const auto rows = TsvRows(dir.File("c.tsv"));
+    ASSERT_EQ(rows[0].size(), 13u);
+    EXPECT_EQ(rows[0][11], "fl_table");
+    EXPECT_EQ(rows[0][12], "di_table");
+    EXPECT_EQ(rows[1][12], "40");
+    // The untouched vowel reports no voice-quality row.
+    const CliResult plain = RunCli({"check", a, "--tsv", dir.File("plain.tsv")});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.out.find("not measured"), std::string::npos) << plain.out;
+    EXPECT_EQ(TsvRows(dir.File("plain.tsv"))[0].size(), 11u);
+}
+
 }  // namespace
 }  // namespace larkspur::testing

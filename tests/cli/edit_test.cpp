@@ -205,6 +205,37 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"unanchor all",
                                {"--unanchor-all"},
                                [](const CLarkspurDoc& d) { EXPECT_EQ(d.table.CountAnchors(), 0); },
+                               ""},
+                      EditCase{"a voice-quality row shown, typed into and anchored",
+                               {"--show", "di", "--auto-anchor", "on", "--set", "di@1=20"},
+                               [](const CLarkspurDoc& d) {
+                                   EXPECT_TRUE(d.currentChannel.parameters[kDi].shown);
+                                   EXPECT_EQ(V(d, 1, kDi), 20);
+                                   EXPECT_EQ(V(d, 0, kDi), 0);
+                                   EXPECT_TRUE(d.table.GetAnchor(1, kDi));
+                               },
+                               ""},
+                      EditCase{"a voice-quality value forced into its limits",
+                               {"--show", "ss", "--set", "ss@0=5"},
+                               [](const CLarkspurDoc& d) { EXPECT_EQ(V(d, 0, kSs), 2); },
+                               "ss: 5 is above its maximum 2 and was set to 2\n"},
+                      EditCase{"a voice-quality row interpolated between its anchors",
+                               {"--show", "fl", "--set", "fl@0=10", "--set", "fl@4=50", "--anchor",
+                                "fl@0", "--anchor", "fl@4", "--interpolate", "fl"},
+                               [](const CLarkspurDoc& d) {
+                                   EXPECT_EQ(V(d, 2, kFl), 30);
+                                   EXPECT_EQ(V(d, 3, kFl), 40);
+                               },
+                               ""},
+                      EditCase{"added to a voice-quality block, then undone",
+                               {"--show", "ftp,btp", "--add", "ftp-btp@1-2=100", "--add",
+                                "ftp@0=-50", "--undo"},
+                               [](const CLarkspurDoc& d) {
+                                   EXPECT_EQ(V(d, 1, kFtp), 2250);
+                                   EXPECT_EQ(V(d, 2, kBtp), 280);
+                                   EXPECT_EQ(V(d, 0, kFtp), 2150);
+                                   EXPECT_EQ(V(d, 3, kBtp), 180);
+                               },
                                ""}));
 
 TEST_F(EditCli, UntouchedTableIsWrittenAsRead) {
