@@ -3,6 +3,7 @@
 // lifecycle with the table window, and tracing a recording made by the synthesizer.
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +16,7 @@
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
 #include "document/synthesis_run.h"
+#include "editing/parameters_selection.h"
 #include "editing/selection.h"
 #include "editing/table_build.h"
 #include "editing/table_commands.h"
@@ -387,6 +389,90 @@ class GraphicalEntryTest : public QObject {
         view->TrackButton(EntryTrack::Av)->click();
         QVERIFY(view->TrackButton(EntryTrack::Av)->isChecked());
         QCOMPARE(view->Pane()->AmplitudeTrack(), AmplitudeBandTrack::Av);
+    }
+
+    // A voice-quality parameter is chosen in the list after A5F (or by its button) and drawn and
+    // written in the amplitude band on the scale of its limits; new limits give a new scale.
+    void aVoiceQualityTrackIsChosenFromTheListAndDrawnOnItsLimits() {
+        SetColumns(100);
+        CGraphicalInput* view = Open(cmd::kGraphical);
+        SizeView(view, QSize(602, 500));
+        CFreqInputWnd* pane = view->Pane();
+        const TraceGeometry& g = pane->Content().geometry;
+        QComboBox* list = view->VoiceQualityList();
+        QCOMPARE(list->count(), 10);
+        QCOMPARE(list->itemText(0), QString("ss"));
+        QCOMPARE(list->itemText(3), QString("di"));
+        QCOMPARE(view->TrackButton(EntryTrack::Di)->pos(), QPoint(2, 2 + 140));
+        QCOMPARE(list->pos(), QPoint(20, 2 + 139));
+        // Whether a row of the amplitude band carries a dashed grid line: grey over much of its
+        // width (the time grid's lines cross every row at a few pixels only; the scale's labels
+        // at the right edge are left out).
+        const auto gridLineAt = [&](int y) {
+            const QImage picture = pane->Picture();
+            int n = 0;
+            for (int x = 0; x < 400; ++x) n += picture.pixel(x, y) == qRgb(200, 200, 200);
+            return n > 100;
+        };
+        // 0 ... 90 dB every 20: a line 21 pixels above the bottom, none at 19.
+        QVERIFY(gridLineAt(g.amplitudeBand.bottom - 21));
+        QVERIFY(!gridLineAt(g.amplitudeBand.bottom - 19));
+
+        // The keyboard on the list, as a user picks: fl, then one down to di.
+        list->setCurrentIndex(2);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentText(), QString("di"));
+        QVERIFY(view->TrackButton(EntryTrack::Di)->isChecked());
+        QVERIFY(!view->TrackButton(EntryTrack::F0)->isChecked());
+        QCOMPARE(view->TrackSelectionFlags()[static_cast<int>(EntryTrack::Di)], 1);
+        QCOMPARE(view->TrackSelectionFlags()[0], 0);
+        QCOMPARE(pane->SelectedTrack(), EntryTrack::Di);
+        QCOMPARE(pane->AmplitudeTrack(), AmplitudeBandTrack::Di);
+        // The band's scale is di's 0 ... 100 % every 20: lines 19 pixels apart.
+        QVERIFY(gridLineAt(g.amplitudeBand.bottom - 19));
+        QVERIFY(!gridLineAt(g.amplitudeBand.bottom - 21));
+
+        const int di = Row("di");
+        const auto stroke = [&](int fromX, int toX, int y) {
+            QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, QPoint(fromX, y));
+            QTest::mouseMove(pane, QPoint(toX, y));
+            QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, QPoint(toX, y));
+        };
+        stroke(50, 100, g.amplitudeBand.top);  // columns 10 ... 20 at di's maximum
+        for (int c = 10; c <= 20; ++c) QCOMPARE(Doc().table.GetCellValue(c, di), 100.0);
+        QCOMPARE(Doc().table.GetCellValue(9, di), 0.0);
+        stroke(150, 175, g.amplitudeBand.bottom - 48);  // columns 30 ... 35 halfway
+        QCOMPARE(Doc().table.GetCellValue(30, di), 50.0);
+        QCOMPARE(Doc().table.GetCellValue(35, di), 50.0);
+        // Drawn as they are, in colour 0, at their height on di's scale.
+        const QImage picture = pane->Picture();
+        const QRgb blue = qRgb(0, 0, 255);
+        QCOMPARE(picture.pixel(15 * 5 + 1, g.amplitudeBand.top + 1), blue);
+        QCOMPARE(picture.pixel(32 * 5 + 1, g.amplitudeBand.bottom - 48 + 1), blue);
+        QCOMPARE(picture.pixel(40 * 5 + 1, g.amplitudeBand.bottom + 1), blue);  // 0, on the edge
+        // Undo takes the last stroke back.
+        QVERIFY(FromTable(cmd::kEditUndo));
+        QCOMPARE(Doc().table.GetCellValue(30, di), 0.0);
+        QCOMPARE(Doc().table.GetCellValue(15, di), 100.0);
+
+        // F0 keeps di in the band; the button chooses the list's track again.
+        view->TrackButton(EntryTrack::F0)->click();
+        QCOMPARE(pane->AmplitudeTrack(), AmplitudeBandTrack::Di);
+        QVERIFY(!view->TrackButton(EntryTrack::Di)->isChecked());
+        view->TrackButton(EntryTrack::Ss)->click();
+        QCOMPARE(pane->SelectedTrack(), EntryTrack::Di);
+
+        // New limits from the Parameters dialog: the top of the band is now 50.
+        Doc().configurationPath.clear();
+        ParametersSelectionValues values = FillParametersSelection(Doc());
+        ParameterSet records = values.records;
+        records[kDi].maximum = 50;
+        AcceptLimitsDialog(values, records);
+        ApplyParametersSelection(Doc(), values);
+        QCOMPARE(pane->Content().scales.voiceQualityRanges[kDi - kSs].high, 50);
+        stroke(250, 260, g.amplitudeBand.top);
+        QCOMPARE(Doc().table.GetCellValue(51, di), 50.0);
     }
 
     void followsTheTableAfterAddColumnUndoAndFileOptions() {
