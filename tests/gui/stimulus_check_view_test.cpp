@@ -282,6 +282,33 @@ class StimulusCheckWindowTest : public QObject, protected test::ProgramFixture {
         QCOMPARE(ReadBytes(saved), ReadBytes(cliPath));
     }
 
+    // A table that sets voice-quality rows: the window's summary says what it asks of them as
+    // the batch tool prints it, and its table has a column for each.
+    void voiceQualityRowsAreReportedAsTheBatchToolReportsThem() {
+        const QString rough = dir_.filePath("rough.kpf");
+        QCOMPARE(RunCli({"edit", kVowel, "-o", rough, "--show", "di", "--add", "di=30", "--add",
+                         "sq=100"})
+                     .exitCode,
+                 0);
+        const CliRun cli = RunCli({"check", rough});
+        QCOMPARE(cli.exitCode, 0);
+        QVERIFY2(cli.out.contains("\nsq: 300 in the table in "), qPrintable(cli.out));
+        QVERIFY2(cli.out.contains("\ndi: 30 in the table in "), qPrintable(cli.out));
+
+        QVERIFY(Start(rough));
+        CStimulusCheckView* view = RunCommand();
+        QVERIFY(view != nullptr);
+        auto* summary = view->findChild<QLabel*>("checkSummary");
+        QVERIFY(summary != nullptr);
+        QCOMPARE(summary->text(), "rough.kpf" + cli.out.trimmed().mid(rough.size()));
+        auto* table = view->findChild<QTableView*>("checkTable");
+        QVERIFY(table != nullptr);
+        QCOMPARE(table->model()->columnCount(), 12);
+        QCOMPARE(table->model()->headerData(10, Qt::Horizontal).toString(), QString("sq table"));
+        QCOMPARE(table->model()->headerData(11, Qt::Horizontal).toString(), QString("di table"));
+        QCOMPARE(table->model()->index(0, 11).data().toString(), QString("30"));
+    }
+
     void aSilentTableShowsTheNoVoicedReport() {
         const QString silent = dir_.filePath("silent.kpf");
         QCOMPARE(RunCli({"edit", kVowel, "-o", silent, "--add", "av=-100"}).exitCode, 0);
