@@ -41,7 +41,7 @@ int Row(const char* symbol) {
 }
 
 // A table of kColumns columns: F0 from f0At (Hz), F1 500 Hz, F2 rising, av 60 and a1f/a2f 60,
-// the other formants hidden (their amplitudes 0).
+// the other formants hidden (their amplitudes 0), di rising by 1 % a column.
 QString WriteTable(const QString& path, const std::function<double(int)>& f0At) {
     frontend::BatchDocument made = frontend::NewDocument(std::nullopt);
     CLarkspurDoc& doc = *made.doc;
@@ -54,6 +54,7 @@ QString WriteTable(const QString& path, const std::function<double(int)>& f0At) 
         doc.table.SetCellValue(c, Row("a1f"), 60);
         doc.table.SetCellValue(c, Row("a2f"), 60);
         for (const char* a : {"a3f", "a4f", "a5f"}) doc.table.SetCellValue(c, Row(a), 0);
+        doc.table.SetCellValue(c, Row("di"), c);  // 0 ... 59 % of di's 0 ... 100
     }
     frontend::SaveTable(doc, path.toStdString(), true);
     return path;
@@ -148,6 +149,32 @@ class TracksExportTest : public QObject {
     QString Rising() { return WriteTable(dir_.filePath("rising.kpf"), RisingF0); }
 
   private slots:
+    // A voice-quality row in the amplitude band: the pane's picture, every dot at its value on
+    // the scale of the row's limits.
+    void aVoiceQualityRowIsDrawnOnItsLimits() {
+        const QString table = Rising();
+        const QString out = dir_.filePath("di.png");
+        const test::ExportOutcome run =
+            test::RunExport({"tracks", table, "-o", out, "--width", QString::number(kWidth),
+                             "--height", QString::number(kHeight), "--amplitude", "di"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QString());
+        const QImage written = QImage(out).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(DifferingPixels(written,
+                                 PaneWidgetPicture(table, kGraphicalMode, AmplitudeBandTrack::Di)),
+                 0);
+        const KnownDots k = DotsOf(table);
+        for (int c = 0; c < kColumns; c += 6) {
+            const QString problem =
+                DotProblem(written, c * kWidth / kColumns,
+                           RowOf(k.g.amplitudeBand, k.g.amplitudeBand.Height(), c, 100));
+            QVERIFY2(problem.isEmpty(), qPrintable(QString("column %1: ").arg(c) + problem));
+        }
+        // Not the av picture: its band has the dB scale and av's dots.
+        const QImage av = PaneWidgetPicture(table, kGraphicalMode, AmplitudeBandTrack::Av);
+        QVERIFY(DifferingPixels(written, av) > 0);
+    }
+
     void aTableIsDrawnAsThePaneShowsIt() {
         const QString table = Rising();
         const QString out = dir_.filePath("rising.png");
