@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,9 +16,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "document/extended_records_file.h"
 #include "document/larkspur_doc.h"
+#include "editing/configuration_commands.h"
 #include "grid_test_support.h"
 #include "gui/base/command_ids.h"
 #include "gui/editor/dialog_parameter_settings.h"
@@ -419,6 +423,12 @@ class OptionDialogsTest : public QObject, protected test::TableViewFixture {
     // The limits dialog lists the voice-quality rows after the classic ones; a limit typed
     // there reaches the document's records on OK, and new cells take it.
     void limitsDialogStoresAChangedVoiceQualityLimit() {
+        // The document's configuration file, whose side file keeps the extended records.
+        QTemporaryDir folder;
+        const std::string configuration = folder.filePath("LarkspurConf.cfg").toStdString();
+        QVERIFY(SaveConfiguration(*doc_, configuration));
+        doc_->configurationPath = configuration;
+        QVERIFY(!QFile::exists(QString::fromStdString(ExtendedRecordsPath(configuration))));
         QString heading, description, shownMaximum;
         OnNextModal([&](QWidget* w) {
             auto* dialog = qobject_cast<COptionParameters*>(w);
@@ -455,6 +465,12 @@ class OptionDialogsTest : public QObject, protected test::TableViewFixture {
         QCOMPARE(shownMaximum, QString("100"));
         QCOMPARE(doc_->currentChannel.parameters[kDi].maximum, 60);
         QCOMPARE(doc_->currentChannel.parameters[kDi].minimum, 0);
+        // Stored beside the configuration, read back by the next document.
+        ParameterSet stored = FactoryParameters();
+        QVERIFY(!ReadExtendedRecords(configuration, stored).has_value());
+        QCOMPARE(stored[kDi].maximum, 60);
+        QCOMPARE(stored[kFl], FactoryParameters()[kFl]);
+        doc_->configurationPath.clear();
         // Cells keep the limits they were made with; a new column's cells take the new one.
         QCOMPARE(doc_->table.At(0, kDi).maximum, 100);
         doc_->table.Rebuild(3, doc_->currentChannel.parameters, true);
