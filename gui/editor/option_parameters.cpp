@@ -178,7 +178,11 @@ COptionParameters::COptionParameters(const ParametersSelectionValues& values, Co
             boxLayout->addWidget(checkBox);
         }
         boxLayout->addStretch();
-        if (group.colourEntry > 0) {
+        if (group.colourEntry == 0) {
+            // Its rows take the colour of another group: say which.
+            const int shared = GroupColourEntryOfRow(group.checks.front().parameter);
+            boxLayout->addWidget(new QLabel(tr("(painted with Color set%1)").arg(shared), box));
+        } else {
             auto* colour = new QPushButton(tr("Color set%1").arg(group.colourEntry), box);
             NameControl(colour, QStringLiteral("colourSet%1").arg(group.colourEntry),
                         group.colourId);

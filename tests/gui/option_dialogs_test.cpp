@@ -11,6 +11,7 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -366,13 +367,17 @@ class OptionDialogsTest : public QObject, protected test::TableViewFixture {
             for (int p = kSs; p <= kDb1; ++p) labels << dialog->CheckBoxOf(p)->text();
             QCheckBox* di = dialog->findChild<QCheckBox*>("show_di");
             diChecked = di->isChecked();
-            if (auto* group = qobject_cast<QGroupBox*>(di->parentWidget())) box = group->title();
+            if (auto* group = qobject_cast<QGroupBox*>(di->parentWidget())) {
+                box = group->title();
+                for (const QLabel* label : group->findChildren<QLabel*>())
+                    box += "|" + label->text();
+            }
             di->setChecked(true);
             Click(dialog, "ok");
         });
         QVERIFY(view_->HandleCommand(cmd::kOptionsParameters));
         QVERIFY(!diChecked);
-        QCOMPARE(box, QString("Voice quality"));
+        QCOMPARE(box, QString("Voice quality|(painted with Color set8)"));
         QCOMPARE(
             labels,
             QStringList({"ss (source model)", "sq (speed quotient)", "fl (flutter)",
