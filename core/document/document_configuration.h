@@ -26,7 +26,7 @@ ConfigurationRecord ConfigurationOf(const CLarkspurDoc& doc, const FramePlacemen
 std::optional<std::string> TableGeometryRefusal(const ConfigurationRecord& record);
 
 // Overlays a new document with the fields a document takes from the file when it is created:
-// rowCount, fileLengthMs, intervalMs, autoInterpolate, autoAnchor, graphColours, the 48
+// rowCount, fileLengthMs, intervalMs, autoInterpolate, autoAnchor, graphColours, the
 // parameter records and the analysis options, in all three channels; columnCount follows from
 // the length and the interval. Group colours, the method flags and the placements keep their
 // values. Rebuilds the cells from the new records.
