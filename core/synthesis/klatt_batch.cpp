@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "synthesis/klatt_lane_control.h"
+#include "synthesis/parameter_set.h"
 
 namespace larkspur {
 
@@ -47,6 +48,19 @@ void SynthesizeAlone(KlattBatchJob& job) {
         }
         written += count;
     }
+}
+
+// True when a frame of the job asks for a voice-quality control the vector kernels do not
+// make: such a table is synthesized as one engine makes it, which gives the same samples.
+bool UsesVoiceQuality(const KlattBatchJob& job) {
+    for (std::size_t f = 0; f + kParameterCount <= job.frames.size(); f += kParameterCount) {
+        const std::int32_t* frame = job.frames.data() + f;
+        if (frame[kSs] != 0 || frame[kFl] != 0 || frame[kDi] != 0 || frame[kFtp] != frame[kFtz] ||
+            frame[kBtp] != frame[kBtz] || frame[kDf1] != 0 || frame[kDb1] != 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void RunKernel(KlattLaneKernel kernel, int lanes, int formants,
@@ -94,6 +108,10 @@ void SynthesizeBatch(std::span<KlattBatchJob> jobs, KlattLaneKernel kernel, int 
     if (lanes != 2 && lanes != 4 && lanes != 8) lanes = KlattKernelLanes(kernel);
     std::vector<KlattBatchJob*> five, eight;
     for (KlattBatchJob& job : jobs) {
+        if (UsesVoiceQuality(job)) {
+            SynthesizeAlone(job);
+            continue;
+        }
         switch (job.config.cascadeFormantCount) {
             case 5:
                 five.push_back(&job);

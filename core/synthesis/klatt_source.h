@@ -6,13 +6,16 @@
 // Threads: kernels over the state they are given; different states may be processed at once on
 // different threads. Throws: nothing.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "synthesis/klatt_engine.h"
+#include "synthesis/klatt_model_pulse.h"
 #include "synthesis/klatt_tables.h"
 #include "synthesis/parameter_set.h"
+#include "synthesis/voice_quality_controls.h"
 
 namespace larkspur::klatt {
 
@@ -38,24 +41,89 @@ inline std::int64_t ExactPeriod(KlattState& s, std::int32_t f0) {
     return static_cast<std::int64_t>(whole);
 }
 
+// The amplitude of every flow model's pulse at the closing instant: the engine's own pulse
+// ends its open phase at about -(1920000 / 6) * 0.028 for every open length, so giving the
+// models the same closing excitation keeps av at one level across the models.
+inline constexpr double kModelClosingExcitation = 1920000.0 / 6.0 * 0.028;
+
+// The period of f0 (tenths of a hertz) moved by flutter at the period's start, in quarter
+// samples; the exact-pitch remainder is carried as for a steady f0.
+inline std::int64_t FlutteredPeriod(KlattState& s, const std::int32_t* frame) {
+    const double seconds =
+        static_cast<double>(s.frameStart + s.sampleIndex) / static_cast<double>(s.sampleRate);
+    const double f0 = frame[kF0];
+    const double offset =
+        F0UnitsFromHz(FlutterOffsetHz(std::clamp(frame[kFl], 0, 100), F0HzFromUnits(f0), seconds));
+    const double fluttered = std::max(1.0, f0 + offset);
+    const double exact = 40.0 * s.sampleRate / fluttered + (s.exactPitch ? s.periodRemainder : 0);
+    const double whole = std::floor(exact);
+    if (s.exactPitch) s.periodRemainder = exact - whole;
+    return static_cast<std::int64_t>(whole);
+}
+
+// The open phase of the engine's own pulse: oq samples, within the period and the pulse
+// shape table; the pulse scaled by pulseScale.
+inline std::int64_t StartEnginePulse(KlattState& s, const std::int32_t* frame, std::int64_t period,
+                                     double pulseScale) {
+    std::int64_t open = 4LL * frame[kOq];
+    if (open >= period - 1) open = period - 2;
+    if (open < kShortestOpenLength) open = kShortestOpenLength;
+    if (open > kLongestOpenLength) open = kLongestOpenLength;
+    s.openLength = static_cast<std::int32_t>(open);
+    s.pulseB = PulseShape(s.openLength);
+    if (pulseScale != 1.0) s.pulseB = s.pulseB * pulseScale;
+    s.pulseA = s.pulseB * s.openLength * 0.333;
+    s.modelPulse.model = kEnginePulse;
+    return open;
+}
+
+// The open phase of a flow model's pulse: oq percent of the undisplaced period, at least two
+// quarter samples and ending two before the period does. Returns its whole quarter samples
+// (the skew's room is the rest of the period). The LF pulse is set up by the caller, once the
+// period's final length is known.
+inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, std::int64_t basePeriod,
+                             std::int64_t period) {
+    const double share = std::clamp(static_cast<double>(frame[kOq]), 1.0, 99.0) / 100.0;
+    const double latest = std::max(2.0, static_cast<double>(period) - 2.0);
+    const double te = std::clamp(share * static_cast<double>(basePeriod), 2.0, latest);
+    s.openLength = static_cast<std::int32_t>(std::ceil(te));
+    s.pulseA = 0;
+    s.pulseB = 0;
+    return te;
+}
+
 // Starts a glottal period: its length, open phase, pulse shape and the source gains, from the
 // frame being synthesized.
 [[gnu::always_inline]] inline void ResetPeriod(KlattState& s, KlattCarry& carry,
                                                std::int32_t* frame) {
     const std::int32_t f0 = frame[kF0];
+    const KlattSourceModel model = SourceModelOf(frame[kSs]);
     if (f0 > 0) {
-        std::int64_t period = s.exactPitch ? ExactPeriod(s, f0) : (40LL * s.sampleRate) / f0;
+        std::int64_t period = frame[kFl] != 0 ? FlutteredPeriod(s, frame)
+                              : s.exactPitch  ? ExactPeriod(s, f0)
+                                              : (40LL * s.sampleRate) / f0;
+        const std::int64_t basePeriod = period;
+        double pulseScale = 1.0;
+        if (frame[kDi] > 0) {
+            const DiplophonicPeriod pair = Diplophonic(period, frame[kDi], s.secondOfPair);
+            s.secondOfPair = !s.secondOfPair;
+            period = pair.length;
+            pulseScale = pair.pulseScale;
+        } else {
+            s.secondOfPair = false;
+        }
         s.voicingGain = DecibelToLinear(frame[kAv]);
         s.noiseModulationPoint = Saturate(frame[kAv] > 0 ? period >> 1 : period);
         s.breathinessGain = DecibelToLinear(frame[kAtu]) * 0.1;
 
-        std::int64_t open = 4LL * frame[kOq];
-        if (open >= period - 1) open = period - 2;
-        if (open < kShortestOpenLength) open = kShortestOpenLength;
-        if (open > kLongestOpenLength) open = kLongestOpenLength;
-        s.openLength = static_cast<std::int32_t>(open);
-        s.pulseB = PulseShape(s.openLength);
-        s.pulseA = s.pulseB * s.openLength * 0.333;
+        double te = 0;
+        std::int64_t open = 0;
+        if (model == kEnginePulse) {
+            open = StartEnginePulse(s, frame, period, pulseScale);
+        } else {
+            te = ModelOpenPhase(s, frame, basePeriod, period);
+            open = s.openLength;
+        }
 
         // The skew lengthens one period and shortens the next, within the closed phase.
         const std::int64_t closed = period - open;
@@ -65,6 +133,15 @@ inline std::int64_t ExactPeriod(KlattState& s, std::int32_t f0) {
         period += shift;
         carry.skewSign = Saturate(-shift);
         s.periodLength = Saturate(period);
+
+        const double amplitude = kModelClosingExcitation * pulseScale;
+        if (model == kKlglott88Source) {
+            StartKlglott88Pulse(s.modelPulse, te, amplitude);
+        } else if (model == kLfSource) {
+            const double tp = LfPeakInstant(te, std::clamp(frame[kSq], 100, 1000));
+            const double ta = LfReturnPhaseFromTilt(frame[kTl], 4.0 * s.sampleRate);
+            StartLfPulse(s.modelPulse, te, tp, ta, static_cast<double>(s.periodLength), amplitude);
+        }
     } else {
         s.periodLength = 4;
         s.voicingGain = 0;
@@ -72,12 +149,19 @@ inline std::int64_t ExactPeriod(KlattState& s, std::int32_t f0) {
         s.breathinessGain = 0;
         s.pulseA = 0;
         s.pulseB = 0;
+        s.modelPulse.model = kEnginePulse;
     }
     // Unvoiced periods restart at every output sample; the tilt is then refreshed only at a
-    // frame's first sample.
+    // frame's first sample. The LF pulse takes tl as its return phase instead of the tilt
+    // filter.
     if (s.periodLength != 4 || s.sampleIndex == 0) {
-        s.tiltDecay = frame[kTl] * 0.033;
-        s.tiltGain = s.tiltDecay > 0 ? 1.0 - s.tiltDecay : 1.0;
+        if (s.modelPulse.model == kLfSource) {
+            s.tiltDecay = 0;
+            s.tiltGain = 1.0;
+        } else {
+            s.tiltDecay = frame[kTl] * 0.033;
+            s.tiltGain = s.tiltDecay > 0 ? 1.0 - s.tiltDecay : 1.0;
+        }
     }
 }
 
@@ -101,9 +185,10 @@ inline std::int64_t ExactPeriod(KlattState& s, std::int32_t f0) {
 }
 
 // Four quarter-sample steps of the voicing source through the glottal low-pass, starting a
-// new period where one ends; the last step's output is the sample's voicing.
-[[gnu::always_inline]] inline double GlottalSource(KlattState& s, KlattCarry& carry,
-                                                   std::int32_t* frame) {
+// new period where one ends; the last step's output is the sample's voicing. Serves periods of
+// the engine's own pulse only.
+[[gnu::always_inline]] inline double EnginePulseSource(KlattState& s, KlattCarry& carry,
+                                                       std::int32_t* frame) {
     double voice = 0;
     for (int step = 0; step < 4; ++step) {
         const bool open = s.periodCounter < s.openLength;
@@ -118,6 +203,40 @@ inline std::int64_t ExactPeriod(KlattState& s, std::int32_t f0) {
         ++s.periodCounter;
     }
     return voice;
+}
+
+// The same four steps where a period may take its pulse from a flow model.
+inline double ModelPulseSource(KlattState& s, KlattCarry& carry, std::int32_t* frame) {
+    double voice = 0;
+    for (int step = 0; step < 4; ++step) {
+        bool excited;
+        double v = 0.0;
+        if (s.modelPulse.model == kEnginePulse) {
+            excited = s.periodCounter < s.openLength;
+            if (excited) v = VoicingStep(s, carry);
+            if (!excited) carry.sourceAccumulator = 0;
+        } else {
+            const double t = s.periodCounter;
+            excited = t < s.modelPulse.end;
+            if (excited) v = ModelPulseStep(s.modelPulse, t);
+        }
+        if (s.periodCounter >= s.periodLength) {
+            s.periodCounter = 0;
+            ResetPeriod(s, carry, frame);
+        }
+        voice = excited ? Resonate(s.resonators[kGlottalLowPass], v)
+                        : RingDown(s.resonators[kGlottalLowPass]);
+        ++s.periodCounter;
+    }
+    return voice;
+}
+
+[[gnu::always_inline]] inline double GlottalSource(KlattState& s, KlattCarry& carry,
+                                                   std::int32_t* frame) {
+    if (s.modelPulse.model == kEnginePulse && frame[kSs] == 0) {
+        return EnginePulseSource(s, carry, frame);
+    }
+    return ModelPulseSource(s, carry, frame);
 }
 
 // Noise for one sample: a random value spread over -8191..8191 through a one-pole low-pass.
@@ -138,6 +257,7 @@ struct FrameMemory {
 
 // What the source side hands to the filters for one output sample.
 struct Excitation {
+    bool open;               // the sample lies in the open phase
     double glottal;          // voicing plus aspiration, into the cascade branch
     double parallelGlottal;  // the same with the parallel voicing gain, into parallel formant 1
     double excitation;       // frication plus its first difference, into parallel formants 2-6
@@ -153,10 +273,12 @@ struct Excitation {
     double voice = GlottalSource(s, carry, frame);
     voice = voice * s.tiltGain + m.tiltMemory * s.tiltDecay;
     m.tiltMemory = voice;
-    if (s.periodCounter < s.openLength) voice = voice + s.lastRandom * s.breathinessGain;
+    const bool open = s.periodCounter < s.openLength;
+    if (open) voice = voice + s.lastRandom * s.breathinessGain;
 
     const double aspiration = s.aspirationGain * noise;
     Excitation e;
+    e.open = open;
     e.glottal = voice * s.voicingGain + aspiration;
     e.parallelGlottal = voice * s.parallelVoicingGain + aspiration;
     e.excitation = frication + e.parallelGlottal - m.previousParallelVoicing;
@@ -164,12 +286,12 @@ struct Excitation {
     return e;
 }
 
-// The source side of a block of samples, into the three excitation signals. Works on local
-// copies of the state, the carried values and the frame memory, which stores to the signals
-// cannot touch.
+// The source side of a block of samples, into the three excitation signals and, where
+// openPhase is not null, whether each sample lies in the open phase. Works on local copies of
+// the state, the carried values and the frame memory, which stores to the signals cannot touch.
 inline void ExcitationBlock(KlattState& state, KlattCarry& carry, std::int32_t* frame,
                             FrameMemory& memory, int count, double* glottal,
-                            double* parallelGlottal, double* excitation) {
+                            double* parallelGlottal, double* excitation, bool* openPhase) {
     KlattState s = state;
     KlattCarry c = carry;
     FrameMemory m = memory;
@@ -178,6 +300,7 @@ inline void ExcitationBlock(KlattState& state, KlattCarry& carry, std::int32_t* 
         glottal[i] = e.glottal;
         parallelGlottal[i] = e.parallelGlottal;
         excitation[i] = e.excitation;
+        if (openPhase) openPhase[i] = e.open;
         s.sampleIndex = s.sampleIndex + 1;
     }
     state = s;

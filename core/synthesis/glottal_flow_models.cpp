@@ -1,0 +1,84 @@
+#include "synthesis/glottal_flow_models.h"
+
+#include <algorithm>
+
+namespace larkspur::klatt {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// Bisection steps: each halves the interval, 64 of them reach the resolution of a double.
+constexpr int kBisectionSteps = 64;
+// alpha te is looked for in this range; every speed quotient up to 1000 % has its root inside.
+constexpr double kAlphaRange = 60.0;
+// tp / te is kept above 1/2 by this much.
+constexpr double kLeastPeakMargin = 0.01;
+
+// The solution of epsilon ta = 1 - exp(-epsilon tb) by fixed-point iteration from 1 / ta, which
+// converges for ta <= tb / 2 (the slope of the iteration there stays below 0.45).
+double ReturnConstant(double ta, double tb) {
+    double epsilon = 1.0 / ta;
+    for (int i = 0; i < 200; ++i) {
+        const double next = (1.0 - std::exp(-epsilon * tb)) / ta;
+        if (next == epsilon) break;
+        epsilon = next;
+    }
+    return epsilon;
+}
+
+// The area of the open phase with te = 1 and E(1) = -1.
+double OpenArea(double alpha, double omega) {
+    const double sine = std::sin(omega), cosine = std::cos(omega);
+    const double e0 = -1.0 / (std::exp(alpha) * sine);
+    return e0 * (std::exp(alpha) * (alpha * sine - omega * cosine) + omega) /
+           (alpha * alpha + omega * omega);
+}
+
+// The magnitude of the return phase's (negative) area, with te = 1 and E(1) = -1.
+double ReturnArea(double ta, double tb, double epsilon) {
+    if (ta <= 0) return 0.0;
+    return 1.0 / epsilon - tb * std::exp(-epsilon * tb) / (epsilon * ta);
+}
+
+}  // namespace
+
+LfPulse SolveLfPulse(double te, double tp, double ta, double tc) {
+    LfPulse p;
+    p.te = te;
+    p.tc = tc;
+    p.tp = std::clamp(tp, te * (0.5 + kLeastPeakMargin), te * (1.0 - kLeastPeakMargin));
+    p.ta = std::clamp(ta, 0.0, 0.5 * (tc - te));
+
+    // Solved with te as the unit of time, then scaled back.
+    const double omega = kPi * te / p.tp;
+    const double ta1 = p.ta / te, tb1 = (tc - te) / te;
+    const double epsilon1 = ta1 > 0 ? ReturnConstant(ta1, tb1) : 0.0;
+    const double target = ReturnArea(ta1, tb1, epsilon1);
+    // The open area falls from a large value to below zero as alpha grows through the range.
+    double low = -kAlphaRange, high = kAlphaRange;
+    for (int i = 0; i < kBisectionSteps; ++i) {
+        const double middle = 0.5 * (low + high);
+        if (OpenArea(middle, omega) > target) {
+            low = middle;
+        } else {
+            high = middle;
+        }
+    }
+    const double alpha1 = 0.5 * (low + high);
+    p.alpha = alpha1 / te;
+    p.omega = omega / te;
+    p.e0 = -1.0 / (std::exp(alpha1) * std::sin(omega));
+    p.epsilon = epsilon1 / te;
+    return p;
+}
+
+double LfDerivative(const LfPulse& p, double t) {
+    if (t < 0 || t > p.tc) return 0.0;
+    if (t <= p.te) return p.e0 * std::exp(p.alpha * t) * std::sin(p.omega * t);
+    if (p.ta <= 0) return 0.0;
+    return -(std::exp(-p.epsilon * (t - p.te)) - std::exp(-p.epsilon * (p.tc - p.te))) /
+           (p.epsilon * p.ta);
+}
+
+}  // namespace larkspur::klatt

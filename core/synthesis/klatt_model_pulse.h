@@ -1,0 +1,96 @@
+#pragma once
+// The engine's voicing from a glottal flow model (KLGLOTT88 or LF), one quarter-sample step at
+// a time. A period's pulse is set up once at the period's start; each step then costs a few
+// multiplications: the LF open phase, exp(alpha t) sin(omega t), runs as a second-order
+// recursion and its return phase as a decaying exponential, so no step calls exp or sin.
+//
+// Threads: plain values and functions over them. Throws: nothing.
+
+#include <cmath>
+#include <cstdint>
+
+#include "synthesis/glottal_flow_models.h"
+
+namespace larkspur::klatt {
+
+enum KlattSourceModel : std::uint8_t {
+    kEnginePulse = 0,
+    kKlglott88Source = 1,
+    kLfSource = 2,
+};
+
+// The source model a frame's ss value selects: 1 KLGLOTT88, 2 or more LF, anything else the
+// engine's own pulse.
+inline KlattSourceModel SourceModelOf(std::int32_t ss) {
+    if (ss == 1) return kKlglott88Source;
+    return ss >= 2 ? kLfSource : kEnginePulse;
+}
+
+// One period's model pulse, in quarter samples from the period's start.
+struct KlattModelPulse {
+    std::uint8_t model = kEnginePulse;
+    double te = 0;         // end of the open phase
+    double end = 0;        // steps at t < end excite the glottal low-pass
+    double amplitude = 0;  // the value of -E(te)
+    double inverseTe = 0;
+    // LF open phase: y[t] = exp(alpha t) sin(omega t) = k1 y[t-1] - k2 y[t-2].
+    double k1 = 0, k2 = 0, current = 0, previous = 0, openGain = 0;
+    // LF return phase: returnGain (r - floor), r falling by decay at each step.
+    double r = 0, decay = 0, floor = 0, returnGain = 0;
+};
+
+// Sets up a KLGLOTT88 pulse of open phase te and the given amplitude.
+inline void StartKlglott88Pulse(KlattModelPulse& p, double te, double amplitude) {
+    p = KlattModelPulse{};
+    p.model = kKlglott88Source;
+    p.te = te;
+    p.end = te;
+    p.amplitude = amplitude;
+    p.inverseTe = 1.0 / te;
+}
+
+// Sets up an LF pulse: te, tp and ta as SolveLfPulse takes them, tc the period's length.
+inline void StartLfPulse(KlattModelPulse& p, double te, double tp, double ta, double tc,
+                         double amplitude) {
+    const LfPulse lf = SolveLfPulse(te, tp, ta, tc);
+    p = KlattModelPulse{};
+    p.model = kLfSource;
+    p.te = te;
+    p.end = lf.ta > 0 ? tc : te;
+    p.amplitude = amplitude;
+    const double growth = std::exp(lf.alpha);
+    p.k1 = 2.0 * growth * std::cos(lf.omega);
+    p.k2 = growth * growth;
+    p.current = 0.0;                            // y[0]
+    p.previous = -std::sin(lf.omega) / growth;  // y[-1]
+    p.openGain = amplitude * lf.e0;
+    if (lf.ta > 0) {
+        const double first = std::floor(te) + 1.0;  // the first whole step past te
+        p.r = std::exp(-lf.epsilon * (first - te));
+        p.decay = std::exp(-lf.epsilon);
+        p.floor = std::exp(-lf.epsilon * (tc - te));
+        p.returnGain = -amplitude / (lf.epsilon * lf.ta);
+    }
+}
+
+// The model's flow derivative at step t of the period. Steps come in order t = 1, 2, ... (the
+// LF phases are recursions); t = 0 gives 0.
+[[gnu::always_inline]] inline double ModelPulseStep(KlattModelPulse& p, double t) {
+    if (t <= 0) return 0.0;
+    if (p.model == kKlglott88Source) {
+        if (t >= p.te) return 0.0;
+        const double x = t * p.inverseTe;
+        return p.amplitude * (x * (2.0 - 3.0 * x));
+    }
+    if (t <= p.te) {
+        const double next = p.k1 * p.current - p.k2 * p.previous;
+        p.previous = p.current;
+        p.current = next;
+        return p.openGain * next;
+    }
+    const double value = p.returnGain * (p.r - p.floor);
+    p.r = p.r * p.decay;
+    return value;
+}
+
+}  // namespace larkspur::klatt
