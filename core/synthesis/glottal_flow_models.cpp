@@ -1,6 +1,7 @@
 #include "synthesis/glottal_flow_models.h"
 
 #include <algorithm>
+#include <complex>
 
 namespace larkspur::klatt {
 
@@ -79,6 +80,23 @@ double LfDerivative(const LfPulse& p, double t) {
     if (p.ta <= 0) return 0.0;
     return -(std::exp(-p.epsilon * (t - p.te)) - std::exp(-p.epsilon * (p.tc - p.te))) /
            (p.epsilon * p.ta);
+}
+
+double LfEnergy(const LfPulse& p) {
+    // Open phase: e0^2 / 2 times the integral of exp(2 alpha t) (1 - cos(2 omega t)).
+    const std::complex<double> rate(2.0 * p.alpha, 2.0 * p.omega);
+    const double growth = std::abs(p.alpha) * p.te < 1e-12
+                              ? p.te
+                              : (std::exp(2.0 * p.alpha * p.te) - 1.0) / (2.0 * p.alpha);
+    const double wave = ((std::exp(rate * p.te) - 1.0) / rate).real();
+    double energy = 0.5 * p.e0 * p.e0 * (growth - wave);
+    if (p.ta > 0) {
+        // Return phase: g^2 times the integral of (exp(-epsilon s) - f)^2 over the closed phase.
+        const double tb = p.tc - p.te, e = p.epsilon;
+        const double f = std::exp(-e * tb), g = 1.0 / (e * p.ta);
+        energy += g * g * ((1.0 - f * f) / (2.0 * e) - 2.0 * f * (1.0 - f) / e + f * f * tb);
+    }
+    return energy;
 }
 
 }  // namespace larkspur::klatt

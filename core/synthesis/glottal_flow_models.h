@@ -2,9 +2,8 @@
 // The glottal flow models besides the engine's own pulse, as plain functions of time: the
 // polynomial flow of the KLGLOTT88 kind and the Liljencrants-Fant (LF) model of the flow
 // derivative. Time is in any one unit the caller chooses (the engine uses quarter samples); t = 0
-// is the opening instant. Both derivatives are normalised so that their value at the end of the
-// open phase is -1: the strength of the excitation at the closing instant, which sets the level
-// of the spectrum above the first formant, is the same in every model.
+// is the opening instant. Both derivatives are given with their value at the end of the open
+// phase at -1; their energies let a caller bring them to one level.
 //
 // Threads: pure functions and plain values. Throws: nothing.
 
@@ -18,6 +17,11 @@ inline double Klglott88Derivative(double t, double te) {
     if (t < 0 || t >= te) return 0.0;
     const double x = t / te;
     return x * (2.0 - 3.0 * x);
+}
+
+// The energy of Klglott88Derivative over a period, the integral of its square: 2 te / 15.
+inline double Klglott88Energy(double te) {
+    return 2.0 * te / 15.0;
 }
 
 // The flow whose derivative Klglott88Derivative is: te (x^2 - x^3).
@@ -49,6 +53,9 @@ LfPulse SolveLfPulse(double te, double tp, double ta, double tc);
 
 // E(t) of the pulse; 0 outside 0 <= t <= tc.
 double LfDerivative(const LfPulse& pulse, double t);
+
+// The energy of E over the period, the integral of its square (in closed form).
+double LfEnergy(const LfPulse& pulse);
 
 // The LF pulse's instant of peak flow from its speed quotient in percent (the ratio of the
 // opening time tp to the closing time te - tp): tp = te sq / (100 + sq).

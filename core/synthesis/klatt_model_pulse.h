@@ -6,6 +6,7 @@
 //
 // Threads: plain values and functions over them. Throws: nothing.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -31,7 +32,7 @@ struct KlattModelPulse {
     std::uint8_t model = kEnginePulse;
     double te = 0;         // end of the open phase
     double end = 0;        // steps at t < end excite the glottal low-pass
-    double amplitude = 0;  // the value of -E(te)
+    double amplitude = 0;  // the value of -E(te) (KLGLOTT88: of -U'(te))
     double inverseTe = 0;
     // LF open phase: y[t] = exp(alpha t) sin(omega t) = k1 y[t-1] - k2 y[t-2].
     double k1 = 0, k2 = 0, current = 0, previous = 0, openGain = 0;
@@ -39,20 +40,24 @@ struct KlattModelPulse {
     double r = 0, decay = 0, floor = 0, returnGain = 0;
 };
 
-// Sets up a KLGLOTT88 pulse of open phase te and the given amplitude.
+// Sets up a KLGLOTT88 pulse of open phase te and the given amplitude. Its steps are the flow's
+// increase over each step, so that they sum to exactly no net flow over the period.
 inline void StartKlglott88Pulse(KlattModelPulse& p, double te, double amplitude) {
     p = KlattModelPulse{};
     p.model = kKlglott88Source;
     p.te = te;
-    p.end = te;
+    p.end = te + 1.0;
     p.amplitude = amplitude;
     p.inverseTe = 1.0 / te;
 }
 
-// Sets up an LF pulse: te, tp and ta as SolveLfPulse takes them, tc the period's length.
+// Sets up an LF pulse: te, tp and ta as SolveLfPulse takes them, tc the period's length. It
+// gets the energy of the KLGLOTT88 pulse of the same open phase and amplitude: for the same
+// closing excitation, the LF pulse's energy varies by several dB with the speed quotient.
 inline void StartLfPulse(KlattModelPulse& p, double te, double tp, double ta, double tc,
-                         double amplitude) {
+                         double klglott88Amplitude) {
     const LfPulse lf = SolveLfPulse(te, tp, ta, tc);
+    const double amplitude = klglott88Amplitude * std::sqrt(Klglott88Energy(te) / LfEnergy(lf));
     p = KlattModelPulse{};
     p.model = kLfSource;
     p.te = te;
@@ -73,14 +78,16 @@ inline void StartLfPulse(KlattModelPulse& p, double te, double tp, double ta, do
     }
 }
 
-// The model's flow derivative at step t of the period. Steps come in order t = 1, 2, ... (the
-// LF phases are recursions); t = 0 gives 0.
+// The model's flow derivative at step t of the period: for KLGLOTT88 the flow's increase from
+// t - 1 to t, for LF the derivative at t. Steps come in order t = 1, 2, ... (the LF phases are
+// recursions); t = 0 gives 0.
 [[gnu::always_inline]] inline double ModelPulseStep(KlattModelPulse& p, double t) {
     if (t <= 0) return 0.0;
     if (p.model == kKlglott88Source) {
-        if (t >= p.te) return 0.0;
-        const double x = t * p.inverseTe;
-        return p.amplitude * (x * (2.0 - 3.0 * x));
+        if (t - 1.0 >= p.te) return 0.0;
+        const double from = (t - 1.0) * p.inverseTe, to = std::min(t, p.te) * p.inverseTe;
+        const double rise = to * to * (1.0 - to) - from * from * (1.0 - from);
+        return p.amplitude * p.te * rise;
     }
     if (t <= p.te) {
         const double next = p.k1 * p.current - p.k2 * p.previous;

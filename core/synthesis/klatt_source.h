@@ -41,9 +41,10 @@ inline std::int64_t ExactPeriod(KlattState& s, std::int32_t f0) {
     return static_cast<std::int64_t>(whole);
 }
 
-// The amplitude of every flow model's pulse at the closing instant: the engine's own pulse
-// ends its open phase at about -(1920000 / 6) * 0.028 for every open length, so giving the
-// models the same closing excitation keeps av at one level across the models.
+// The amplitude of the KLGLOTT88 pulse at the closing instant: the engine's own pulse, of the
+// same polynomial shape, ends its open phase at about -(1920000 / 6) * 0.028 for every open
+// length, so at the same open phase the two are one pulse and av means one level. The LF pulse
+// gets the KLGLOTT88 pulse's energy.
 inline constexpr double kModelClosingExcitation = 1920000.0 / 6.0 * 0.028;
 
 // The period of f0 (tenths of a hertz) moved by flutter at the period's start, in quarter
