@@ -272,17 +272,50 @@ TEST(KlattVoiceQuality, TheTrachealPairPeaksAtItsPoleAndDipsAtItsZero) {
     }
 }
 
-TEST(KlattVoiceQuality, ACoincidingTrachealPairLeavesTheOutputAsItWas) {
+// A pole and zero that coincide would cancel to within rounding; the pair is left out of the
+// chain instead, so the samples are exactly those without it and its sections never see a
+// signal (their memories stay at zero), while a pair that differs does.
+TEST(KlattVoiceQuality, ACoincidingTrachealPairIsLeftOutOfTheCascade) {
     Frame frame = FactoryFrame();
     frame[kAh] = 40;
     frame[kTl] = 6;
     const std::vector<Frame> table = Repeat(frame, 20);
+    const auto run = [](const EngineConfig& config, const std::vector<Frame>& frames,
+                        KlattState& state) {
+        CKlattEngine engine;
+        state = MakeState(config);
+        engine.Initialize(state);
+        std::vector<std::int32_t> samples, output(static_cast<std::size_t>(config.samplesPerFrame));
+        for (Frame f : frames) {
+            engine.SynthesizeFrame(state, f.data(), output.data());
+            samples.insert(samples.end(), output.begin(), output.end());
+        }
+        return samples;
+    };
+    struct Case {
+        int ftp, btp, ftz, btz;
+        bool used;
+    };
+    const Case cases[] = {{300, 90, 300, 90, false},
+                          {1800, 90, 1800, 90, false},
+                          {4999, 400, 4999, 400, false},
+                          {1800, 90, 1801, 90, true},
+                          {1800, 90, 1800, 91, true}};
     for (const EngineConfig& config : {EngineConfig{}, HighRateConfig()}) {
-        const std::vector<std::int32_t> plain = SynthesizeFresh(config, table);
-        for (int f : {300, 1800, 4999}) {
-            std::vector<Frame> coinciding = table;
-            for (Frame& c : coinciding) c[kFtp] = c[kFtz] = f, c[kBtp] = c[kBtz] = 90;
-            EXPECT_EQ(SynthesizeFresh(config, coinciding), plain) << f;
+        KlattState state;
+        const std::vector<std::int32_t> plain = run(config, table, state);
+        for (const Case& c : cases) {
+            std::vector<Frame> frames = table;
+            for (Frame& f : frames)
+                f[kFtp] = c.ftp, f[kBtp] = c.btp, f[kFtz] = c.ftz, f[kBtz] = c.btz;
+            const std::vector<std::int32_t> samples = run(config, frames, state);
+            const KlattResonator& pole = state.resonators[kTrachealPole];
+            const KlattResonator& zero = state.resonators[kTrachealZero];
+            const bool touched = pole.m1 != 0 || pole.m2 != 0 || zero.m1 != 0 || zero.m2 != 0;
+            EXPECT_EQ(touched, c.used) << c.ftp << "/" << c.ftz << ", " << c.btp << "/" << c.btz;
+            if (!c.used) {
+                EXPECT_EQ(samples, plain) << c.ftp;
+            }
         }
     }
 }
