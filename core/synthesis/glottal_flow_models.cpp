@@ -9,37 +9,72 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-// Bisection steps: each halves the interval, 64 of them reach the resolution of a double.
-constexpr int kBisectionSteps = 64;
 // alpha te is looked for in this range; every speed quotient up to 1000 % has its root inside.
 constexpr double kAlphaRange = 60.0;
 // tp / te is kept above 1/2 by this much.
 constexpr double kLeastPeakMargin = 0.01;
+// Bisection narrows the bracket to this width before the faster false-position steps.
+constexpr double kBisectedWidth = 4.0;
+constexpr int kMostSteps = 100;
 
-// The solution of epsilon ta = 1 - exp(-epsilon tb) by fixed-point iteration from 1 / ta, which
-// converges for ta <= tb / 2 (the slope of the iteration there stays below 0.45).
+// The solution of epsilon ta = 1 - exp(-epsilon tb) by Newton's method from 1 / ta, where the
+// function is positive and convex: the steps fall monotonically onto the root.
 double ReturnConstant(double ta, double tb) {
     double epsilon = 1.0 / ta;
-    for (int i = 0; i < 200; ++i) {
-        const double next = (1.0 - std::exp(-epsilon * tb)) / ta;
-        if (next == epsilon) break;
-        epsilon = next;
+    for (int i = 0; i < kMostSteps; ++i) {
+        const double decay = std::exp(-epsilon * tb);
+        const double step = (epsilon * ta - 1.0 + decay) / (ta - tb * decay);
+        epsilon -= step;
+        if (!(std::abs(step) > 1e-15 * epsilon)) break;
     }
     return epsilon;
 }
 
 // The area of the open phase with te = 1 and E(1) = -1.
-double OpenArea(double alpha, double omega) {
-    const double sine = std::sin(omega), cosine = std::cos(omega);
-    const double e0 = -1.0 / (std::exp(alpha) * sine);
-    return e0 * (std::exp(alpha) * (alpha * sine - omega * cosine) + omega) /
-           (alpha * alpha + omega * omega);
-}
+struct OpenArea {
+    double omega, sine, cosine;
+    double operator()(double alpha) const {
+        const double growth = std::exp(alpha);
+        const double e0 = -1.0 / (growth * sine);
+        return e0 * (growth * (alpha * sine - omega * cosine) + omega) /
+               (alpha * alpha + omega * omega);
+    }
+};
 
 // The magnitude of the return phase's (negative) area, with te = 1 and E(1) = -1.
 double ReturnArea(double ta, double tb, double epsilon) {
     if (ta <= 0) return 0.0;
     return 1.0 / epsilon - tb * std::exp(-epsilon * tb) / (epsilon * ta);
+}
+
+// The alpha at which the open area (falling through the range) equals the target: bisection
+// to a narrow bracket, then false position with the Illinois modification.
+double SolveAlpha(const OpenArea& area, double target) {
+    double low = -kAlphaRange, high = kAlphaRange;
+    double lowValue = area(low) - target, highValue = area(high) - target;
+    while (high - low > kBisectedWidth) {
+        const double middle = 0.5 * (low + high);
+        const double value = area(middle) - target;
+        (value > 0 ? low : high) = middle;
+        (value > 0 ? lowValue : highValue) = value;
+    }
+    int side = 0;
+    for (int i = 0; i < kMostSteps && high - low > 1e-13 * (1.0 + std::abs(low)); ++i) {
+        const double next = (low * highValue - high * lowValue) / (highValue - lowValue);
+        if (!(next > low && next < high)) break;
+        const double value = area(next) - target;
+        if (value == 0) return next;
+        if (value > 0) {
+            low = next, lowValue = value;
+            if (side == 1) highValue *= 0.5;
+            side = 1;
+        } else {
+            high = next, highValue = value;
+            if (side == -1) lowValue *= 0.5;
+            side = -1;
+        }
+    }
+    return lowValue < -highValue ? low : high;
 }
 
 }  // namespace
@@ -56,17 +91,7 @@ LfPulse SolveLfPulse(double te, double tp, double ta, double tc) {
     const double ta1 = p.ta / te, tb1 = (tc - te) / te;
     const double epsilon1 = ta1 > 0 ? ReturnConstant(ta1, tb1) : 0.0;
     const double target = ReturnArea(ta1, tb1, epsilon1);
-    // The open area falls from a large value to below zero as alpha grows through the range.
-    double low = -kAlphaRange, high = kAlphaRange;
-    for (int i = 0; i < kBisectionSteps; ++i) {
-        const double middle = 0.5 * (low + high);
-        if (OpenArea(middle, omega) > target) {
-            low = middle;
-        } else {
-            high = middle;
-        }
-    }
-    const double alpha1 = 0.5 * (low + high);
+    const double alpha1 = SolveAlpha({omega, std::sin(omega), std::cos(omega)}, target);
     p.alpha = alpha1 / te;
     p.omega = omega / te;
     p.e0 = -1.0 / (std::exp(alpha1) * std::sin(omega));

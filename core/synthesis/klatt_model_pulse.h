@@ -27,12 +27,17 @@ inline KlattSourceModel SourceModelOf(std::int32_t ss) {
     return ss >= 2 ? kLfSource : kEnginePulse;
 }
 
+// The LF return phase is followed for this many of its time constants 1 / epsilon.
+inline constexpr double kReturnTimeConstants = 28.0;
+
 // One period's model pulse, in quarter samples from the period's start.
 struct KlattModelPulse {
     std::uint8_t model = kEnginePulse;
-    double te = 0;         // end of the open phase
-    double end = 0;        // steps at t < end excite the glottal low-pass
-    double amplitude = 0;  // the value of -E(te) (KLGLOTT88: of -U'(te))
+    double te = 0;               // end of the open phase
+    double end = 0;              // steps at t < end excite the glottal low-pass
+    std::int32_t openSteps = 0;  // the steps t <= openSteps lie in the open phase (floor(te))
+    std::int32_t endStep = 0;    // the steps t < endStep excite the glottal low-pass
+    double amplitude = 0;        // the value of -E(te) (KLGLOTT88: of -U'(te))
     double inverseTe = 0;
     // LF open phase: y[t] = exp(alpha t) sin(omega t) = k1 y[t-1] - k2 y[t-2].
     double k1 = 0, k2 = 0, current = 0, previous = 0, openGain = 0;
@@ -47,6 +52,8 @@ inline void StartKlglott88Pulse(KlattModelPulse& p, double te, double amplitude)
     p.model = kKlglott88Source;
     p.te = te;
     p.end = te + 1.0;
+    p.openSteps = static_cast<std::int32_t>(std::floor(te));
+    p.endStep = static_cast<std::int32_t>(std::ceil(p.end));
     p.amplitude = amplitude;
     p.inverseTe = 1.0 / te;
 }
@@ -61,7 +68,12 @@ inline void StartLfPulse(KlattModelPulse& p, double te, double tp, double ta, do
     p = KlattModelPulse{};
     p.model = kLfSource;
     p.te = te;
-    p.end = lf.ta > 0 ? tc : te;
+    // The return phase is followed to the period's end or until it has decayed to below 1e-12
+    // of its start (28 time constants), beyond which it would only feed the glottal low-pass
+    // vanishing values.
+    p.end = lf.ta > 0 ? std::min(tc, te + kReturnTimeConstants / lf.epsilon) : te;
+    p.openSteps = static_cast<std::int32_t>(std::floor(te));
+    p.endStep = static_cast<std::int32_t>(std::ceil(p.end));
     p.amplitude = amplitude;
     const double growth = std::exp(lf.alpha);
     p.k1 = 2.0 * growth * std::cos(lf.omega);
@@ -78,18 +90,17 @@ inline void StartLfPulse(KlattModelPulse& p, double te, double tp, double ta, do
     }
 }
 
-// The model's flow derivative at step t of the period: for KLGLOTT88 the flow's increase from
-// t - 1 to t, for LF the derivative at t. Steps come in order t = 1, 2, ... (the LF phases are
-// recursions); t = 0 gives 0.
-[[gnu::always_inline]] inline double ModelPulseStep(KlattModelPulse& p, double t) {
-    if (t <= 0) return 0.0;
-    if (p.model == kKlglott88Source) {
-        if (t - 1.0 >= p.te) return 0.0;
-        const double from = (t - 1.0) * p.inverseTe, to = std::min(t, p.te) * p.inverseTe;
-        const double rise = to * to * (1.0 - to) - from * from * (1.0 - from);
-        return p.amplitude * p.te * rise;
-    }
-    if (t <= p.te) {
+// The KLGLOTT88 pulse's step t >= 1: the flow's increase from t - 1 to t.
+[[gnu::always_inline]] inline double Klglott88Step(const KlattModelPulse& p, double t) {
+    if (t - 1.0 >= p.te) return 0.0;
+    const double from = (t - 1.0) * p.inverseTe, to = std::min(t, p.te) * p.inverseTe;
+    const double rise = to * to * (1.0 - to) - from * from * (1.0 - from);
+    return p.amplitude * p.te * rise;
+}
+
+// The LF pulse's next step, in its open phase or its return phase: the derivative at the step.
+[[gnu::always_inline]] inline double LfStep(KlattModelPulse& p, bool open) {
+    if (open) {
         const double next = p.k1 * p.current - p.k2 * p.previous;
         p.previous = p.current;
         p.current = next;
@@ -98,6 +109,14 @@ inline void StartLfPulse(KlattModelPulse& p, double te, double tp, double ta, do
     const double value = p.returnGain * (p.r - p.floor);
     p.r = p.r * p.decay;
     return value;
+}
+
+// The model's flow derivative at step t of the period (Klglott88Step or LfStep). Steps come in
+// order t = 1, 2, ... (the LF phases are recursions); t = 0 gives 0.
+[[gnu::always_inline]] inline double ModelPulseStep(KlattModelPulse& p, double t) {
+    if (t <= 0) return 0.0;
+    if (p.model == kKlglott88Source) return Klglott88Step(p, t);
+    return LfStep(p, t <= p.te);
 }
 
 }  // namespace larkspur::klatt

@@ -93,10 +93,10 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, std::int6
     return te;
 }
 
-// Starts a glottal period: its length, open phase, pulse shape and the source gains, from the
-// frame being synthesized.
-[[gnu::always_inline]] inline void ResetPeriod(KlattState& s, KlattCarry& carry,
-                                               std::int32_t* frame) {
+// Starts a glottal period as ResetPeriod does, for a frame with a flow model, flutter or
+// diplophonia.
+[[gnu::always_inline]] inline void ResetVoiceQualityPeriod(KlattState& s, KlattCarry& carry,
+                                                           std::int32_t* frame) {
     const std::int32_t f0 = frame[kF0];
     const KlattSourceModel model = SourceModelOf(frame[kSs]);
     if (f0 > 0) {
@@ -166,6 +166,68 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, std::int6
     }
 }
 
+// Starts a glottal period with the engine's own pulse, no flutter and no diplophonia.
+[[gnu::always_inline]] inline void ResetPlainPeriod(KlattState& s, KlattCarry& carry,
+                                                    std::int32_t* frame) {
+    const std::int32_t f0 = frame[kF0];
+    s.secondOfPair = false;
+    s.modelPulse.model = kEnginePulse;
+    if (f0 > 0) {
+        std::int64_t period = s.exactPitch ? ExactPeriod(s, f0) : (40LL * s.sampleRate) / f0;
+        s.voicingGain = DecibelToLinear(frame[kAv]);
+        s.noiseModulationPoint = Saturate(frame[kAv] > 0 ? period >> 1 : period);
+        s.breathinessGain = DecibelToLinear(frame[kAtu]) * 0.1;
+
+        std::int64_t open = 4LL * frame[kOq];
+        if (open >= period - 1) open = period - 2;
+        if (open < kShortestOpenLength) open = kShortestOpenLength;
+        if (open > kLongestOpenLength) open = kLongestOpenLength;
+        s.openLength = static_cast<std::int32_t>(open);
+        s.pulseB = PulseShape(s.openLength);
+        s.pulseA = s.pulseB * s.openLength * 0.333;
+
+        // The skew lengthens one period and shortens the next, within the closed phase.
+        const std::int64_t closed = period - open;
+        if (frame[kSkew] > closed) frame[kSkew] = Saturate(closed);
+        const std::int64_t skew = frame[kSkew];
+        const std::int64_t shift = carry.skewSign >= 0 ? skew : -skew;
+        period += shift;
+        carry.skewSign = Saturate(-shift);
+        s.periodLength = Saturate(period);
+    } else {
+        s.periodLength = 4;
+        s.voicingGain = 0;
+        s.noiseModulationPoint = 4;
+        s.breathinessGain = 0;
+        s.pulseA = 0;
+        s.pulseB = 0;
+    }
+    // Unvoiced periods restart at every output sample; the tilt is then refreshed only at a
+    // frame's first sample.
+    if (s.periodLength != 4 || s.sampleIndex == 0) {
+        s.tiltDecay = frame[kTl] * 0.033;
+        s.tiltGain = s.tiltDecay > 0 ? 1.0 - s.tiltDecay : 1.0;
+    }
+}
+
+// True when the frame, or the period under way, needs the voice-quality source: a flow model,
+// flutter or diplophonia.
+inline bool UsesVoiceQualitySource(const KlattState& s, const std::int32_t* frame) {
+    return frame[kSs] != 0 || frame[kFl] != 0 || frame[kDi] > 0 ||
+           s.modelPulse.model != kEnginePulse;
+}
+
+// Starts a glottal period: its length, open phase, pulse shape and the source gains, from the
+// frame being synthesized.
+[[gnu::always_inline]] inline void ResetPeriod(KlattState& s, KlattCarry& carry,
+                                               std::int32_t* frame) {
+    if (frame[kSs] == 0 && frame[kFl] == 0 && frame[kDi] <= 0) {
+        ResetPlainPeriod(s, carry, frame);
+    } else {
+        ResetVoiceQualityPeriod(s, carry, frame);
+    }
+}
+
 // One quarter-sample step of the voicing pulse in the open phase.
 [[gnu::always_inline]] inline double VoicingStep(KlattState& s, KlattCarry& carry) {
     s.pulseA = s.pulseA - s.pulseB;
@@ -186,8 +248,8 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, std::int6
 }
 
 // Four quarter-sample steps of the voicing source through the glottal low-pass, starting a
-// new period where one ends; the last step's output is the sample's voicing. Serves periods of
-// the engine's own pulse only.
+// new period where one ends; the last step's output is the sample's voicing. Serves frames
+// without the voice-quality source.
 [[gnu::always_inline]] inline double EnginePulseSource(KlattState& s, KlattCarry& carry,
                                                        std::int32_t* frame) {
     double voice = 0;
@@ -197,7 +259,7 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, std::int6
         if (!open) carry.sourceAccumulator = 0;
         if (s.periodCounter >= s.periodLength) {
             s.periodCounter = 0;
-            ResetPeriod(s, carry, frame);
+            ResetPlainPeriod(s, carry, frame);
         }
         voice = open ? Resonate(s.resonators[kGlottalLowPass], v)
                      : RingDown(s.resonators[kGlottalLowPass]);
@@ -206,9 +268,26 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, std::int6
     return voice;
 }
 
-// The same four steps where a period may take its pulse from a flow model.
-inline double ModelPulseSource(KlattState& s, KlattCarry& carry, std::int32_t* frame) {
+// The same four steps where a period may take its pulse from a flow model, or have flutter or
+// diplophonia, through the glottal low-pass given (the caller's copy of the state's).
+[[gnu::always_inline]] inline double ModelPulseSource(KlattState& s, KlattCarry& carry,
+                                                      std::int32_t* frame,
+                                                      KlattResonator& lowPass) {
     double voice = 0;
+    if (s.modelPulse.model == kLfSource && s.periodCounter + 3 < s.periodLength) {
+        // No period ends within these steps: the LF pulse's steps alone.
+        KlattModelPulse& pulse = s.modelPulse;
+        std::int32_t t = s.periodCounter;
+        for (int step = 0; step < 4; ++step, ++t) {
+            if (t < pulse.endStep) {
+                voice = Resonate(lowPass, LfStep(pulse, t <= pulse.openSteps));
+            } else {
+                voice = RingDown(lowPass);
+            }
+        }
+        s.periodCounter = t;
+        return voice;
+    }
     for (int step = 0; step < 4; ++step) {
         bool excited;
         double v = 0.0;
@@ -217,27 +296,33 @@ inline double ModelPulseSource(KlattState& s, KlattCarry& carry, std::int32_t* f
             if (excited) v = VoicingStep(s, carry);
             if (!excited) carry.sourceAccumulator = 0;
         } else {
-            const double t = s.periodCounter;
-            excited = t < s.modelPulse.end;
-            if (excited) v = ModelPulseStep(s.modelPulse, t);
+            // A model period's steps start at 1 (the period starts at 0 and moves on at once).
+            const std::int32_t t = s.periodCounter;
+            KlattModelPulse& pulse = s.modelPulse;
+            excited = t < pulse.endStep;
+            if (excited) {
+                v = pulse.model == kLfSource ? LfStep(pulse, t <= pulse.openSteps)
+                                             : Klglott88Step(pulse, t);
+            }
         }
         if (s.periodCounter >= s.periodLength) {
             s.periodCounter = 0;
-            ResetPeriod(s, carry, frame);
+            ResetVoiceQualityPeriod(s, carry, frame);
         }
-        voice = excited ? Resonate(s.resonators[kGlottalLowPass], v)
-                        : RingDown(s.resonators[kGlottalLowPass]);
+        voice = excited ? Resonate(lowPass, v) : RingDown(lowPass);
         ++s.periodCounter;
     }
     return voice;
 }
 
+template <bool kVoiceQuality>
 [[gnu::always_inline]] inline double GlottalSource(KlattState& s, KlattCarry& carry,
-                                                   std::int32_t* frame) {
-    if (s.modelPulse.model == kEnginePulse && frame[kSs] == 0) {
+                                                   std::int32_t* frame, KlattResonator& lowPass) {
+    if constexpr (kVoiceQuality) {
+        return ModelPulseSource(s, carry, frame, lowPass);
+    } else {
         return EnginePulseSource(s, carry, frame);
     }
-    return ModelPulseSource(s, carry, frame);
 }
 
 // Noise for one sample: a random value spread over -8191..8191 through a one-pole low-pass.
@@ -266,12 +351,14 @@ struct Excitation {
 
 // The source side of one output sample: noise, voicing through the glottal low-pass, tilt,
 // breathiness and aspiration.
+template <bool kVoiceQuality>
 [[gnu::always_inline]] inline Excitation NextExcitation(KlattState& s, KlattCarry& carry,
-                                                        std::int32_t* frame, FrameMemory& m) {
+                                                        std::int32_t* frame, FrameMemory& m,
+                                                        KlattResonator& lowPass) {
     const double noise = NextNoise(s, carry);
     const double frication = s.fricationGain * noise;
 
-    double voice = GlottalSource(s, carry, frame);
+    double voice = GlottalSource<kVoiceQuality>(s, carry, frame, lowPass);
     voice = voice * s.tiltGain + m.tiltMemory * s.tiltDecay;
     m.tiltMemory = voice;
     const bool open = s.periodCounter < s.openLength;
@@ -289,24 +376,45 @@ struct Excitation {
 
 // The source side of a block of samples, into the three excitation signals and, where
 // openPhase is not null, whether each sample lies in the open phase. Works on local copies of
-// the state, the carried values and the frame memory, which stores to the signals cannot touch.
-inline void ExcitationBlock(KlattState& state, KlattCarry& carry, std::int32_t* frame,
-                            FrameMemory& memory, int count, double* glottal,
-                            double* parallelGlottal, double* excitation, bool* openPhase) {
+// the state, the carried values and the frame memory, which stores to the signals cannot touch
+// (and which no call outside the loop sees, so they stay in registers).
+template <bool kVoiceQuality>
+void ExcitationBlockOf(KlattState& state, KlattCarry& carry, std::int32_t* frame,
+                       FrameMemory& memory, int count, double* glottal, double* parallelGlottal,
+                       double* excitation, bool* openPhase) {
     KlattState s = state;
     KlattCarry c = carry;
     FrameMemory m = memory;
+    // The voice-quality source runs the glottal low-pass in a copy of its own, which the
+    // compiler keeps in registers (the plain source uses the state's, where it stays too).
+    KlattResonator lowPass = s.resonators[kGlottalLowPass];
     for (int i = 0; i < count; ++i) {
-        const Excitation e = NextExcitation(s, c, frame, m);
+        const Excitation e = NextExcitation<kVoiceQuality>(s, c, frame, m, lowPass);
         glottal[i] = e.glottal;
         parallelGlottal[i] = e.parallelGlottal;
         excitation[i] = e.excitation;
         if (openPhase) openPhase[i] = e.open;
         s.sampleIndex = s.sampleIndex + 1;
     }
+    if constexpr (kVoiceQuality) s.resonators[kGlottalLowPass] = lowPass;
     state = s;
     carry = c;
     memory = m;
+}
+
+// The source side of a block, with the voice-quality source where the frame or the period
+// under way needs it. A frame without it starts only periods of the engine's own pulse, so the
+// choice holds for the whole block.
+inline void ExcitationBlock(KlattState& state, KlattCarry& carry, std::int32_t* frame,
+                            FrameMemory& memory, int count, double* glottal,
+                            double* parallelGlottal, double* excitation, bool* openPhase) {
+    if (UsesVoiceQualitySource(state, frame)) {
+        ExcitationBlockOf<true>(state, carry, frame, memory, count, glottal, parallelGlottal,
+                                excitation, openPhase);
+    } else {
+        ExcitationBlockOf<false>(state, carry, frame, memory, count, glottal, parallelGlottal,
+                                 excitation, openPhase);
+    }
 }
 
 }  // namespace larkspur::klatt
