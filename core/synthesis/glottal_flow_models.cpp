@@ -13,8 +13,8 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kAlphaRange = 60.0;
 // tp / te is kept above 1/2 by this much.
 constexpr double kLeastPeakMargin = 0.01;
-// Bisection narrows the bracket to this width before the faster false-position steps.
-constexpr double kBisectedWidth = 4.0;
+// The width of the bracket the false-position steps start from.
+constexpr double kBracketWidth = 4.0;
 constexpr int kMostSteps = 100;
 
 // The solution of epsilon ta = 1 - exp(-epsilon tb) by Newton's method from 1 / ta, where the
@@ -41,22 +41,24 @@ struct OpenArea {
     }
 };
 
-// The magnitude of the return phase's (negative) area, with te = 1 and E(1) = -1.
-double ReturnArea(double ta, double tb, double epsilon) {
-    if (ta <= 0) return 0.0;
-    return 1.0 / epsilon - tb * std::exp(-epsilon * tb) / (epsilon * ta);
-}
-
-// The alpha at which the open area (falling through the range) equals the target: bisection
-// to a narrow bracket, then false position with the Illinois modification.
+// The alpha at which the open area (falling through the range) equals the target: a bracket
+// of width kBracketWidth found by stepping out from 0 (the roots of every speed quotient lie
+// within a few steps), then false position with the Illinois modification.
 double SolveAlpha(const OpenArea& area, double target) {
-    double low = -kAlphaRange, high = kAlphaRange;
-    double lowValue = area(low) - target, highValue = area(high) - target;
-    while (high - low > kBisectedWidth) {
-        const double middle = 0.5 * (low + high);
-        const double value = area(middle) - target;
-        (value > 0 ? low : high) = middle;
-        (value > 0 ? lowValue : highValue) = value;
+    double low = 0, lowValue = area(0) - target;
+    double high = low, highValue = lowValue;
+    if (lowValue > 0) {
+        do {
+            low = high, lowValue = highValue;
+            high = std::min(low + kBracketWidth, kAlphaRange);
+            highValue = area(high) - target;
+        } while (highValue > 0 && high < kAlphaRange);
+    } else {
+        do {
+            high = low, highValue = lowValue;
+            low = std::max(high - kBracketWidth, -kAlphaRange);
+            lowValue = area(low) - target;
+        } while (lowValue <= 0 && low > -kAlphaRange);
     }
     int side = 0;
     for (int i = 0; i < kMostSteps && high - low > 1e-13 * (1.0 + std::abs(low)); ++i) {
@@ -77,6 +79,26 @@ double SolveAlpha(const OpenArea& area, double target) {
     return lowValue < -highValue ? low : high;
 }
 
+// The energy of the pulse with te = 1, from the values of the solution: the open phase is
+// e0^2 / 2 times the integral of exp(2 alpha t) (1 - cos(2 omega t)), the return phase g^2
+// times the integral of (exp(-epsilon s) - floor)^2 over the closed phase.
+double NormalisedEnergy(double alpha, double growth, double sine, double cosine, double omega,
+                        double e0, double ta, double tb, double epsilon, double floor) {
+    const double growth2 = growth * growth;
+    const double rising = std::abs(alpha) < 1e-12 ? 1.0 : (growth2 - 1.0) / (2.0 * alpha);
+    const std::complex<double> rate(2.0 * alpha, 2.0 * omega);
+    const std::complex<double> turn(cosine * cosine - sine * sine, 2.0 * sine * cosine);
+    const double wave = ((growth2 * turn - 1.0) / rate).real();
+    double energy = 0.5 * e0 * e0 * (rising - wave);
+    if (ta > 0) {
+        const double g = 1.0 / (epsilon * ta);
+        energy += g * g *
+                  ((1.0 - floor * floor) / (2.0 * epsilon) - 2.0 * floor * (1.0 - floor) / epsilon +
+                   floor * floor * tb);
+    }
+    return energy;
+}
+
 }  // namespace
 
 LfPulse SolveLfPulse(double te, double tp, double ta, double tc) {
@@ -88,14 +110,20 @@ LfPulse SolveLfPulse(double te, double tp, double ta, double tc) {
 
     // Solved with te as the unit of time, then scaled back.
     const double omega = kPi * te / p.tp;
+    const double sine = std::sin(omega), cosine = std::cos(omega);
     const double ta1 = p.ta / te, tb1 = (tc - te) / te;
     const double epsilon1 = ta1 > 0 ? ReturnConstant(ta1, tb1) : 0.0;
-    const double target = ReturnArea(ta1, tb1, epsilon1);
-    const double alpha1 = SolveAlpha({omega, std::sin(omega), std::cos(omega)}, target);
+    const double floor = ta1 > 0 ? std::exp(-epsilon1 * tb1) : 0.0;
+    const double target = ta1 > 0 ? 1.0 / epsilon1 - tb1 * floor / (epsilon1 * ta1) : 0.0;
+    const double alpha1 = SolveAlpha({omega, sine, cosine}, target);
+    const double growth = std::exp(alpha1);
     p.alpha = alpha1 / te;
     p.omega = omega / te;
-    p.e0 = -1.0 / (std::exp(alpha1) * std::sin(omega));
+    p.e0 = -1.0 / (growth * sine);
     p.epsilon = epsilon1 / te;
+    p.returnFloor = floor;
+    p.energy =
+        te * NormalisedEnergy(alpha1, growth, sine, cosine, omega, p.e0, ta1, tb1, epsilon1, floor);
     return p;
 }
 
@@ -103,25 +131,7 @@ double LfDerivative(const LfPulse& p, double t) {
     if (t < 0 || t > p.tc) return 0.0;
     if (t <= p.te) return p.e0 * std::exp(p.alpha * t) * std::sin(p.omega * t);
     if (p.ta <= 0) return 0.0;
-    return -(std::exp(-p.epsilon * (t - p.te)) - std::exp(-p.epsilon * (p.tc - p.te))) /
-           (p.epsilon * p.ta);
-}
-
-double LfEnergy(const LfPulse& p) {
-    // Open phase: e0^2 / 2 times the integral of exp(2 alpha t) (1 - cos(2 omega t)).
-    const std::complex<double> rate(2.0 * p.alpha, 2.0 * p.omega);
-    const double growth = std::abs(p.alpha) * p.te < 1e-12
-                              ? p.te
-                              : (std::exp(2.0 * p.alpha * p.te) - 1.0) / (2.0 * p.alpha);
-    const double wave = ((std::exp(rate * p.te) - 1.0) / rate).real();
-    double energy = 0.5 * p.e0 * p.e0 * (growth - wave);
-    if (p.ta > 0) {
-        // Return phase: g^2 times the integral of (exp(-epsilon s) - f)^2 over the closed phase.
-        const double tb = p.tc - p.te, e = p.epsilon;
-        const double f = std::exp(-e * tb), g = 1.0 / (e * p.ta);
-        energy += g * g * ((1.0 - f * f) / (2.0 * e) - 2.0 * f * (1.0 - f) / e + f * f * tb);
-    }
-    return energy;
+    return -(std::exp(-p.epsilon * (t - p.te)) - p.returnFloor) / (p.epsilon * p.ta);
 }
 
 }  // namespace larkspur::klatt

@@ -42,7 +42,9 @@ inline double Klglott88Flow(double t, double te) {
 struct LfPulse {
     double te = 0, tp = 0, ta = 0, tc = 0;
     double alpha = 0, omega = 0, e0 = 0;
-    double epsilon = 0;  // 0 when ta is 0
+    double epsilon = 0;      // 0 when ta is 0
+    double returnFloor = 0;  // exp(-epsilon (tc - te))
+    double energy = 0;       // the integral of E^2 over the period
 };
 
 // The pulse for the given instants. The caller keeps 0 < tp < te < tc; tp is raised to just
@@ -55,7 +57,9 @@ LfPulse SolveLfPulse(double te, double tp, double ta, double tc);
 double LfDerivative(const LfPulse& pulse, double t);
 
 // The energy of E over the period, the integral of its square (in closed form).
-double LfEnergy(const LfPulse& pulse);
+inline double LfEnergy(const LfPulse& pulse) {
+    return pulse.energy;
+}
 
 // The LF pulse's instant of peak flow from its speed quotient in percent (the ratio of the
 // opening time tp to the closing time te - tp): tp = te sq / (100 + sq).

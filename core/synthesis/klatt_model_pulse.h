@@ -85,7 +85,7 @@ inline void StartLfPulse(KlattModelPulse& p, double te, double tp, double ta, do
         const double first = std::floor(te) + 1.0;  // the first whole step past te
         p.r = std::exp(-lf.epsilon * (first - te));
         p.decay = std::exp(-lf.epsilon);
-        p.floor = std::exp(-lf.epsilon * (tc - te));
+        p.floor = lf.returnFloor;
         p.returnGain = -amplitude / (lf.epsilon * lf.ta);
     }
 }
