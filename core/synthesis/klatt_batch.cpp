@@ -50,18 +50,14 @@ void SynthesizeAlone(KlattBatchJob& job) {
     }
 }
 
-// True when a frame of the job asks for a voice-quality control the vector kernels do not
-// make: a flow model, a tracheal pair or an open-phase F1 change. Such a table is synthesized
-// as one engine makes it, which gives the same samples. Flutter and diplophonia change only
-// where periods start and how strong their pulses are, which the lane control works out with
-// the engine's own period start, so the kernels make them.
+// True when a frame of the job has a flow model, which the vector kernels do not make: such a
+// table is synthesized as one engine makes it, which gives the same samples. Flutter and
+// diplophonia change only where periods start and how strong their pulses are, which the lane
+// control works out with the engine's own period start; the tracheal pair and the open-phase
+// F1 are in the kernels' cascade pass.
 bool NeedsTheEngine(const KlattBatchJob& job) {
     for (std::size_t f = 0; f + kParameterCount <= job.frames.size(); f += kParameterCount) {
-        const std::int32_t* frame = job.frames.data() + f;
-        if (frame[kSs] != 0 || frame[kFtp] != frame[kFtz] || frame[kBtp] != frame[kBtz] ||
-            frame[kDf1] != 0 || frame[kDb1] != 0) {
-            return true;
-        }
+        if (job.frames[f + kSs] != 0) return true;
     }
     return false;
 }

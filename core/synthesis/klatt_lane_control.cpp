@@ -64,7 +64,12 @@ void LaneControl::Idle(int l) {
                           &g_.cascade,
                           &g_.unvoicedFrame,
                           &g_.unvoicedPeriod,
-                          &g_.firstSample}) {
+                          &g_.firstSample,
+                          &g_.tracheal,
+                          &g_.openPhaseF1,
+                          &g_.openF1.a,
+                          &g_.openF1.b,
+                          &g_.openF1.c}) {
         v->lane[l] = 0;
     }
     g_.periodLength.lane[l] = kNeverEnds;
@@ -112,6 +117,11 @@ void LaneControl::SetUpLaneFrame(int l) {
     g_.tiltMemory.lane[l] = 0;
     g_.previousParallelVoicing.lane[l] = 0;
     g_.unvoicedFrame.lane[l] = lane.frame[kF0] <= 0 ? 1.0 : 0.0;
+    g_.tracheal.lane[l] = s.trachealActive ? 1.0 : 0.0;
+    g_.openPhaseF1.lane[l] = s.openPhaseF1 ? 1.0 : 0.0;
+    g_.openF1.a.lane[l] = s.openF1.a;
+    g_.openF1.b.lane[l] = s.openF1.b;
+    g_.openF1.c.lane[l] = s.openF1.c;
 }
 
 void LaneControl::Refill(int l) {

@@ -254,6 +254,7 @@ struct LaneBlock {
     LaneVector<N> parallelGlottal[kLaneBlockSamples];
     LaneVector<N> excitation[kLaneBlockSamples];
     LaneVector<N> cascadeOutput[kLaneBlockSamples];
+    LaneMask<N> open[kLaneBlockSamples];  // the lanes in the open phase at each sample
 };
 
 template <int N>
@@ -283,8 +284,9 @@ void SourcePass(LaneSignals& g, LaneControl& control, int count, LaneBlock<N>& b
         LaneVector<N> voice = GlottalSource<N>(g, control, s, lowPass, unvoicedFrame, i);
         voice = voice * s.tiltGain + s.tiltMemory * s.tiltDecay;
         s.tiltMemory = voice;
-        voice = Select<N>(Compared<Compare::Less, N>(s.counter, s.openLength),
-                          voice + random * s.breathinessGain, voice);
+        const LaneMask<N> open = Compared<Compare::Less, N>(s.counter, s.openLength);
+        block.open[i] = open;
+        voice = Select<N>(open, voice + random * s.breathinessGain, voice);
 
         const LaneVector<N> aspiration = aspirationGain * noise;
         const LaneVector<N> parallelGlottal = voice * parallelVoicingGain + aspiration;
@@ -321,6 +323,57 @@ template <int N, int kSections, bool kWholePipeline>
 // The cascade branch over a block as a pipeline, as the single-table engine runs it: nasal
 // antiresonator, nasal resonator, then the formants from the highest down. Lanes of the
 // parallel-only model get 0.
+// The cascade branch over a block where a lane has the tracheal pair or an open-phase F1
+// change, one sample at a time as the single-table engine then runs it: the tracheal pair
+// (in its lanes only: the others pass the sample on and keep the pair's memories), the nasal
+// pair, the formants from the highest down, and F1 with the open phase's coefficients in the
+// lanes and samples that have them. Lanes of the parallel-only model get 0.
+template <int N, int kFormants>
+void VoiceQualityCascadePass(LaneSignals& g, int count, LaneBlock<N>& block) {
+    const LaneVector<N> zero = {};
+    const LaneMask<N> tracheal = Compared<Compare::NotEqual, N>(Load<N>(g.tracheal), zero);
+    const LaneMask<N> changesF1 = Compared<Compare::NotEqual, N>(Load<N>(g.openPhaseF1), zero);
+    const LaneMask<N> heard = Compared<Compare::NotEqual, N>(Load<N>(g.cascade), zero);
+    VectorResonator<N> pole = LoadResonator<N>(g.resonators[kTrachealPole]);
+    VectorResonator<N> trachealZero = LoadResonator<N>(g.resonators[kTrachealZero]);
+    VectorResonator<N> nasalZero = LoadResonator<N>(g.resonators[kNasalZero]);
+    VectorResonator<N> nasalPole = LoadResonator<N>(g.resonators[kNasalPoleCascade]);
+    VectorResonator<N> formant[kFormants + 1];
+    for (int k = 1; k <= kFormants; ++k) {
+        formant[k] = LoadResonator<N>(g.resonators[kCascade1 + k - 1]);
+    }
+    const VectorResonator<N> closedF1 = formant[1];
+    const VectorResonator<N> openF1 = LoadResonator<N>(g.openF1);
+    for (int i = 0; i < count; ++i) {
+        LaneVector<N> x = block.glottal[i];
+        if (AnyLane<N>(tracheal)) {
+            VectorResonator<N> z = trachealZero, p = pole;
+            const LaneVector<N> y = Resonate<N>(p, Antiresonate<N>(z, x));
+            x = Select<N>(tracheal, y, x);
+            trachealZero.m1 = Select<N>(tracheal, z.m1, trachealZero.m1);
+            trachealZero.m2 = Select<N>(tracheal, z.m2, trachealZero.m2);
+            pole.m1 = Select<N>(tracheal, p.m1, pole.m1);
+            pole.m2 = Select<N>(tracheal, p.m2, pole.m2);
+        }
+        x = Antiresonate<N>(nasalZero, x);
+        x = Resonate<N>(nasalPole, x);
+        for (int k = kFormants; k >= 2; --k) x = Resonate<N>(formant[k], x);
+        const LaneMask<N> opened = changesF1 & block.open[i];
+        formant[1].a = Select<N>(opened, openF1.a, closedF1.a);
+        formant[1].b = Select<N>(opened, openF1.b, closedF1.b);
+        formant[1].c = Select<N>(opened, openF1.c, closedF1.c);
+        x = Resonate<N>(formant[1], x);
+        block.cascadeOutput[i] = Select<N>(heard, x, zero);
+    }
+    StoreMemories<N>(g.resonators[kTrachealPole], pole);
+    StoreMemories<N>(g.resonators[kTrachealZero], trachealZero);
+    StoreMemories<N>(g.resonators[kNasalZero], nasalZero);
+    StoreMemories<N>(g.resonators[kNasalPoleCascade], nasalPole);
+    for (int k = 1; k <= kFormants; ++k) {
+        StoreMemories<N>(g.resonators[kCascade1 + k - 1], formant[k]);
+    }
+}
+
 template <int N, int kFormants>
 void CascadePass(LaneSignals& g, int count, LaneBlock<N>& block) {
     constexpr int kSections = kFormants + 2;
@@ -390,7 +443,13 @@ void RunLanes(LaneSignals& g, LaneControl& control) {
     LaneBlock<N> block;
     while (const int count = BeginLaneBlock(control)) {
         SourcePass<N>(g, control, count, block);
-        CascadePass<N, kFormants>(g, count, block);
+        const LaneVector<N> zero = {};
+        if (AnyLane<N>(Compared<Compare::NotEqual, N>(Load<N>(g.tracheal), zero) |
+                       Compared<Compare::NotEqual, N>(Load<N>(g.openPhaseF1), zero))) {
+            VoiceQualityCascadePass<N, kFormants>(g, count, block);
+        } else {
+            CascadePass<N, kFormants>(g, count, block);
+        }
         OutputPass<N>(g, count, block);
         EndLaneBlock(control, count);
     }

@@ -36,6 +36,9 @@ struct LaneSignals {
     LaneValues unvoicedFrame;   // 1 where the lane's frame has f0 of 0 or below
     LaneValues unvoicedPeriod;  // 1 where the current period was started unvoiced
     LaneValues firstSample;     // the block's first sample index within each lane's frame
+    LaneValues tracheal;        // 1 where the lane's frame has the tracheal pair
+    LaneValues openPhaseF1;     // 1 where the lane's frame changes F1 in the open phase
+    LaneResonator openF1;       // cascade F1's open-phase coefficients (a, b, c)
     LaneResonator resonators[kResonatorCount];
     LaneValues random[kLaneBlockSamples];  // each sample's raw random value
     LaneValues output[kLaneBlockSamples];  // each sample before the clip
