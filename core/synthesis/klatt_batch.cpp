@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "synthesis/klatt_lane_control.h"
-#include "synthesis/parameter_set.h"
 
 namespace larkspur {
 
@@ -48,18 +47,6 @@ void SynthesizeAlone(KlattBatchJob& job) {
         }
         written += count;
     }
-}
-
-// True when a frame of the job has a flow model, which the vector kernels do not make: such a
-// table is synthesized as one engine makes it, which gives the same samples. Flutter and
-// diplophonia change only where periods start and how strong their pulses are, which the lane
-// control works out with the engine's own period start; the tracheal pair and the open-phase
-// F1 are in the kernels' cascade pass.
-bool NeedsTheEngine(const KlattBatchJob& job) {
-    for (std::size_t f = 0; f + kParameterCount <= job.frames.size(); f += kParameterCount) {
-        if (job.frames[f + kSs] != 0) return true;
-    }
-    return false;
 }
 
 void RunKernel(KlattLaneKernel kernel, int lanes, int formants,
@@ -107,10 +94,6 @@ void SynthesizeBatch(std::span<KlattBatchJob> jobs, KlattLaneKernel kernel, int 
     if (lanes != 2 && lanes != 4 && lanes != 8) lanes = KlattKernelLanes(kernel);
     std::vector<KlattBatchJob*> five, eight;
     for (KlattBatchJob& job : jobs) {
-        if (NeedsTheEngine(job)) {
-            SynthesizeAlone(job);
-            continue;
-        }
         switch (job.config.cascadeFormantCount) {
             case 5:
                 five.push_back(&job);
