@@ -64,7 +64,28 @@ void LaneControl::Idle(int l) {
                           &g_.cascade,
                           &g_.unvoicedFrame,
                           &g_.unvoicedPeriod,
-                          &g_.firstSample}) {
+                          &g_.firstSample,
+                          &g_.tracheal,
+                          &g_.openPhaseF1,
+                          &g_.openF1.a,
+                          &g_.openF1.b,
+                          &g_.openF1.c,
+                          &g_.modelFrame,
+                          &g_.sourceModel,
+                          &g_.pulseTe,
+                          &g_.pulseInverseTe,
+                          &g_.pulseAmplitude,
+                          &g_.pulseOpenSteps,
+                          &g_.pulseEndStep,
+                          &g_.lfK1,
+                          &g_.lfK2,
+                          &g_.lfCurrent,
+                          &g_.lfPrevious,
+                          &g_.lfOpenGain,
+                          &g_.lfR,
+                          &g_.lfDecay,
+                          &g_.lfFloor,
+                          &g_.lfReturnGain}) {
         v->lane[l] = 0;
     }
     g_.periodLength.lane[l] = kNeverEnds;
@@ -112,6 +133,12 @@ void LaneControl::SetUpLaneFrame(int l) {
     g_.tiltMemory.lane[l] = 0;
     g_.previousParallelVoicing.lane[l] = 0;
     g_.unvoicedFrame.lane[l] = lane.frame[kF0] <= 0 ? 1.0 : 0.0;
+    g_.tracheal.lane[l] = s.trachealActive ? 1.0 : 0.0;
+    g_.openPhaseF1.lane[l] = s.openPhaseF1 ? 1.0 : 0.0;
+    g_.openF1.a.lane[l] = s.openF1.a;
+    g_.openF1.b.lane[l] = s.openF1.b;
+    g_.openF1.c.lane[l] = s.openF1.c;
+    g_.modelFrame.lane[l] = lane.frame[kSs] != 0 ? 1.0 : 0.0;
 }
 
 void LaneControl::Refill(int l) {
@@ -170,6 +197,22 @@ void LaneControl::ResetPeriods(unsigned laneMask, int sample) {
         g_.voicingGain.lane[l] = s.voicingGain;
         g_.breathinessGain.lane[l] = s.breathinessGain;
         g_.unvoicedPeriod.lane[l] = lane.frame[kF0] <= 0 ? 1.0 : 0.0;
+        const KlattModelPulse& p = s.modelPulse;
+        g_.sourceModel.lane[l] = p.model;
+        g_.pulseTe.lane[l] = p.te;
+        g_.pulseInverseTe.lane[l] = p.inverseTe;
+        g_.pulseAmplitude.lane[l] = p.amplitude;
+        g_.pulseOpenSteps.lane[l] = p.openSteps;
+        g_.pulseEndStep.lane[l] = p.endStep;
+        g_.lfK1.lane[l] = p.k1;
+        g_.lfK2.lane[l] = p.k2;
+        g_.lfCurrent.lane[l] = p.current;
+        g_.lfPrevious.lane[l] = p.previous;
+        g_.lfOpenGain.lane[l] = p.openGain;
+        g_.lfR.lane[l] = p.r;
+        g_.lfDecay.lane[l] = p.decay;
+        g_.lfFloor.lane[l] = p.floor;
+        g_.lfReturnGain.lane[l] = p.returnGain;
     }
 }
 

@@ -174,11 +174,39 @@ struct SourceRegisters {
     LaneVector<N> tiltGain, tiltDecay, voicingGain, breathinessGain;
     LaneVector<N> tiltMemory, previousParallelVoicing;
     LaneVector<N> unvoicedPeriod, sampleIndex;
+    // The flow model pulse of the current period, as KlattModelPulse holds it.
+    LaneVector<N> model, te, inverseTe, amplitude, openSteps, endStep;
+    LaneVector<N> k1, k2, current, previous, openGain, r, decay, floor, returnGain;
 };
 
-// The values a period reset writes.
+// The model pulse's values that its steps change.
 template <int N>
+[[gnu::always_inline]] inline void StoreModelSteps(LaneSignals& g, const SourceRegisters<N>& s) {
+    Store<N>(g.lfCurrent, s.current);
+    Store<N>(g.lfPrevious, s.previous);
+    Store<N>(g.lfR, s.r);
+}
+
+// The values a period reset writes.
+template <int N, bool kModels>
 [[gnu::always_inline]] inline void LoadPeriod(const LaneSignals& g, SourceRegisters<N>& s) {
+    if constexpr (kModels) {
+        s.model = Load<N>(g.sourceModel);
+        s.te = Load<N>(g.pulseTe);
+        s.inverseTe = Load<N>(g.pulseInverseTe);
+        s.amplitude = Load<N>(g.pulseAmplitude);
+        s.openSteps = Load<N>(g.pulseOpenSteps);
+        s.endStep = Load<N>(g.pulseEndStep);
+        s.k1 = Load<N>(g.lfK1);
+        s.k2 = Load<N>(g.lfK2);
+        s.current = Load<N>(g.lfCurrent);
+        s.previous = Load<N>(g.lfPrevious);
+        s.openGain = Load<N>(g.lfOpenGain);
+        s.r = Load<N>(g.lfR);
+        s.decay = Load<N>(g.lfDecay);
+        s.floor = Load<N>(g.lfFloor);
+        s.returnGain = Load<N>(g.lfReturnGain);
+    }
     s.periodLength = Load<N>(g.periodLength);
     s.openLength = Load<N>(g.openLength);
     s.modulationPoint = Load<N>(g.noiseModulationPoint);
@@ -191,20 +219,53 @@ template <int N>
     s.unvoicedPeriod = Load<N>(g.unvoicedPeriod);
 }
 
-// One quarter-sample step of the voicing pulse in every lane.
+// One step of the flow model pulses, in the lanes whose period has one (Klglott88Step and
+// LfStep lane by lane); 0 where the pulse no longer excites the low-pass.
 template <int N>
+[[gnu::always_inline]] inline LaneVector<N> ModelStep(SourceRegisters<N>& s) {
+    const LaneVector<N> zero = {};
+    const LaneVector<N> t = s.counter;
+    const LaneMask<N> excited = Compared<Compare::Less, N>(t, s.endStep);
+    const LaneMask<N> lf = Compared<Compare::NotEqual, N>(s.model, zero + 1.0) &
+                           Compared<Compare::NotEqual, N>(s.model, zero);
+    // KLGLOTT88: the flow's increase over the step.
+    const LaneVector<N> from = (t - 1.0) * s.inverseTe;
+    const LaneVector<N> to = Select<N>(Compared<Compare::Less, N>(s.te, t), s.te, t) * s.inverseTe;
+    const LaneVector<N> rise = to * to * (1.0 - to) - from * from * (1.0 - from);
+    const LaneVector<N> klglott = s.amplitude * s.te * rise;
+    // LF: the open phase's recursion and the return phase's decay, each in its own lanes.
+    const LaneMask<N> open = ~Compared<Compare::Greater, N>(t, s.openSteps);
+    const LaneMask<N> opening = lf & excited & open, returning = lf & excited & ~open;
+    const LaneVector<N> next = s.k1 * s.current - s.k2 * s.previous;
+    const LaneVector<N> returned = s.returnGain * (s.r - s.floor);
+    s.previous = Select<N>(opening, s.current, s.previous);
+    s.current = Select<N>(opening, next, s.current);
+    s.r = Select<N>(returning, s.r * s.decay, s.r);
+    const LaneVector<N> value =
+        Select<N>(lf, Select<N>(open, s.openGain * next, returned), klglott);
+    return Select<N>(excited, value, zero);
+}
+
+// One quarter-sample step of the voicing pulse in every lane: the engine's own pulse, or the
+// flow model's in the lanes whose period has one.
+template <int N, bool kModels>
 [[gnu::always_inline]] inline LaneVector<N> VoicingStep(SourceRegisters<N>& s) {
     const LaneVector<N> zero = {};
     const LaneMask<N> open = Compared<Compare::Less, N>(s.counter, s.openLength);
     s.pulseA = Select<N>(open, s.pulseA - s.pulseB, s.pulseA);
     s.accumulator = Select<N>(open, s.accumulator + s.pulseA, zero);
-    return Select<N>(open, s.accumulator * 0.028, zero);
+    const LaneVector<N> pulse = Select<N>(open, s.accumulator * 0.028, zero);
+    if constexpr (kModels) {
+        const LaneMask<N> modelled = Compared<Compare::NotEqual, N>(s.model, zero);
+        if (AnyLane<N>(modelled)) return Select<N>(modelled, ModelStep<N>(s), pulse);
+    }
+    return pulse;
 }
 
 // Lanes whose period ends at this step start a new one. A lane that is in an unvoiced
 // period of an unvoiced frame, past the frame's first sample, would get back exactly the
 // values it has, so only its position restarts.
-template <int N>
+template <int N, bool kModels>
 [[gnu::always_inline]] inline void ResetEndedPeriods(LaneSignals& g, LaneControl& control,
                                                      SourceRegisters<N>& s,
                                                      LaneVector<N> unvoicedFrame, int sample) {
@@ -218,13 +279,14 @@ template <int N>
     const LaneMask<N> changed = ended & ~unchanged;
     if (!AnyLane<N>(changed)) return;
     Store<N>(g.pulseA, s.pulseA);
+    if constexpr (kModels) StoreModelSteps<N>(g, s);
     ResetLanePeriods(control, LaneBits<N>(changed), sample);
-    LoadPeriod<N>(g, s);
+    LoadPeriod<N, kModels>(g, s);
 }
 
 // Four quarter-sample steps through the glottal low-pass; the last one's output is the
 // sample's voicing.
-template <int N>
+template <int N, bool kModels>
 [[gnu::always_inline]] inline LaneVector<N> GlottalSource(LaneSignals& g, LaneControl& control,
                                                           SourceRegisters<N>& s,
                                                           VectorResonator<N>& lowPass,
@@ -233,14 +295,14 @@ template <int N>
     // No lane's period can end within the next four steps: no reset checks are needed.
     if (!AnyLane<N>(Compared<Compare::GreaterEqual, N>(s.counter + 3.0, s.periodLength))) {
         for (int step = 0; step < 4; ++step) {
-            voice = Resonate<N>(lowPass, VoicingStep<N>(s));
+            voice = Resonate<N>(lowPass, VoicingStep<N, kModels>(s));
             s.counter = s.counter + 1.0;
         }
         return voice;
     }
     for (int step = 0; step < 4; ++step) {
-        const LaneVector<N> v = VoicingStep<N>(s);
-        ResetEndedPeriods<N>(g, control, s, unvoicedFrame, sample);
+        const LaneVector<N> v = VoicingStep<N, kModels>(s);
+        ResetEndedPeriods<N, kModels>(g, control, s, unvoicedFrame, sample);
         voice = Resonate<N>(lowPass, v);
         s.counter = s.counter + 1.0;
     }
@@ -254,13 +316,14 @@ struct LaneBlock {
     LaneVector<N> parallelGlottal[kLaneBlockSamples];
     LaneVector<N> excitation[kLaneBlockSamples];
     LaneVector<N> cascadeOutput[kLaneBlockSamples];
+    LaneMask<N> open[kLaneBlockSamples];  // the lanes in the open phase at each sample
 };
 
-template <int N>
+template <int N, bool kModels>
 void SourcePass(LaneSignals& g, LaneControl& control, int count, LaneBlock<N>& block) {
     SourceRegisters<N> s;
     s.counter = Load<N>(g.periodCounter);
-    LoadPeriod<N>(g, s);
+    LoadPeriod<N, kModels>(g, s);
     s.accumulator = Load<N>(g.sourceAccumulator);
     s.noiseMemory = Load<N>(g.noiseMemory);
     s.tiltMemory = Load<N>(g.tiltMemory);
@@ -280,11 +343,12 @@ void SourcePass(LaneSignals& g, LaneControl& control, int count, LaneBlock<N>& b
                           noise);
         const LaneVector<N> frication = fricationGain * noise;
 
-        LaneVector<N> voice = GlottalSource<N>(g, control, s, lowPass, unvoicedFrame, i);
+        LaneVector<N> voice = GlottalSource<N, kModels>(g, control, s, lowPass, unvoicedFrame, i);
         voice = voice * s.tiltGain + s.tiltMemory * s.tiltDecay;
         s.tiltMemory = voice;
-        voice = Select<N>(Compared<Compare::Less, N>(s.counter, s.openLength),
-                          voice + random * s.breathinessGain, voice);
+        const LaneMask<N> open = Compared<Compare::Less, N>(s.counter, s.openLength);
+        block.open[i] = open;
+        voice = Select<N>(open, voice + random * s.breathinessGain, voice);
 
         const LaneVector<N> aspiration = aspirationGain * noise;
         const LaneVector<N> parallelGlottal = voice * parallelVoicingGain + aspiration;
@@ -301,6 +365,7 @@ void SourcePass(LaneSignals& g, LaneControl& control, int count, LaneBlock<N>& b
     Store<N>(g.noiseMemory, s.noiseMemory);
     Store<N>(g.tiltMemory, s.tiltMemory);
     Store<N>(g.previousParallelVoicing, s.previousParallelVoicing);
+    if constexpr (kModels) StoreModelSteps<N>(g, s);
     StoreMemories<N>(g.resonators[kGlottalLowPass], lowPass);
 }
 
@@ -321,6 +386,57 @@ template <int N, int kSections, bool kWholePipeline>
 // The cascade branch over a block as a pipeline, as the single-table engine runs it: nasal
 // antiresonator, nasal resonator, then the formants from the highest down. Lanes of the
 // parallel-only model get 0.
+// The cascade branch over a block where a lane has the tracheal pair or an open-phase F1
+// change, one sample at a time as the single-table engine then runs it: the tracheal pair
+// (in its lanes only: the others pass the sample on and keep the pair's memories), the nasal
+// pair, the formants from the highest down, and F1 with the open phase's coefficients in the
+// lanes and samples that have them. Lanes of the parallel-only model get 0.
+template <int N, int kFormants>
+void VoiceQualityCascadePass(LaneSignals& g, int count, LaneBlock<N>& block) {
+    const LaneVector<N> zero = {};
+    const LaneMask<N> tracheal = Compared<Compare::NotEqual, N>(Load<N>(g.tracheal), zero);
+    const LaneMask<N> changesF1 = Compared<Compare::NotEqual, N>(Load<N>(g.openPhaseF1), zero);
+    const LaneMask<N> heard = Compared<Compare::NotEqual, N>(Load<N>(g.cascade), zero);
+    VectorResonator<N> pole = LoadResonator<N>(g.resonators[kTrachealPole]);
+    VectorResonator<N> trachealZero = LoadResonator<N>(g.resonators[kTrachealZero]);
+    VectorResonator<N> nasalZero = LoadResonator<N>(g.resonators[kNasalZero]);
+    VectorResonator<N> nasalPole = LoadResonator<N>(g.resonators[kNasalPoleCascade]);
+    VectorResonator<N> formant[kFormants + 1];
+    for (int k = 1; k <= kFormants; ++k) {
+        formant[k] = LoadResonator<N>(g.resonators[kCascade1 + k - 1]);
+    }
+    const VectorResonator<N> closedF1 = formant[1];
+    const VectorResonator<N> openF1 = LoadResonator<N>(g.openF1);
+    for (int i = 0; i < count; ++i) {
+        LaneVector<N> x = block.glottal[i];
+        if (AnyLane<N>(tracheal)) {
+            VectorResonator<N> z = trachealZero, p = pole;
+            const LaneVector<N> y = Resonate<N>(p, Antiresonate<N>(z, x));
+            x = Select<N>(tracheal, y, x);
+            trachealZero.m1 = Select<N>(tracheal, z.m1, trachealZero.m1);
+            trachealZero.m2 = Select<N>(tracheal, z.m2, trachealZero.m2);
+            pole.m1 = Select<N>(tracheal, p.m1, pole.m1);
+            pole.m2 = Select<N>(tracheal, p.m2, pole.m2);
+        }
+        x = Antiresonate<N>(nasalZero, x);
+        x = Resonate<N>(nasalPole, x);
+        for (int k = kFormants; k >= 2; --k) x = Resonate<N>(formant[k], x);
+        const LaneMask<N> opened = changesF1 & block.open[i];
+        formant[1].a = Select<N>(opened, openF1.a, closedF1.a);
+        formant[1].b = Select<N>(opened, openF1.b, closedF1.b);
+        formant[1].c = Select<N>(opened, openF1.c, closedF1.c);
+        x = Resonate<N>(formant[1], x);
+        block.cascadeOutput[i] = Select<N>(heard, x, zero);
+    }
+    StoreMemories<N>(g.resonators[kTrachealPole], pole);
+    StoreMemories<N>(g.resonators[kTrachealZero], trachealZero);
+    StoreMemories<N>(g.resonators[kNasalZero], nasalZero);
+    StoreMemories<N>(g.resonators[kNasalPoleCascade], nasalPole);
+    for (int k = 1; k <= kFormants; ++k) {
+        StoreMemories<N>(g.resonators[kCascade1 + k - 1], formant[k]);
+    }
+}
+
 template <int N, int kFormants>
 void CascadePass(LaneSignals& g, int count, LaneBlock<N>& block) {
     constexpr int kSections = kFormants + 2;
@@ -389,8 +505,20 @@ template <int N, int kFormants>
 void RunLanes(LaneSignals& g, LaneControl& control) {
     LaneBlock<N> block;
     while (const int count = BeginLaneBlock(control)) {
-        SourcePass<N>(g, control, count, block);
-        CascadePass<N, kFormants>(g, count, block);
+        const LaneVector<N> none = {};
+        if (AnyLane<N>(Compared<Compare::NotEqual, N>(Load<N>(g.modelFrame), none) |
+                       Compared<Compare::NotEqual, N>(Load<N>(g.sourceModel), none))) {
+            SourcePass<N, true>(g, control, count, block);
+        } else {
+            SourcePass<N, false>(g, control, count, block);
+        }
+        const LaneVector<N> zero = {};
+        if (AnyLane<N>(Compared<Compare::NotEqual, N>(Load<N>(g.tracheal), zero) |
+                       Compared<Compare::NotEqual, N>(Load<N>(g.openPhaseF1), zero))) {
+            VoiceQualityCascadePass<N, kFormants>(g, count, block);
+        } else {
+            CascadePass<N, kFormants>(g, count, block);
+        }
         OutputPass<N>(g, count, block);
         EndLaneBlock(control, count);
     }

@@ -36,6 +36,13 @@ struct LaneSignals {
     LaneValues unvoicedFrame;   // 1 where the lane's frame has f0 of 0 or below
     LaneValues unvoicedPeriod;  // 1 where the current period was started unvoiced
     LaneValues firstSample;     // the block's first sample index within each lane's frame
+    LaneValues tracheal;        // 1 where the lane's frame has the tracheal pair
+    LaneValues openPhaseF1;     // 1 where the lane's frame changes F1 in the open phase
+    LaneResonator openF1;       // cascade F1's open-phase coefficients (a, b, c)
+    LaneValues modelFrame;      // 1 where the lane's frame has a flow model (ss other than 0)
+    // The current period's flow model pulse, as KlattModelPulse holds it (model 0: none).
+    LaneValues sourceModel, pulseTe, pulseInverseTe, pulseAmplitude, pulseOpenSteps, pulseEndStep;
+    LaneValues lfK1, lfK2, lfCurrent, lfPrevious, lfOpenGain, lfR, lfDecay, lfFloor, lfReturnGain;
     LaneResonator resonators[kResonatorCount];
     LaneValues random[kLaneBlockSamples];  // each sample's raw random value
     LaneValues output[kLaneBlockSamples];  // each sample before the clip
