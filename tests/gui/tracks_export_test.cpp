@@ -60,9 +60,13 @@ QString WriteTable(const QString& path, const std::function<double(int)>& f0At) 
     return path;
 }
 
-// The recording of the table, synthesized by the program's own engine.
+// The recording of the table, synthesized by the program's own engine without the table's
+// diplophonia (alternate periods weakened by up to 59 % would make the pitch track read an
+// octave low; the di row is there for the pane to draw, not for the recording's voice).
 QString SynthesizeToWave(const QString& table, const QString& wav) {
     frontend::BatchDocument opened = frontend::OpenDocument(table.toStdString(), std::nullopt);
+    for (int c = 0; c < opened.doc->table.ColumnCount(); ++c)
+        opened.doc->table.SetCellValue(c, Row("di"), 0);
     frontend::SynthesizeTable(*opened.doc, table.toStdString());
     frontend::SaveCurrentAsWave(*opened.doc, wav.toStdString());
     return wav;
