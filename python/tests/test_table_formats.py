@@ -19,13 +19,13 @@ def format_warnings(action):
 
 def test_a_klp_reads_with_its_symbols_converted_and_its_leftovers_warned(tmp_path):
     klp = tmp_path / "stimulus.klp"
-    klp.write_text("sr\t11025\nnf\t5\ndu\t30\nui\t10\nss\t2\n\n__varied_params__\n"
+    klp.write_text("sr\t11025\nnf\t5\ndu\t30\nui\t10\nrs\t2\n\n__varied_params__\n"
                    "msec\tf0\tAV\n0\t100\t0\n10\t110\t50\n20\t120\t60\n")
     table, texts = format_warnings(lambda: larkspur.Table.read(klp))
     assert table.columns == 3 and table.interval_ms == 10
     assert list(table["f0"]) == [1000, 1100, 1200]
     assert list(table["av"]) == [0, 50, 60]
-    assert texts == [f"{klp}: ss = 2 has no counterpart in this program; left out"]
+    assert texts == [f"{klp}: rs = 2 has no counterpart in this program; left out"]
 
 
 def test_write_follows_the_extension_and_reads_back(tmp_path):
