@@ -305,9 +305,11 @@ void ReadTrailingTiers(std::string_view text, Tiers& tiers) {
 }
 
 // Praat synthesizes a polynomial glottal flow shaped by the open phase, which is the source
-// model KLGLOTT88 here (ss 1, oq in percent); a tier without points means Praat's 0.7.
+// model KLGLOTT88 here (ss 1, oq in percent); an open phase tier without points means Praat's
+// 0.7, a breathiness tier without points no breathiness (0 dB here, not the table's default).
 constexpr double kPraatSourceModel = 1;
 constexpr double kPraatOpenPhase = 0.7;
+constexpr double kPraatSilence = kGridAmplitudeOffset;
 
 bool HighRateNamed(std::string_view text) {
     const std::size_t at = text.find(kRateKey);
@@ -335,6 +337,9 @@ void AddPraatSource(Tiers& tiers, double start) {
     tiers[std::string(kSourceModelTier)] = {{start, kPraatSourceModel}};
     if (!HasPoints(tiers, "phonation/openPhase")) {
         tiers["phonation/openPhase"] = {{start, kPraatOpenPhase}};
+    }
+    if (!HasPoints(tiers, "phonation/breathinessAmplitude")) {
+        tiers["phonation/breathinessAmplitude"] = {{start, kPraatSilence}};
     }
 }
 

@@ -186,8 +186,9 @@ TEST(VoiceQualityFormats, PraatsOwnKlattGridImportsToTheVoiceQualityRows) {
     EXPECT_FALSE(grid.given[kSq]);
 }
 
-TEST(VoiceQualityFormats, PraatsDefaultOpenPhaseAndHalfATrachealPairAreSaid) {
-    // Praat's /a/ without open phase points: Praat synthesizes an open phase of 0.7.
+TEST(VoiceQualityFormats, PraatsDefaultsAndHalfATrachealPairAreSaid) {
+    // Praat's /a/ without open phase and breathiness points: Praat synthesizes an open phase of
+    // 0.7 and no breathiness.
     std::string text = ReadWholeFile(kFormats + "/voice_quality.KlattGrid");
     const std::size_t tier = text.find("openPhase? <exists>");
     const std::size_t size = text.find("points: size = 1", tier);
@@ -202,6 +203,8 @@ TEST(VoiceQualityFormats, PraatsDefaultOpenPhaseAndHalfATrachealPairAreSaid) {
     CLarkspurDoc doc;
     const TableImport grid = ReadKlattGridText(text, doc.currentChannel.parameters, 10);
     EXPECT_EQ(grid.columns[0][kOq], 70);
+    EXPECT_EQ(grid.columns[0][kAtu], 0);
+    EXPECT_TRUE(grid.given[kAtu]);
     EXPECT_EQ(grid.columns[0][kFtz], doc.currentChannel.parameters[kFtz].defaultValue);
     EXPECT_EQ(Joined(grid.notes),
               "the KlattGrid has a tracheal formant without an antiformant; the zero stays at "
