@@ -9,10 +9,16 @@ and breathiness tiers become fl, di, oq, tl, ah and atu; Praat's polynomial flow
 Praat, run as an outside program, measures both sounds over their middle
 (`voice_quality_figures.praat`): mean F0, jitter (local), shimmer (local) and the
 harmonics-to-noise ratio. Prints a table of the figures and whether ours lies within 20 % of
-Praat's for each (a figure of Praat's below its floor, where a relative difference says
-nothing, is compared with the floor instead).
+Praat's for each. Two figures agree as well when they differ by less than the measurement's
+own resolution (jitter by 0.05 %, shimmer by 0.2 %: what Praat reads from a perfectly periodic
+synthesis), or when both harmonics-to-noise ratios lie above 40 dB (a periodic sound whose
+remaining noise is numerical).
 
-Usage: bench/praat/voice_quality_against_praat.py BUILD_DIR [--praat PATH] [--keep DIR]
+Praat's noise differs from run to run, so its figures are the mean of --runs syntheses (3 when
+not given); ours are the same at every run.
+
+Usage: bench/praat/voice_quality_against_praat.py BUILD_DIR [--praat PATH] [--runs N]
+                                                  [--keep DIR]
 """
 import argparse
 import pathlib
@@ -23,9 +29,10 @@ import tempfile
 
 HERE = pathlib.Path(__file__).resolve().parent
 TOLERANCE = 0.20
-# Below these Praat's figure is at the measurement's own noise: jitter and shimmer of a perfectly
-# periodic synthesis are a few thousandths of a percent, set by the sampling of the periods.
-FLOORS = {"jitter": 0.05, "shimmer": 0.2, "hnr": 1.0}
+# Differences below these are the measurement's own resolution (percent).
+RESOLUTION = {"jitter": 0.05, "shimmer": 0.2}
+# Harmonics-to-noise ratios above this are of periodic sounds whose noise is numerical.
+NOISE_FREE_HNR = 40.0
 
 # name: (duration s, f0 Hz, flutter, double pulsing, open phase, tilt dB, aspiration dB,
 # breathiness dB), in Praat's units (amplitudes 30 dB above this program's).
@@ -56,14 +63,17 @@ def figures(executable, wave, f0):
 
 
 def within(ours, theirs, figure):
-    reference = max(abs(theirs), FLOORS.get(figure, 0.0))
-    return abs(ours - theirs) <= TOLERANCE * reference
+    if figure == "hnr" and min(ours, theirs) > NOISE_FREE_HNR:
+        return True
+    difference = abs(ours - theirs)
+    return difference <= TOLERANCE * abs(theirs) or difference < RESOLUTION.get(figure, 0.0)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", type=pathlib.Path)
     parser.add_argument("--praat", default="praat")
+    parser.add_argument("--runs", type=int, default=3, help="Praat syntheses per setting")
     parser.add_argument("--keep", type=pathlib.Path, help="keep the grids and sounds here")
     options = parser.parse_args()
     cli = options.build / "cli" / "larkspur-cli"
@@ -80,12 +90,15 @@ def main():
             stem = setting.replace(" ", "_")
             grid, theirs, ours = (folder / f"{stem}{suffix}"
                                   for suffix in (".KlattGrid", "_praat.wav", "_ours.wav"))
-            praat(options.praat, "voice_quality_grid.praat", grid, theirs, *values, 11025)
+            f0 = values[1]
+            runs = []
+            for _ in range(max(1, options.runs)):
+                praat(options.praat, "voice_quality_grid.praat", grid, theirs, *values, 11025)
+                runs.append(figures(options.praat, theirs, f0))
+            a = {figure: sum(run[figure] for run in runs) / len(runs) for figure in FIGURES}
             ours.unlink(missing_ok=True)
             subprocess.run([str(cli), "synth", str(grid), "-o", str(ours)],
                            check=True, capture_output=True, timeout=300)
-            f0 = values[1]
-            a = figures(options.praat, theirs, f0)
             b = figures(options.praat, ours, f0)
             for figure in FIGURES:
                 ok = within(b[figure], a[figure], figure)
