@@ -47,11 +47,13 @@ std::vector<std::filesystem::path> ParameterFilesInTheTree() {
     return files;
 }
 
-// Every parameter file of the tree reads and writes back byte for byte as version 50: the
-// extended rows add nothing to a table that does not use them.
-TEST(ExtendedParameterFile, EveryFileOfTheTreeRoundTripsByteForByteAsVersion50) {
+// Every parameter file of the tree reads and writes back byte for byte in its own version: the
+// extended rows add nothing to a version-50 table that does not use them, and the version-51
+// file of the fuzz corpus keeps its extended rows.
+TEST(ExtendedParameterFile, EveryFileOfTheTreeRoundTripsByteForByteInItsVersion) {
     const std::vector<std::filesystem::path> files = ParameterFilesInTheTree();
-    ASSERT_GE(files.size(), 6u);
+    ASSERT_GE(files.size(), 7u);
+    int version51 = 0;
     for (const std::filesystem::path& path : files) {
         SCOPED_TRACE(path.string());
         const std::string bytes = ReadWholeFile(path.string());
@@ -59,11 +61,16 @@ TEST(ExtendedParameterFile, EveryFileOfTheTreeRoundTripsByteForByteAsVersion50) 
         ASSERT_EQ(AcceptParameterFile(doc, bytes), ParameterFileCheck::Accepted);
         ASSERT_TRUE(ReadParameterText(doc, doc.fileText));
         const std::string written = WriteParameterText(doc, doc.saveAllParameters);
-        EXPECT_EQ(VersionOf(written), kParameterFileVersion);
+        EXPECT_EQ(VersionOf(written), VersionOf(bytes));
         EXPECT_EQ(written, bytes);
-        // The undo snapshot (always the all-parameters form) is version 50 too.
-        EXPECT_EQ(VersionOf(WriteParameterText(doc, true)), kParameterFileVersion);
+        if (VersionOf(bytes) == kParameterFileVersion) {
+            // The undo snapshot (always the all-parameters form) is version 50 too.
+            EXPECT_EQ(VersionOf(WriteParameterText(doc, true)), kParameterFileVersion);
+        } else {
+            ++version51;
+        }
     }
+    EXPECT_EQ(version51, 1);
 }
 
 enum class Change { Value, Shown, Anchor };
