@@ -14,7 +14,7 @@ own resolution (jitter by 0.05 %, shimmer by 0.2 %: what Praat reads from a perf
 synthesis), or when both harmonics-to-noise ratios lie above 40 dB (a periodic sound whose
 remaining noise is numerical).
 
-Praat's noise differs from run to run, so its figures are the mean of --runs syntheses (3 when
+Praat's noise differs from run to run, so its figures are the mean of --runs syntheses (5 when
 not given); ours are the same at every run.
 
 Usage: bench/praat/voice_quality_against_praat.py BUILD_DIR [--praat PATH] [--runs N]
@@ -73,7 +73,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", type=pathlib.Path)
     parser.add_argument("--praat", default="praat")
-    parser.add_argument("--runs", type=int, default=3, help="Praat syntheses per setting")
+    parser.add_argument("--runs", type=int, default=5, help="Praat syntheses per setting")
     parser.add_argument("--keep", type=pathlib.Path, help="keep the grids and sounds here")
     options = parser.parse_args()
     cli = options.build / "cli" / "larkspur-cli"

@@ -45,3 +45,19 @@ def test_a_broken_klp_is_an_error_saying_where(tmp_path):
     klp.write_text("du\t20\nui\t10\nav\tloud\n")
     with pytest.raises(larkspur.Error, match='line 3: the value "loud" of av is not a number'):
         larkspur.Table.read(klp)
+
+
+VOICE_ROWS = ["ss", "sq", "fl", "di", "ftp", "btp", "ftz", "btz", "df1", "db1", "oq", "tl", "atu",
+              "ah", "f0", "av"]
+
+
+@pytest.mark.parametrize("voice", ["modal", "breathy", "creaky", "pressed"])
+@pytest.mark.parametrize("suffix", [".klp", ".KlattGrid"])
+def test_the_voice_examples_come_back_whole_through_both_formats(tmp_path, voice, suffix):
+    table = larkspur.Table.read(EXAMPLES / f"voice_{voice}.kpf")
+    path = tmp_path / f"{voice}{suffix}"
+    format_warnings(lambda: table.write(path))
+    again, _ = format_warnings(lambda: larkspur.Table.read(path))
+    assert again.columns == table.columns
+    for symbol in VOICE_ROWS:
+        assert list(again[symbol]) == list(table[symbol]), symbol
