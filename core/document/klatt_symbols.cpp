@@ -14,7 +14,7 @@ constexpr std::array kSymbols = {
     KlattSymbol{"nf", -1, KlattUnit::Geometry},
     KlattSymbol{"du", -1, KlattUnit::Geometry},
     KlattSymbol{"ui", -1, KlattUnit::Geometry},
-    KlattSymbol{"ss", -1, KlattUnit::NoCounterpart},
+    KlattSymbol{"ss", kSs, KlattUnit::SourceModel},
     KlattSymbol{"rs", -1, KlattUnit::NoCounterpart},
     KlattSymbol{"os", -1, KlattUnit::NoCounterpart},
     KlattSymbol{"f0", kF0, KlattUnit::Hertz},
@@ -37,6 +37,9 @@ constexpr std::array kSymbols = {
     KlattSymbol{"bp", kBnp, KlattUnit::Same},
     KlattSymbol{"ah", kAh, KlattUnit::Same},
     KlattSymbol{"oq", kOq, KlattUnit::OpenPercent},
+    KlattSymbol{"sq", kSq, KlattUnit::Same},
+    KlattSymbol{"fl", kFl, KlattUnit::Same},
+    KlattSymbol{"di", kDi, KlattUnit::Same},
     KlattSymbol{"at", kAtu, KlattUnit::Same},
     KlattSymbol{"tl", kTl, KlattUnit::Same},
     KlattSymbol{"af", kAf, KlattUnit::Same},
@@ -57,8 +60,12 @@ constexpr std::array kSymbols = {
     KlattSymbol{"ab", kAb, KlattUnit::Same},
     KlattSymbol{"ap", kApv, KlattUnit::Same},
     KlattSymbol{"g0", kGain, KlattUnit::Same},
-    KlattSymbol{"dF", -1, KlattUnit::NoCounterpart},
-    KlattSymbol{"db", -1, KlattUnit::NoCounterpart},
+    KlattSymbol{"dF", kDf1, KlattUnit::Same},
+    KlattSymbol{"db", kDb1, KlattUnit::Same},
+    KlattSymbol{"ftp", kFtp, KlattUnit::Same},
+    KlattSymbol{"btp", kBtp, KlattUnit::Same},
+    KlattSymbol{"ftz", kFtz, KlattUnit::Same},
+    KlattSymbol{"btz", kBtz, KlattUnit::Same},
 };
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

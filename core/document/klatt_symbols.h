@@ -11,7 +11,9 @@ namespace larkspur {
 enum class KlattUnit {
     Same,          // the same number in both
     Hertz,         // the file's hertz are tenths of a hertz here (f0)
-    OpenPercent,   // the file's percent of the period is samples at the rate here (oq)
+    OpenPercent,   // the file's percent of the period: samples at the rate here for the classic
+                   // pulse (ss 0), the same percent for the other source models (oq)
+    SourceModel,   // the file's source switch (1 impulse, 2 natural, 3 LF) is one less here (ss)
     Geometry,      // the rate, the duration, the interval or the formant count
     NoCounterpart  // nothing here means the same
 };

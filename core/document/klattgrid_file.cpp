@@ -155,6 +155,13 @@ class GridReader {
         return std::move(tiers_);
     }
 
+    // One of this program's tiers after the gain tier, read from the text that follows its
+    // "NAME? <exists>" line.
+    Tiers ReadTier(const std::string& path) {
+        Tier(path);
+        return std::move(tiers_);
+    }
+
     double Start() const { return start_; }
     double End() const { return end_; }
 
@@ -244,37 +251,65 @@ void NoteHighFormants(const Tiers& tiers, std::vector<std::string>& notes) {
     }
 }
 
-double TableValue(const GridTier& tier, double value, double rate, double f0Tenths) {
+// The period in samples at the rate that a classic pulse's open phase is a part of.
+double PeriodSamples(double rate, double f0Tenths) {
+    const double f0 = f0Tenths > 0 ? f0Tenths / 10 : kUnvoicedReferenceHz;
+    return rate / f0;
+}
+
+// A tier's value in the units of the column's row; f0 and ss of the column are known.
+double TableValue(const GridTier& tier, double value, double rate, const ColumnValues& column) {
     switch (tier.unit) {
         case GridUnit::Hertz:
             return value * 10;
         case GridUnit::Amplitude:
             return value - kGridAmplitudeOffset;
-        case GridUnit::OpenPhase: {
-            const double f0 = f0Tenths > 0 ? f0Tenths / 10 : kUnvoicedReferenceHz;
-            return value * rate / f0;
-        }
+        case GridUnit::OpenPhase:
+            if (column[kSs] >= 1) return value * 100;
+            return value * PeriodSamples(rate, column[kF0]);
+        case GridUnit::Percent:
+            return value * 100;
         case GridUnit::Same:
             break;
     }
     return value;
 }
 
-double GridValue(const GridTier& tier, double value, double rate, double f0Tenths) {
+// A row's value (truncated) in the tier's units; f0 and ss of the column are truncated too.
+double GridValue(const GridTier& tier, double value, double rate, const ColumnValues& column) {
     switch (tier.unit) {
         case GridUnit::Hertz:
             return value / 10;
         case GridUnit::Amplitude:
             return value + kGridAmplitudeOffset;
-        case GridUnit::OpenPhase: {
-            const double f0 = f0Tenths > 0 ? f0Tenths / 10 : kUnvoicedReferenceHz;
-            return value * f0 / rate;
-        }
+        case GridUnit::OpenPhase:
+            if (std::trunc(column[kSs]) >= 1) return value / 100;
+            return value / PeriodSamples(rate, std::trunc(column[kF0]));
+        case GridUnit::Percent:
+            return value / 100;
         case GridUnit::Same:
             break;
     }
     return value;
 }
+
+// This program's tiers after the gain tier, when the text has them.
+void ReadTrailingTiers(std::string_view text, Tiers& tiers) {
+    for (std::string_view name : {kSourceModelTier, kSpeedQuotientTier}) {
+        const std::string marker = std::string(name) + "? <exists>";
+        const std::size_t at = text.find(marker);
+        if (at == std::string_view::npos) continue;
+        GridReader reader(text.substr(at + marker.size()));
+        tiers.merge(reader.ReadTier(std::string(name)));
+    }
+}
+
+// Praat synthesizes a polynomial glottal flow shaped by the open phase, which is the source
+// model KLGLOTT88 here (ss 1, oq in percent); an open phase tier without points means Praat's
+// 0.7, a breathiness tier without points no breathiness (0 dB here, not the table's default).
+constexpr double kPraatSourceModel = 1;
+constexpr double kPraatOpenPhase = 0.7;
+constexpr double kPraatSilence = kGridAmplitudeOffset;
 
 bool HighRateNamed(std::string_view text) {
     const std::size_t at = text.find(kRateKey);
@@ -285,6 +320,37 @@ bool HighRateNamed(std::string_view text) {
 
 bool ParallelNamed(std::string_view text) {
     return text.find(std::string(kMethodKey) + "\"parallel\"") != std::string_view::npos;
+}
+
+// A KlattGrid this program wrote names its method after the gain tier; Praat's do not.
+bool WrittenHere(std::string_view text) {
+    return text.find(kMethodKey) != std::string_view::npos;
+}
+
+bool HasPoints(const Tiers& tiers, std::string_view path) {
+    const auto found = tiers.find(std::string(path));
+    return found != tiers.end() && !found->second.empty();
+}
+
+// The tiers Praat's own KlattGrid leaves to its defaults that a table must be given.
+void AddPraatSource(Tiers& tiers, double start) {
+    tiers[std::string(kSourceModelTier)] = {{start, kPraatSourceModel}};
+    if (!HasPoints(tiers, "phonation/openPhase")) {
+        tiers["phonation/openPhase"] = {{start, kPraatOpenPhase}};
+    }
+    if (!HasPoints(tiers, "phonation/breathinessAmplitude")) {
+        tiers["phonation/breathinessAmplitude"] = {{start, kPraatSilence}};
+    }
+}
+
+// A tracheal formant without its antiformant, or the other way round, is a pair here.
+void NoteHalfTrachealPair(const Tiers& tiers, std::vector<std::string>& notes) {
+    const bool pole = HasPoints(tiers, "tracheal_formants/formants/1");
+    const bool zero = HasPoints(tiers, "tracheal_antiformants/formants/1");
+    if (pole == zero) return;
+    notes.push_back(std::string("the KlattGrid has a tracheal ") +
+                    (pole ? "formant without an antiformant; the zero stays at ftz/btz"
+                          : "antiformant without a formant; the pole stays at ftp/btp"));
 }
 
 }  // namespace
@@ -304,7 +370,12 @@ bool IsKlattGridText(std::string_view text) {
 TableImport ReadKlattGridText(std::string_view text, const ParameterSet& parameters,
                               int intervalMs) {
     GridReader reader(text);
-    const Tiers tiers = reader.Read();
+    Tiers tiers = reader.Read();
+    if (WrittenHere(text)) {
+        ReadTrailingTiers(text, tiers);
+    } else {
+        AddPraatSource(tiers, reader.Start());
+    }
     TableImport import;
     import.intervalMs = intervalMs > 0 ? intervalMs : 10;
     import.highRate = HighRateNamed(text);
@@ -316,19 +387,23 @@ TableImport ReadKlattGridText(std::string_view text, const ParameterSet& paramet
     import.lengthMs = columns * import.intervalMs;
     import.notes = UnmappedTierNotes(tiers);
     if (!import.highRate) NoteHighFormants(tiers, import.notes);
+    NoteHalfTrachealPair(tiers, import.notes);
 
     const ColumnValues defaults = DefaultColumn(parameters);
     import.columns.assign(static_cast<std::size_t>(columns), defaults);
     for (std::size_t c = 0; c < import.columns.size(); ++c) {
         ColumnValues& column = import.columns[c];
         const double time = reader.Start() + static_cast<double>(c) * import.intervalMs / 1000;
-        // f0 first: the open phase is a fraction of its period.
-        for (const GridTier& tier : GridTiers()) {
-            const auto found = tiers.find(std::string(tier.path));
-            if (found == tiers.end() || found->second.empty()) continue;
-            import.given[tier.row] = true;
-            const double value = ValueAt(found->second, time);
-            column[tier.row] = std::round(TableValue(tier, value, rate, column[kF0]));
+        // The open phase last: its units follow the column's f0 and source model.
+        for (const bool openPhase : {false, true}) {
+            for (const GridTier& tier : GridTiers()) {
+                if ((tier.unit == GridUnit::OpenPhase) != openPhase) continue;
+                const auto found = tiers.find(std::string(tier.path));
+                if (found == tiers.end() || found->second.empty()) continue;
+                import.given[tier.row] = true;
+                const double value = ValueAt(found->second, time);
+                column[tier.row] = std::round(TableValue(tier, value, rate, column));
+            }
         }
     }
     return import;
@@ -344,6 +419,9 @@ class GridWriter {
         rate_ = high_ ? kHighRate : kLowRate;
         formants_ = high_ ? 8 : 5;
         end_ = std::trunc(doc.currentChannel.fileLengthMs) / 1000;
+        // Pole and zero that coincide everywhere are left out, as the synthesis leaves them.
+        tracheal_ = !RowsEqual(kFtp, kFtz) || !RowsEqual(kBtp, kBtz) ? 1 : 0;
+        delta_ = !RowAtFactoryValue(columns_, kDf1) || !RowAtFactoryValue(columns_, kDb1) ? 1 : 0;
     }
 
     std::string Write() {
@@ -366,10 +444,10 @@ class GridWriter {
         TierList(0, "nasal_formants_amplitudes", "nasal_formants_amplitudes", 1);
         Line(0, "coupling? <exists> ");
         Range(0);
-        FormantGrid("tracheal_formants", 0);
-        FormantGrid("tracheal_antiformants", 0);
-        TierList(0, "tracheal_formants_amplitudes", "tracheal_formants_amplitudes", 0);
-        FormantGrid("delta_formants", 0);
+        FormantGrid("tracheal_formants", tracheal_);
+        FormantGrid("tracheal_antiformants", tracheal_);
+        TierList(0, "tracheal_formants_amplitudes", "tracheal_formants_amplitudes", tracheal_);
+        FormantGrid("delta_formants", delta_);
         Line(0, "frication? <exists> ");
         Range(0);
         Line(0, "fricationAmplitude? <exists> ");
@@ -385,6 +463,11 @@ class GridWriter {
                     (doc_.currentChannel.cascadeParallel ? "cascade-parallel" : "parallel") +
                     "\" ");
         Line(0, std::string(kRateKey) + DecimalText(rate_, 0) + " ");
+        for (std::string_view name : {kSourceModelTier, kSpeedQuotientTier}) {
+            if (Points(name).empty()) continue;
+            Line(0, std::string(name) + "? <exists> ");
+            Tier(0, std::string(name));
+        }
         return std::move(text_);
     }
 
@@ -397,6 +480,30 @@ class GridWriter {
     }
 
   private:
+    bool RowsEqual(int a, int b) const {
+        return std::all_of(columns_.begin(), columns_.end(), [&](const ColumnValues& column) {
+            return std::trunc(column[a]) == std::trunc(column[b]);
+        });
+    }
+
+    // Whether the row's tier gets points: a voice-quality row at its factory value throughout
+    // keeps the tier empty (Praat's default is the same), the tracheal and delta rows go with
+    // their formant grids.
+    bool Given(int row) const {
+        switch (row) {
+            case kFtp:
+            case kBtp:
+            case kFtz:
+            case kBtz:
+                return tracheal_ > 0;
+            case kDf1:
+            case kDb1:
+                return delta_ > 0;
+            default:
+                return !IsExtendedParameter(row) || !RowAtFactoryValue(columns_, row);
+        }
+    }
+
     bool Written(std::string_view path) const {
         const std::size_t slash = path.find_last_of('/');
         const std::string_view list = path.substr(0, slash);
@@ -418,26 +525,26 @@ class GridWriter {
     std::vector<Point> Points(std::string_view path) const {
         const std::optional<GridTier> tier = FindGridTier(path);
         std::vector<Point> points;
-        if (!tier || columns_.empty()) return points;
+        if (!tier || columns_.empty() || !Given(tier->row)) return points;
         const int row = tier->row;
-        const bool f0Changes = std::any_of(columns_.begin(), columns_.end(), [&](const auto& c) {
-            return std::trunc(c[kF0]) != std::trunc(columns_.front()[kF0]);
-        });
-        const bool changes =
-            std::any_of(columns_.begin(), columns_.end(),
-                        [&](const auto& c) {
-                            return std::trunc(c[row]) != std::trunc(columns_.front()[row]);
-                        }) ||
-            (tier->unit == GridUnit::OpenPhase && f0Changes);
+        // The open phase of the classic pulse is a fraction of a period that follows f0.
+        const bool changes = RowChanges(row) ||
+                             (tier->unit == GridUnit::OpenPhase &&
+                              (RowChanges(kSs) || (RowChanges(kF0) && AnyClassicPulse(columns_))));
         const std::size_t count = changes ? columns_.size() : 1;
         for (std::size_t c = 0; c < count; ++c) {
             const double value = std::trunc(columns_[c][row]);
-            const double f0 = std::trunc(columns_[c][kF0]);
             if (tier->unit == GridUnit::Hertz && value <= 0) continue;  // no voicing: no pitch
             const double time = static_cast<double>(c) * doc_.currentChannel.intervalMs / 1000;
-            points.push_back({time, GridValue(*tier, value, rate_, f0)});
+            points.push_back({time, GridValue(*tier, value, rate_, columns_[c])});
         }
         return points;
+    }
+
+    bool RowChanges(int row) const {
+        return std::any_of(columns_.begin(), columns_.end(), [&](const ColumnValues& column) {
+            return std::trunc(column[row]) != std::trunc(columns_.front()[row]);
+        });
     }
 
     void Tier(int indent, const std::string& path) {
@@ -472,15 +579,40 @@ class GridWriter {
     bool high_ = false;
     double rate_ = kLowRate;
     int formants_ = 5;
+    int tracheal_ = 0;  // tracheal formants and antiformants written: 0 or 1
+    int delta_ = 0;     // delta formants written: 0 or 1
     double end_ = 0;
 };
 
 }  // namespace
 
+namespace {
+
+// Praat's synthesis has its polynomial flow only; the Liljencrants-Fant rows are kept for this
+// program in tiers Praat does not read.
+void NoteWhatPraatDoesNotSynthesize(const std::vector<ColumnValues>& columns,
+                                    std::vector<std::string>& notes) {
+    const bool lf = std::any_of(columns.begin(), columns.end(), [](const ColumnValues& column) {
+        return std::trunc(column[kSs]) >= 2;
+    });
+    if (lf) {
+        notes.push_back(
+            "ss 2 (the Liljencrants-Fant model) has no counterpart in Praat, which synthesizes "
+            "its polynomial flow; kept in a tier only this program reads");
+    }
+    if (!RowAtFactoryValue(columns, kSq)) {
+        notes.push_back("sq has no counterpart in Praat; kept in a tier only this program reads");
+    }
+}
+
+}  // namespace
+
 KlattGridText WriteKlattGridText(const CLarkspurDoc& doc) {
-    GridWriter writer(doc, TableColumns(doc));
+    const std::vector<ColumnValues> columns = TableColumns(doc);
+    GridWriter writer(doc, columns);
     KlattGridText out;
     out.text = writer.Write();
+    NoteWhatPraatDoesNotSynthesize(columns, out.notes);
     const ParameterSet& parameters = doc.currentChannel.parameters;
     for (int r = 0; r < kParameterCount; ++r) {
         if (writer.Writes(r)) continue;

@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::array kTiers = {
     GridTier{"phonation/pitch", kF0, GridUnit::Hertz},
+    GridTier{"phonation/flutter", kFl, GridUnit::Percent},
     GridTier{"phonation/voicingAmplitude", kAv, GridUnit::Amplitude},
+    GridTier{"phonation/doublePulsing", kDi, GridUnit::Percent},
     GridTier{"phonation/openPhase", kOq, GridUnit::OpenPhase},
     GridTier{"phonation/spectralTilt", kTl, GridUnit::Same},
     GridTier{"phonation/aspirationAmplitude", kAh, GridUnit::Amplitude},
@@ -44,8 +46,16 @@ constexpr std::array kTiers = {
     GridTier{"oral_formants_amplitudes/7", kA7f, GridUnit::Same},
     GridTier{"oral_formants_amplitudes/8", kA8f, GridUnit::Same},
     GridTier{"nasal_formants_amplitudes/1", kAnv, GridUnit::Same},
+    GridTier{"tracheal_formants/formants/1", kFtp, GridUnit::Same},
+    GridTier{"tracheal_formants/bandwidths/1", kBtp, GridUnit::Same},
+    GridTier{"tracheal_antiformants/formants/1", kFtz, GridUnit::Same},
+    GridTier{"tracheal_antiformants/bandwidths/1", kBtz, GridUnit::Same},
+    GridTier{"delta_formants/formants/1", kDf1, GridUnit::Same},
+    GridTier{"delta_formants/bandwidths/1", kDb1, GridUnit::Same},
     GridTier{"frication/fricationAmplitude", kAf, GridUnit::Amplitude},
     GridTier{"frication/bypass", kAb, GridUnit::Amplitude},
+    GridTier{kSourceModelTier, kSs, GridUnit::Same},
+    GridTier{kSpeedQuotientTier, kSq, GridUnit::Same},
 };
 
 }  // namespace

@@ -13,7 +13,9 @@ enum class GridUnit {
     Same,       // the same number in both
     Hertz,      // hertz there, tenths of a hertz here (f0)
     Amplitude,  // Praat's dB lie kGridAmplitudeOffset above this program's
-    OpenPhase   // a fraction of the period there, samples at the rate here (oq)
+    OpenPhase,  // a fraction of the period there; here samples at the rate for the classic
+                // pulse (ss 0), percent of the period for the other source models (oq)
+    Percent     // a fraction there, percent here (flutter, double pulsing)
 };
 
 // A Praat voicing of 90 dB sounds as loud as a voicing of 60 here.
@@ -24,6 +26,11 @@ struct GridTier {
     int row;
     GridUnit unit;
 };
+
+// The tiers this program writes after the gain tier, where Praat stops reading: the rows a
+// KlattGrid has no tier for, so that a table comes back from its own KlattGrid whole.
+inline constexpr std::string_view kSourceModelTier = "larkspur_source_model";
+inline constexpr std::string_view kSpeedQuotientTier = "larkspur_speed_quotient";
 
 // Every tier that has a row here.
 std::span<const GridTier> GridTiers();

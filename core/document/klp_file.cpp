@@ -24,6 +24,8 @@ constexpr double kUnvoicedReferenceHz = 100.0;
 // Converted values are kept as whole numbers inside this range, so that every front end can
 // hold them; a value beyond it is clamped and said.
 constexpr double kLargestValue = 1e9;
+// The source switch of a Klatt parameter file that asks for an impulse train.
+constexpr double kImpulseSource = 1;
 
 std::vector<std::string_view> Lines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -300,7 +302,7 @@ class KlpReader {
             if (entry.unit == KlattUnit::OpenPercent) {
                 percents[entry.row] = value;
             } else {
-                column[entry.row] = entry.unit == KlattUnit::Hertz ? value * 10 : value;
+                column[entry.row] = TableValue(entry, value);
             }
         };
         for (const auto& [row, value] : constants_) take(base, *KlattSymbolOfRow(row), value);
@@ -320,13 +322,32 @@ class KlpReader {
                     }
                 }
             }
+            // The classic pulse takes its open phase in samples, the other models in percent.
             for (const auto& [row, percent] : framePercents) {
-                column[row] = OpenSamples(percent, column[kF0]);
+                column[row] = column[kSs] >= 1 ? percent : OpenSamples(percent, column[kF0]);
             }
             for (int r = 0; r < kParameterCount; ++r) column[r] = Converted(r, column[r]);
             converted.push_back(column);
         }
         return converted;
+    }
+
+    // A value of the file in this program's units (all but oq, which needs the frame's f0).
+    double TableValue(const KlattSymbol& entry, double value) {
+        switch (entry.unit) {
+            case KlattUnit::Hertz:
+                return value * 10;
+            case KlattUnit::SourceModel:
+                if (value == kImpulseSource && !impulseNoted_) {
+                    impulseNoted_ = true;
+                    Note(
+                        "ss = 1 (an impulse source) has no counterpart in this program; it is "
+                        "synthesized with the classic pulse (ss 0)");
+                }
+                return value - 1;
+            default:
+                return value;
+        }
     }
 
     double OpenSamples(double percent, double f0Tenths) const {
@@ -355,6 +376,7 @@ class KlpReader {
     std::vector<Column> columns_;
     std::vector<Row> rows_;
     bool hasNotesColumn_ = false;
+    bool impulseNoted_ = false;
     int notedRows_ = 0;
     double rate_ = kLowRate;
     double fileIntervalMs_ = 10;
@@ -386,10 +408,11 @@ bool RowVaries(const std::vector<ColumnValues>& columns, int row) {
     return false;
 }
 
-// An oq percentage follows f0 as well as the open phase.
+// An oq percentage follows the source model, and f0 where it is the classic pulse's samples.
 bool Varies(const std::vector<ColumnValues>& columns, const KlattSymbol& entry) {
     if (RowVaries(columns, entry.row)) return true;
-    return entry.unit == KlattUnit::OpenPercent && RowVaries(columns, kF0);
+    if (entry.unit != KlattUnit::OpenPercent) return false;
+    return RowVaries(columns, kSs) || (RowVaries(columns, kF0) && AnyClassicPulse(columns));
 }
 
 // The value of a row in the file's units.
@@ -398,7 +421,10 @@ std::string FileValue(const KlattSymbol& entry, const ColumnValues& column, doub
     switch (entry.unit) {
         case KlattUnit::Hertz:
             return DecimalText(value / 10, 1);
+        case KlattUnit::SourceModel:
+            return DecimalText(value + 1, 0);
         case KlattUnit::OpenPercent: {
+            if (std::trunc(column[kSs]) >= 1) return DecimalText(value, 0);
             const double f0 = std::trunc(column[kF0]);
             const double hertz = f0 > 0 ? f0 / 10 : kUnvoicedReferenceHz;
             return DecimalText(value * 100 * hertz / rate, 4);
@@ -452,6 +478,7 @@ KlattParameterText WriteKlattParameterText(const CLarkspurDoc& doc) {
     std::vector<KlattSymbol> varied;
     for (const KlattSymbol& entry : KlattSymbols()) {
         if (entry.row < 0) continue;
+        if (IsExtendedParameter(entry.row) && RowAtFactoryValue(columns, entry.row)) continue;
         if (!empty && Varies(columns, entry)) {
             varied.push_back(entry);
         } else {

@@ -1,5 +1,8 @@
 #include "document/table_import.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
 
@@ -57,6 +60,18 @@ std::vector<ColumnValues> TableColumns(const CLarkspurDoc& doc) {
         for (int r = 0; r < kParameterCount; ++r) columns[c][r] = table.GetCellValue(c, r);
     }
     return columns;
+}
+
+bool RowAtFactoryValue(const std::vector<ColumnValues>& columns, int row) {
+    const double factory = FactoryParameters()[row].defaultValue;
+    return std::all_of(columns.begin(), columns.end(), [&](const ColumnValues& column) {
+        return std::trunc(column[row]) == factory;
+    });
+}
+
+bool AnyClassicPulse(const std::vector<ColumnValues>& columns) {
+    return std::any_of(columns.begin(), columns.end(),
+                       [](const ColumnValues& column) { return std::trunc(column[kSs]) < 1; });
 }
 
 }  // namespace larkspur

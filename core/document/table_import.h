@@ -47,4 +47,12 @@ void AcceptImportedTable(CLarkspurDoc& doc, const TableImport& import);
 // The values of the document's table, column by column (for the writers of other formats).
 std::vector<ColumnValues> TableColumns(const CLarkspurDoc& doc);
 
+// Whether every column holds the row's factory value (truncated, as the engine reads it). The
+// writers of other formats leave such voice-quality rows out, so that a table that does not use
+// them gives the file it gave before they existed.
+bool RowAtFactoryValue(const std::vector<ColumnValues>& columns, int row);
+
+// Whether some column synthesizes the classic pulse (ss 0), whose open phase oq is in samples.
+bool AnyClassicPulse(const std::vector<ColumnValues>& columns);
+
 }  // namespace larkspur

@@ -12,8 +12,8 @@ namespace {
 const std::string kVowel = std::string(LARKSPUR_EXAMPLES) + "/vowel_a.kpf";
 
 constexpr const char* kStimulus =
-    "sr\t10000\nnf\t5\ndu\t100\nui\t5\nss\t2\nF1\t700\nF2\t1200\n\n__varied_params__\n"
-    "msec\tf0\tav\tdF\n0\t120\t0\t0\n5\t121\t50\t0\n10\t122\t60\t0\n";
+    "sr\t10000\nnf\t5\ndu\t100\nui\t5\nrs\t2\nF1\t700\nF2\t1200\n\n__varied_params__\n"
+    "msec\tf0\tav\tos\n0\t120\t0\t0\n5\t121\t50\t0\n10\t122\t60\t0\n";
 
 TEST(CliKlattParameter, ConvertWritesTheFormatTheNameSaysAndReadsItBack) {
     TempFolder dir;
@@ -45,8 +45,8 @@ TEST(CliKlattParameter, InfoSynthAndEditOpenAKlpAndSayWhatHasNoCounterpart) {
     EXPECT_NE(info.out.find("format: klp\nlength_ms: 100\ninterval_ms: 5\ncolumns: 20\n"),
               std::string::npos)
         << info.out;
-    for (const char* part : {"sr = 10000 Hz is not a rate", "ss = 2 has no counterpart",
-                             "dF (varied) has no counterpart"}) {
+    for (const char* part : {"sr = 10000 Hz is not a rate", "rs = 2 has no counterpart",
+                             "os (varied) has no counterpart"}) {
         EXPECT_NE(info.err.find(klp + ": " + part), std::string::npos) << part << "\n" << info.err;
     }
 

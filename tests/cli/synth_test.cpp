@@ -97,8 +97,9 @@ TEST(CliSynth, SeveralInputsGoToAFolderInParallelAndMatchSingleRuns) {
 // With one worker the inputs go through the engine's batch path together (with and without
 // exact pitch, a bad input among them): each file is still the one a single run writes.
 TEST(CliSynth, InputsSynthesizedTogetherMatchSingleRuns) {
-    const std::vector<std::string> names = {"vowel_a", "diphthong_ai", "syllable_ba",
-                                            "continuum_ba", "continuum_da"};
+    const std::vector<std::string> names = {"vowel_a",       "diphthong_ai", "syllable_ba",
+                                            "continuum_ba",  "continuum_da", "voice_modal",
+                                            "voice_breathy", "voice_creaky", "voice_pressed"};
     for (const bool exact : {false, true}) {
         TempFolder dir;
         TempFolder single;

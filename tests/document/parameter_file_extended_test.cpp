@@ -49,7 +49,7 @@ std::vector<std::filesystem::path> ParameterFilesInTheTree() {
 
 // Every parameter file of the tree reads and writes back byte for byte in its own version: the
 // extended rows add nothing to a version-50 table that does not use them, and the version-51
-// file of the fuzz corpus keeps its extended rows.
+// files (the fuzz corpus's and the four voice-quality examples) keep their extended rows.
 TEST(ExtendedParameterFile, EveryFileOfTheTreeRoundTripsByteForByteInItsVersion) {
     const std::vector<std::filesystem::path> files = ParameterFilesInTheTree();
     ASSERT_GE(files.size(), 7u);
@@ -70,7 +70,7 @@ TEST(ExtendedParameterFile, EveryFileOfTheTreeRoundTripsByteForByteInItsVersion)
             ++version51;
         }
     }
-    EXPECT_EQ(version51, 1);
+    EXPECT_EQ(version51, 5);
 }
 
 enum class Change { Value, Shown, Anchor };

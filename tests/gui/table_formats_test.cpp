@@ -26,7 +26,7 @@ using larkspur::gui::test::ModalScript;
 namespace {
 
 constexpr const char* kStimulus =
-    "sr\t11025\nnf\t5\ndu\t40\nui\t10\nss\t2\nF1\t650\n\n__varied_params__\nmsec\tf0\tav\tdF\n"
+    "sr\t11025\nnf\t5\ndu\t40\nui\t10\nrs\t2\nF1\t650\n\n__varied_params__\nmsec\tf0\tav\tos\n"
     "0\t100\t0\t0\n10\t110\t50\t0\n20\t120\t60\t0\n30\t130\t60\t0\n";
 
 // Typed as a user types it: the folder, then the name in the name field.
@@ -74,8 +74,8 @@ class TableFormatsTest : public QObject, protected test::ProgramFixture {
         QCOMPARE(doc.table.ColumnCount(), 4);
         QCOMPARE(doc.table.GetCellValue(3, kF0), 1300.0);
         QCOMPARE(doc.table.GetCellValue(0, kF1), 650.0);
-        QVERIFY2(Message().contains("ss = 2 has no counterpart") &&
-                     Message().contains("dF (varied) has no counterpart"),
+        QVERIFY2(Message().contains("rs = 2 has no counterpart") &&
+                     Message().contains("os (varied) has no counterpart"),
                  qPrintable(Message()));
     }
 

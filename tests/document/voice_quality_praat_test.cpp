@@ -1,0 +1,88 @@
+// Praat as the reader of the KlattGrids written for tables with voice-quality rows: Praat opens
+// each file, finds every row in its own tier and units, and synthesizes it. Skipped with a message
+// where Praat is not installed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "document/klattgrid_file.h"
+#include "document/larkspur_doc.h"
+#include "document/whole_file.h"
+#include "tests/document/temp_folder.h"
+
+namespace larkspur {
+namespace {
+
+const std::string kScript = std::string(LARKSPUR_TEST_DATA) + "/formats/voice_quality_tiers.praat";
+
+// What the script prints for the file at 0.1 s, split at spaces.
+std::vector<std::string> PraatTiers(const std::string& grid) {
+    const std::string command = "praat --run '" + kScript + "' '" + grid + "' 0.1 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return {};
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    ::pclose(pipe);
+    std::istringstream words(out);
+    std::vector<std::string> fields;
+    for (std::string word; words >> word;) fields.push_back(word);
+    return fields;
+}
+
+struct Case {
+    const char* what;
+    std::vector<std::pair<int, double>> rows;  // set in every column of a 300 ms table
+    // flutter, double pulsing, open phase, tilt, tracheal pole and zero (frequency, bandwidth),
+    // delta formant (frequency, bandwidth) and the synthesized duration, as Praat prints them.
+    std::vector<std::string> tiers;
+};
+
+TEST(VoiceQualityPraat, PraatReadsEveryVoiceQualityRowOfAnExportedKlattGrid) {
+    if (std::system("command -v praat > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "praat is not installed: Praat's reading of the exported KlattGrids is "
+                        "not checked";
+    }
+    const Case cases[] = {
+        {"KLGLOTT88 with every voice-quality row",
+         {{kSs, 1},
+          {kOq, 60},
+          {kTl, 9},
+          {kFl, 30},
+          {kDi, 25},
+          {kFtp, 1800},
+          {kBtp, 120},
+          {kFtz, 2400},
+          {kBtz, 300},
+          {kDf1, 50},
+          {kDb1, 150}},
+         {"0.3", "0.25", "0.6", "9", "1800", "120", "2400", "300", "50", "150", "0.3"}},
+        {"the classic pulse: oq in samples, the coinciding tracheal pair left out",
+         {{kF0, 1000}, {kOq, 55}, {kDi, 10}},
+         {"--undefined--", "0.1", "0.498866", "0", "--undefined--", "--undefined--",
+          "--undefined--", "--undefined--", "--undefined--", "--undefined--", "0.3"}},
+    };
+    testing::TempFolder folder;
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        CLarkspurDoc doc;
+        CChannels& channel = doc.currentChannel;
+        channel.intervalMs = 10;
+        channel.fileLengthMs = 300;
+        channel.columnCount = 30;
+        doc.table.Rebuild(30, channel.parameters, false);
+        for (int c = 0; c < 30; ++c) {
+            for (const auto& [row, value] : entry.rows) doc.table.SetCellValue(c, row, value);
+        }
+        const std::string grid = folder.File("table.KlattGrid");
+        WriteBufferToFile(grid, WriteKlattGridText(doc).text);
+        EXPECT_EQ(PraatTiers(grid), entry.tiers);
+    }
+}
+
+}  // namespace
+}  // namespace larkspur
