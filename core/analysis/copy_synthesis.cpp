@@ -4,9 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "analysis/analysis_rate.h"
 #include "analysis/copy_formants.h"
 #include "analysis/copy_levels.h"
 #include "analysis/copy_rows.h"
+#include "analysis/copy_voice_quality.h"
 #include "analysis/fft.h"
 #include "analysis/signal_view.h"
 #include "document/larkspur_doc.h"
@@ -72,6 +74,16 @@ std::vector<ColumnSource> MeasureColumns(const CLarkspurDoc& doc, const TracingA
         }
     }
     return out;
+}
+
+// The di of every column (0 where f0Hz is 0), measured on the recording at the analysis rate.
+std::vector<int> RecordingDiplophonia(const CLarkspurDoc& doc, double columnSeconds,
+                                      const std::vector<int>& f0Hz) {
+    const AnalysisSignal signal(SignalView::Of(doc.recordingChannel));
+    const SignalView& analysed = signal.Analysed();
+    std::vector<double> samples(analysed.held);
+    analysed.CopyFrom(0, static_cast<long long>(samples.size()), samples.data());
+    return DiplophoniaTrack(samples, analysed.sampleRate, columnSeconds, f0Hz);
 }
 
 // A column far enough below the loudest one is silence.
@@ -215,6 +227,7 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
         if (voiced[i])
             f0[i] = static_cast<int>(PitchAtColumn(analysis, channel.intervalMs, columnSeconds, c));
     }
+    WriteTableRow(table, "di", RecordingDiplophonia(doc, columnSeconds, f0), 1);
     HoldF0AcrossUnvoiced(f0, voiced);
     bool anyVoiced = false;
     for (bool v : voiced) anyVoiced = anyVoiced || v;
