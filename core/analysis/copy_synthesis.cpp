@@ -76,14 +76,15 @@ std::vector<ColumnSource> MeasureColumns(const CLarkspurDoc& doc, const TracingA
     return out;
 }
 
-// The di of every column (0 where f0Hz is 0), measured on the recording at the analysis rate.
-std::vector<int> RecordingDiplophonia(const CLarkspurDoc& doc, double columnSeconds,
-                                      const std::vector<int>& f0Hz) {
+// The recording's samples at the analysis rate (and that rate), where its periods and spectrum
+// are measured.
+std::vector<double> AnalysedRecording(const CLarkspurDoc& doc, double& rate) {
     const AnalysisSignal signal(SignalView::Of(doc.recordingChannel));
     const SignalView& analysed = signal.Analysed();
     std::vector<double> samples(analysed.held);
     analysed.CopyFrom(0, static_cast<long long>(samples.size()), samples.data());
-    return DiplophoniaTrack(samples, analysed.sampleRate, columnSeconds, f0Hz);
+    rate = analysed.sampleRate;
+    return samples;
 }
 
 // A column far enough below the loudest one is silence.
@@ -227,7 +228,11 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
         if (voiced[i])
             f0[i] = static_cast<int>(PitchAtColumn(analysis, channel.intervalMs, columnSeconds, c));
     }
-    WriteTableRow(table, "di", RecordingDiplophonia(doc, columnSeconds, f0), 1);
+    double analysedRate = 0;
+    const std::vector<double> analysed = AnalysedRecording(doc, analysedRate);
+    WriteTableRow(table, "di", DiplophoniaTrack(analysed, analysedRate, columnSeconds, f0), 1);
+    const BreathyColumns breathy = MeasureBreathyColumns(analysed, analysedRate, columnSeconds, f0);
+    const std::vector<int> voicedF0 = f0;
     HoldF0AcrossUnvoiced(f0, voiced);
     bool anyVoiced = false;
     for (bool v : voiced) anyVoiced = anyVoiced || v;
@@ -254,6 +259,7 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
                                  std::max(1, av.minimum), av.maximum);
     MatchSourceLevels(table, channel, recordedDb, amplitudes, floor, av.maximum);
     CorrectFormantsBySynthesis(table, channel, formants, audible, sounding);
+    CopyBreathiness(table, channel, breathy, columnSeconds, voicedF0);
     MatchSourceLevels(table, channel, recordedDb, amplitudes, floor, av.maximum, 1);
     table.MarkChanged();
     return outcome;

@@ -1,9 +1,17 @@
 #include "analysis/copy_voice_quality.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "analysis/analysis_rate.h"
 #include "analysis/copy_formants.h"
+#include "analysis/copy_levels.h"
+#include "analysis/copy_synthesis.h"
 #include "analysis/period_alternation.h"
+#include "analysis/resample.h"
+#include "analysis/track_table.h"
+#include "document/channels.h"
+#include "synthesis/parameter_set.h"
 
 namespace larkspur {
 
@@ -21,6 +29,151 @@ std::vector<int> DiplophoniaTrack(std::span<const double> signal, double rate, d
     std::vector<int> out(di.size(), 0);
     for (std::size_t c = 0; c < di.size(); ++c) out[c] = static_cast<int>(std::lround(di[c]));
     return out;
+}
+
+}  // namespace larkspur
+
+namespace larkspur {
+
+namespace {
+
+// The first difference at sample i (i >= 0): the breath noise of a voice lies high up, where
+// the harmonics are weak, and the difference gives it the weight it has in the ear.
+double Emphasized(std::span<const double> signal, long long i) {
+    const auto at = static_cast<std::size_t>(i);
+    return signal[at] - (at > 0 ? signal[at - 1] : 0.0);
+}
+
+}  // namespace
+
+double Periodicity(std::span<const double> signal, double centre, double periodSamples) {
+    if (!(periodSamples >= 2) || signal.empty()) return 0;
+    const double length =
+        std::max(2 * periodSamples,
+                 kPeriodicityWindowMs / 1000 * kAnalysisRateHz);  // samples at the analysis rate
+    const auto first = static_cast<long long>(std::lround(centre - length / 2));
+    const auto count = static_cast<long long>(std::lround(length));
+    const auto lowest = static_cast<long long>(std::floor(0.9 * periodSamples));
+    const auto highest = static_cast<long long>(std::ceil(1.1 * periodSamples));
+    const auto n = static_cast<long long>(signal.size());
+    double best = 0;
+    for (long long lag = std::max(1LL, lowest); lag <= highest; ++lag) {
+        double ab = 0, aa = 0, bb = 0;
+        for (long long i = std::max(0LL, first); i < std::min(n - lag, first + count); ++i) {
+            const double a = Emphasized(signal, i);
+            const double b = Emphasized(signal, i + lag);
+            ab += a * b;
+            aa += a * a;
+            bb += b * b;
+        }
+        if (aa > 0 && bb > 0) best = std::max(best, ab / std::sqrt(aa * bb));
+    }
+    return best;
+}
+
+double HighBandShareDb(std::span<const double> signal, double rate, double centre) {
+    const auto count = static_cast<long long>(std::lround(kTiltWindowMs / 1000 * rate));
+    const auto first = static_cast<long long>(std::lround(centre)) - count / 2;
+    std::vector<double> block(static_cast<std::size_t>(std::max(0LL, count)), 0.0);
+    for (long long i = 0; i < count; ++i) {
+        const long long at = first + i;
+        if (at >= 0 && at < static_cast<long long>(signal.size()))
+            block[static_cast<std::size_t>(i)] = signal[static_cast<std::size_t>(at)];
+    }
+    const double whole = BlockLevelDb(block);
+    if (whole <= 0) return 0;
+    return std::min(0.0, HighBandLevelDb(block, rate, kTiltBandHz) - whole);
+}
+
+BreathyColumns MeasureBreathyColumns(std::span<const double> signal, double rate,
+                                     double columnSeconds, const std::vector<int>& f0Hz) {
+    BreathyColumns out;
+    out.breathy.assign(f0Hz.size(), false);
+    out.periodicity.assign(f0Hz.size(), 0.0);
+    out.highShareDb.assign(f0Hz.size(), 0.0);
+    for (std::size_t c = 0; c < f0Hz.size() && rate > 0; ++c) {
+        if (f0Hz[c] <= 0) continue;
+        const double centre = (static_cast<double>(c) + 0.5) * columnSeconds * rate;
+        out.periodicity[c] = Periodicity(signal, centre, rate / f0Hz[c]);
+        out.highShareDb[c] = HighBandShareDb(signal, rate, centre);
+        out.breathy[c] = out.periodicity[c] < kBreathyPeriodicity;
+    }
+    return out;
+}
+
+namespace {
+
+// Noise-to-periodic power in dB of a voicing of the given periodicity.
+double NoiseToPeriodicDb(double periodicity) {
+    const double r = std::clamp(periodicity, 0.01, 0.99);
+    return 10 * std::log10((1 - r) / r);
+}
+
+// values[c] + 1e-9 where `use`, 0 elsewhere, median-smoothed over the used columns and rounded.
+std::vector<int> SmoothedOver(std::vector<double> values, const std::vector<bool>& use) {
+    for (std::size_t c = 0; c < values.size(); ++c) values[c] = use[c] ? values[c] + 1e-9 : 0.0;
+    MedianSmooth(values, kDiplophoniaSmoothingColumns);
+    std::vector<int> out(values.size(), 0);
+    for (std::size_t c = 0; c < values.size(); ++c)
+        out[c] = static_cast<int>(std::lround(values[c]));
+    return out;
+}
+
+}  // namespace
+
+namespace {
+
+// The copy synthesized, at the analysis rate.
+std::vector<double> SynthesizedAtAnalysisRate(const TrackTable& table, const CChannels& channel) {
+    const SynthesizedTable copy = SynthesizeTrackTable(table, channel);
+    if (copy.samplesPerColumn < 1) return {};
+    return Resample(copy.samples, copy.rate, kAnalysisRateHz);
+}
+
+// Each breathy column's row value moved by what `miss` gives for it (the copy's samples at the
+// analysis rate, the column's centre there), never below its value now, within the row's
+// limits, median-smoothed over the breathy columns.
+template <typename Miss>
+void RaiseRow(TrackTable& table, const CChannels& channel, int row, const BreathyColumns& recording,
+              double columnSeconds, const std::vector<int>& f0Hz, std::size_t n, Miss miss) {
+    const std::vector<double> samples = SynthesizedAtAnalysisRate(table, channel);
+    if (samples.empty()) return;
+    const ParameterInfo& limits = channel.parameters[static_cast<std::size_t>(row)];
+    std::vector<double> values(n, 0.0);
+    std::vector<bool> use(n, false);
+    for (std::size_t c = 0; c < n; ++c) {
+        if (!recording.breathy[c] || f0Hz[c] <= 0) continue;
+        use[c] = true;
+        const double centre = (static_cast<double>(c) + 0.5) * columnSeconds * kAnalysisRateHz;
+        values[c] = std::clamp(
+            table.CellValue(static_cast<int>(c), row) + std::max(0.0, miss(samples, centre, c)),
+            static_cast<double>(limits.minimum), static_cast<double>(limits.maximum));
+    }
+    const std::vector<int> smoothed = SmoothedOver(values, use);
+    for (std::size_t c = 0; c < n; ++c) {
+        if (use[c]) table.SetCellValue(static_cast<int>(c), row, smoothed[c]);
+    }
+}
+
+}  // namespace
+
+void CopyBreathiness(TrackTable& table, const CChannels& channel, const BreathyColumns& recording,
+                     double columnSeconds, const std::vector<int>& f0Hz) {
+    const std::size_t n = std::min({recording.breathy.size(), f0Hz.size(),
+                                    static_cast<std::size_t>(std::max(0, table.ColumnCount()))});
+    bool any = false;
+    for (std::size_t c = 0; c < n; ++c) any = any || recording.breathy[c];
+    if (!any) return;
+    // First the noise, then the tilt of what the noise leaves brighter than the recording.
+    RaiseRow(table, channel, kAtu, recording, columnSeconds, f0Hz, n,
+             [&](const std::vector<double>& copy, double centre, std::size_t c) {
+                 return NoiseToPeriodicDb(recording.periodicity[c]) -
+                        NoiseToPeriodicDb(Periodicity(copy, centre, kAnalysisRateHz / f0Hz[c]));
+             });
+    RaiseRow(table, channel, kTl, recording, columnSeconds, f0Hz, n,
+             [&](const std::vector<double>& copy, double centre, std::size_t c) {
+                 return HighBandShareDb(copy, kAnalysisRateHz, centre) - recording.highShareDb[c];
+             });
 }
 
 }  // namespace larkspur

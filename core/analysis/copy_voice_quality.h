@@ -21,3 +21,41 @@ std::vector<int> DiplophoniaTrack(std::span<const double> signal, double rate, d
                                   const std::vector<int>& f0Hz);
 
 }  // namespace larkspur
+
+namespace larkspur {
+
+class TrackTable;
+struct CChannels;
+
+// A breathy column's voicing: its normalised autocorrelation at the period (over
+// kPeriodicityWindowMs or two periods, whichever is longer) is below this.
+inline constexpr double kBreathyPeriodicity = 0.75;
+inline constexpr double kPeriodicityWindowMs = 30.0;
+// The band whose share of the level tells the spectral tilt.
+inline constexpr double kTiltBandHz = 2000.0;
+inline constexpr double kTiltWindowMs = 25.0;
+
+// The largest normalised autocorrelation of the samples around `centre` at a lag within 10 % of
+// the period (1 for a periodic signal, near 0 for noise); 0 without the samples.
+double Periodicity(std::span<const double> signal, double centre, double periodSamples);
+
+// The level at and above kTiltBandHz less the whole level (dB, at most 0) of kTiltWindowMs
+// around `centre`; 0 for silence.
+double HighBandShareDb(std::span<const double> signal, double rate, double centre);
+
+// What the breathy columns of a recording measure, column by column (0 = not measured).
+struct BreathyColumns {
+    std::vector<bool> breathy;
+    std::vector<double> periodicity, highShareDb;
+};
+BreathyColumns MeasureBreathyColumns(std::span<const double> signal, double rate,
+                                     double columnSeconds, const std::vector<int>& f0Hz);
+
+// Synthesizes the table and, in the recording's breathy columns, raises tl by as many dB as the
+// copy's high band has more of the level than the recording's, and atu from its current value
+// by as many dB as the copy's voicing is less noisy (noise-to-periodic power) than the
+// recording's; both within their limits, median-smoothed over the breathy columns.
+void CopyBreathiness(TrackTable& table, const CChannels& channel, const BreathyColumns& recording,
+                     double columnSeconds, const std::vector<int>& f0Hz);
+
+}  // namespace larkspur
