@@ -130,27 +130,23 @@ std::vector<double> SynthesizedAtAnalysisRate(const TrackTable& table, const CCh
     return Resample(copy.samples, copy.rate, kAnalysisRateHz);
 }
 
-// Each breathy column's row value moved by what `miss` gives for it (the copy's samples at the
-// analysis rate, the column's centre there), never below its value now, within the row's
-// limits, median-smoothed over the breathy columns.
+// Each breathy column's row value raised by what `miss` gives for it (from the copy's samples
+// at the analysis rate and the column's centre there), within the row's limits, median-smoothed
+// over the breathy columns.
 template <typename Miss>
-void RaiseRow(TrackTable& table, const CChannels& channel, int row, const BreathyColumns& recording,
-              double columnSeconds, const std::vector<int>& f0Hz, std::size_t n, Miss miss) {
-    const std::vector<double> samples = SynthesizedAtAnalysisRate(table, channel);
-    if (samples.empty()) return;
+void RaiseRow(TrackTable& table, const CChannels& channel, int row, const std::vector<bool>& use,
+              const std::vector<double>& copy, double columnSeconds, Miss miss) {
     const ParameterInfo& limits = channel.parameters[static_cast<std::size_t>(row)];
-    std::vector<double> values(n, 0.0);
-    std::vector<bool> use(n, false);
-    for (std::size_t c = 0; c < n; ++c) {
-        if (!recording.breathy[c] || f0Hz[c] <= 0) continue;
-        use[c] = true;
+    std::vector<double> values(use.size(), 0.0);
+    for (std::size_t c = 0; c < use.size(); ++c) {
+        if (!use[c]) continue;
         const double centre = (static_cast<double>(c) + 0.5) * columnSeconds * kAnalysisRateHz;
         values[c] = std::clamp(
-            table.CellValue(static_cast<int>(c), row) + std::max(0.0, miss(samples, centre, c)),
+            table.CellValue(static_cast<int>(c), row) + std::max(0.0, miss(copy, centre, c)),
             static_cast<double>(limits.minimum), static_cast<double>(limits.maximum));
     }
     const std::vector<int> smoothed = SmoothedOver(values, use);
-    for (std::size_t c = 0; c < n; ++c) {
+    for (std::size_t c = 0; c < use.size(); ++c) {
         if (use[c]) table.SetCellValue(static_cast<int>(c), row, smoothed[c]);
     }
 }
@@ -161,18 +157,25 @@ void CopyBreathiness(TrackTable& table, const CChannels& channel, const BreathyC
                      double columnSeconds, const std::vector<int>& f0Hz) {
     const std::size_t n = std::min({recording.breathy.size(), f0Hz.size(),
                                     static_cast<std::size_t>(std::max(0, table.ColumnCount()))});
+    std::vector<bool> use(n, false);
     bool any = false;
-    for (std::size_t c = 0; c < n; ++c) any = any || recording.breathy[c];
+    for (std::size_t c = 0; c < n; ++c) {
+        use[c] = recording.breathy[c] && f0Hz[c] > 0;
+        any = any || use[c];
+    }
     if (!any) return;
-    // First the noise, then the tilt of what the noise leaves brighter than the recording.
-    RaiseRow(table, channel, kAtu, recording, columnSeconds, f0Hz, n,
-             [&](const std::vector<double>& copy, double centre, std::size_t c) {
+    // One synthesis for both: the tilt is judged before the added noise brightens the copy, so
+    // it is raised only where the copy is brighter with its present noise already.
+    const std::vector<double> copy = SynthesizedAtAnalysisRate(table, channel);
+    if (copy.empty()) return;
+    RaiseRow(table, channel, kAtu, use, copy, columnSeconds,
+             [&](const std::vector<double>& x, double centre, std::size_t c) {
                  return NoiseToPeriodicDb(recording.periodicity[c]) -
-                        NoiseToPeriodicDb(Periodicity(copy, centre, kAnalysisRateHz / f0Hz[c]));
+                        NoiseToPeriodicDb(Periodicity(x, centre, kAnalysisRateHz / f0Hz[c]));
              });
-    RaiseRow(table, channel, kTl, recording, columnSeconds, f0Hz, n,
-             [&](const std::vector<double>& copy, double centre, std::size_t c) {
-                 return HighBandShareDb(copy, kAnalysisRateHz, centre) - recording.highShareDb[c];
+    RaiseRow(table, channel, kTl, use, copy, columnSeconds,
+             [&](const std::vector<double>& x, double centre, std::size_t c) {
+                 return HighBandShareDb(x, kAnalysisRateHz, centre) - recording.highShareDb[c];
              });
 }
 

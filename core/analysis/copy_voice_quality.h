@@ -51,8 +51,8 @@ struct BreathyColumns {
 BreathyColumns MeasureBreathyColumns(std::span<const double> signal, double rate,
                                      double columnSeconds, const std::vector<int>& f0Hz);
 
-// Synthesizes the table and, in the recording's breathy columns, raises tl by as many dB as the
-// copy's high band has more of the level than the recording's, and atu from its current value
+// Synthesizes the table once and, in the recording's breathy columns, raises tl by as many dB as
+// the copy's high band has more of the level than the recording's, and atu from its current value
 // by as many dB as the copy's voicing is less noisy (noise-to-periodic power) than the
 // recording's; both within their limits, median-smoothed over the breathy columns.
 void CopyBreathiness(TrackTable& table, const CChannels& channel, const BreathyColumns& recording,

@@ -50,9 +50,16 @@ void StepMarks(std::span<const double> signal, long long start, double period, d
 std::vector<double> Residual(std::span<const double> samples) {
     const std::size_t n = samples.size();
     std::vector<double> windowed(n);
+    // The Hamming window's cosine by rotation, one complex step per sample (a cos call per
+    // sample of every column cost more than the rest of the measurement).
+    const double step = 2 * 3.141592653589793 / static_cast<double>(n);
+    const double stepCos = std::cos(step), stepSin = std::sin(step);
+    double c = std::cos(step / 2), s = std::sin(step / 2);
     for (std::size_t i = 0; i < n; ++i) {
-        const double w = 0.54 - 0.46 * std::cos(2 * 3.141592653589793 * (i + 0.5) / n);
-        windowed[i] = samples[i] * w;
+        windowed[i] = samples[i] * (0.54 - 0.46 * c);
+        const double nextC = c * stepCos - s * stepSin;
+        s = s * stepCos + c * stepSin;
+        c = nextC;
     }
     LpcResult lpc;
     LpcWorkspace work;
