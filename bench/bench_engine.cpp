@@ -39,8 +39,20 @@ std::vector<Frame> VowelSecond() {
     return frames;
 }
 
-void EngineThroughput(benchmark::State& bench, int sampleRate, int cascadeFormants) {
-    const std::vector<Frame> frames = VowelSecond();
+// The vowel second with the LF source (speed quotient 200 %, tl as its return phase) and
+// flutter of 50 %.
+std::vector<Frame> LfFlutterVowelSecond() {
+    std::vector<Frame> frames = VowelSecond();
+    for (Frame& frame : frames) {
+        frame[kSs] = 2;
+        frame[kOq] = 40;
+        frame[kFl] = 50;
+    }
+    return frames;
+}
+
+void EngineThroughput(benchmark::State& bench, int sampleRate, int cascadeFormants,
+                      const std::vector<Frame>& frames = VowelSecond()) {
     CKlattEngine engine;
     KlattState state{};
     state.synthesisModel = kCascadeParallelModel;
@@ -71,6 +83,17 @@ void BM_EngineHighRateEightFormants(benchmark::State& bench) {
 }
 BENCHMARK(BM_EngineLowRateFiveFormants);
 BENCHMARK(BM_EngineHighRateEightFormants);
+
+// The same with the LF source and flutter: at most 1.5 times the time per sample of the
+// engine's own pulse above.
+void BM_EngineLfFlutterLowRateFiveFormants(benchmark::State& bench) {
+    EngineThroughput(bench, 11025, 5, LfFlutterVowelSecond());
+}
+void BM_EngineLfFlutterHighRateEightFormants(benchmark::State& bench) {
+    EngineThroughput(bench, 22050, 8, LfFlutterVowelSecond());
+}
+BENCHMARK(BM_EngineLfFlutterLowRateFiveFormants);
+BENCHMARK(BM_EngineLfFlutterHighRateEightFormants);
 
 // The batch path: bench.range(0) tables of the vowel second (each a little higher in pitch, so
 // that the lanes' periods end at different samples), side by side in the kernel given by

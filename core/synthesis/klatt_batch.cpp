@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "synthesis/klatt_lane_control.h"
+#include "synthesis/parameter_set.h"
 
 namespace larkspur {
 
@@ -47,6 +48,22 @@ void SynthesizeAlone(KlattBatchJob& job) {
         }
         written += count;
     }
+}
+
+// True when a frame of the job asks for a voice-quality control the vector kernels do not
+// make: a flow model, a tracheal pair or an open-phase F1 change. Such a table is synthesized
+// as one engine makes it, which gives the same samples. Flutter and diplophonia change only
+// where periods start and how strong their pulses are, which the lane control works out with
+// the engine's own period start, so the kernels make them.
+bool NeedsTheEngine(const KlattBatchJob& job) {
+    for (std::size_t f = 0; f + kParameterCount <= job.frames.size(); f += kParameterCount) {
+        const std::int32_t* frame = job.frames.data() + f;
+        if (frame[kSs] != 0 || frame[kFtp] != frame[kFtz] || frame[kBtp] != frame[kBtz] ||
+            frame[kDf1] != 0 || frame[kDb1] != 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void RunKernel(KlattLaneKernel kernel, int lanes, int formants,
@@ -94,6 +111,10 @@ void SynthesizeBatch(std::span<KlattBatchJob> jobs, KlattLaneKernel kernel, int 
     if (lanes != 2 && lanes != 4 && lanes != 8) lanes = KlattKernelLanes(kernel);
     std::vector<KlattBatchJob*> five, eight;
     for (KlattBatchJob& job : jobs) {
+        if (NeedsTheEngine(job)) {
+            SynthesizeAlone(job);
+            continue;
+        }
         switch (job.config.cascadeFormantCount) {
             case 5:
                 five.push_back(&job);

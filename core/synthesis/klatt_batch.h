@@ -45,8 +45,10 @@ int KlattKernelLanes(KlattLaneKernel kernel);
 // Synthesizes every job as a fresh engine would synthesize it alone (the engine that the
 // batch tool and the Python module make for each table): the samples are identical. Tables
 // with 5 or 8 cascade formants go through the vector kernel, as many at a time as it has
-// lanes, a lane taking the next table as soon as its own is done; other formant counts are
-// synthesized one at a time. A kernel the processor lacks is replaced by Automatic.
+// lanes, a lane taking the next table as soon as its own is done (flutter and diplophonia
+// included); other formant counts, and tables with a flow model, a tracheal pair or an
+// open-phase F1 change in any frame, are synthesized one at a time. A kernel the processor lacks is
+// replaced by Automatic.
 void SynthesizeBatch(std::span<KlattBatchJob> jobs,
                      KlattLaneKernel kernel = KlattLaneKernel::Automatic,
                      int lanes = kKlattAutomaticLanes);

@@ -27,6 +27,7 @@ struct BlockSignals {
     double parallelGlottal[kBlockSamples];  // into parallel formant 1 and the nasal pole
     double excitation[kBlockSamples];       // into parallel formants 2-6 and the bypass
     double cascadeOutput[kBlockSamples];
+    bool openPhase[kBlockSamples];  // filled only where F1 changes in the open phase
 };
 
 template <int kCascadeFormants>
@@ -38,9 +39,11 @@ void SynthesizeSamples(KlattState& s, KlattCarry& carry, std::int32_t* frame,
         const int first = s.sampleIndex;
         const int count = std::min(kBlockSamples, s.samplesPerFrame - first);
         ExcitationBlock(s, carry, frame, memory, count, block.glottal, block.parallelGlottal,
-                        block.excitation);
+                        block.excitation, s.openPhaseF1 ? block.openPhase : nullptr);
         if (s.synthesisModel == kParallelOnlyModel) {
             std::fill(block.cascadeOutput, block.cascadeOutput + count, 0.0);
+        } else if (s.trachealActive || s.openPhaseF1) {
+            VoiceQualityCascadeBlock(s, block.glottal, block.openPhase, block.cascadeOutput, count);
         } else if constexpr (kCascadeFormants > 0) {
             CascadeBlock<kCascadeFormants>(s.resonators, block.glottal, block.cascadeOutput, count);
         } else {
@@ -70,6 +73,10 @@ void CKlattEngine::Initialize(KlattState& s) const {
     s.periodLength = 0;
     s.openLength = 0;
     s.noiseModulationPoint = 0;
+    s.modelPulse = klatt::KlattModelPulse{};
+    s.secondOfPair = false;
+    s.frameStart = 0;
+    s.nextFrameStart = 0;
     for (KlattResonator& r : s.resonators) {
         r.m1 = 0;
         r.m2 = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The Klatt cascade/parallel formant synthesizer: one frame of 48 parameter values in, a fixed
+// The Klatt cascade/parallel formant synthesizer: one frame of 58 parameter values in, a fixed
 // number of 16-bit-range samples out.
 //
 // Threads: each engine is used by one thread at a time (two runs must not interleave on one
@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "synthesis/klatt_coefficient_memo.h"
+#include "synthesis/klatt_model_pulse.h"
 #include "synthesis/klatt_random.h"
 #include "synthesis/klatt_resonator.h"
 
@@ -44,6 +45,16 @@ struct KlattState {
     double bypassGain = 0, voicingGain = 0, parallelVoicingGain = 0, aspirationGain = 0,
            fricationGain = 0, breathinessGain = 0, outputGain = 0;
     KlattResonator resonators[kResonatorCount] = {};
+
+    // The voice-quality controls. With the frame's extended values at their defaults none of
+    // them changes a sample.
+    klatt::KlattModelPulse modelPulse;  // the current period's flow model pulse (ss 1 and 2)
+    bool secondOfPair = false;          // diplophonia: the next period is a pair's second
+    std::int64_t frameStart = 0;        // samples of the run before the current frame
+    std::int64_t nextFrameStart = 0;    // samples of the run before the next frame
+    bool trachealActive = false;        // the frame's tracheal pole and zero differ
+    bool openPhaseF1 = false;           // the frame raises F1 or B1 in the open phase
+    KlattResonator closedF1, openF1;    // cascade F1's coefficients out of and in the open phase
 };
 
 // The values the engine carries from one run to the next: they start at zero (and the random
@@ -67,8 +78,8 @@ class CKlattEngine {
     // Prepares a state whose configuration fields are set and all other fields are zero.
     void Initialize(KlattState& state) const;
 
-    // Consumes one frame of 48 values (modified in place: reduced av and gain, limited skew)
-    // and writes exactly state.samplesPerFrame samples to output, each in -32768..32767.
+    // Consumes one frame of kParameterCount values (modified in place: reduced av and gain, limited
+    // skew) and writes exactly state.samplesPerFrame samples to output, each in -32768..32767.
     // Nothing is written when samplesPerFrame is below 1. frame and output must not overlap
     // each other or the state.
     void SynthesizeFrame(KlattState& state, std::int32_t* frame, std::int32_t* output);

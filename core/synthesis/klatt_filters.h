@@ -111,6 +111,29 @@ inline void CascadeBlockAnyCount(KlattResonator* r, int formants, const double* 
     for (int i = 0; i < count; ++i) out[i] = CascadeBranch(r, formants, in[i]);
 }
 
+// The cascade branch over a block with the voice-quality sections: the tracheal pole-zero pair
+// ahead of the nasal pair where the frame has one, and cascade F1 taking the open phase's
+// coefficients in the samples that openPhase marks (openPhase is read only then).
+inline void VoiceQualityCascadeBlock(KlattState& s, const double* in, const bool* openPhase,
+                                     double* out, int count) {
+    KlattResonator* r = s.resonators;
+    const int formants = s.cascadeFormantCount;
+    for (int i = 0; i < count; ++i) {
+        double x = in[i];
+        if (s.trachealActive) {
+            x = Antiresonate(r[kTrachealZero], x);
+            x = Resonate(r[kTrachealPole], x);
+        }
+        if (s.openPhaseF1) {
+            const KlattResonator& set = openPhase[i] ? s.openF1 : s.closedF1;
+            r[kCascade1].a = set.a;
+            r[kCascade1].b = set.b;
+            r[kCascade1].c = set.c;
+        }
+        out[i] = CascadeBranch(r, formants, x);
+    }
+}
+
 // The parallel branch, the output low-pass, the output gain and the clip over a block. The
 // sections are worked on in a local copy, which stores to the output cannot touch.
 inline void OutputBlock(KlattState& s, const double* cascadeOutput, const double* parallelGlottal,

@@ -1,5 +1,6 @@
 #include "synthesis/klatt_frame_setup.h"
 
+#include "synthesis/klatt_source.h"
 #include "synthesis/klatt_tables.h"
 #include "synthesis/parameter_set.h"
 
@@ -74,6 +75,27 @@ void SetParallelCoefficients(KlattState& s, const std::int32_t* frame, KlattCoef
     SetScaled(memo, kParallel6, r, frame[kF6], frame[kB6f], g6, s);
 }
 
+// The tracheal pole-zero pair, when the frame's pole and zero differ; when they coincide the
+// pair would cancel and is left out of the cascade.
+void SetTrachealCoefficients(KlattState& s, const std::int32_t* frame, KlattCoefficientMemo& memo) {
+    s.trachealActive = frame[kFtp] != frame[kFtz] || frame[kBtp] != frame[kBtz];
+    if (!s.trachealActive) return;
+    memo.SetResonator(kTrachealPole, s.resonators[kTrachealPole], frame[kFtp], frame[kBtp],
+                      s.minusPiT, s.twoPiT);
+    memo.SetAntiresonator(kTrachealZero, s.resonators[kTrachealZero], frame[kFtz], frame[kBtz],
+                          s.minusPiT, s.twoPiT);
+}
+
+// Cascade F1 in the open phase: raised by df1 Hz and widened by db1 Hz.
+void SetOpenPhaseF1(KlattState& s, const std::int32_t* frame) {
+    s.openPhaseF1 = frame[kDf1] != 0 || frame[kDb1] != 0;
+    if (!s.openPhaseF1) return;
+    s.closedF1 = s.resonators[kCascade1];
+    const std::int64_t f1 = static_cast<std::int64_t>(frame[kF1]) + frame[kDf1];
+    const std::int64_t b1 = static_cast<std::int64_t>(frame[kB1]) + frame[kDb1];
+    SetResonator(s.openF1, Saturate(f1), Saturate(b1), s.minusPiT, s.twoPiT);
+}
+
 }  // namespace
 
 void SetUpFrame(KlattState& s, std::int32_t* frame, KlattCoefficientMemo& memo) {
@@ -90,11 +112,15 @@ void SetUpFrame(KlattState& s, std::int32_t* frame, KlattCoefficientMemo& memo) 
     s.outputGain = DecibelToLinear(frame[kGain]);
 
     SetCascadeCoefficients(s, frame, memo);
+    SetTrachealCoefficients(s, frame, memo);
+    SetOpenPhaseF1(s, frame);
     SetParallelCoefficients(s, frame, memo);
     // The output low-pass: a resonator at 0 Hz as wide as half the sample rate.
     memo.SetResonator(kOutputLowPass, s.resonators[kOutputLowPass], 0, s.sampleRate / 2, s.minusPiT,
                       s.twoPiT);
     s.sampleIndex = 0;
+    s.frameStart = s.nextFrameStart;
+    s.nextFrameStart = s.frameStart + s.samplesPerFrame;
 }
 
 }  // namespace larkspur::klatt

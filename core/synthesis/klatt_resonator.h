@@ -30,6 +30,8 @@ enum KlattResonatorIndex : int {
     kNasalZero,  // an antiresonator
     kGlottalLowPass,
     kOutputLowPass,
+    kTrachealPole,  // the tracheal pole-zero pair, in the cascade only when pole and zero differ
+    kTrachealZero,  // an antiresonator
     kResonatorCount
 };
 

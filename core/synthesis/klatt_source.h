@@ -6,13 +6,16 @@
 // Threads: kernels over the state they are given; different states may be processed at once on
 // different threads. Throws: nothing.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "synthesis/klatt_engine.h"
+#include "synthesis/klatt_model_pulse.h"
 #include "synthesis/klatt_tables.h"
 #include "synthesis/parameter_set.h"
+#include "synthesis/voice_quality_controls.h"
 
 namespace larkspur::klatt {
 
@@ -38,11 +41,137 @@ inline std::int64_t ExactPeriod(KlattState& s, std::int32_t f0) {
     return static_cast<std::int64_t>(whole);
 }
 
-// Starts a glottal period: its length, open phase, pulse shape and the source gains, from the
-// frame being synthesized.
-[[gnu::always_inline]] inline void ResetPeriod(KlattState& s, KlattCarry& carry,
-                                               std::int32_t* frame) {
+// The amplitude of the KLGLOTT88 pulse at the closing instant: the engine's own pulse, of the
+// same polynomial shape, ends its open phase at about -(1920000 / 6) * 0.028 for every open
+// length, so at the same open phase the two are one pulse and av means one level. The LF pulse
+// gets the KLGLOTT88 pulse's energy.
+inline constexpr double kModelClosingExcitation = 1920000.0 / 6.0 * 0.028;
+
+// The period of f0 (tenths of a hertz) moved by flutter at the period's start, in quarter
+// samples; the exact-pitch remainder is carried as for a steady f0.
+inline std::int64_t FlutteredPeriod(KlattState& s, const std::int32_t* frame) {
+    const double seconds =
+        static_cast<double>(s.frameStart + s.sampleIndex) / static_cast<double>(s.sampleRate);
+    const double f0 = frame[kF0];
+    const double offset =
+        F0UnitsFromHz(FlutterOffsetHz(std::clamp(frame[kFl], 0, 100), F0HzFromUnits(f0), seconds));
+    const double fluttered = std::max(1.0, f0 + offset);
+    const double exact = 40.0 * s.sampleRate / fluttered + (s.exactPitch ? s.periodRemainder : 0);
+    const double whole = std::floor(exact);
+    if (s.exactPitch) s.periodRemainder = exact - whole;
+    return static_cast<std::int64_t>(whole);
+}
+
+// The open phase of the engine's own pulse: oq samples, within the period and the pulse
+// shape table; the pulse scaled by pulseScale.
+inline std::int64_t StartEnginePulse(KlattState& s, const std::int32_t* frame, std::int64_t period,
+                                     double pulseScale) {
+    std::int64_t open = 4LL * frame[kOq];
+    if (open >= period - 1) open = period - 2;
+    if (open < kShortestOpenLength) open = kShortestOpenLength;
+    if (open > kLongestOpenLength) open = kLongestOpenLength;
+    s.openLength = static_cast<std::int32_t>(open);
+    s.pulseB = PulseShape(s.openLength);
+    if (pulseScale != 1.0) s.pulseB = s.pulseB * pulseScale;
+    s.pulseA = s.pulseB * s.openLength * 0.333;
+    s.modelPulse.model = kEnginePulse;
+    return open;
+}
+
+// The open phase of a flow model's pulse: oq percent of the undisplaced period, at least two
+// quarter samples and ending two before the period does. Returns its whole quarter samples
+// (the skew's room is the rest of the period). The LF pulse is set up by the caller, once the
+// period's final length is known.
+inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, std::int64_t basePeriod,
+                             std::int64_t period) {
+    const double share = std::clamp(static_cast<double>(frame[kOq]), 1.0, 99.0) / 100.0;
+    const double latest = std::max(2.0, static_cast<double>(period) - 2.0);
+    const double te = std::clamp(share * static_cast<double>(basePeriod), 2.0, latest);
+    s.openLength = static_cast<std::int32_t>(std::ceil(te));
+    s.pulseA = 0;
+    s.pulseB = 0;
+    return te;
+}
+
+// Starts a glottal period as ResetPeriod does, for a frame with a flow model, flutter or
+// diplophonia.
+[[gnu::always_inline]] inline void ResetVoiceQualityPeriod(KlattState& s, KlattCarry& carry,
+                                                           std::int32_t* frame) {
     const std::int32_t f0 = frame[kF0];
+    const KlattSourceModel model = SourceModelOf(frame[kSs]);
+    if (f0 > 0) {
+        std::int64_t period = frame[kFl] != 0 ? FlutteredPeriod(s, frame)
+                              : s.exactPitch  ? ExactPeriod(s, f0)
+                                              : (40LL * s.sampleRate) / f0;
+        const std::int64_t basePeriod = period;
+        double pulseScale = 1.0;
+        if (frame[kDi] > 0) {
+            const DiplophonicPeriod pair = Diplophonic(period, frame[kDi], s.secondOfPair);
+            s.secondOfPair = !s.secondOfPair;
+            period = pair.length;
+            pulseScale = pair.pulseScale;
+        } else {
+            s.secondOfPair = false;
+        }
+        s.voicingGain = DecibelToLinear(frame[kAv]);
+        s.noiseModulationPoint = Saturate(frame[kAv] > 0 ? period >> 1 : period);
+        s.breathinessGain = DecibelToLinear(frame[kAtu]) * 0.1;
+
+        double te = 0;
+        std::int64_t open = 0;
+        if (model == kEnginePulse) {
+            open = StartEnginePulse(s, frame, period, pulseScale);
+        } else {
+            te = ModelOpenPhase(s, frame, basePeriod, period);
+            open = s.openLength;
+        }
+
+        // The skew lengthens one period and shortens the next, within the closed phase.
+        const std::int64_t closed = period - open;
+        if (frame[kSkew] > closed) frame[kSkew] = Saturate(closed);
+        const std::int64_t skew = frame[kSkew];
+        const std::int64_t shift = carry.skewSign >= 0 ? skew : -skew;
+        period += shift;
+        carry.skewSign = Saturate(-shift);
+        s.periodLength = Saturate(period);
+
+        const double amplitude = kModelClosingExcitation * pulseScale;
+        if (model == kKlglott88Source) {
+            StartKlglott88Pulse(s.modelPulse, te, amplitude);
+        } else if (model == kLfSource) {
+            const double tp = LfPeakInstant(te, std::clamp(frame[kSq], 100, 1000));
+            const double ta = LfReturnPhaseFromTilt(frame[kTl], 4.0 * s.sampleRate);
+            StartLfPulse(s.modelPulse, te, tp, ta, static_cast<double>(s.periodLength), amplitude);
+        }
+    } else {
+        s.periodLength = 4;
+        s.voicingGain = 0;
+        s.noiseModulationPoint = 4;
+        s.breathinessGain = 0;
+        s.pulseA = 0;
+        s.pulseB = 0;
+        s.modelPulse.model = kEnginePulse;
+    }
+    // Unvoiced periods restart at every output sample; the tilt is then refreshed only at a
+    // frame's first sample. The LF pulse takes tl as its return phase instead of the tilt
+    // filter.
+    if (s.periodLength != 4 || s.sampleIndex == 0) {
+        if (s.modelPulse.model == kLfSource) {
+            s.tiltDecay = 0;
+            s.tiltGain = 1.0;
+        } else {
+            s.tiltDecay = frame[kTl] * 0.033;
+            s.tiltGain = s.tiltDecay > 0 ? 1.0 - s.tiltDecay : 1.0;
+        }
+    }
+}
+
+// Starts a glottal period with the engine's own pulse, no flutter and no diplophonia.
+[[gnu::always_inline]] inline void ResetPlainPeriod(KlattState& s, KlattCarry& carry,
+                                                    std::int32_t* frame) {
+    const std::int32_t f0 = frame[kF0];
+    s.secondOfPair = false;
+    s.modelPulse.model = kEnginePulse;
     if (f0 > 0) {
         std::int64_t period = s.exactPitch ? ExactPeriod(s, f0) : (40LL * s.sampleRate) / f0;
         s.voicingGain = DecibelToLinear(frame[kAv]);
@@ -81,6 +210,24 @@ inline std::int64_t ExactPeriod(KlattState& s, std::int32_t f0) {
     }
 }
 
+// True when the frame, or the period under way, needs the voice-quality source: a flow model,
+// flutter or diplophonia.
+inline bool UsesVoiceQualitySource(const KlattState& s, const std::int32_t* frame) {
+    return frame[kSs] != 0 || frame[kFl] != 0 || frame[kDi] > 0 ||
+           s.modelPulse.model != kEnginePulse;
+}
+
+// Starts a glottal period: its length, open phase, pulse shape and the source gains, from the
+// frame being synthesized.
+[[gnu::always_inline]] inline void ResetPeriod(KlattState& s, KlattCarry& carry,
+                                               std::int32_t* frame) {
+    if (frame[kSs] == 0 && frame[kFl] == 0 && frame[kDi] <= 0) {
+        ResetPlainPeriod(s, carry, frame);
+    } else {
+        ResetVoiceQualityPeriod(s, carry, frame);
+    }
+}
+
 // One quarter-sample step of the voicing pulse in the open phase.
 [[gnu::always_inline]] inline double VoicingStep(KlattState& s, KlattCarry& carry) {
     s.pulseA = s.pulseA - s.pulseB;
@@ -101,9 +248,10 @@ inline std::int64_t ExactPeriod(KlattState& s, std::int32_t f0) {
 }
 
 // Four quarter-sample steps of the voicing source through the glottal low-pass, starting a
-// new period where one ends; the last step's output is the sample's voicing.
-[[gnu::always_inline]] inline double GlottalSource(KlattState& s, KlattCarry& carry,
-                                                   std::int32_t* frame) {
+// new period where one ends; the last step's output is the sample's voicing. Serves frames
+// without the voice-quality source.
+[[gnu::always_inline]] inline double EnginePulseSource(KlattState& s, KlattCarry& carry,
+                                                       std::int32_t* frame) {
     double voice = 0;
     for (int step = 0; step < 4; ++step) {
         const bool open = s.periodCounter < s.openLength;
@@ -111,13 +259,70 @@ inline std::int64_t ExactPeriod(KlattState& s, std::int32_t f0) {
         if (!open) carry.sourceAccumulator = 0;
         if (s.periodCounter >= s.periodLength) {
             s.periodCounter = 0;
-            ResetPeriod(s, carry, frame);
+            ResetPlainPeriod(s, carry, frame);
         }
         voice = open ? Resonate(s.resonators[kGlottalLowPass], v)
                      : RingDown(s.resonators[kGlottalLowPass]);
         ++s.periodCounter;
     }
     return voice;
+}
+
+// The same four steps where a period may take its pulse from a flow model, or have flutter or
+// diplophonia, through the glottal low-pass given (the caller's copy of the state's).
+[[gnu::always_inline]] inline double ModelPulseSource(KlattState& s, KlattCarry& carry,
+                                                      std::int32_t* frame,
+                                                      KlattResonator& lowPass) {
+    double voice = 0;
+    if (s.modelPulse.model == kLfSource && s.periodCounter + 3 < s.periodLength) {
+        // No period ends within these steps: the LF pulse's steps alone.
+        KlattModelPulse& pulse = s.modelPulse;
+        std::int32_t t = s.periodCounter;
+        for (int step = 0; step < 4; ++step, ++t) {
+            if (t < pulse.endStep) {
+                voice = Resonate(lowPass, LfStep(pulse, t <= pulse.openSteps));
+            } else {
+                voice = RingDown(lowPass);
+            }
+        }
+        s.periodCounter = t;
+        return voice;
+    }
+    for (int step = 0; step < 4; ++step) {
+        bool excited;
+        double v = 0.0;
+        if (s.modelPulse.model == kEnginePulse) {
+            excited = s.periodCounter < s.openLength;
+            if (excited) v = VoicingStep(s, carry);
+            if (!excited) carry.sourceAccumulator = 0;
+        } else {
+            // A model period's steps start at 1 (the period starts at 0 and moves on at once).
+            const std::int32_t t = s.periodCounter;
+            KlattModelPulse& pulse = s.modelPulse;
+            excited = t < pulse.endStep;
+            if (excited) {
+                v = pulse.model == kLfSource ? LfStep(pulse, t <= pulse.openSteps)
+                                             : Klglott88Step(pulse, t);
+            }
+        }
+        if (s.periodCounter >= s.periodLength) {
+            s.periodCounter = 0;
+            ResetVoiceQualityPeriod(s, carry, frame);
+        }
+        voice = excited ? Resonate(lowPass, v) : RingDown(lowPass);
+        ++s.periodCounter;
+    }
+    return voice;
+}
+
+template <bool kVoiceQuality>
+[[gnu::always_inline]] inline double GlottalSource(KlattState& s, KlattCarry& carry,
+                                                   std::int32_t* frame, KlattResonator& lowPass) {
+    if constexpr (kVoiceQuality) {
+        return ModelPulseSource(s, carry, frame, lowPass);
+    } else {
+        return EnginePulseSource(s, carry, frame);
+    }
 }
 
 // Noise for one sample: a random value spread over -8191..8191 through a one-pole low-pass.
@@ -138,6 +343,7 @@ struct FrameMemory {
 
 // What the source side hands to the filters for one output sample.
 struct Excitation {
+    bool open;               // the sample lies in the open phase
     double glottal;          // voicing plus aspiration, into the cascade branch
     double parallelGlottal;  // the same with the parallel voicing gain, into parallel formant 1
     double excitation;       // frication plus its first difference, into parallel formants 2-6
@@ -145,18 +351,22 @@ struct Excitation {
 
 // The source side of one output sample: noise, voicing through the glottal low-pass, tilt,
 // breathiness and aspiration.
+template <bool kVoiceQuality>
 [[gnu::always_inline]] inline Excitation NextExcitation(KlattState& s, KlattCarry& carry,
-                                                        std::int32_t* frame, FrameMemory& m) {
+                                                        std::int32_t* frame, FrameMemory& m,
+                                                        KlattResonator& lowPass) {
     const double noise = NextNoise(s, carry);
     const double frication = s.fricationGain * noise;
 
-    double voice = GlottalSource(s, carry, frame);
+    double voice = GlottalSource<kVoiceQuality>(s, carry, frame, lowPass);
     voice = voice * s.tiltGain + m.tiltMemory * s.tiltDecay;
     m.tiltMemory = voice;
-    if (s.periodCounter < s.openLength) voice = voice + s.lastRandom * s.breathinessGain;
+    const bool open = s.periodCounter < s.openLength;
+    if (open) voice = voice + s.lastRandom * s.breathinessGain;
 
     const double aspiration = s.aspirationGain * noise;
     Excitation e;
+    e.open = open;
     e.glottal = voice * s.voicingGain + aspiration;
     e.parallelGlottal = voice * s.parallelVoicingGain + aspiration;
     e.excitation = frication + e.parallelGlottal - m.previousParallelVoicing;
@@ -164,25 +374,47 @@ struct Excitation {
     return e;
 }
 
-// The source side of a block of samples, into the three excitation signals. Works on local
-// copies of the state, the carried values and the frame memory, which stores to the signals
-// cannot touch.
-inline void ExcitationBlock(KlattState& state, KlattCarry& carry, std::int32_t* frame,
-                            FrameMemory& memory, int count, double* glottal,
-                            double* parallelGlottal, double* excitation) {
+// The source side of a block of samples, into the three excitation signals and, where
+// openPhase is not null, whether each sample lies in the open phase. Works on local copies of
+// the state, the carried values and the frame memory, which stores to the signals cannot touch
+// (and which no call outside the loop sees, so they stay in registers).
+template <bool kVoiceQuality>
+void ExcitationBlockOf(KlattState& state, KlattCarry& carry, std::int32_t* frame,
+                       FrameMemory& memory, int count, double* glottal, double* parallelGlottal,
+                       double* excitation, bool* openPhase) {
     KlattState s = state;
     KlattCarry c = carry;
     FrameMemory m = memory;
+    // The voice-quality source runs the glottal low-pass in a copy of its own, which the
+    // compiler keeps in registers (the plain source uses the state's, where it stays too).
+    KlattResonator lowPass = s.resonators[kGlottalLowPass];
     for (int i = 0; i < count; ++i) {
-        const Excitation e = NextExcitation(s, c, frame, m);
+        const Excitation e = NextExcitation<kVoiceQuality>(s, c, frame, m, lowPass);
         glottal[i] = e.glottal;
         parallelGlottal[i] = e.parallelGlottal;
         excitation[i] = e.excitation;
+        if (openPhase) openPhase[i] = e.open;
         s.sampleIndex = s.sampleIndex + 1;
     }
+    if constexpr (kVoiceQuality) s.resonators[kGlottalLowPass] = lowPass;
     state = s;
     carry = c;
     memory = m;
+}
+
+// The source side of a block, with the voice-quality source where the frame or the period
+// under way needs it. A frame without it starts only periods of the engine's own pulse, so the
+// choice holds for the whole block.
+inline void ExcitationBlock(KlattState& state, KlattCarry& carry, std::int32_t* frame,
+                            FrameMemory& memory, int count, double* glottal,
+                            double* parallelGlottal, double* excitation, bool* openPhase) {
+    if (UsesVoiceQualitySource(state, frame)) {
+        ExcitationBlockOf<true>(state, carry, frame, memory, count, glottal, parallelGlottal,
+                                excitation, openPhase);
+    } else {
+        ExcitationBlockOf<false>(state, carry, frame, memory, count, glottal, parallelGlottal,
+                                 excitation, openPhase);
+    }
 }
 
 }  // namespace larkspur::klatt

@@ -246,6 +246,63 @@ TEST(KlattBatch, TheExampleLikeVowelsMatchAloneWithTheAutomaticKernel) {
     ExpectBatchMatchesAlone(batch, KlattLaneKernel::Automatic, kKlattAutomaticLanes, "automatic");
 }
 
+// The voice-quality controls a table can use, each alone and all at once.
+enum class VoiceQuality { Klglott88, Lf, Flutter, Diplophonia, Trachea, OpenPhaseF1, All };
+
+// A varied table with one voice-quality control on in every frame from `from` on (and varied
+// where it has a range), so that a table may also start plain.
+std::vector<Frame> VoiceQualityTable(std::uint32_t seed, int columns, VoiceQuality control,
+                                     int from = 0) {
+    std::vector<Frame> frames = VariedTable(seed, columns);
+    Varied v(seed + 1000);
+    const bool all = control == VoiceQuality::All;
+    for (int c = from; c < columns; ++c) {
+        Frame& f = frames[static_cast<std::size_t>(c)];
+        if (control == VoiceQuality::Klglott88) f[kSs] = 1;
+        if (control == VoiceQuality::Lf || all) f[kSs] = 2, f[kSq] = v.Between(110, 900);
+        if (control == VoiceQuality::Flutter || all) f[kFl] = v.Between(1, 100);
+        if (control == VoiceQuality::Diplophonia || all) f[kDi] = v.Between(1, 100);
+        if (control == VoiceQuality::Trachea || all) {
+            f[kFtp] = v.Between(600, 3000), f[kBtp] = v.Between(50, 300);
+            f[kFtz] = v.Between(600, 3000), f[kBtz] = v.Between(50, 300);
+        }
+        if (control == VoiceQuality::OpenPhaseF1 || all) {
+            f[kDf1] = v.Between(0, 100), f[kDb1] = v.Between(1, 400);
+        }
+        if (f[kSs] != 0) f[kOq] = v.Between(10, 80);
+    }
+    return frames;
+}
+
+// Every voice-quality control at both rates, in both models, with exact pitch on and off, in
+// tables of different lengths (some starting plain) batched with plain tables: each table is
+// sample for sample its synthesis alone.
+TEST(KlattBatch, TablesWithVoiceQualityControlsMatchTheirSynthesisAlone) {
+    const VoiceQuality controls[] = {VoiceQuality::Klglott88, VoiceQuality::Lf,
+                                     VoiceQuality::Flutter,   VoiceQuality::Diplophonia,
+                                     VoiceQuality::Trachea,   VoiceQuality::OpenPhaseF1,
+                                     VoiceQuality::All};
+    const EngineConfig configs[] = {kLow, kHigh, kLowParallel, WithExactPitch(kHigh),
+                                    WithExactPitch(WithFrame(kLow, 37))};
+    std::uint32_t seed = 300;
+    for (KlattLaneKernel kernel : {KlattLaneKernel::Baseline, KlattLaneKernel::Automatic}) {
+        std::vector<TableCase> batch;
+        for (VoiceQuality control : controls) {
+            for (const EngineConfig& config : configs) {
+                const int columns = 8 + static_cast<int>(seed % 23);
+                const int from = seed % 3 == 0 ? columns / 2 : 0;
+                batch.push_back({config, VoiceQualityTable(seed, columns, control, from),
+                                 Whole(config, columns)});
+                batch.push_back({config, VariedTable(seed + 500, columns / 2 + 3),
+                                 Whole(config, columns / 2 + 3)});
+                ++seed;
+            }
+        }
+        ExpectBatchMatchesAlone(batch, kernel, 4,
+                                kernel == KlattLaneKernel::Baseline ? "baseline" : "automatic");
+    }
+}
+
 TEST(KlattBatch, TheFramesAreLeftAsTheCallerGaveThem) {
     const std::vector<std::int32_t> values = Flatten(VariedTable(5, 20));
     std::vector<std::int32_t> copy = values;

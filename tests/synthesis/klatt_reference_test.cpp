@@ -179,13 +179,14 @@ class ReferenceSynthesizer {
     KlattRandom random_;
 };
 
-// Frames wandering over the whole suggested range of every parameter.
+// Frames wandering over the whole suggested range of every classic parameter; the
+// voice-quality ones, which the plain model does not make, stay at their factory values.
 std::vector<Frame> RandomTable(unsigned seed, int columns) {
     std::mt19937 generator(seed);
     std::vector<Frame> frames;
     for (int c = 0; c < columns; ++c) {
-        Frame frame{};
-        for (int i = 0; i < kParameterCount; ++i) {
+        Frame frame = FactoryFrame();
+        for (int i = 0; i < kClassicParameterCount; ++i) {
             const ParameterInfo& info = FactoryParameters()[i];
             frame[i] = std::uniform_int_distribution<int>(info.minimum, info.maximum)(generator);
         }

@@ -1,0 +1,42 @@
+#pragma once
+// The period-to-period voice-quality controls, as plain functions: flutter (a slow quasi-random
+// drift of f0) and diplophonia (every other glottal pulse delayed and weakened).
+//
+// Threads: pure functions and plain values. Throws: nothing.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace larkspur::klatt {
+
+// Flutter: the f0 offset in Hz at a time in seconds, the sum of three slow sinusoids of
+// incommensurate frequencies (12.7, 7.1 and 4.7 Hz), scaled by fl / 50 and f0 / 100 (Klatt and
+// Klatt 1990). At fl = 50 and f0 = 100 Hz it stays within +-3 Hz; at fl = 0 it is 0.
+inline double FlutterOffsetHz(double flutterPercent, double f0Hz, double seconds) {
+    constexpr double kTwoPi = 6.283185307179586;
+    const double sum = std::sin(kTwoPi * 12.7 * seconds) + std::sin(kTwoPi * 7.1 * seconds) +
+                       std::sin(kTwoPi * 4.7 * seconds);
+    return flutterPercent / 50.0 * f0Hz / 100.0 * sum;
+}
+
+// One period of a diplophonic pair: its length and the scale of its pulse.
+struct DiplophonicPeriod {
+    std::int64_t length = 0;
+    double pulseScale = 1.0;
+};
+
+// Diplophonia of di percent (limited to 0..100) on a period of the given length. The pulse that
+// ends the first period of a pair is delayed by di / 200 of the period, so the first period is
+// that much longer and the second that much shorter; the delayed pulse is weakened by di
+// percent. The pair keeps its total length, so f0 stays on average; at 100 % the second pulse
+// is silent and the pair sounds one octave down.
+inline DiplophonicPeriod Diplophonic(std::int64_t period, std::int32_t diPercent,
+                                     bool secondOfPair) {
+    const std::int64_t di = std::clamp<std::int64_t>(diPercent, 0, 100);
+    const std::int64_t delay = period * di / 200;
+    if (!secondOfPair) return {period + delay, 1.0};
+    return {period - delay, 1.0 - static_cast<double>(di) / 100.0};
+}
+
+}  // namespace larkspur::klatt

@@ -1,0 +1,361 @@
+// The voice-quality controls in the engine, measured in what it makes: period lengths and
+// pulse heights of the source, f0 statistics, the open phase's flow, output levels and spectra,
+// and the cascade F1 coefficients inside and outside the open phase.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numeric>
+#include <vector>
+
+#include "klatt_test_support.h"
+#include "synthesis/klatt_frame_setup.h"
+#include "synthesis/klatt_source.h"
+
+namespace larkspur::testing {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// A steady voiced frame with nothing but voicing reaching the cascade.
+Frame PlainVoicing(int f0 = 1000) {
+    Frame frame = FactoryFrame();
+    frame[kF0] = f0;
+    frame[kAtu] = 0;
+    return frame;
+}
+
+// The source side sample by sample: where each period starts and each sample's voicing into
+// the cascade.
+struct SourceTrace {
+    std::vector<int> starts;      // the sample at which each period started
+    std::vector<int> lengths;     // each period's length, quarter samples
+    std::vector<double> glottal;  // each sample's voicing into the cascade
+};
+
+SourceTrace TraceSource(const EngineConfig& config, const Frame& frame, int samples) {
+    CKlattEngine engine;
+    KlattState s = MakeState(config);
+    engine.Initialize(s);
+    KlattCarry carry;
+    KlattCoefficientMemo memo;
+    klatt::FrameMemory memory;
+    SourceTrace trace;
+    Frame values = frame;
+    for (int i = 0; i < samples; ++i) {
+        if (i % config.samplesPerFrame == 0) {
+            values = frame;
+            klatt::SetUpFrame(s, values.data(), memo);
+            memory = {};
+        }
+        const int before = s.periodCounter;
+        double glottal = 0, parallel = 0, excitation = 0;
+        klatt::ExcitationBlock(s, carry, values.data(), memory, 1, &glottal, &parallel, &excitation,
+                               nullptr);
+        if (s.periodCounter <= before) {
+            trace.starts.push_back(i);
+            trace.lengths.push_back(s.periodLength);
+        }
+        trace.glottal.push_back(glottal);
+    }
+    return trace;
+}
+
+TEST(KlattVoiceQuality, DiplophoniaAlternatesPeriodLengthsAndPulseHeights) {
+    struct Case {
+        int ss, di;
+    };
+    const Case cases[] = {{0, 0}, {0, 20}, {0, 40}, {2, 40}, {1, 60}, {2, 80}};
+    // f0 = 122.5 Hz: 90 samples, and every period of the pairs below a whole number of samples,
+    // so that the pulses are sampled alike.
+    const EngineConfig config{11025, 5, 110, kCascadeParallelModel};
+    const double period = 90;
+    for (const Case& c : cases) {
+        Frame frame = PlainVoicing(1225);
+        frame[kSs] = c.ss;
+        frame[kDi] = c.di;
+        frame[kOq] = c.ss == 0 ? 20 : 30;
+        const SourceTrace trace = TraceSource(config, frame, 11025);
+        // Pairs of periods after the first: the first of each pair long with a full pulse, the
+        // second short with a pulse weakened by di percent.
+        std::vector<double> length[2], height[2];
+        for (std::size_t p = 1; p + 1 < trace.starts.size(); ++p) {
+            const int from = trace.starts[p], to = trace.starts[p + 1];
+            double peak = 0;
+            for (int i = from; i < to; ++i) peak = std::max(peak, std::abs(trace.glottal[i]));
+            length[(p - 1) % 2].push_back(to - from);
+            height[(p - 1) % 2].push_back(peak);
+        }
+        const auto mean = [](const std::vector<double>& v) {
+            return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+        };
+        const double shift = period * c.di / 200.0;
+        EXPECT_NEAR(mean(length[0]), period + shift, 0.6) << "ss " << c.ss << " di " << c.di;
+        EXPECT_NEAR(mean(length[1]), period - shift, 0.6) << "ss " << c.ss << " di " << c.di;
+        EXPECT_NEAR(mean(height[1]) / mean(height[0]), 1.0 - c.di / 100.0, 0.03)
+            << "ss " << c.ss << " di " << c.di;
+    }
+}
+
+TEST(KlattVoiceQuality, FlutterSpreadsF0AroundAnUnchangedMean) {
+    struct Case {
+        int fl, f0;
+        bool exact;
+    };
+    const Case cases[] = {{0, 1000, false},   {25, 1000, false}, {50, 1000, true},
+                          {100, 1000, false}, {50, 2000, false}, {100, 1500, true}};
+    for (const Case& c : cases) {
+        EngineConfig config{11025, 5, 110, kCascadeParallelModel};
+        config.exactPitch = c.exact;
+        Frame frame = PlainVoicing(c.f0);
+        frame[kFl] = c.fl;
+        const SourceTrace trace = TraceSource(config, frame, 2 * 11025);
+        std::vector<double> f0;
+        for (std::size_t p = 1; p < trace.lengths.size(); ++p) {
+            f0.push_back(4.0 * 11025.0 / trace.lengths[p]);
+        }
+        const double nominal = c.f0 / 10.0;
+        // The mean over time: periods per second.
+        const double seconds = (trace.starts.back() - trace.starts[1]) / 11025.0;
+        const double mean = (trace.starts.size() - 2) / seconds;
+        EXPECT_NEAR(mean, nominal, 0.003 * nominal) << "fl " << c.fl << " f0 " << nominal;
+        double spread = 0;
+        const double average = std::accumulate(f0.begin(), f0.end(), 0.0) / f0.size();
+        for (double f : f0) spread += (f - average) * (f - average);
+        spread = std::sqrt(spread / f0.size());
+        // Three unit sinusoids have a standard deviation of sqrt(3 / 2).
+        const double expected = c.fl / 50.0 * nominal / 100.0 * std::sqrt(1.5);
+        if (c.fl == 0) {
+            EXPECT_EQ(spread, 0.0);
+        } else {
+            EXPECT_NEAR(spread, expected, 0.15 * expected) << "fl " << c.fl << " f0 " << nominal;
+        }
+    }
+}
+
+// The flow of one KLGLOTT88 period as the engine starts it: the running sum of its steps.
+TEST(KlattVoiceQuality, Klglott88FlowOpensForOqPercentOfThePeriodAndPeaksAtTwoThirds) {
+    struct Case {
+        int rate, f0, oq;
+    };
+    const Case cases[] = {{11025, 1000, 20}, {11025, 1000, 40}, {11025, 2500, 65},
+                          {22050, 800, 50},  {22050, 3000, 30}, {11025, 700, 10}};
+    for (const Case& c : cases) {
+        const EngineConfig config{c.rate, c.rate > 11025 ? 8 : 5, 110, kCascadeParallelModel};
+        KlattState s = MakeState(config);
+        CKlattEngine().Initialize(s);
+        KlattCarry carry;
+        Frame frame = PlainVoicing(c.f0);
+        frame[kSs] = 1;
+        frame[kOq] = c.oq;
+        klatt::ResetPeriod(s, carry, frame.data());
+        const int length = s.periodLength;
+        std::vector<double> flow(static_cast<std::size_t>(length) + 1, 0.0);
+        for (int t = 1; t <= length; ++t) {
+            flow[t] = flow[t - 1] + klatt::ModelPulseStep(s.modelPulse, t);
+        }
+        const double peak = *std::max_element(flow.begin(), flow.end());
+        const int peakAt =
+            static_cast<int>(std::max_element(flow.begin(), flow.end()) - flow.begin());
+        // The flow rises from the period's start and is back to nothing at the closing
+        // instant, after which it stays there.
+        int closing = 0;
+        for (int t = 1; t <= length; ++t) {
+            if (t < peakAt) {
+                ASSERT_GT(flow[t], 0.0);
+            }
+            if (t > peakAt && closing == 0 && flow[t] <= 1e-9 * peak) closing = t;
+            if (closing != 0) {
+                ASSERT_LT(std::abs(flow[t]), 1e-9 * peak) << "closed at " << t;
+            }
+        }
+        const double expectedOpen = (40.0 * c.rate / c.f0) * c.oq / 100.0;
+        EXPECT_NEAR(closing, expectedOpen, 1.0) << c.rate << " Hz, f0 " << c.f0 << ", oq " << c.oq;
+        EXPECT_NEAR(peakAt, expectedOpen * 2 / 3, 2.0) << c.rate << " Hz, oq " << c.oq;
+    }
+}
+
+double RmsDb(const std::vector<std::int32_t>& samples, std::size_t from) {
+    double sum = 0;
+    for (std::size_t i = from; i < samples.size(); ++i) sum += double(samples[i]) * samples[i];
+    return 10 * std::log10(sum / static_cast<double>(samples.size() - from));
+}
+
+// av means the same level in every model: a steady vowel with the engine's pulse and with each
+// model at the same open phase (oq samples = oq percent of the period) has the same RMS level
+// within 1.5 dB, at several f0, open phases and levels.
+TEST(KlattVoiceQuality, AvGivesTheSameLevelInEveryModel) {
+    struct Case {
+        int rate, f0, av, pulseOq;
+    };
+    const Case cases[] = {{11025, 1000, 60, 20},
+                          {11025, 1000, 50, 40},
+                          {11025, 1500, 60, 25},
+                          {22050, 1000, 60, 40},
+                          {22050, 2000, 55, 20}};
+    for (const Case& c : cases) {
+        const EngineConfig config{c.rate, c.rate > 11025 ? 8 : 5, c.rate / 100,
+                                  kCascadeParallelModel};
+        Frame frame = PlainVoicing(c.f0);
+        frame[kAv] = c.av;
+        frame[kOq] = c.pulseOq;
+        const double periodSamples = 10.0 * c.rate / c.f0;
+        const double reference = RmsDb(SynthesizeFresh(config, Repeat(frame, 50)), 1000);
+        for (int ss : {1, 2}) {
+            Frame model = frame;
+            model[kSs] = ss;
+            model[kOq] = static_cast<int>(std::lround(100.0 * c.pulseOq / periodSamples));
+            const double level = RmsDb(SynthesizeFresh(config, Repeat(model, 50)), 1000);
+            EXPECT_NEAR(level, reference, 1.5)
+                << "ss " << ss << ", " << c.rate << " Hz, f0 " << c.f0 << ", av " << c.av;
+        }
+    }
+}
+
+// The average power spectrum of a signal in dB, in bins of rate / 512.
+std::vector<double> PowerSpectrumDb(const std::vector<std::int32_t>& x) {
+    constexpr int kSize = 512;
+    std::vector<double> power(kSize / 2, 0.0);
+    for (std::size_t start = 0; start + kSize <= x.size(); start += kSize / 2) {
+        for (int k = 0; k < kSize / 2; ++k) {
+            std::complex<double> sum = 0;
+            for (int n = 0; n < kSize; ++n) {
+                const double window = 0.5 - 0.5 * std::cos(2 * kPi * n / kSize);
+                sum += window * x[start + n] * std::polar(1.0, -2 * kPi * k * n / kSize);
+            }
+            power[k] += std::norm(sum);
+        }
+    }
+    for (double& p : power) p = 10 * std::log10(p + 1e-30);
+    return power;
+}
+
+// Aspiration through the cascade alone, with the tracheal pair against without it: the
+// difference of the spectra is the pair's response, peaking at the pole and dipping at the
+// zero.
+TEST(KlattVoiceQuality, TheTrachealPairPeaksAtItsPoleAndDipsAtItsZero) {
+    struct Case {
+        int rate, ftp, btp, ftz, btz;
+    };
+    const Case cases[] = {{11025, 1500, 100, 2600, 100},
+                          {11025, 2800, 120, 1200, 80},
+                          {22050, 3500, 150, 900, 100},
+                          {22050, 1000, 80, 3000, 80}};
+    for (const Case& c : cases) {
+        const EngineConfig config{c.rate, c.rate > 11025 ? 8 : 5, c.rate / 100,
+                                  kCascadeParallelModel};
+        Frame frame = FactoryFrame();
+        for (int i : {kAv, kA1f, kA2f, kA3f, kA4f, kA5f, kA6f, kAnv, kAb, kAtu}) frame[i] = 0;
+        frame[kAh] = 50;
+        frame[kGain] = 50;
+        const std::vector<std::int32_t> plain = SynthesizeFresh(config, Repeat(frame, 60));
+        frame[kFtp] = c.ftp, frame[kBtp] = c.btp, frame[kFtz] = c.ftz, frame[kBtz] = c.btz;
+        const std::vector<std::int32_t> tracheal = SynthesizeFresh(config, Repeat(frame, 60));
+        for (const auto* x : {&plain, &tracheal}) {
+            ASSERT_LT(*std::max_element(x->begin(), x->end()), 32767);
+            ASSERT_GT(*std::min_element(x->begin(), x->end()), -32768);
+        }
+        const std::vector<double> a = PowerSpectrumDb(plain), b = PowerSpectrumDb(tracheal);
+        const double bin = c.rate / 512.0;
+        int peak = 0, dip = 0;
+        double most = -1e9, least = 1e9;
+        for (int k = static_cast<int>(300 / bin); k < static_cast<int>(0.45 * c.rate / bin); ++k) {
+            const double d = b[k] - a[k];
+            if (d > most) most = d, peak = k;
+            if (d < least) least = d, dip = k;
+        }
+        EXPECT_NEAR(peak * bin, c.ftp, 2 * bin) << c.ftp << "/" << c.ftz;
+        EXPECT_NEAR(dip * bin, c.ftz, 2 * bin) << c.ftp << "/" << c.ftz;
+        EXPECT_GT(most, 6.0);
+        EXPECT_LT(least, -6.0);
+    }
+}
+
+// A pole and zero that coincide would cancel to within rounding; the pair is left out of the
+// chain instead, so the samples are exactly those without it and its sections never see a
+// signal (their memories stay at zero), while a pair that differs does.
+TEST(KlattVoiceQuality, ACoincidingTrachealPairIsLeftOutOfTheCascade) {
+    Frame frame = FactoryFrame();
+    frame[kAh] = 40;
+    frame[kTl] = 6;
+    const std::vector<Frame> table = Repeat(frame, 20);
+    const auto run = [](const EngineConfig& config, const std::vector<Frame>& frames,
+                        KlattState& state) {
+        CKlattEngine engine;
+        state = MakeState(config);
+        engine.Initialize(state);
+        std::vector<std::int32_t> samples, output(static_cast<std::size_t>(config.samplesPerFrame));
+        for (Frame f : frames) {
+            engine.SynthesizeFrame(state, f.data(), output.data());
+            samples.insert(samples.end(), output.begin(), output.end());
+        }
+        return samples;
+    };
+    struct Case {
+        int ftp, btp, ftz, btz;
+        bool used;
+    };
+    const Case cases[] = {{300, 90, 300, 90, false},
+                          {1800, 90, 1800, 90, false},
+                          {4999, 400, 4999, 400, false},
+                          {1800, 90, 1801, 90, true},
+                          {1800, 90, 1800, 91, true}};
+    for (const EngineConfig& config : {EngineConfig{}, HighRateConfig()}) {
+        KlattState state;
+        const std::vector<std::int32_t> plain = run(config, table, state);
+        for (const Case& c : cases) {
+            std::vector<Frame> frames = table;
+            for (Frame& f : frames)
+                f[kFtp] = c.ftp, f[kBtp] = c.btp, f[kFtz] = c.ftz, f[kBtz] = c.btz;
+            const std::vector<std::int32_t> samples = run(config, frames, state);
+            const KlattResonator& pole = state.resonators[kTrachealPole];
+            const KlattResonator& zero = state.resonators[kTrachealZero];
+            const bool touched = pole.m1 != 0 || pole.m2 != 0 || zero.m1 != 0 || zero.m2 != 0;
+            EXPECT_EQ(touched, c.used) << c.ftp << "/" << c.ftz << ", " << c.btp << "/" << c.btz;
+            if (!c.used) {
+                EXPECT_EQ(samples, plain) << c.ftp;
+            }
+        }
+    }
+}
+
+// F1 and B1 of cascade formant 1 from the resonator's coefficients.
+struct Formant {
+    double frequency, bandwidth;
+};
+Formant FormantOf(const KlattResonator& r, int rate) {
+    const double radius = std::sqrt(-r.c);
+    return {std::acos(r.b / (2 * radius)) * rate / (2 * kPi), -std::log(radius) * rate / kPi};
+}
+
+TEST(KlattVoiceQuality, F1AndB1RiseByDf1AndDb1InTheOpenPhaseOnly) {
+    struct Case {
+        int ss, oq, df1, db1;
+    };
+    const Case cases[] = {{0, 30, 50, 0}, {0, 30, 0, 200}, {2, 40, 100, 400}, {1, 50, 70, 150}};
+    for (const Case& c : cases) {
+        const EngineConfig config{11025, 5, 1, kCascadeParallelModel};
+        CKlattEngine engine;
+        KlattState state = MakeState(config);
+        engine.Initialize(state);
+        Frame frame = PlainVoicing(1000);
+        frame[kSs] = c.ss, frame[kOq] = c.oq, frame[kDf1] = c.df1, frame[kDb1] = c.db1;
+        int open = 0, closed = 0;
+        for (int i = 0; i < 2205; ++i) {
+            Frame copy = frame;
+            std::int32_t sample = 0;
+            engine.SynthesizeFrame(state, copy.data(), &sample);
+            const Formant f1 = FormantOf(state.resonators[kCascade1], config.sampleRate);
+            const bool inOpen = state.periodCounter < state.openLength;
+            (inOpen ? open : closed) += 1;
+            ASSERT_NEAR(f1.frequency, frame[kF1] + (inOpen ? c.df1 : 0), 0.5) << i;
+            ASSERT_NEAR(f1.bandwidth, frame[kB1] + (inOpen ? c.db1 : 0), 0.5) << i;
+        }
+        const double expectedShare = c.ss == 0 ? c.oq / 110.25 : c.oq / 100.0;
+        EXPECT_NEAR(open / double(open + closed), expectedShare, 0.02) << "ss " << c.ss;
+    }
+}
+
+}  // namespace
+}  // namespace larkspur::testing
