@@ -76,13 +76,14 @@ std::vector<double> Residual(std::span<const double> samples) {
     return residual;
 }
 
+// sum (-1)^i values[i] / sum values[i] (0 for an empty or zero sum).
 double AlternatingShare(const std::vector<double>& values) {
     double alternating = 0, sum = 0;
     for (std::size_t i = 0; i < values.size(); ++i) {
         alternating += i % 2 == 0 ? values[i] : -values[i];
         sum += values[i];
     }
-    return sum > 0 ? std::abs(alternating) / sum : 0.0;
+    return sum > 0 ? alternating / sum : 0.0;
 }
 
 }  // namespace
@@ -127,8 +128,12 @@ PeriodAlternation MeasurePeriodAlternation(std::span<const double> signal, doubl
         amplitudes.push_back(std::max(0.0, polarity * e[static_cast<std::size_t>(marks[at + 1])]));
     }
     out.periods = periods;
-    out.lengthShare = AlternatingShare(lengths);
-    out.amplitudeShare = AlternatingShare(amplitudes);
+    const double lengthShare = AlternatingShare(lengths);
+    const double amplitudeShare = AlternatingShare(amplitudes);
+    out.lengthShare = std::abs(lengthShare);
+    out.amplitudeShare = std::abs(amplitudeShare);
+    // The longer periods end in the weaker pulses.
+    out.longEndsWeak = lengthShare * amplitudeShare < 0;
     return out;
 }
 
@@ -139,6 +144,13 @@ double DiplophoniaPercent(const PeriodAlternation& alternation) {
     const double byLength = 200 * alternation.lengthShare;
     const double y = alternation.amplitudeShare;
     const double byAmplitude = 200 * y / (1 + y);
+    // The synthesizer's di moves both together: periods whose lengths and pulses alternate by
+    // very different amounts (a modal voice measured at half its period, the opening of the
+    // glottis taken for a pulse) are not diplophonic.
+    if (!alternation.longEndsWeak ||
+        std::min(byLength, byAmplitude) < kDiplophoniaAgreement * std::max(byLength, byAmplitude)) {
+        return 0;
+    }
     const double percent = std::min({byLength, byAmplitude, 100.0});
     return percent < kLeastDiplophoniaPercent ? 0.0 : percent;
 }

@@ -22,6 +22,7 @@ struct PeriodAlternation {
     int periods = 0;            // whole periods measured (even)
     double lengthShare = 0;     // |sum (-1)^i P_i| / sum P_i over the periods P_i
     double amplitudeShare = 0;  // |sum (-1)^i a_i| / sum a_i over the pulses ending them
+    bool longEndsWeak = false;  // the longer periods end in the weaker pulses
 };
 
 // The alternation of the periods of `periodSamples` samples (fractional) around sample
@@ -34,11 +35,15 @@ PeriodAlternation MeasurePeriodAlternation(std::span<const double> signal, doubl
 // and croaky voices of espeak-ng measure up to 17 here in a few columns of every sentence, from
 // formant transitions and period marks taken at another excitation).
 inline constexpr double kLeastDiplophoniaPercent = 20.0;
+// The smaller of the two percentages is at least this share of the larger in a diplophonic voice.
+inline constexpr double kDiplophoniaAgreement = 0.7;
 
 // The diplophonia (percent, as the synthesizer's di: the first period of each pair longer by
 // di / 200 of the period, the second shorter by as much, the pulse between them weakened by
 // di percent) that makes both alternations: the smaller of the two percentages they give, 0
-// below kLeastDiplophoniaPercent or without a measurement, at most 100.
+// below kLeastDiplophoniaPercent, without a measurement, where the two disagree (see
+// kDiplophoniaAgreement) or where the longer periods do not end in the weaker pulses, at most
+// 100.
 double DiplophoniaPercent(const PeriodAlternation& alternation);
 
 }  // namespace larkspur

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "analysis/period_alternation.h"
 #include "document/cell_table.h"
 #include "document/larkspur_doc.h"
 #include "document/synthesis_run.h"
@@ -21,8 +23,8 @@ namespace {
 constexpr int kColumns = 60;  // 600 ms
 
 // A vowel at 120 Hz over the whole table (av 60 and the factory formants), with the given
-// cells changed in every column, synthesized by the engine into WAVE bytes.
-std::vector<std::uint8_t> Vowel(const std::map<std::string, double>& cells) {
+// cells changed in every column, synthesized by the engine at 11025 Hz.
+std::vector<std::int16_t> VowelSamples(const std::map<std::string, double>& cells) {
     CLarkspurDoc doc;
     doc.currentChannel.fileLengthMs = 10.0 * kColumns;
     doc.currentChannel.columnCount = kColumns;
@@ -35,16 +37,19 @@ std::vector<std::uint8_t> Vowel(const std::map<std::string, double>& cells) {
     }
     CKlattEngine engine;
     RunSynthesis(doc, engine);
-    return CWave::WriteWave(
-        std::span<const std::int16_t>(doc.currentChannel.samples.data(),
-                                      static_cast<std::size_t>(doc.currentChannel.sampleCount)),
-        11025);
+    const std::int16_t* samples = doc.currentChannel.samples.data();
+    return {samples, samples + static_cast<std::size_t>(doc.currentChannel.sampleCount)};
+}
+
+// The vowel as the WAVE bytes of a recording.
+std::vector<std::uint8_t> Vowel(const std::map<std::string, double>& cells) {
+    return CWave::WriteWave(VowelSamples(cells), 11025);
 }
 
 struct CopiedRows {
     int voiced = 0;
     double tl = 0, atu = 0;  // means over the voiced columns
-    std::vector<double> tlValues, atuValues;
+    std::vector<double> tlValues, atuValues, diValues;
 };
 
 CopiedRows Copy(const std::vector<std::uint8_t>& wave) {
@@ -57,6 +62,7 @@ CopiedRows Copy(const std::vector<std::uint8_t>& wave) {
         ++out.voiced;
         out.tlValues.push_back(doc.table.GetCellValue(c, CellTable::FindParameterRow("tl")));
         out.atuValues.push_back(doc.table.GetCellValue(c, CellTable::FindParameterRow("atu")));
+        out.diValues.push_back(doc.table.GetCellValue(c, CellTable::FindParameterRow("di")));
         out.tl += out.tlValues.back();
         out.atu += out.atuValues.back();
     }
@@ -85,6 +91,25 @@ TEST(CopyVoiceQuality, ABreathyVowelGetsMoreBreathinessThanAModalOne) {
         ASSERT_GT(breathy.voiced, kColumns / 2);
         EXPECT_GT(breathy.atu, modal.atu + 5) << "atu " << cells.at("atu");
         EXPECT_GE(breathy.tl, modal.tl) << "atu " << cells.at("atu");
+    }
+}
+
+// The modal vowel's copy has di 0 in every column. Vowels the engine makes with di give their di
+// back within 8 points from the periods measured at their F0 around every voiced column. (The
+// copy's pitch track reads such a vowel's pairs as one period, an octave down, from di 20 on,
+// and the copy then has no alternation to measure: see the report of this change.)
+TEST(CopyVoiceQuality, ADiplophonicVowelsPeriodsGiveItsDiBackAndAModalCopyHasNone) {
+    const CopiedRows modal = Copy(Vowel({}));
+    ASSERT_GT(modal.voiced, kColumns / 2);
+    for (const double di : modal.diValues) EXPECT_EQ(di, 0);
+    for (const double di : {0.0, 25.0, 35.0, 50.0}) {
+        const std::vector<std::int16_t> made = VowelSamples({{"di", di}});
+        const std::vector<double> samples(made.begin(), made.end());
+        for (int c = 10; c < kColumns - 10; c += 5) {
+            const PeriodAlternation found =
+                MeasurePeriodAlternation(samples, (c + 0.5) * 110, 11025.0 / 120);
+            EXPECT_NEAR(DiplophoniaPercent(found), di, 8) << "di " << di << ", column " << c;
+        }
     }
 }
 
