@@ -95,8 +95,9 @@ BreathyColumns MeasureBreathyColumns(std::span<const double> signal, double rate
         if (f0Hz[c] <= 0) continue;
         const double centre = (static_cast<double>(c) + 0.5) * columnSeconds * rate;
         out.periodicity[c] = Periodicity(signal, centre, rate / f0Hz[c]);
-        out.highShareDb[c] = HighBandShareDb(signal, rate, centre);
         out.breathy[c] = out.periodicity[c] < kBreathyPeriodicity;
+        // Only the breathy columns' tilt is compared with the copy's.
+        if (out.breathy[c]) out.highShareDb[c] = HighBandShareDb(signal, rate, centre);
     }
     return out;
 }

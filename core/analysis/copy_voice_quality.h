@@ -43,7 +43,8 @@ double Periodicity(std::span<const double> signal, double centre, double periodS
 // around `centre`; 0 for silence.
 double HighBandShareDb(std::span<const double> signal, double rate, double centre);
 
-// What the breathy columns of a recording measure, column by column (0 = not measured).
+// What the voiced columns of a recording measure, column by column (0 = not measured; the
+// high-band share only in the breathy columns).
 struct BreathyColumns {
     std::vector<bool> breathy;
     std::vector<double> periodicity, highShareDb;
