@@ -27,9 +27,12 @@ namespace larkspur {
 class TrackTable;
 struct CChannels;
 
-// A breathy column's voicing: its normalised autocorrelation at the period (over
-// kPeriodicityWindowMs or two periods, whichever is longer) is below this.
-inline constexpr double kBreathyPeriodicity = 0.75;
+// A breathy column's voicing: its normalised autocorrelation at the period (of the first
+// difference, over kPeriodicityWindowMs or two periods, whichever is longer) is below this.
+// Engine-made breathy vowels measure 0.4 ... 0.6, modal ones 0.98; at 0.75 the transitions of
+// modal espeak-ng speech counted as breathy too, and their noisier copies lowered the share of
+// frames whose F0 Praat reads within 5 % of the recording's (0.9807 -> 0.9799).
+inline constexpr double kBreathyPeriodicity = 0.6;
 inline constexpr double kPeriodicityWindowMs = 30.0;
 // The band whose share of the level tells the spectral tilt.
 inline constexpr double kTiltBandHz = 2000.0;
