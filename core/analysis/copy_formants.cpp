@@ -61,6 +61,39 @@ void MeanSmooth(std::vector<double>& track, int width) {
     }
 }
 
+namespace {
+
+// The predictor of a windowed frame; false for a frame without energy.
+bool FramePredictor(std::span<const double> windowed, int order, LpcResult& lpc) {
+    LpcWorkspace work;
+    Lpc(windowed, order, lpc, work);
+    return lpc.residualEnergy > 0;
+}
+
+// z^order A(z) at a real z.
+double PredictorAt(const LpcResult& lpc, double z) {
+    double value = 0;
+    for (int i = 0; i <= lpc.order; ++i)
+        value = value * z + lpc.predictor[static_cast<std::size_t>(i)];
+    return value;
+}
+
+// The predictor has a real root between exp(-pi kCopyLowResonanceHz / rate) and 1: a resonance
+// at 0 Hz at most kCopyLowResonanceHz wide. (A stable predictor is positive at 1, so a sign
+// change on the way there is a root.)
+bool HoldsLowResonance(const LpcResult& lpc, double rate) {
+    constexpr int kSteps = 32;
+    const double lowest = std::exp(-std::numbers::pi * kCopyLowResonanceHz / rate);
+    const double atOne = PredictorAt(lpc, 1.0);
+    for (int i = 0; i < kSteps; ++i) {
+        const double z = lowest + (1.0 - lowest) * i / kSteps;
+        if ((PredictorAt(lpc, z) > 0) != (atOne > 0)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 FormantQuad FrameFormants(std::span<const double> frame, double rate, int order,
                           FormantQuad* bandwidths) {
     FormantQuad out{};
@@ -72,9 +105,14 @@ FormantQuad FrameFormants(std::span<const double> frame, double rate, int order,
     PrepareFrame(frame, std::exp(-2 * std::numbers::pi * kCopyPreEmphasisHz / rate), window, real,
                  imag);
     LpcResult lpc;
-    LpcWorkspace lpcWork;
-    Lpc(real, order, lpc, lpcWork);
-    if (!(lpc.residualEnergy > 0)) return out;
+    if (!FramePredictor(real, order, lpc)) return out;
+    // A first formant close above F0 (a low voice's /i/, /u/ or /j/) can take a real root at
+    // 0 Hz when the order has no pole pair to spare for it; the formants above then move down
+    // a place. A larger order gives it its pair.
+    if (HoldsLowResonance(lpc, rate) &&
+        !FramePredictor(real, order + kCopyLowResonanceExtraOrder, lpc)) {
+        return out;
+    }
     FormantResult found;
     FormantWorkspace formantWork;
     const std::span<const double> predictor(lpc.predictor.data(),

@@ -27,6 +27,11 @@ inline constexpr double kCopyPreEmphasisHz = 50.0;
 // Candidates this close to 0 Hz or to half the rate are the frame's spectral tilt, not
 // formants.
 inline constexpr double kCopyFormantEdgeHz = 90.0;
+// A real root of the predictor near 0 Hz with a bandwidth of at most this is a low first formant
+// (close above a low F0) that the order had no pole pair for, not the spectrum's tilt: the frame
+// is analysed again with an order this much larger, which gives it its pair.
+inline constexpr double kCopyLowResonanceHz = 500.0;
+inline constexpr int kCopyLowResonanceExtraOrder = 2;
 // The columns of the median smoothing (against single wrong frames) and of the moving mean
 // after it: a formant that steps far from one 10 ms column to the next makes the synthesized
 // voicing ring differently in every period, and the copy then loses its periodicity; a mean
@@ -39,7 +44,8 @@ inline constexpr int kCopyFormantCount = 4;
 using FormantQuad = std::array<double, kCopyFormantCount>;  // Hz, 0 = no estimate
 
 // The lowest four formant candidates (ascending) of one frame sampled at `rate`: pre-emphasis,
-// Hamming window, autocorrelation predictor of the given order, roots of the predictor; the
+// Hamming window, autocorrelation predictor of the given order (kCopyLowResonanceExtraOrder more
+// where it holds a low resonance, see kCopyLowResonanceHz), roots of the predictor; the
 // candidates within kCopyFormantEdgeHz of 0 Hz or of half the rate are left out. Entries
 // without a candidate are 0; all are 0 for a silent frame.
 // With `bandwidths`, the candidates' bandwidths (Hz) are written there in the same order.

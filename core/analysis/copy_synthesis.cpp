@@ -4,9 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "analysis/analysis_rate.h"
 #include "analysis/copy_formants.h"
 #include "analysis/copy_levels.h"
 #include "analysis/copy_rows.h"
+#include "analysis/copy_voice_quality.h"
 #include "analysis/fft.h"
 #include "analysis/signal_view.h"
 #include "document/larkspur_doc.h"
@@ -72,6 +74,17 @@ std::vector<ColumnSource> MeasureColumns(const CLarkspurDoc& doc, const TracingA
         }
     }
     return out;
+}
+
+// The recording's samples at the analysis rate (and that rate), where its periods and spectrum
+// are measured.
+std::vector<double> AnalysedRecording(const CLarkspurDoc& doc, double& rate) {
+    const AnalysisSignal signal(SignalView::Of(doc.recordingChannel));
+    const SignalView& analysed = signal.Analysed();
+    std::vector<double> samples(analysed.held);
+    analysed.CopyFrom(0, static_cast<long long>(samples.size()), samples.data());
+    rate = analysed.sampleRate;
+    return samples;
 }
 
 // A column far enough below the loudest one is silence.
@@ -215,6 +228,11 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
         if (voiced[i])
             f0[i] = static_cast<int>(PitchAtColumn(analysis, channel.intervalMs, columnSeconds, c));
     }
+    double analysedRate = 0;
+    const std::vector<double> analysed = AnalysedRecording(doc, analysedRate);
+    WriteTableRow(table, "di", DiplophoniaTrack(analysed, analysedRate, columnSeconds, f0), 1);
+    const BreathyColumns breathy = MeasureBreathyColumns(analysed, analysedRate, columnSeconds, f0);
+    const std::vector<int> voicedF0 = f0;
     HoldF0AcrossUnvoiced(f0, voiced);
     bool anyVoiced = false;
     for (bool v : voiced) anyVoiced = anyVoiced || v;
@@ -241,6 +259,7 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
                                  std::max(1, av.minimum), av.maximum);
     MatchSourceLevels(table, channel, recordedDb, amplitudes, floor, av.maximum);
     CorrectFormantsBySynthesis(table, channel, formants, audible, sounding);
+    CopyBreathiness(table, channel, breathy, columnSeconds, voicedF0);
     MatchSourceLevels(table, channel, recordedDb, amplitudes, floor, av.maximum, 1);
     table.MarkChanged();
     return outcome;

@@ -76,8 +76,9 @@ void HoldF0AcrossUnvoiced(std::vector<int>& f0Hz, const std::vector<bool>& voice
 // synthesizer's column grid (SynthesizedColumnSeconds), and the analysis's pitch track (voiced
 // where the track is non-zero, short stretches dropped, ringing tails silenced): the formant and
 // bandwidth rows of CopyFormantTracks (silent columns take their neighbours'), F0 at each
-// column's middle and the source amplitudes above, then MatchSourceLevels,
-// CorrectFormantsBySynthesis and one more round of MatchSourceLevels, with every cell forced
+// column's middle, di from the alternation of its periods (DiplophoniaTrack) and the source
+// amplitudes above, then MatchSourceLevels, CorrectFormantsBySynthesis, the breathy columns'
+// atu and tl (CopyBreathiness) and one more round of MatchSourceLevels, with every cell forced
 // into its limits and MarkChanged called. The document is only
 // read; its table is written through `table`. The outcome is Enter All Data's. Throws nothing
 // beyond std::bad_alloc.

@@ -36,6 +36,12 @@ int FormantTopHz(double recordingRate, double synthesisRate, int spectrogramFreq
     return std::min(half, kHighSynthesisRate / 2) / 1000 * 1000;
 }
 
+int TracingFormantTopHz(const CLarkspurDoc& doc) {
+    return FormantTopHz(doc.recordingChannel.sampleRate,
+                        SynthesisRateFor(doc.currentChannel.parameters),
+                        doc.settings.spectrogramFrequencyRange);
+}
+
 void ClearSilentColumns(Spectrogram& picture, int dynamicRangeDb) {
     const double floor = kSilentColumnShare * dynamicRangeDb;
     for (int column = 0; column < picture.columns; ++column) {
@@ -78,8 +84,7 @@ bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out
     if (!UsableTraceGeometry(out.geometry)) return false;
     const Settings& settings = doc.settings;
     const CChannels& recording = doc.recordingChannel;
-    out.formantTopHz = FormantTopHz(recording.sampleRate, doc.currentChannel.sampleRate,
-                                    settings.spectrogramFrequencyRange);
+    out.formantTopHz = TracingFormantTopHz(doc);
     out.dynamicRangeDb = settings.spectrogramDynamicRangeDb;
     out.showFormants = settings.spectrogramShowFormants;
 

@@ -13,6 +13,7 @@
 namespace larkspur {
 
 class AnalysisSignal;
+class CLarkspurDoc;
 class ProgressSink;
 
 struct PaneRect {
@@ -39,6 +40,12 @@ bool UsableTraceGeometry(const TraceGeometry& geometry);
 // synthesis rate, otherwise half the recording's rate, at most half the high synthesis rate,
 // rounded down to a whole 1000 Hz (22050, 44100 and 48000 Hz all give 11000).
 int FormantTopHz(double recordingRate, double synthesisRate, int spectrogramFrequencyRangeHz);
+// The top of the document's tracing pane: FormantTopHz of its recording's rate against the rate
+// its table is synthesized at (SynthesisRateFor its parameters). Not against the current
+// channel's rate: that is the recording's until the table is first synthesized, and the band
+// would otherwise change under the user (and differ between a window and an exported picture)
+// with the first synthesis.
+int TracingFormantTopHz(const CLarkspurDoc& doc);
 
 // The tracing spectrogram: the recording over `rows` rows up to formantTopHz with the fixed
 // pre-emphasis 0.98; columns quieter than 0.3 x the dynamic range lose their formants.
@@ -65,8 +72,6 @@ struct TracingAnalysis {
 }  // namespace larkspur
 
 namespace larkspur {
-
-class CLarkspurDoc;
 
 // The tracing pane's set-up for a client area of width x height pixels: the geometry, the
 // formant scale, the recording's spectrogram and pitch track. A pitch window too long for the

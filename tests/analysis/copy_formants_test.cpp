@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <numbers>
 
 #include "test_signals.h"
@@ -85,6 +87,36 @@ TEST(CopyFormantsFrame, FindsTheResonancesOfAPulseTrain) {
     }
     const FormantQuad silent = FrameFormants(std::vector<double>(276, 0.0), 11025, 10);
     EXPECT_EQ(silent, (FormantQuad{0, 0, 0, 0}));
+}
+
+// 200 ms of a low synthetic male voice (espeak-ng -v en-us+m3, "knew", trimmed with sox to
+// 11025 Hz 16-bit samples): /nj/ at F0 115 Hz with F1 near its third harmonic (345 Hz, the
+// strongest) and five resonances below 3600 Hz. A predictor of order 10 has no pole pair left
+// for F1 there, spends a real root at 0 Hz on it and reads F2 (1300 Hz) as F1.
+std::vector<double> LowVoiceRecording() {
+    std::ifstream in(LARKSPUR_TEST_DATA "/analysis/low_voice_knew_11025.s16", std::ios::binary);
+    std::vector<double> samples;
+    char bytes[2];
+    while (in.read(bytes, 2)) {
+        const auto low = static_cast<unsigned char>(bytes[0]);
+        const auto high = static_cast<unsigned char>(bytes[1]);
+        samples.push_back(static_cast<std::int16_t>(low | (high << 8)));
+    }
+    return samples;
+}
+
+TEST(CopyFormantsFrame, AFirstFormantCloseAboveALowF0IsNotTakenForTilt) {
+    const std::vector<double> recording = LowVoiceRecording();
+    ASSERT_EQ(recording.size(), 2205u);
+    for (const int ms : {80, 100, 120, 140}) {
+        const auto first = static_cast<std::size_t>(ms * 11025 / 1000 - 138);
+        const std::span<const double> frame(recording.data() + first, 277);
+        const FormantQuad f = FrameFormants(frame, 11025, kCopyFormantOrder);
+        EXPECT_GT(f[0], 280) << ms << " ms";
+        EXPECT_LT(f[0], 420) << ms << " ms";
+        EXPECT_GT(f[1], 1100) << ms << " ms";
+        EXPECT_LT(f[1], 1450) << ms << " ms";
+    }
 }
 
 TEST(CopyFormantsSmoothing, MedianIgnoresZerosAndRemovesSingleOutliers) {

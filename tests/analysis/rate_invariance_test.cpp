@@ -23,6 +23,7 @@
 #include "document/synthesis_run.h"
 #include "synthesis/klatt_engine.h"
 #include "synthesis/parameter_set.h"
+#include "synthesis/synthesis_setup.h"
 
 namespace larkspur {
 namespace {
@@ -170,7 +171,7 @@ TEST_P(RateInvariance, TheTracingPaneFindsTheKnownFormantsAndF0) {
         const std::string what =
             std::to_string(GetParam()) + " Hz tracing, pitch method " + std::to_string(method);
         // The picture keeps the recording's band: half its rate, to a whole 1000 Hz.
-        EXPECT_EQ(analysis.formantTopHz, FormantTopHz(GetParam(), doc.currentChannel.sampleRate,
+        EXPECT_EQ(analysis.formantTopHz, FormantTopHz(GetParam(), kLowSynthesisRate,
                                                       doc.settings.spectrogramFrequencyRange));
         ExpectFormants(analysis.spectrogram, what);
         ExpectPitch(analysis.pitch, what);

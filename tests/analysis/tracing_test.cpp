@@ -93,8 +93,8 @@ TEST(TracingSetUp, ShortensAPitchWindowTooLongForTheTracingTransform) {
     EXPECT_EQ(analysis.pitch.window.windowLength, 1014);
     EXPECT_EQ(analysis.pitch.f0.size(), 49u);      // trunc(11025 / 220.5) - 1
     EXPECT_DOUBLE_EQ(analysis.pitch.step, 220.5);  // samples of the recording per step
-    EXPECT_EQ(analysis.formantTopHz,
-              FormantTopHz(22050, 22050, doc.settings.spectrogramFrequencyRange));
+    // A 22050 Hz recording under a table synthesized at 11025 Hz: half the recording's rate.
+    EXPECT_EQ(analysis.formantTopHz, 11000);
     EXPECT_EQ(analysis.spectrogram.rows, 5 * 30 - 2);
     EXPECT_EQ(analysis.spectrogram.columns, 400);
 

@@ -9,6 +9,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 #include <functional>
 
 #include "document/cell_table.h"
@@ -19,6 +20,7 @@
 #include "graphical/graphical_input_tracks.h"
 #include "gui/graphical/freq_input_wnd.h"
 #include "gui_test_support.h"
+#include "synthesis/synthesis_setup.h"
 
 using namespace larkspur;
 using namespace larkspur::gui;
@@ -282,6 +284,48 @@ class TracksExportTest : public QObject {
                  0);
         QCOMPARE(DifferingPixels(QImage(out).convertToFormat(QImage::Format_RGB32),
                                  PaneWidgetPicture(wav, kTracingMode, AmplitudeBandTrack::None)),
+                 0);
+    }
+
+    // The formant band of a recording ends where the window's does, before and after the table
+    // is first synthesized (which gives the table its synthesis rate): half the recording's
+    // rate up to 11000 Hz for a recording at another rate than the table's, the spectrogram's
+    // frequency range for one at the table's rate.
+    void theFormantBandEndsWhereTheWindowsDoes_data() {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("topHz");
+        QTest::newRow("48000 Hz") << 48000 << 11000;
+        QTest::newRow("11025 Hz") << 11025 << 5000;
+    }
+    void theFormantBandEndsWhereTheWindowsDoes() {
+        QFETCH(int, rate);
+        QFETCH(int, topHz);
+        const QString made = SynthesizeToWave(Rising(), dir_.filePath("rising.wav"));
+        QString wav = made;
+        if (rate != kLowSynthesisRate) {
+            wav = dir_.filePath(QStringLiteral("rising_%1.wav").arg(rate));
+            const QString command =
+                QStringLiteral("sox -D '%1' -r %2 '%3' 2>&1").arg(made).arg(rate).arg(wav);
+            QCOMPARE(std::system(command.toLocal8Bit().constData()), 0);
+        }
+        frontend::BatchDocument opened = frontend::OpenDocument(wav.toStdString(), std::nullopt);
+        QCOMPARE(opened.doc->recordingChannel.sampleRate, static_cast<double>(rate));
+        CFreqInputWnd pane(*opened.doc, [] { return nullptr; });
+        pane.resize(kWidth, kHeight);
+        pane.SetUp(kTracingMode);
+        QCOMPARE(pane.Content().scales.formantTopHz, topHz);
+        frontend::SynthesizeTable(*opened.doc, wav.toStdString());
+        pane.SetUp(kTracingMode);
+        QCOMPARE(pane.Content().scales.formantTopHz, topHz);
+        pane.Repaint();
+
+        const QString out = dir_.filePath(QStringLiteral("band_%1.png").arg(rate));
+        QCOMPARE(test::RunExport({"tracks", wav, "-o", out, "--width", QString::number(kWidth),
+                                  "--height", QString::number(kHeight)})
+                     .exitCode,
+                 0);
+        QCOMPARE(DifferingPixels(QImage(out).convertToFormat(QImage::Format_RGB32),
+                                 pane.Picture().convertToFormat(QImage::Format_RGB32)),
                  0);
     }
 

@@ -1,0 +1,158 @@
+#include "analysis/period_alternation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "analysis/lpc.h"
+
+namespace larkspur {
+
+namespace {
+
+// The sample in [from, to) (clamped to the signal) where polarity x signal is largest; -1 for
+// an empty range.
+long long StrongestIn(std::span<const double> signal, long long from, long long to,
+                      double polarity) {
+    from = std::max(0LL, from);
+    to = std::min(static_cast<long long>(signal.size()), to);
+    long long best = -1;
+    for (long long i = from; i < to; ++i) {
+        if (best < 0 || polarity * signal[static_cast<std::size_t>(i)] >
+                            polarity * signal[static_cast<std::size_t>(best)]) {
+            best = i;
+        }
+    }
+    return best;
+}
+
+// The marks of successive periods from `start` on in `direction` (+1 or -1): each the strongest
+// sample between 0.6 and 1.4 periods past the one before.
+void StepMarks(std::span<const double> signal, long long start, double period, double polarity,
+               int direction, int count, std::vector<long long>& marks) {
+    long long at = start;
+    for (int k = 0; k < count; ++k) {
+        const auto near = static_cast<long long>(std::lround(0.6 * period));
+        const auto far = static_cast<long long>(std::lround(1.4 * period));
+        const long long next = direction > 0
+                                   ? StrongestIn(signal, at + near, at + far + 1, polarity)
+                                   : StrongestIn(signal, at - far, at - near + 1, polarity);
+        if (next < 0 || (direction > 0 ? next <= at : next >= at)) return;
+        marks.push_back(next);
+        at = next;
+    }
+}
+
+// The prediction residual of the samples: each less what an order-kResidualOrder predictor of
+// the whole (Hamming-windowed) span expects from those before. The formants' ringing is gone from
+// it and every glottal excitation stands out as a pulse of its own height.
+std::vector<double> Residual(std::span<const double> samples) {
+    const std::size_t n = samples.size();
+    std::vector<double> windowed(n);
+    // The Hamming window's cosine by rotation, one complex step per sample (a cos call per
+    // sample of every column cost more than the rest of the measurement).
+    const double step = 2 * 3.141592653589793 / static_cast<double>(n);
+    const double stepCos = std::cos(step), stepSin = std::sin(step);
+    double c = std::cos(step / 2), s = std::sin(step / 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        windowed[i] = samples[i] * (0.54 - 0.46 * c);
+        const double nextC = c * stepCos - s * stepSin;
+        s = s * stepCos + c * stepSin;
+        c = nextC;
+    }
+    LpcResult lpc;
+    LpcWorkspace work;
+    Lpc(windowed, kResidualOrder, lpc, work);
+    std::vector<double> residual(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        double e = 0;
+        for (int k = 0; k <= lpc.order && static_cast<std::size_t>(k) <= i; ++k) {
+            e += lpc.predictor[static_cast<std::size_t>(k)] *
+                 samples[i - static_cast<std::size_t>(k)];
+        }
+        residual[i] = e;
+    }
+    return residual;
+}
+
+// sum (-1)^i values[i] / sum values[i] (0 for an empty or zero sum).
+double AlternatingShare(const std::vector<double>& values) {
+    double alternating = 0, sum = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        alternating += i % 2 == 0 ? values[i] : -values[i];
+        sum += values[i];
+    }
+    return sum > 0 ? alternating / sum : 0.0;
+}
+
+}  // namespace
+
+PeriodAlternation MeasurePeriodAlternation(std::span<const double> signal, double centre,
+                                           double periodSamples) {
+    PeriodAlternation out;
+    if (!(periodSamples >= 2) || signal.empty()) return out;
+    // The span of the periods measured and a period and a half to spare on either side.
+    const double reach = (kAlternationPeriods / 2 + 1.5) * periodSamples;
+    const auto first = std::max(0LL, static_cast<long long>(std::lround(centre - reach)));
+    const auto last = std::min(static_cast<long long>(signal.size()),
+                               static_cast<long long>(std::lround(centre + reach)));
+    if (last - first < 2 * static_cast<long long>(periodSamples)) return out;
+    const std::vector<double> e = Residual(
+        signal.subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first)));
+    const auto c = static_cast<long long>(std::lround(centre)) - first;
+    const auto half = static_cast<long long>(std::lround(periodSamples / 2));
+    // The anchor: the strongest excitation within a period of the centre, either polarity.
+    const long long up = StrongestIn(e, c - half, c + half + 1, 1.0);
+    const long long down = StrongestIn(e, c - half, c + half + 1, -1.0);
+    if (up < 0) return out;
+    const bool positive =
+        std::abs(e[static_cast<std::size_t>(up)]) >= std::abs(e[static_cast<std::size_t>(down)]);
+    const double polarity = positive ? 1.0 : -1.0;
+    const long long anchor = positive ? up : down;
+
+    std::vector<long long> before, after;
+    StepMarks(e, anchor, periodSamples, polarity, -1, kAlternationPeriods / 2, before);
+    StepMarks(e, anchor, periodSamples, polarity, +1, kAlternationPeriods / 2, after);
+    std::vector<long long> marks(before.rbegin(), before.rend());
+    marks.push_back(anchor);
+    marks.insert(marks.end(), after.begin(), after.end());
+    // An even number of periods, so that both members of every pair count alike.
+    int periods = static_cast<int>(marks.size()) - 1;
+    periods -= periods % 2;
+    if (periods < kLeastAlternationPeriods) return out;
+    std::vector<double> lengths, amplitudes;
+    for (int i = 0; i < periods; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        lengths.push_back(static_cast<double>(marks[at + 1] - marks[at]));
+        amplitudes.push_back(std::max(0.0, polarity * e[static_cast<std::size_t>(marks[at + 1])]));
+    }
+    out.periods = periods;
+    const double lengthShare = AlternatingShare(lengths);
+    const double amplitudeShare = AlternatingShare(amplitudes);
+    out.lengthShare = std::abs(lengthShare);
+    out.amplitudeShare = std::abs(amplitudeShare);
+    // The longer periods end in the weaker pulses.
+    out.longEndsWeak = lengthShare * amplitudeShare < 0;
+    return out;
+}
+
+double DiplophoniaPercent(const PeriodAlternation& alternation) {
+    if (alternation.periods < kLeastAlternationPeriods) return 0;
+    // Lengths T (1 + d/200) and T (1 - d/200) alternate by d / 200 of their sum's half; pulse
+    // heights 1 and 1 - d/100 by (d/100) / (2 - d/100).
+    const double byLength = 200 * alternation.lengthShare;
+    const double y = alternation.amplitudeShare;
+    const double byAmplitude = 200 * y / (1 + y);
+    // The synthesizer's di moves both together: periods whose lengths and pulses alternate by
+    // very different amounts (a modal voice measured at half its period, the opening of the
+    // glottis taken for a pulse) are not diplophonic.
+    if (!alternation.longEndsWeak ||
+        std::min(byLength, byAmplitude) < kDiplophoniaAgreement * std::max(byLength, byAmplitude)) {
+        return 0;
+    }
+    const double percent = std::min({byLength, byAmplitude, 100.0});
+    return percent < kLeastDiplophoniaPercent ? 0.0 : percent;
+}
+
+}  // namespace larkspur

@@ -1,0 +1,49 @@
+#pragma once
+// The alternation of a voice's glottal periods: how much every other period is longer and its
+// closing pulse weaker than the one between, as in a diplophonic or creaky voice. The periods
+// are found in the prediction residual of the stretch (where the formants' ringing is gone) as
+// the strongest excitation of each period (of the polarity of the strongest one around the
+// centre), stepping from period to period at the known pitch.
+//
+// Threads: pure over the samples given. Throws: std::bad_alloc at most.
+
+#include <span>
+
+namespace larkspur {
+
+// The periods measured around the centre, and the least number of them that tells an
+// alternation from a voice's ordinary irregularity.
+inline constexpr int kAlternationPeriods = 8;
+inline constexpr int kLeastAlternationPeriods = 4;
+// The order of the predictor whose residual holds the excitations.
+inline constexpr int kResidualOrder = 10;
+
+struct PeriodAlternation {
+    int periods = 0;            // whole periods measured (even)
+    double lengthShare = 0;     // |sum (-1)^i P_i| / sum P_i over the periods P_i
+    double amplitudeShare = 0;  // |sum (-1)^i a_i| / sum a_i over the pulses ending them
+    bool longEndsWeak = false;  // the longer periods end in the weaker pulses
+};
+
+// The alternation of the periods of `periodSamples` samples (fractional) around sample
+// `centre` of the signal; periods = 0 when fewer than kLeastAlternationPeriods are found or
+// the period is shorter than 2 samples.
+PeriodAlternation MeasurePeriodAlternation(std::span<const double> signal, double centre,
+                                           double periodSamples);
+
+// Below this, an alternation is a modal voice's jitter and shimmer, not diplophonia (the modal
+// and croaky voices of espeak-ng measure up to 17 here in a few columns of every sentence, from
+// formant transitions and period marks taken at another excitation).
+inline constexpr double kLeastDiplophoniaPercent = 20.0;
+// The smaller of the two percentages is at least this share of the larger in a diplophonic voice.
+inline constexpr double kDiplophoniaAgreement = 0.7;
+
+// The diplophonia (percent, as the synthesizer's di: the first period of each pair longer by
+// di / 200 of the period, the second shorter by as much, the pulse between them weakened by
+// di percent) that makes both alternations: the smaller of the two percentages they give, 0
+// below kLeastDiplophoniaPercent, without a measurement, where the two disagree (see
+// kDiplophoniaAgreement) or where the longer periods do not end in the weaker pulses, at most
+// 100.
+double DiplophoniaPercent(const PeriodAlternation& alternation);
+
+}  // namespace larkspur

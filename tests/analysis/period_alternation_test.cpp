@@ -1,0 +1,89 @@
+// The alternation of glottal periods: pulse trains whose every other period is longer and whose
+// pulse between is weaker, as the synthesizer's di makes them, give that di back; a modal train
+// with a voice's small random jitter and shimmer gives 0.
+#include "analysis/period_alternation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "test_signals.h"
+
+namespace larkspur {
+namespace {
+
+constexpr double kRate = 11025;
+
+// Pulses at f0 whose pairs alternate as di percent makes them (first period T (1 + di/200)
+// ending in a pulse weakened by di percent, second T (1 - di/200)), each period also varied at
+// random by `jitter` (share of its length) and each pulse by `shimmer` (share of its height),
+// through two formant resonators.
+std::vector<double> Pulses(double f0, double di, double jitter = 0, double shimmer = 0) {
+    std::vector<double> x(static_cast<std::size_t>(kRate * 0.3), 0.0);
+    std::uint32_t seed = 7;
+    const auto random = [&seed] {  // uniform in [-1, 1)
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / (1 << 23) - 1.0;
+    };
+    const double period = kRate / f0;
+    double at = 10;
+    for (int k = 0; at < static_cast<double>(x.size()); ++k) {
+        const bool first = k % 2 == 0;
+        const double height = (first ? 1.0 - di / 100 : 1.0) * (1 + shimmer * random());
+        at += period * (first ? 1 + di / 200 : 1 - di / 200) * (1 + jitter * random());
+        if (at < static_cast<double>(x.size())) x[static_cast<std::size_t>(at)] = height;
+    }
+    testing::ThroughResonators(x, {600, 1500}, {80, 120}, kRate);
+    return x;
+}
+
+TEST(PeriodAlternation, AnAlternatingTrainGivesItsDiplophoniaBack) {
+    // At 220 Hz and di 70 the short periods are 33 samples and the pair sounds an octave down;
+    // the measurement stops at di 50 there.
+    const struct {
+        double f0;
+        std::vector<double> di;
+    } cases[] = {{90, {25, 40, 55, 70}}, {140, {25, 40, 55, 70}}, {220, {25, 40, 50}}};
+    for (const auto& [f0, list] : cases) {
+        for (const double di : list) {
+            const std::vector<double> x = Pulses(f0, di);
+            const PeriodAlternation found =
+                MeasurePeriodAlternation(x, static_cast<double>(x.size()) / 2, kRate / f0);
+            EXPECT_GE(found.periods, kLeastAlternationPeriods) << f0 << " Hz, di " << di;
+            EXPECT_NEAR(DiplophoniaPercent(found), di, 5) << f0 << " Hz, di " << di;
+        }
+    }
+}
+
+TEST(PeriodAlternation, AModalVoiceHasNone) {
+    const struct {
+        double jitter, shimmer;
+    } voices[] = {{0, 0}, {0.01, 0.05}, {0.02, 0.1}, {0.04, 0.15}};
+    for (const double f0 : {90.0, 140.0, 220.0}) {
+        for (const auto& v : voices) {
+            const std::vector<double> x = Pulses(f0, 0, v.jitter, v.shimmer);
+            for (const double centre : {0.3, 0.5, 0.7}) {
+                const PeriodAlternation found =
+                    MeasurePeriodAlternation(x, centre * static_cast<double>(x.size()), kRate / f0);
+                EXPECT_EQ(DiplophoniaPercent(found), 0)
+                    << f0 << " Hz, jitter " << v.jitter << ", shimmer " << v.shimmer << " at "
+                    << centre << ": length share " << found.lengthShare << ", amplitude share "
+                    << found.amplitudeShare;
+            }
+        }
+    }
+}
+
+TEST(PeriodAlternation, TooFewPeriodsOrNoPeriodGiveNoMeasurement) {
+    const std::vector<double> x = Pulses(140, 40);
+    // Two periods of signal, a period under two samples and no signal make no measurement.
+    const std::vector<double> shortSignal(x.begin(), x.begin() + 2 * 79);
+    EXPECT_EQ(MeasurePeriodAlternation(shortSignal, 79, kRate / 140).periods, 0);
+    EXPECT_EQ(DiplophoniaPercent(MeasurePeriodAlternation(shortSignal, 79, kRate / 140)), 0);
+    EXPECT_EQ(MeasurePeriodAlternation(x, 1000, 1.5).periods, 0);
+    EXPECT_EQ(MeasurePeriodAlternation({}, 0, 80).periods, 0);
+}
+
+}  // namespace
+}  // namespace larkspur
