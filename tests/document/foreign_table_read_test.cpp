@@ -17,7 +17,7 @@ namespace {
 struct Case {
     const char* name;
     std::string text;
-    const char* message;
+    std::string message;
 };
 
 std::string RefusalOfKlp(const std::string& text) {
@@ -34,8 +34,17 @@ TEST(KlattParameterTooLong, RefusedWithTheReason) {
         // Found by the fuzzer: 37 bytes that asked for 980021 columns of 5 ms.
         {"constants of 4900 s at 5 ms", "sr 2\nui 5\nf6sr\t11025\nnf\t6\ndu\t 4900105",
          "the duration du is too long"},
+        // Found next: 37 bytes for 490000 columns at the default 10 ms (227 MB of values).
+        {"constants of 4900 s at 10 ms", "sr 2\nu) 5\nf6sr\t11025\nnf\t6\ndu\t 4900005",
+         "the duration du is too long"},
         {"a second under the table limit at 1 ms", "ui\t1\ndu\t999999\n",
          "the duration du is too long"},
+        {"one column more than an import holds",
+         "ui\t10\ndu\t" + std::to_string((kMaxImportedColumns + 1) * 10) + "\n",
+         "the duration du is too long"},
+        {"as many columns as an import holds",
+         "ui\t10\ndu\t" + std::to_string(kMaxImportedColumns * 10) + "\n",
+         "read, " + std::to_string(kMaxImportedColumns) + " columns"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
