@@ -3,9 +3,12 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "audio/header_sample_rate.h"
@@ -76,11 +79,58 @@ struct OpenedSound {
     SF_INFO info{};
 };
 
+std::uint32_t Little32At(const ByteSource& file, std::uint64_t at, bool& ok) {
+    std::array<std::uint8_t, 4> bytes{};
+    ok = file.ReadAt(at, bytes) == bytes.size();
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+bool TagAt(const ByteSource& file, std::uint64_t at, std::string_view tag) {
+    std::array<std::uint8_t, 4> bytes{};
+    return file.ReadAt(at, bytes) == bytes.size() &&
+           std::equal(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+}
+
+// The parts of a WAVE file's LIST chunk as the library walks them: a list type ("INFO",
+// "adtl") on its own, any other tag followed by its size. The library takes a size of 2 GiB or
+// more as negative and walks back to the same part forever, so such a file is refused here; the
+// reason, or nothing for a file without one.
+std::optional<std::string> RunawayListPart(const ByteSource& file) {
+    if (!TagAt(file, 0, "RIFF") || !TagAt(file, 8, "WAVE")) return std::nullopt;
+    const std::uint64_t length = file.Size();
+    bool ok = true;
+    for (std::uint64_t chunk = 12; chunk + 8 <= length;) {
+        const std::uint64_t size = Little32At(file, chunk + 4, ok);
+        if (!ok) break;
+        const std::uint64_t end = std::min(length, chunk + 8 + size);
+        for (std::uint64_t part = chunk + 8; TagAt(file, chunk, "LIST") && part + 4 <= end;) {
+            if (TagAt(file, part, "INFO") || TagAt(file, part, "adtl")) {
+                part += 4;
+                continue;
+            }
+            const std::uint32_t partSize = Little32At(file, part + 4, ok);
+            if (!ok) break;
+            if (partSize >= 0x80000000U) {
+                return "its LIST chunk has a part of " + std::to_string(partSize) +
+                       " bytes, more than a file holds";
+            }
+            part += 8 + partSize + (partSize & 1);
+        }
+        chunk += 8 + size + (size & 1);
+    }
+    return std::nullopt;
+}
+
 // Opens the bytes; file must outlive the handle. The handle is null when the library refuses
 // them, with its reason in `reason`.
 OpenedSound OpenSound(LibraryFile& file, std::string& reason) {
     SF_VIRTUAL_IO io{&Length, &Seek, &Read, &Write, &Tell};
     OpenedSound opened;
+    if (const std::optional<std::string> runaway = RunawayListPart(file.source)) {
+        reason = *runaway;
+        return opened;
+    }
     opened.handle.reset(sf_open_virtual(&io, SFM_READ, &opened.info, &file));
     if (!opened.handle) reason = sf_strerror(nullptr);
     return opened;

@@ -383,7 +383,9 @@ TableImport ReadKlattGridText(std::string_view text, const ParameterSet& paramet
     const double rate = import.highRate ? kHighRate : kLowRate;
     const double columns =
         std::floor((reader.End() - reader.Start()) * 1000 / import.intervalMs + 1e-9);
-    if (columns > kMaxTableColumns) throw TableFormatError("the KlattGrid is too long for a table");
+    if (columns > kMaxTableColumns || columns > kMaxImportedColumns) {
+        throw TableFormatError("the KlattGrid is too long for a table");
+    }
     import.lengthMs = columns * import.intervalMs;
     import.notes = UnmappedTierNotes(tiers);
     if (!import.highRate) NoteHighFormants(tiers, import.notes);

@@ -275,7 +275,9 @@ class KlpReader {
         if (!length) length = static_cast<double>(rows_.size()) * fileIntervalMs_;
         if (!(*length >= 0)) throw TableFormatError("the duration du must not be negative");
         const double columns = std::floor(*length / import_.intervalMs);
-        if (columns > kMaxTableColumns) throw TableFormatError("the duration du is too long");
+        if (columns > kMaxTableColumns || columns > kMaxImportedColumns) {
+            throw TableFormatError("the duration du is too long");
+        }
         columnCount_ = static_cast<int>(columns);
         import_.lengthMs = columns * import_.intervalMs;
         if (!rows_.empty() && rows_.back().timeMs >= import_.lengthMs + fileIntervalMs_) {

@@ -481,7 +481,8 @@ class ParameterTextReader {
     }
 
     void ApplyGroupColours() {
-        const bool noColours = colourValues_[28] == 0 && colourValues_[29] == 0;
+        // A colour keeps the low byte of each component, so the test is on those bytes too.
+        const bool noColours = (colourValues_[28] & 0xFF) == 0 && (colourValues_[29] & 0xFF) == 0;
         for (int i = 0; i < 10; ++i) {
             const int red = colourValues_[3 * i];
             const int green = noColours ? 255 : colourValues_[3 * i + 1];

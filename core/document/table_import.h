@@ -4,6 +4,7 @@
 // document's table.
 
 #include <array>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,6 +35,12 @@ struct TableImport {
     // What had no counterpart, was converted with a loss or was resampled, one line each.
     std::vector<std::string> notes;
 };
+
+// The most columns one import holds: 64 MiB of values, some 144000 columns (24 minutes at
+// 10 ms). A short text of a foreign format may name a length its reader would otherwise fill
+// with hundreds of megabytes of values; such a file is refused.
+inline constexpr int kMaxImportedColumns =
+    static_cast<int>((std::size_t{64} << 20) / sizeof(ColumnValues));
 
 // A column of the document's defaults.
 ColumnValues DefaultColumn(const ParameterSet& parameters);
