@@ -174,12 +174,7 @@ void AddSpectrumOutput(const AnalyzeRequest& request, const CLarkspurDoc& doc,
     }
     const ComparisonOptions options = ComparisonOptionsFrom(doc.settings);
     const double start = request.spectrumMs * signal.sampleRate / 1000;
-    const std::vector<double> frame = LoadComparisonFrame(signal, start, options.appliedWindowMs);
-    CMathFunc math;
-    const SpectrumCurve fft =
-        ComputeFftCurve(math, frame, signal.sampleRate, options, request.points);
-    const SpectrumCurve lpc =
-        ComputeLpcEnvelope(math, frame, signal.sampleRate, options, request.points);
+    const auto [fft, lpc] = MeasureComparisonCurves(signal, start, options, request.points);
     if (!fft.ready || !lpc.ready) {
         throw InputError(request.input, "the FFT/LPC options do not give a spectrum");
     }

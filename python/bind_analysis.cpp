@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "analysis/analysis_rate.h"
 #include "analysis/analysis_settings.h"
@@ -213,11 +214,9 @@ py::tuple SpectrumOf(const AnalysisInput& input, std::optional<double> timeMs,
     {
         py::gil_scoped_release release;
         Guarded([&] {
-            const std::vector<double> frame =
-                LoadComparisonFrame(input.signal, start, options.appliedWindowMs);
-            CMathFunc math;
-            fft = ComputeFftCurve(math, frame, input.signal.sampleRate, options, points);
-            lpc = ComputeLpcEnvelope(math, frame, input.signal.sampleRate, options, points);
+            ComparisonCurves curves = MeasureComparisonCurves(input.signal, start, options, points);
+            fft = std::move(curves.fft);
+            lpc = std::move(curves.lpc);
         });
     }
     if (!fft.ready || !lpc.ready)

@@ -1,8 +1,9 @@
 #include "analysis/analysis_panes.h"
 
+#include <utility>
+
 #include "analysis/analysis_rate.h"
 #include "analysis/analysis_settings.h"
-#include "analysis/math_func.h"
 #include "document/larkspur_doc.h"
 
 namespace larkspur {
@@ -17,12 +18,17 @@ ComparisonSignal AnalyseComparisonSignal(const CChannels& channel, double start,
                                          const ComparisonOptions& options, int points) {
     ComparisonSignal result;
     result.sampleRate = channel.sampleRate;
-    const SignalView signal = SignalView::Of(channel);
-    const std::vector<double> frame = LoadComparisonFrame(signal, start, options.appliedWindowMs);
-    CMathFunc math;
-    result.fft = ComputeFftCurve(math, frame, channel.sampleRate, options, points);
-    result.lpc = ComputeLpcEnvelope(math, frame, channel.sampleRate, options, points);
+    ComparisonCurves curves =
+        MeasureComparisonCurves(SignalView::Of(channel), start, options, points);
+    result.fft = std::move(curves.fft);
+    result.lpc = std::move(curves.lpc);
     return result;
+}
+
+// Sample `sample` of a signal at fromRate as a sample of one at toRate: the same time.
+double SameTimeAt(double sample, double fromRate, double toRate) {
+    if (fromRate == toRate || !(fromRate > 0) || !(toRate > 0)) return sample;
+    return sample * toRate / fromRate;
 }
 
 }  // namespace
@@ -63,7 +69,11 @@ ComparisonAnalysis AnalyseComparison(const CLarkspurDoc& doc, const ComparisonOp
     ComparisonAnalysis out;
     out.spectra[0] = AnalyseComparisonSignal(doc.currentChannel, start, options, points);
     if (doc.audioLoaded) {
-        out.spectra[1] = AnalyseComparisonSignal(doc.recordingChannel, start, options, points);
+        // The synthesis runs at 11025 or 22050 Hz, the recording at its own rate.
+        const double recordingStart =
+            SameTimeAt(start, doc.currentChannel.sampleRate, doc.recordingChannel.sampleRate);
+        out.spectra[1] =
+            AnalyseComparisonSignal(doc.recordingChannel, recordingStart, options, points);
         out.signalsShown = 2;
     }
     return out;

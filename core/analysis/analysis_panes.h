@@ -55,12 +55,14 @@ struct ComparisonAnalysis {
     std::array<ComparisonSignal, 2> spectra;
 };
 
-// The FFT curves and LPC envelopes of the synthesized signal and (when one is loaded) the
-// recording at the table column's start sample, sampleCount(synthesis) / columnCount * column,
-// for `points` plot points.
+// The FFT curves and LPC envelopes (see MeasureComparisonCurves) of the synthesized signal
+// and (when one is loaded) the recording at the table column's start sample,
+// sampleCount(synthesis) / columnCount * column, for `points` plot points. The recording's
+// frame starts at the same time, at its own rate.
 ComparisonAnalysis AnalyseComparison(const CLarkspurDoc& doc, int column, int points);
 
-// The same at a given start sample with the options an open window copied when it was set up.
+// The same at a given start sample of the synthesized signal with the options an open window
+// copied when it was set up.
 ComparisonAnalysis AnalyseComparison(const CLarkspurDoc& doc, const ComparisonOptions& options,
                                      double start, int points);
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/fft_lpc_comparison.h"
 #include "analysis/pitch_track.h"
 #include "analysis/signal_view.h"
 #include "analysis/spectrogram.h"
@@ -54,5 +55,27 @@ Outcome MeasurePitchTrack(const AnalysisSignal& signal, int intervalMs, const Pi
 // is ComputeSpectrogram.
 Outcome MeasureSpectrogram(const AnalysisSignal& signal, const SpectrogramOptions& options,
                            int columns, int rows, Spectrogram& out, ProgressSink* progress);
+
+// Samples [first, first + count) of the signal's copy at the analysis rate, as an
+// AnalysisSignal of it holds them (zeros outside what it holds), resampled from only the
+// stretch of the signal they need when the two rates are whole numbers of hertz (otherwise
+// from the whole signal). A signal that is analysed at its own rate gives its own samples.
+std::vector<std::int16_t> AnalysisRateStretch(const SignalView& signal, long long first,
+                                              long long count);
+
+struct ComparisonCurves {
+    SpectrumCurve fft;
+    SpectrumCurve lpc;
+};
+
+// The curves of the FFT/LPC window for the frame from sample `start` of the signal's own
+// rate, for `points` plot points from 0 Hz up to options.frequencyRangeHz: the FFT curve of
+// the signal itself, and the LPC envelope of the same stretch of time measured at the
+// analysis rate (its order counts milliseconds at 11025 Hz and places its poles for that
+// band), held at its last level above 5512 Hz. At the analysis rate both are
+// ComputeFftCurve and ComputeLpcEnvelope of the one frame. Only the frame's stretch of the
+// signal is resampled, so this is cheap at any length of signal.
+ComparisonCurves MeasureComparisonCurves(const SignalView& signal, double start,
+                                         const ComparisonOptions& options, int points);
 
 }  // namespace larkspur

@@ -21,8 +21,8 @@ struct Twiddles {
     std::vector<double> re;
     std::vector<double> im;
 
-    Twiddles() : re(kMaxFftSize), im(kMaxFftSize) {
-        for (std::size_t half = 1; half <= kMaxFftSize / 2; half *= 2) {
+    Twiddles() : re(kLargestFftSize), im(kLargestFftSize) {
+        for (std::size_t half = 1; half <= kLargestFftSize / 2; half *= 2) {
             const double theta = kAnalysisPi / static_cast<double>(half);
             const double c = std::cos(theta);
             const double s = std::sin(theta);
@@ -51,10 +51,10 @@ const Twiddles& StageTwiddles() {
 struct ReversalSwaps {
     std::vector<std::uint16_t> first;
     std::vector<std::uint16_t> second;
-    std::array<std::size_t, kMaxFftLog2 + 2> begin{};  // the swaps of log2n start here
+    std::array<std::size_t, kLargestFftLog2 + 2> begin{};  // the swaps of log2n start here
 
     ReversalSwaps() {
-        for (int log2n = 0; log2n <= kMaxFftLog2; ++log2n) {
+        for (int log2n = 0; log2n <= kLargestFftLog2; ++log2n) {
             begin[static_cast<std::size_t>(log2n)] = first.size();
             const std::size_t n = std::size_t{1} << log2n;
             for (std::size_t i = 0; i < n; ++i) {
@@ -66,7 +66,7 @@ struct ReversalSwaps {
                 }
             }
         }
-        begin[kMaxFftLog2 + 1] = first.size();
+        begin[kLargestFftLog2 + 1] = first.size();
     }
 };
 
@@ -202,7 +202,7 @@ void SingleStage(double* re, double* im, std::size_t n, std::size_t h, const dou
 }  // namespace
 
 void Fft(std::span<double> real, std::span<double> imag, int log2n) {
-    if (log2n < 0 || log2n > kMaxFftLog2) return;
+    if (log2n < 0 || log2n > kLargestFftLog2) return;
     const std::size_t n = std::size_t{1} << log2n;
     if (real.size() < n || imag.size() < n) return;
     double* re = real.data();

@@ -89,6 +89,12 @@ void CMathFunc::ReserveTransform(std::size_t n) {
     }
 }
 
+void CMathFunc::ReserveBins(std::size_t bins) {
+    if (levels_.size() < bins) levels_.resize(bins);
+    if (knotY2_.size() < bins) knotY2_.resize(bins);
+    if (splineWork_.size() < bins) splineWork_.resize(bins);
+}
+
 void CMathFunc::WriteLevels(std::size_t bins, std::span<double> frame, Resampling resample,
                             int outputCount, double step) {
     const std::span<double> levels(levels_.data(), bins);
@@ -111,10 +117,22 @@ void CMathFunc::ResampleLevels(std::span<const double> levels, std::span<double>
 bool CMathFunc::FftSpectrum(std::span<double> frame, int n, double preEmphasis,
                             FrameWindow windowType, Resampling resample, int outputCount,
                             int maxFrequency, double sampleRate) {
-    if (!IsPowerOfTwo(n) || n < 2 || n > kMaxFftSize) return false;
-    const auto size = static_cast<std::size_t>(n);
+    if (n > kMaxFftSize) return false;
+    return PaddedFftSpectrum(frame, n, n, preEmphasis, windowType, resample, outputCount,
+                             maxFrequency, sampleRate);
+}
+
+bool CMathFunc::PaddedFftSpectrum(std::span<double> frame, int windowLength, int transformLength,
+                                  double preEmphasis, FrameWindow windowType, Resampling resample,
+                                  int outputCount, int maxFrequency, double sampleRate) {
+    if (!IsPowerOfTwo(transformLength) || transformLength < 2 ||
+        transformLength > kLargestFftSize || windowLength < 1 || windowLength > transformLength) {
+        return false;
+    }
+    const auto size = static_cast<std::size_t>(transformLength);
+    const auto length = static_cast<std::size_t>(windowLength);
     const std::size_t bins = size / 2;
-    const std::size_t input = preEmphasis > 0 ? size + 1 : size;
+    const std::size_t input = preEmphasis > 0 ? length + 1 : length;
     if (frame.size() < input) return false;
     const double step = ResampleStep(maxFrequency, sampleRate, bins, outputCount);
     if (resample == Resampling::On) {
@@ -122,9 +140,15 @@ bool CMathFunc::FftSpectrum(std::span<double> frame, int n, double preEmphasis,
         if (frame.size() < static_cast<std::size_t>(outputCount)) return false;
     }
 
-    const int log2n = TransformLog2(n);
-    PrepareFrame(frame.first(input), preEmphasis, WindowFor(n, windowType), real_, imag_);
-    larkspur::Fft(real_, imag_, log2n);
+    ReserveTransform(size);
+    ReserveBins(bins);
+    PrepareFrame(frame.first(input), preEmphasis, WindowFor(windowLength, windowType), real_,
+                 imag_);
+    std::fill(real_.begin() + static_cast<std::ptrdiff_t>(length),
+              real_.begin() + static_cast<std::ptrdiff_t>(size), 0.0);
+    std::fill(imag_.begin() + static_cast<std::ptrdiff_t>(length),
+              imag_.begin() + static_cast<std::ptrdiff_t>(size), 0.0);
+    larkspur::Fft(real_, imag_, TransformLog2(transformLength));
     WriteLevels(bins, frame, resample, outputCount, step);
     return true;
 }

@@ -61,6 +61,15 @@ class CMathFunc {
     bool FftSpectrum(std::span<double> frame, int n, double preEmphasis, FrameWindow windowType,
                      Resampling resample, int outputCount, int maxFrequency, double sampleRate);
 
+    // The same of a frame of windowLength samples (windowed over that length) followed by
+    // zeros up to transformLength, a power of two in 2 .. kLargestFftSize of at least
+    // windowLength: the bins lie at k * sampleRate / transformLength Hz. With both lengths n
+    // this is FftSpectrum. Returns false (frame untouched) for other lengths or a frame too
+    // short for the input or the output.
+    bool PaddedFftSpectrum(std::span<double> frame, int windowLength, int transformLength,
+                           double preEmphasis, FrameWindow windowType, Resampling resample,
+                           int outputCount, int maxFrequency, double sampleRate);
+
     // Linear prediction of the frame y[0 .. y.size()-1] (windowed already). The result stays
     // valid until the next Lpc or LpcSpectrum call.
     const LpcResult& Lpc(std::span<const double> y, int order);
@@ -105,6 +114,8 @@ class CMathFunc {
     std::span<const double> WindowFor(int n, FrameWindow windowType);
     // Grows the transform arrays to at least n elements (they never shrink).
     void ReserveTransform(std::size_t n);
+    // Grows the level and spline arrays to at least `bins` elements (they never shrink).
+    void ReserveBins(std::size_t bins);
     // The decibel levels of the first `bins` bins of the transform arrays, written to frame
     // as they are (Resampling::Off) or resampled to outputCount values at j * step.
     void WriteLevels(std::size_t bins, std::span<double> frame, Resampling resample,

@@ -7,6 +7,7 @@
 #include "analysis/math_func.h"
 #include "analysis/nyquist_hold.h"
 #include "analysis/parallel_range.h"
+#include "analysis/spectrogram_frame.h"
 #include "common/saturating_trunc.h"
 #include "document/progress.h"
 
@@ -14,7 +15,6 @@ namespace larkspur {
 
 namespace {
 
-constexpr int kLargestSpectrogramFrame = 8192;
 // The spectrum frame is copied with this many samples beyond its N (pre-emphasis reads one).
 constexpr int kSpectrumFrameMargin = 10;
 // The LPC frame is copied with this many samples beyond its length.
@@ -41,8 +41,8 @@ int LpcFrameLength(double sampleRate, int order) {
     return SaturatingTrunc(sampleRate / 1000.0) * std::min(order, kMaxLpcOrder);
 }
 
-double ColumnCost(const SpectrogramOptions& options, int rows, int lpcLength) {
-    const double n = options.windowPoints;
+double ColumnCost(const SpectrogramOptions& options, int transformPoints, int rows, int lpcLength) {
+    const double n = transformPoints;
     double cost = 6.0 * n * std::log2(std::max(2.0, n)) + 20.0 * rows;
     if (options.showFormants) {
         const double order = options.lpcOrder;
@@ -90,8 +90,8 @@ namespace {
 // What the columns of one signal's spectrogram share: the frame lengths, the step between
 // columns and the per-thread storage.
 struct ColumnPlan {
-    int n = 0;          // spectrum frame length
-    int lpcLength = 0;  // LPC frame length, 0 without formants
+    SpectrogramFrame frame;  // the spectrum frame at the signal's rate
+    int lpcLength = 0;       // LPC frame length, 0 without formants
     bool formants = false;
     double step = 0;  // samples between column starts
     std::size_t frameLength = 0;
@@ -99,19 +99,19 @@ struct ColumnPlan {
     int threads = 1;
 };
 
-ColumnPlan PlanColumns(const SignalView& signal, const SpectrogramOptions& options, int columns,
-                       int rows) {
+ColumnPlan PlanColumns(const SignalView& signal, const SpectrogramOptions& options,
+                       const SpectrogramFrame& frame, int columns, int rows) {
     ColumnPlan plan;
-    plan.n = options.windowPoints;
+    plan.frame = frame;
     plan.lpcLength = LpcFrameLength(signal.sampleRate, options.lpcOrder);
     plan.formants = options.showFormants && plan.lpcLength > 0 && options.lpcOrder > 0;
     plan.step = signal.sampleCount / columns;
-    plan.frameLength =
-        static_cast<std::size_t>(std::max({rows, plan.n, plan.lpcLength}) + kFrameSlack);
+    plan.frameLength = static_cast<std::size_t>(
+        std::max({rows, frame.windowSamples, plan.lpcLength}) + kFrameSlack);
     plan.lpcFrameLength = static_cast<std::size_t>(std::max(
         {plan.lpcLength + kLpcFrameSlack, rows + kLevelRowsSlack, kSmallestLpcFrameArray}));
-    plan.threads =
-        ChooseThreadCount(columns, ColumnCost(options, rows, plan.lpcLength), options.threads);
+    plan.threads = ChooseThreadCount(
+        columns, ColumnCost(options, frame.transformPoints, rows, plan.lpcLength), options.threads);
     return plan;
 }
 
@@ -158,25 +158,27 @@ Outcome ComputeSpectrogram(const SignalView& signal, const SpectrogramOptions& o
     if (signal.sampleCount < kMinimumSpectrogramSamples)
         return SpectrogramRefusal(signal.sampleCount);
     // The transform refuses other lengths; refusing them here keeps the frame sizes sane.
-    const int n = options.windowPoints;
-    if (n < 2 || n > kLargestSpectrogramFrame) return SpectrogramRefusal(signal.sampleCount);
+    const std::optional<SpectrogramFrame> frame =
+        SpectrogramFrameAt(options.windowPoints, options.preEmphasis, signal.sampleRate);
+    if (!frame) return SpectrogramRefusal(signal.sampleCount);
 
     NullProgress silent;
     ProgressScope scope(progress ? *progress : silent, ProgressKind::Spectrogram);
 
-    const ColumnPlan plan = PlanColumns(signal, options, columns, rows);
+    const ColumnPlan plan = PlanColumns(signal, options, *frame, columns, rows);
+    const int n = frame->windowSamples;
     std::vector<std::optional<ColumnWorker>> workers(static_cast<std::size_t>(plan.threads));
 
     auto analyseColumn = [&](int worker, int column) {
         ColumnWorker& w = WorkerFor(workers, worker, plan);
         const long long first = static_cast<long long>(column * plan.step);
 
-        // The spectrum frame: N + 10 samples (pre-emphasis reads one past the frame), zeros
-        // past the end of the signal.
+        // The spectrum frame: its window + 10 samples (pre-emphasis reads one past the
+        // frame), zeros past the end of the signal and up to the transform's length.
         signal.CopyFrom(first, n + kSpectrumFrameMargin, w.frame.data());
-        if (!w.math.FftSpectrum(w.frame, n, options.preEmphasis, FrameWindow::Hamming,
-                                Resampling::On, rows, options.frequencyRangeHz,
-                                signal.sampleRate)) {
+        if (!w.math.PaddedFftSpectrum(w.frame, n, plan.frame.transformPoints,
+                                      plan.frame.preEmphasis, FrameWindow::Hamming, Resampling::On,
+                                      rows, options.frequencyRangeHz, signal.sampleRate)) {
             return false;
         }
         HoldAboveNyquist(std::span<double>(w.frame.data(), static_cast<std::size_t>(rows)),
@@ -209,7 +211,10 @@ bool ComputeSpectrogramFormants(const SignalView& signal, const SpectrogramOptio
     if (columns <= 0 || rows <= 0 || signal.sampleCount < kMinimumSpectrogramSamples) {
         return false;
     }
-    const ColumnPlan plan = PlanColumns(signal, options, columns, rows);
+    const SpectrogramFrame frame =
+        SpectrogramFrameAt(options.windowPoints, options.preEmphasis, signal.sampleRate)
+            .value_or(SpectrogramFrame{});
+    const ColumnPlan plan = PlanColumns(signal, options, frame, columns, rows);
     if (!plan.formants) return false;
     NullProgress silent;
     ProgressScope scope(progress ? *progress : silent, ProgressKind::Spectrogram);

@@ -24,9 +24,11 @@ struct FormantResult;
 
 // A default-constructed record holds the settings' factory values.
 struct SpectrogramOptions {
-    // Frame length N: 32, 64, 128, 256 or 512.
+    // The frame length in points at 11025 Hz: 32, 64, 128, 256 or 512. At other rates the
+    // frame spans the same time (see spectrogram_frame.h).
     int windowPoints = FactoryValueOf(&Settings::spectrogramWindowPoints);
-    // <= 0 switches it off.
+    // <= 0 switches it off; the coefficient at 11025 Hz, kept to its time constant at other
+    // rates.
     double preEmphasis = FactoryValueOf(&Settings::spectrogramPreEmphasis);
     // The top of the frequency axis.
     int frequencyRangeHz = FactoryValueOf(&Settings::spectrogramFrequencyRange);

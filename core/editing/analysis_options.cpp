@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "analysis/analysis_rate.h"
 #include "common/saturating_trunc.h"
 #include "document/configuration_file.h"
 #include "document/larkspur_doc.h"
@@ -151,6 +152,10 @@ std::vector<std::string> WindowLengthTexts(double sampleRate, int count) {
         texts.push_back(std::string(head) + kPointLabels[k]);
     }
     return texts;
+}
+
+std::vector<std::string> SpectrogramWindowTexts() {
+    return WindowLengthTexts(kAnalysisRateHz, kSpectrogramWindowChoices);
 }
 
 int MaximumAppliedWindowMs(int points, double sampleRate) {

@@ -35,6 +35,13 @@ int WindowPointsFor(int index);
 // The texts of the first `count` window-list entries at rate fs: "  %d  Hz  " of trunc(fs / n)
 // followed by the entry's point label.
 std::vector<std::string> WindowLengthTexts(double sampleRate, int count);
+// The spectrogram's list: its points count at 11025 Hz, where the analyses are made, and span
+// the same time at every rate (see analysis/spectrogram_frame.h), so its texts are those at
+// 11025 Hz whatever the synthesis rate.
+std::vector<std::string> SpectrogramWindowTexts();
+// The dialog's line under that list, saying so.
+inline constexpr const char* kSpectrogramWindowNote =
+    "Points at 11025 Hz; at other rates the window spans the same time.";
 // The longest applied window a frame of `points` holds at fs: trunc(points * 1000 / fs) ms.
 int MaximumAppliedWindowMs(int points, double sampleRate);
 // An LPC order rounded toward zero to an even number.

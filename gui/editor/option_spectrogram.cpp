@@ -34,9 +34,12 @@ void COptionSpectrogram::BuildFields() {
     layout->addLayout(form);
     window_ = new QComboBox(this);
     window_->setObjectName(QStringLiteral("windowLength"));
-    for (const std::string& text : WindowLengthTexts(values_.sampleRate, kSpectrogramWindowChoices))
+    for (const std::string& text : SpectrogramWindowTexts())
         window_->addItem(QString::fromStdString(text));
     form->addRow(new QLabel(tr("Bandwidth (Window Length)  = "), this), window_);
+    auto* windowNote = new QLabel(tr(kSpectrogramWindowNote), this);
+    windowNote->setObjectName(QStringLiteral("windowNote"));
+    form->addRow(QString(), windowNote);
     frequencyRange_ = AddIntegerRow(form, tr("Frequency range (Hz) = "), "frequencyRange", 0);
     dynamicRange_ = AddIntegerRow(form, tr("Dynamic range (dB) = "), "dynamicRange", 0);
     preEmphasis_ = AddDoubleRow(form, tr("Pre-Emphasis (0-1)(0 adds nothing)"), "preEmphasis", 0);

@@ -5,7 +5,9 @@
 #include <QResizeEvent>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
+#include "analysis/spectrogram_frame.h"
 #include "document/larkspur_doc.h"
 #include "gui/base/command_ids.h"
 #include "gui/editor/larkspur_view.h"
@@ -49,11 +51,14 @@ void CSpectrogramView::SetUp(int signal) {
     const Settings& s = pane_->CopiedSettings();
     const int rate = static_cast<int>(pane_->SampleRate());
     readouts_.sampleRate = Integer(rate);
-    readouts_.windowLength = Integer(s.spectrogramWindowPoints);
+    // The window at the signal's rate: the setting's points at 11025 Hz span the same time.
+    const std::optional<SpectrogramFrame> frame = SpectrogramFrameAt(
+        s.spectrogramWindowPoints, s.spectrogramPreEmphasis, pane_->SampleRate());
+    const int windowSamples = frame ? frame->windowSamples : s.spectrogramWindowPoints;
+    readouts_.windowLength = Integer(windowSamples);
     readouts_.dynamicRange = Integer(s.spectrogramDynamicRangeDb);
     readouts_.lpcCoefficients = Integer(s.formantTrackingLpcOrder);
-    readouts_.bandwidth =
-        s.spectrogramWindowPoints != 0 ? Integer(rate / s.spectrogramWindowPoints) : QString();
+    readouts_.bandwidth = windowSamples != 0 ? Integer(rate / windowSamples) : QString();
     readouts_.preEmphasis = PreEmphasisText(s.spectrogramPreEmphasis);
 }
 

@@ -61,6 +61,32 @@ def test_spectrum_equals_the_cli_tsv(tmp_path, recording, signal_args):
         larkspur.spectrum(**signal_args, time_ms=1e6)
 
 
+def lowest_peaks(curve, frequencies, count=2):
+    """The frequencies of the first `count` local maxima of a curve."""
+    inner = (curve[1:-1] > curve[:-2]) & (curve[1:-1] >= curve[2:])
+    return frequencies[1:-1][inner][:count]
+
+
+def test_the_lpc_curve_of_a_48000_hz_recording_is_that_of_its_11025_hz_original(tmp_path):
+    original = tmp_path / "vowel.wav"
+    run_cli("synth", EXAMPLES / "vowel_a.kpf", "-o", original)
+    converted = tmp_path / "vowel_48000.wav"
+    subprocess.run(["sox", "-D", original, "-r", "48000", converted], check=True)
+    frequencies, _, at_11025 = larkspur.spectrum(original, time_ms=250, points=500)
+    converted_frequencies, fft, at_48000 = larkspur.spectrum(converted, time_ms=250, points=500)
+    np.testing.assert_array_equal(frequencies, converted_frequencies)
+    # The LPC order counts milliseconds at 11025 Hz: measured there, it finds the same
+    # formants; at 48000 Hz it would spend its poles above 5 kHz.
+    np.testing.assert_allclose(lowest_peaks(at_48000, frequencies),
+                               lowest_peaks(at_11025, frequencies), rtol=0.02)
+    assert np.abs(at_48000 - at_11025).max() < 3
+    assert fft.max() > 30
+    # larkspur-cli analyze --spectrum gives the same curves.
+    run_cli("analyze", converted, "--spectrum", 250, tmp_path / "c.tsv", "--points", 500)
+    np.testing.assert_allclose(read_tsv(tmp_path / "c.tsv")[:, 2], at_48000, rtol=0,
+                               atol=0.0005 + 1e-9)
+
+
 def test_a_parameter_file_is_analysed_as_its_synthesis(tmp_path):
     table_file = EXAMPLES / "diphthong_ai.kpf"
     run_cli("analyze", table_file, "--pitch", tmp_path / "p.tsv")

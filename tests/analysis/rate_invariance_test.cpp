@@ -237,5 +237,117 @@ TEST(RateInvarianceCheck, AHighRateTableIsCheckedAtItsKnownFormants) {
     }
 }
 
+// The frequencies of a curve's local maxima: the points above every other within `reach`
+// points to either side, point j lying at j * hzPerPoint.
+std::vector<double> PeakFrequencies(const double* values, int count, int reach, double hzPerPoint) {
+    std::vector<double> peaks;
+    for (int j = 1; j < count - 1; ++j) {
+        bool highest = true;
+        for (int d = -reach; d <= reach && highest; ++d) {
+            const int k = j + d;
+            if (d == 0 || k < 0 || k >= count) continue;
+            highest = d < 0 ? values[j] > values[k] : values[j] >= values[k];
+        }
+        if (highest) peaks.push_back(j * hzPerPoint);
+    }
+    return peaks;
+}
+
+// The peak nearest a known frequency; 0 without peaks.
+double NearestPeak(const std::vector<double>& peaks, double known) {
+    double nearest = 0;
+    for (double f : peaks) {
+        if (nearest == 0 || std::fabs(f - known) < std::fabs(nearest - known)) nearest = f;
+    }
+    return nearest;
+}
+
+// The grey picture itself, not only its formant dots: every column of the vowel has its own
+// band maxima at F1 and F2. A frame counted in samples would span 1.3 ms at 48000 Hz, where
+// it sees single pulses and merges the two bands into one.
+TEST_P(RateInvariance, TheSpectrogramPictureShowsTheKnownFormantBands) {
+    CLarkspurDoc doc;
+    Open(GetParam(), doc);
+    const SpectrogramPaneAnalysis pane = AnalyseSpectrogramPane(doc, kRecordedSignal, 400, 700);
+    const Spectrogram& picture = pane.spectrogram;
+    ASSERT_TRUE(picture.ready);
+    const double hzPerRow =
+        static_cast<double>(doc.settings.spectrogramFrequencyRange) / picture.rows;
+    const auto band = [&](double known) {
+        return [&picture, hzPerRow, known](int c) {
+            // Maxima over +-100 Hz up to 2000 Hz.
+            const int rows = std::min(picture.rows, static_cast<int>(2000 / hzPerRow));
+            return NearestPeak(PeakFrequencies(picture.Column(c), rows,
+                                               static_cast<int>(100 / hzPerRow), hzPerRow),
+                               known);
+        };
+    };
+    const std::string what = std::to_string(GetParam()) + " Hz picture";
+    const TrackFit f1 = Fit(picture.columns, band(kKnownF1), [](double) { return kKnownF1; });
+    const TrackFit f2 = Fit(picture.columns, band(kKnownF2), [](double) { return kKnownF2; });
+    EXPECT_LE(f1.error, kF1Tolerance) << what << ": F1";
+    EXPECT_LE(f2.error, kF2Tolerance) << what << ": F2";
+}
+
+// The FFT/LPC window at a few columns of the vowel, after the synthesis its command runs:
+// the recording's LPC curve peaks at F1 and F2 at every rate, and its FFT curve is there.
+TEST_P(RateInvariance, TheFftLpcWindowsLpcCurvePeaksAtTheKnownFormants) {
+    CLarkspurDoc doc;
+    Open(GetParam(), doc);
+    CKlattEngine engine;
+    RunSynthesis(doc, engine);
+    constexpr int kPoints = 500;
+    const double hzPerPoint = static_cast<double>(doc.settings.fftFrequencyRange) / kPoints;
+    for (const int column : {15, 25, 35, 45}) {
+        const ComparisonAnalysis comparison = AnalyseComparison(doc, column, kPoints);
+        const std::string what =
+            std::to_string(GetParam()) + " Hz, column " + std::to_string(column);
+        ASSERT_EQ(comparison.signalsShown, 2) << what;
+        const ComparisonSignal& recording = comparison.spectra[1];
+        ASSERT_TRUE(recording.fft.ready) << what;
+        ASSERT_TRUE(recording.lpc.ready) << what;
+        EXPECT_GT(recording.fft.maximum, 30) << what;
+        const std::vector<double> peaks =
+            PeakFrequencies(recording.lpc.values.data(), kPoints, 5, hzPerPoint);
+        const double f1 = NearestPeak(peaks, kKnownF1);
+        const double f2 = NearestPeak(peaks, kKnownF2);
+        EXPECT_LE(std::fabs(f1 - kKnownF1) / kKnownF1, kF1Tolerance) << what << ": F1 " << f1;
+        EXPECT_LE(std::fabs(f2 - kKnownF2) / kKnownF2, kF2Tolerance) << what << ": F2 " << f2;
+        EXPECT_NE(f1, f2) << what;
+    }
+}
+
+// The frame of the FFT/LPC window's LPC curve comes from the stretch of the recording it
+// needs, resampled alone: it holds what the copy of the whole recording holds.
+TEST(RateInvarianceSignal, AStretchAtTheAnalysisRateIsTheWholeCopysSamples) {
+    for (const double rate :
+         {3000.0, 8000.0, 11025.0, 16000.0, 22050.0, 44100.0, 48000.0, 96000.0, 44100.5}) {
+        const auto count = static_cast<std::size_t>(0.3 * rate);
+        std::vector<std::int16_t> samples(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const double t = static_cast<double>(i) / rate;
+            samples[i] = static_cast<std::int16_t>(
+                std::lround(8000 * std::sin(2 * 3.14159265 * 700 * t) +
+                            5000 * std::sin(2 * 3.14159265 * 2300 * t + 1)));
+        }
+        SignalView view;
+        view.samples = samples.data();
+        view.held = samples.size();
+        view.sampleCount = static_cast<double>(count);
+        view.sampleRate = rate;
+        const AnalysisSignal whole(view);
+        const SignalView& copy = whole.Analysed();
+        const auto held = static_cast<long long>(copy.held);
+        for (const long long first : {0LL, 1LL, 37LL, 1000LL, held - 300, held - 5, held + 10}) {
+            const std::vector<std::int16_t> stretch = AnalysisRateStretch(view, first, 256);
+            ASSERT_EQ(stretch.size(), 256u);
+            for (long long j = 0; j < 256; ++j) {
+                ASSERT_EQ(stretch[static_cast<std::size_t>(j)], copy.At(first + j))
+                    << rate << " Hz, sample " << first + j;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace larkspur

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
 
 #include "analysis/formants.h"
+#include "analysis/spectrogram_frame.h"
 #include "test_signals.h"
 
 namespace larkspur {
@@ -85,6 +89,50 @@ TEST(Spectrogram, ASineLandsOnTheRowOfItsFrequency) {
         strongest = std::max(strongest, picture.ColumnMaximum(c));
     }
     EXPECT_EQ(strongest, 35.0);
+}
+
+// The window's points count at 11025 Hz; at other rates the frame spans the same time and the
+// pre-emphasis keeps its time constant.
+TEST(SpectrogramFrame, SpansTheSameTimeAtEveryRate) {
+    const struct {
+        int points;
+        double rate;
+        int window, transform;
+        double preEmphasis;
+    } cases[] = {{64, 11025, 64, 64, 0.98},
+                 {64, 44100, 256, 256, std::pow(0.98, 0.25)},
+                 {64, 48000, 279, 512, std::pow(0.98, 11025.0 / 48000)},
+                 {64, 8000, 46, 64, std::pow(0.98, 11025.0 / 8000)},
+                 {512, 192000, 8916, 16384, std::pow(0.98, 11025.0 / 192000)},
+                 {32, 4000, 12, 16, std::pow(0.98, 11025.0 / 4000)}};
+    for (const auto& c : cases) {
+        const std::optional<SpectrogramFrame> frame = SpectrogramFrameAt(c.points, 0.98, c.rate);
+        ASSERT_TRUE(frame.has_value()) << c.points << " at " << c.rate;
+        EXPECT_EQ(frame->windowSamples, c.window) << c.rate;
+        EXPECT_EQ(frame->transformPoints, c.transform) << c.rate;
+        EXPECT_DOUBLE_EQ(frame->preEmphasis, c.preEmphasis) << c.rate;
+        EXPECT_EQ(SpectrogramFrameAt(c.points, 0, c.rate)->preEmphasis, 0) << c.rate;
+    }
+    // Not a power of two, or beyond the largest transform at that rate.
+    for (const auto& [points, rate] : {std::pair{100, 48000.0}, std::pair{8192, 192000.0},
+                                       std::pair{64, 0.0}, std::pair{64, -1.0}}) {
+        EXPECT_FALSE(SpectrogramFrameAt(points, 0.98, rate).has_value()) << points << " " << rate;
+    }
+}
+
+// At 192000 Hz the 512-point window takes 8916 samples and a transform of 16384 points: a
+// tone still lands on its row.
+TEST(Spectrogram, ALongWindowAtAHighRateFindsTheTone) {
+    const std::vector<std::int16_t> tone = Sine(192000, 192000, 1200);
+    SpectrogramOptions options = NoFormants();
+    options.windowPoints = 512;
+    Spectrogram picture;
+    ASSERT_TRUE(ComputeSpectrogram(ViewOf(tone, 192000), options, 20, 500, picture, nullptr));
+    for (int c = 0; c < picture.columns - 2; ++c) {
+        const double* column = picture.Column(c);
+        const int peak = static_cast<int>(std::max_element(column, column + picture.rows) - column);
+        EXPECT_NEAR(peak, 120, 2) << "column " << c;
+    }
 }
 
 TEST(Spectrogram, FormantsOfAResonantSignalAreFoundInEveryColumn) {

@@ -378,6 +378,25 @@ class AnalysisOptionDialogsTest : public QObject {
         QCOMPARE(FileBytes(configPath_), before);
     }
 
+    // The spectrogram's window counts points at 11025 Hz whatever the synthesis rate: its list
+    // shows their bandwidths there, and a line under it says so.
+    void spectrogramWindowListCountsPointsAt11025Hz() {
+        for (const double rate : {22050.0, 11025.0}) {
+            SpectrogramOptionsValues values;
+            values.sampleRate = rate;
+            COptionSpectrogram dialog(values);
+            auto* list = Named<QComboBox>(&dialog, "windowLength");
+            QCOMPARE(list->count(), 5);
+            QCOMPARE(list->itemText(0), QString("  344  Hz  (  32 pts)"));
+            QCOMPARE(list->itemText(1), QString("  172  Hz  (  64 pts)"));
+            QCOMPARE(list->itemText(4), QString("  21  Hz   ( 512 pts)"));
+            const auto* note = dialog.findChild<QLabel*>("windowNote");
+            QVERIFY(note != nullptr);
+            QCOMPARE(note->text(),
+                     QString("Points at 11025 Hz; at other rates the window spans the same time."));
+        }
+    }
+
     void spectrogramDialogTakesAnyRangeAndLimitsTheFormantOrder() {
         ModalScript script;
         QStringList texts;

@@ -179,6 +179,20 @@ class SpectrogramWindowTest : public QObject {
         QCOMPARE(second->geometry().topLeft(), QPoint(120, 80));
     }
 
+    // The window's points count at 11025 Hz: a 48000 Hz recording's window spans the same
+    // 5.8 ms, 279 samples there, and passes the same 172 Hz.
+    void theReadoutsGiveTheWindowAtTheRecordingsRate() {
+        const QString path = test::WriteToneWave(dir_.filePath("tone48.wav"), 48000, 300, 440.0);
+        QVERIFY(app_->OpenDocumentFile(path) != nullptr);
+        QTRY_VERIFY(Main()->IsEnabled(cmd::kSpectrogramAudio));
+        CSpectrogramFrame* frame = Open(cmd::kSpectrogramAudio);
+        QVERIFY(frame != nullptr);
+        CSpectrogramView* view = frame->SpectrogramView();
+        QCOMPARE(view->Readouts().sampleRate, QString("48000"));
+        QCOMPARE(view->Readouts().windowLength, QString("279"));
+        QCOMPARE(view->Readouts().bandwidth, QString("172"));
+    }
+
     void theAudioCommandAnalysesTheRecording() {
         CDocumentSession* recording = app_->OpenDocumentFile(Recording(1500));
         QVERIFY(recording != nullptr);
