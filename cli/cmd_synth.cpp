@@ -64,23 +64,29 @@ void RunGroup(std::span<const Job> group, std::span<JobResult> results,
               const std::optional<std::string>& config, bool exactPitch) {
     std::vector<BatchDocument> batches;
     std::vector<CLarkspurDoc*> docs;
+    std::vector<const ParameterFrames*> frames;
     std::vector<std::string> names;
     std::vector<std::size_t> opened;
     for (std::size_t i = 0; i < group.size(); ++i) {
         const Job& job = group[i];
         try {
-            batches.push_back(job.input.empty() ? NewDocument(config)
-                                                : OpenDocument(job.input, config));
-            ApplyExactPitch(exactPitch, batches.back().doc->settings);
-            ReportClamps(JobName(job), *batches.back().doc);
-            docs.push_back(batches.back().doc.get());
+            BatchDocument batch =
+                job.input.empty() ? NewDocument(config) : OpenForSynthesis(job.input, config);
+            ApplyExactPitch(exactPitch, batch.doc->settings);
+            ReportClamps(JobName(job), *batch.doc);
+            batches.push_back(std::move(batch));
             names.push_back(JobName(job));
             opened.push_back(i);
         } catch (...) {
             results[i].error = FailureMessage(job, std::current_exception());
         }
     }
-    const std::vector<std::exception_ptr> failures = SynthesizeTables(docs, names);
+    // Taken once every document is in place: the frames live inside their batch document.
+    for (const BatchDocument& batch : batches) {
+        docs.push_back(batch.doc.get());
+        frames.push_back(batch.Frames());
+    }
+    const std::vector<std::exception_ptr> failures = SynthesizeTables(docs, frames, names);
     for (std::size_t k = 0; k < opened.size(); ++k) {
         const Job& job = group[opened[k]];
         try {
