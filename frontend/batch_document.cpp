@@ -169,14 +169,43 @@ std::vector<std::exception_ptr> SynthesizeTables(std::span<CLarkspurDoc* const> 
     return failures;
 }
 
-void SaveCurrentAsWave(CLarkspurDoc& doc, const std::string& path) {
+namespace {
+
+// Raises the file error of writing path as the InputError a batch job reports.
+template <typename Write>
+auto ReportingWriteErrors(const std::string& path, Write write) {
     try {
-        SaveAsAudio(doc, path);
+        return write();
     } catch (const FileOpenError& e) {
         throw InputError(path, "cannot write: " + e.reason());
     } catch (const FileError& e) {
         throw InputError(path, e.what());
     }
+}
+
+}  // namespace
+
+void SaveCurrentAsWave(CLarkspurDoc& doc, const std::string& path) {
+    ReportingWriteErrors(path, [&] { SaveAsAudio(doc, path); });
+}
+
+std::size_t StageCurrentAsWave(const CLarkspurDoc& doc, const std::string& path,
+                               StagedFiles& files) {
+    return ReportingWriteErrors(path, [&] { return StageWave(doc.currentChannel, path, files); });
+}
+
+std::vector<std::exception_ptr> CommitOutputs(StagedFiles& files,
+                                              std::span<const std::string> paths) {
+    std::vector<std::exception_ptr> failures = files.CommitEach();
+    for (std::size_t i = 0; i < failures.size(); ++i) {
+        if (!failures[i]) continue;
+        try {
+            ReportingWriteErrors(paths[i], [&] { std::rethrow_exception(failures[i]); });
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    }
+    return failures;
 }
 
 }  // namespace larkspur::frontend

@@ -12,6 +12,7 @@
 
 #include "document/larkspur_doc.h"
 #include "document/parameter_frames.h"
+#include "document/staged_files.h"
 #include "editing/undo_snapshot.h"
 
 namespace larkspur::frontend {
@@ -88,5 +89,15 @@ std::vector<std::exception_ptr> SynthesizeTables(std::span<CLarkspurDoc* const> 
 
 // Writes the current synthesis as a WAVE file; InputError when it can't be written.
 void SaveCurrentAsWave(CLarkspurDoc& doc, const std::string& path);
+
+// The same file staged in files, to be written by CommitOutputs; returns its number in the set.
+// InputError when it can't be staged.
+std::size_t StageCurrentAsWave(const CLarkspurDoc& doc, const std::string& path,
+                               StagedFiles& files);
+
+// Writes each staged file on its own (StagedFiles::CommitEach); paths[i] names staged file i.
+// Returns, for each, the InputError saying why it was not written (null when it was).
+std::vector<std::exception_ptr> CommitOutputs(StagedFiles& files,
+                                              std::span<const std::string> paths);
 
 }  // namespace larkspur::frontend
