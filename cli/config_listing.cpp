@@ -45,7 +45,7 @@ class Listing {
 
 void ListParameters(Listing& out, const ParameterSet& parameters) {
     const ParameterSet& factory = FactoryParameters();
-    for (int i = 0; i < kParameterCount; ++i) {
+    for (int i = 0; i < kClassicParameterCount; ++i) {
         // Keyed by the fixed symbol of the index, so a file with odd symbols lists unambiguously.
         const std::string key = "parameter." + factory[i].symbol + ".";
         const ParameterInfo& p = parameters[i];

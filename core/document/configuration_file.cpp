@@ -64,7 +64,8 @@ constexpr std::size_t kMaximum = 556;
 constexpr std::size_t kShown = 560;
 constexpr std::size_t kRowColour = 564;
 
-static_assert(kParameterRecords + kParameterCount * kConfigurationRecordSize == kPlacements);
+// The file has room for the classic records only; the extended rows' records live elsewhere.
+static_assert(kParameterRecords + kClassicParameterCount * kConfigurationRecordSize == kPlacements);
 static_assert(kPlacements + 4 * 4 * 4 == kFftBlock.first);
 
 // The described options lie after the placements, in the order of their offsets, none over
@@ -251,7 +252,8 @@ ConfigurationImage EncodeConfiguration(const ConfigurationRecord& record) {
     PutColours(image, kGroupColours, record.settings.groupColours);
     PutI32(image, kCascadeParallel, record.cascadeParallel ? 1 : 0);
     PutI32(image, kParallelOnly, record.parallelOnly ? 1 : 0);
-    for (int i = 0; i < kParameterCount; ++i) PutParameterRecord(image, i, record.parameters[i]);
+    for (int i = 0; i < kClassicParameterCount; ++i)
+        PutParameterRecord(image, i, record.parameters[i]);
     PutPlacements(image, record.placements);
     PutSettings(image, kEveryOption, record.settings);
     return image;
@@ -272,7 +274,8 @@ ConfigurationRecord DecodeConfiguration(const ConfigurationImage& image) {
     record.settings.groupColours = GetColours(image, kGroupColours);
     record.cascadeParallel = GetI32(image, kCascadeParallel) != 0;
     record.parallelOnly = GetI32(image, kParallelOnly) != 0;
-    for (int i = 0; i < kParameterCount; ++i) record.parameters[i] = GetParameterRecord(image, i);
+    for (int i = 0; i < kClassicParameterCount; ++i)
+        record.parameters[i] = GetParameterRecord(image, i);
     record.placements = GetPlacements(image);
     GetSettings(image, record.settings);
     return record;
@@ -335,7 +338,8 @@ bool PatchExactPitch(const std::string& path, const Settings& settings) {
 
 bool PatchParameterLimits(const std::string& path, const ParameterSet& parameters) {
     return PatchFile(path, [&](ConfigurationImage& image) {
-        for (int i = 0; i < kParameterCount; ++i) PutParameterLimits(image, i, parameters[i]);
+        for (int i = 0; i < kClassicParameterCount; ++i)
+            PutParameterLimits(image, i, parameters[i]);
     });
 }
 

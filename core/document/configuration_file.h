@@ -91,7 +91,7 @@ bool PatchSpectrogramOptions(const std::string& path, const Settings& settings);
 bool PatchPitchOptions(const std::string& path, const Settings& settings);
 // The exact-pitch-periods switch, bytes 27652 to 27655 (the spectrogram block keeps it too).
 bool PatchExactPitch(const std::string& path, const Settings& settings);
-// Description, default, lower and upper limit of the 48 parameter records.
+// Description, default, lower and upper limit of the 48 classic parameter records.
 bool PatchParameterLimits(const std::string& path, const ParameterSet& parameters);
 // The 20 track colours of graphical entry.
 bool PatchGraphColours(const std::string& path, const std::array<Colour, kColourSlots>& colours);

@@ -118,14 +118,14 @@ std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters) {
     std::vector<std::pair<int, int>> anchors;
     for (int c = 0; c < columns; ++c) {
         const Cell* column = table.ColumnCells(c);
-        for (int r = 0; r < kParameterCount; ++r) {
+        for (int r = 0; r < kClassicParameterCount; ++r) {
             if (column[r].anchor && IsWritten(parameters, r, allParameters))
                 anchors.emplace_back(r, c);
         }
     }
     std::sort(anchors.begin(), anchors.end());
 
-    TextBuilder out(static_cast<std::size_t>(columns) * kParameterCount * 6 + 1024);
+    TextBuilder out(static_cast<std::size_t>(columns) * kClassicParameterCount * 6 + 1024);
     out.Value(TruncateToInteger(channel.fileLengthMs));
     out.Value(TruncateToInteger(channel.sampleRate));
     out.Value(channel.intervalMs);
@@ -145,9 +145,9 @@ std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters) {
     }
     out.EndLine();
 
-    for (int i = 0; i < kParameterCount; ++i) {
+    for (int i = 0; i < kClassicParameterCount; ++i) {
         out.Value(parameters[i].shown ? 1 : 0);
-        if (i % 10 == 9 || i == kParameterCount - 1) out.EndLine();
+        if (i % 10 == 9 || i == kClassicParameterCount - 1) out.EndLine();
     }
 
     if (!anchors.empty()) {
@@ -159,7 +159,7 @@ std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters) {
         out.EndLine();
     }
 
-    for (int r = 0; r < kParameterCount; ++r) {
+    for (int r = 0; r < kClassicParameterCount; ++r) {
         if (IsWritten(parameters, r, allParameters)) out.Value(table.RowHeading(r));
     }
     out.EndLine();
@@ -169,7 +169,7 @@ std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters) {
     if (columns == 0) out.EndLine();
 
     std::vector<int> writtenRows;
-    for (int r = 0; r < kParameterCount; ++r) {
+    for (int r = 0; r < kClassicParameterCount; ++r) {
         if (IsWritten(parameters, r, allParameters)) writtenRows.push_back(r);
     }
     for (int c = 0; c < columns; ++c) {
@@ -299,6 +299,10 @@ class ParameterTextReader {
                 channel_.parameters[index++].shown = ReadIntPrefix(values[k]) != 0;
             }
         }
+        // The file holds no flags for the extended rows: they are hidden, as they were written.
+        const ParameterSet& factory = FactoryParameters();
+        for (int r = kClassicParameterCount; r < kParameterCount; ++r)
+            channel_.parameters[r].shown = factory[r].shown;
         int shown = 0;
         for (const ParameterInfo& info : channel_.parameters) shown += info.shown ? 1 : 0;
         channel_.rowCount = shown;
@@ -360,12 +364,12 @@ class ParameterTextReader {
         for (std::string_view name : names) known += IsKnownName(name) ? 1 : 0;
 
         std::vector<int> targets;  // parameter index of each value position
-        if (known == kParameterCount) {
+        if (known == kClassicParameterCount) {
             doc_.saveAllParameters = true;
-            for (int r = 0; r < kParameterCount; ++r) targets.push_back(r);
+            for (int r = 0; r < kClassicParameterCount; ++r) targets.push_back(r);
         } else {
             doc_.saveAllParameters = false;
-            for (int r = 0; r < kParameterCount; ++r) {
+            for (int r = 0; r < kClassicParameterCount; ++r) {
                 if (channel_.parameters[r].shown) targets.push_back(r);
             }
         }

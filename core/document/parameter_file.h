@@ -24,7 +24,7 @@ inline constexpr const char* kWrongAnchorCountMessage =
 inline constexpr const char* kMalformedGeometryMessage =
     "The file's first line must give the length, the sample rate and the interval as numbers.";
 
-// The text of the document's table: all 48 parameters when allParameters is set, the shown
+// The text of the document's table: all 48 classic parameters when allParameters is set, the shown
 // ones (and their anchors) otherwise. Throws nothing beyond std::bad_alloc.
 std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters);
 

@@ -15,12 +15,13 @@ namespace larkspur {
 namespace {
 
 // The shown flags "Default Settings" sets; the parameters not listed here and not in kCleared
-// (atu, skew, gain) keep their check box.
+// (atu, skew, gain) keep their check box. The voice-quality rows are hidden, as they come.
 constexpr ParameterIndex kChecked[] = {
     kF0,  kAv,  kAh,  kAf,  kTl,  kF1,  kF2,  kF3,  kF4,  kF5,  kB1,  kB2,  kB3,  kB4,  kB5, kAb,
     kA1f, kA2f, kA3f, kA4f, kA5f, kB1f, kB2f, kB3f, kB4f, kB5f, kFnz, kBnz, kFnp, kBnp, kApv};
-constexpr ParameterIndex kCleared[] = {kF6,  kF7,  kF8,  kB6,  kB7,  kB8, kA6f,
-                                       kA7f, kA8f, kB6f, kB7f, kB8f, kOq, kAnv};
+constexpr ParameterIndex kCleared[] = {kF6,  kF7,  kF8,  kB6,  kB7,  kB8,  kA6f, kA7f,
+                                       kA8f, kB6f, kB7f, kB8f, kOq,  kAnv, kSs,  kSq,
+                                       kFl,  kDi,  kFtp, kBtp, kFtz, kBtz, kDf1, kDb1};
 
 }  // namespace
 

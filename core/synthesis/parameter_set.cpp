@@ -74,6 +74,20 @@ const ParameterSet& FactoryParameters() {
         {"skew", " skew = Shewness of alternate periods in sample#/2 (0 - 40) ", 0, 0, 40, 0,
          kWhite},
         {"gain", " gain = Overall gain in dB (0 - 87) ", 60, 0, 87, 0, kWhite},
+        {"ss", " ss = Source model: 0 pulse, 1 KLGLOTT88, 2 Liljencrants-Fant (0 - 2) ", 0, 0, 2, 0,
+         kWhite},
+        {"sq", " sq = Speed quotient of the LF pulse in percent (100 - 1000) ", 200, 100, 1000, 0,
+         kWhite},
+        {"fl", " fl = Flutter: slow random drift of f0 in percent (0 - 100) ", 0, 0, 100, 0,
+         kWhite},
+        {"di", " di = Diplophonia: alternate periods delayed and weakened in percent (0 - 100) ", 0,
+         0, 100, 0, kWhite},
+        {"ftp", " ftp = Tracheal pole frequency in Hz (300 - 4999) ", 2150, 300, 4999, 0, kWhite},
+        {"btp", " btp = Tracheal pole bandwidth in Hz (40 - 1000) ", 180, 40, 1000, 0, kWhite},
+        {"ftz", " ftz = Tracheal zero frequency in Hz (300 - 4999) ", 2150, 300, 4999, 0, kWhite},
+        {"btz", " btz = Tracheal zero bandwidth in Hz (40 - 1000) ", 180, 40, 1000, 0, kWhite},
+        {"df1", " df1 = Rise of F1 during the open phase in Hz (0 - 100) ", 0, 0, 100, 0, kWhite},
+        {"db1", " db1 = Rise of B1 during the open phase in Hz (0 - 400) ", 0, 0, 400, 0, kWhite},
     }};
     return table;
 }
@@ -110,6 +124,14 @@ bool AnyHighBandShown(const ParameterSet& parameters) {
         if (IsHighBand(i) && parameters[i].shown) return true;
     }
     return false;
+}
+
+bool ExtendedRecordsAreFactory(const ParameterSet& parameters) {
+    const ParameterSet& factory = FactoryParameters();
+    for (int i = kClassicParameterCount; i < kParameterCount; ++i) {
+        if (!(parameters[i] == factory[i])) return false;
+    }
+    return true;
 }
 
 int CountShown(const ParameterSet& parameters) {

@@ -1,5 +1,7 @@
 #pragma once
-// The 48 synthesis control parameters: their fixed order, factory records and name lookups.
+// The 58 synthesis control parameters: their fixed order, factory records and name lookups.
+// The first 48 (the classic rows) are the fixed layout of the version-50 parameter file and of
+// the configuration file's limit records; the ten voice-quality rows follow them.
 //
 // Threads: the factory records are constant; the lookups may run on any number of threads at once,
 // and a ParameterSet copy is a plain value (one writer or many readers). Throws: nothing but
@@ -13,7 +15,11 @@
 
 namespace larkspur {
 
-inline constexpr int kParameterCount = 48;
+// Every row of the table, the engine's frame and every per-parameter array.
+inline constexpr int kParameterCount = 58;
+// The classic rows f0 .. gain: the fixed layouts of the version-50 parameter file and of the
+// configuration file's limit records.
+inline constexpr int kClassicParameterCount = 48;
 
 // A colour packed as red + 256 * green + 65536 * blue (top byte 0).
 using Colour = std::uint32_t;
@@ -81,8 +87,25 @@ enum ParameterIndex : int {
     kApv,
     kAtu,
     kSkew,
-    kGain
+    kGain,
+    // The voice-quality rows.
+    kSs,   // source model: 0 pulse, 1 KLGLOTT88, 2 Liljencrants-Fant
+    kSq,   // speed quotient of the LF pulse, percent
+    kFl,   // flutter, percent
+    kDi,   // diplophonia, percent
+    kFtp,  // tracheal pole frequency
+    kBtp,  // tracheal pole bandwidth
+    kFtz,  // tracheal zero frequency
+    kBtz,  // tracheal zero bandwidth
+    kDf1,  // rise of F1 during the open phase
+    kDb1   // rise of B1 during the open phase
 };
+static_assert(kGain + 1 == kClassicParameterCount && kDb1 + 1 == kParameterCount);
+
+// True for the ten rows after the classic 48.
+constexpr bool IsExtendedParameter(int index) {
+    return index >= kClassicParameterCount && index < kParameterCount;
+}
 
 struct ParameterInfo {
     std::string symbol;       // at most 31 characters when stored
@@ -110,7 +133,7 @@ constexpr double F0HzFromUnits(double units) {
     return units / kF0UnitsPerHertz;
 }
 
-// The factory table of the 48 records.
+// The factory table of the 58 records.
 const ParameterSet& FactoryParameters();
 
 // The factory table with the two defaults of the limits dialog's reset table (oq 0, apv 60).
@@ -119,6 +142,9 @@ ParameterSet LimitsDialogResetParameters();
 // The twelve parameters that need the 22050 Hz rate and eight cascade formants when shown.
 bool IsHighBand(int index);
 bool AnyHighBandShown(const ParameterSet& parameters);
+
+// True when every extended row's record equals its factory record.
+bool ExtendedRecordsAreFactory(const ParameterSet& parameters);
 
 // Number of parameters whose shown flag is set.
 int CountShown(const ParameterSet& parameters);

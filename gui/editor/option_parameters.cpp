@@ -208,7 +208,10 @@ COptionParameters::COptionParameters(const ParametersSelectionValues& values, Co
 }
 
 void COptionParameters::ShowValues() {
-    for (int p = 0; p < kParameterCount; ++p) checks_[p]->setChecked(values_.shown[p]);
+    // Rows without a check box (the extended rows) keep their flags.
+    for (int p = 0; p < kParameterCount; ++p) {
+        if (checks_[p]) checks_[p]->setChecked(values_.shown[p]);
+    }
     // The buttons are numbered 0 "Parallel only", 1 "Cascade_Parallel".
     const int method = values_.method == SynthesisMethod::CascadeParallel ? 1 : 0;
     if (QAbstractButton* button = method_->button(method)) button->setChecked(true);
@@ -217,7 +220,9 @@ void COptionParameters::ShowValues() {
 }
 
 void COptionParameters::ReadCheckBoxes() {
-    for (int p = 0; p < kParameterCount; ++p) values_.shown[p] = checks_[p]->isChecked();
+    for (int p = 0; p < kParameterCount; ++p) {
+        if (checks_[p]) values_.shown[p] = checks_[p]->isChecked();
+    }
     values_.method = method_->checkedId() == 1 ? SynthesisMethod::CascadeParallel
                                                : SynthesisMethod::ParallelOnly;
 }

@@ -8,6 +8,7 @@
 #include <QPrinterInfo>
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "document/larkspur_doc.h"
 #include "gui/base/ui_text.h"
@@ -76,6 +77,20 @@ TablePageLayout LayoutFor(int dotsPerInchX, int dotsPerInchY, int drawingWidth) 
     return layout;
 }
 
+namespace {
+
+// The rows a page lists: every classic row, hidden ones included, and the extended rows that
+// are shown (the page has room for the classic rows and a few more).
+std::vector<int> PrintedRows(const CLarkspurDoc& doc) {
+    std::vector<int> rows;
+    for (int r = 0; r < kParameterCount; ++r) {
+        if (!IsExtendedParameter(r) || doc.currentChannel.parameters[r].shown) rows.push_back(r);
+    }
+    return rows;
+}
+
+}  // namespace
+
 int TablePageCount(const CLarkspurDoc& doc, const TablePageLayout& layout) {
     return doc.table.ColumnCount() / layout.columnsPerPage + 1;
 }
@@ -98,13 +113,16 @@ void DrawTablePage(const CLarkspurDoc& doc, QPainter& painter, const QRect& draw
     r.setTop(r.top() + layout.dotsPerInchY / 2);
 
     const CellTable& table = doc.table;
-    for (int k = 0; k <= kParameterCount; ++k) {
+    const std::vector<int> rows = PrintedRows(doc);
+    const int printedRows = static_cast<int>(rows.size());
+    for (int k = 0; k <= printedRows; ++k) {
         const QRect box(r.left(), r.top() + k * rowHeight, columnWidth, rowHeight);
         DrawBox(painter, box, &kBoxGrey);
         if (k >= 1)
-            painter.drawText(QRect(box.left() + 5 * u, box.top() + u, columnWidth, rowHeight),
-                             Qt::AlignLeft | Qt::AlignTop,
-                             QString::fromStdString(table.RowHeading(k - 1)));
+            painter.drawText(
+                QRect(box.left() + 5 * u, box.top() + u, columnWidth, rowHeight),
+                Qt::AlignLeft | Qt::AlignTop,
+                QString::fromStdString(table.RowHeading(rows[static_cast<std::size_t>(k - 1)])));
     }
 
     const int c = layout.columnsPerPage;
@@ -113,15 +131,16 @@ void DrawTablePage(const CLarkspurDoc& doc, QPainter& painter, const QRect& draw
     const QColor anchor = FromColourRef(doc.anchorColour);
     for (int j = first; j <= last; ++j) {
         const int x = r.left() + (j - first + 1) * columnWidth;
-        for (int k = 0; k <= kParameterCount; ++k) {
+        for (int k = 0; k <= printedRows; ++k) {
             const QRect box(x, r.top() + k * rowHeight, columnWidth, rowHeight);
             if (k == 0) {
                 DrawBox(painter, box, &kBoxGrey);
                 continue;
             }
-            const bool isAnchor = table.GetAnchor(j - 1, k - 1);
+            const int row = rows[static_cast<std::size_t>(k - 1)];
+            const bool isAnchor = table.GetAnchor(j - 1, row);
             DrawBox(painter, box, isAnchor ? &anchor : nullptr);
-            const long value = static_cast<long>(table.GetCellValue(j - 1, k - 1));
+            const long value = static_cast<long>(table.GetCellValue(j - 1, row));
             painter.drawText(QRect(box.left(), box.top() + u, columnWidth, rowHeight - u),
                              Qt::AlignHCenter | Qt::AlignTop, QString::number(value));
         }

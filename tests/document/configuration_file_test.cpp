@@ -126,7 +126,7 @@ TEST(ConfigurationFile, ParameterRecordsFollowTheRecordLayout) {
     TempFolder folder;
     const auto bytes = FactoryFileBytes(folder);
     const ParameterSet& factory = FactoryParameters();
-    for (int i = 0; i < kParameterCount; ++i) {
+    for (int i = 0; i < kClassicParameterCount; ++i) {
         const std::size_t at = RecordAt(i);
         SCOPED_TRACE(factory[i].symbol);
         EXPECT_EQ(TextAt(bytes, at, 32), factory[i].symbol);
@@ -243,7 +243,12 @@ TEST(ConfigurationFile, RoundTripKeepsEveryStoredField) {
     EXPECT_EQ(decoded.autoAnchor, expected.autoAnchor);
     EXPECT_EQ(decoded.cascadeParallel, expected.cascadeParallel);
     EXPECT_EQ(decoded.parallelOnly, expected.parallelOnly);
-    EXPECT_EQ(decoded.parameters, expected.parameters);
+    // The file holds the classic records; the extended rows decode as their factory records.
+    for (int i = 0; i < kParameterCount; ++i) {
+        const ParameterInfo& want =
+            IsExtendedParameter(i) ? FactoryParameters()[i] : expected.parameters[i];
+        EXPECT_EQ(decoded.parameters[i], want) << i;
+    }
     EXPECT_EQ(decoded.placements, expected.placements);
     EXPECT_EQ(decoded.settings, expected.settings);
     // Encoding the decoded record gives the same bytes.
@@ -501,7 +506,7 @@ TEST(ConfigurationFile, BlockPatchesReplaceOnlyTheirOwnBytes) {
         std::vector<std::pair<std::size_t, std::size_t>> ranges;
     };
     std::vector<std::pair<std::size_t, std::size_t>> limitRanges;
-    for (int i = 0; i < kParameterCount; ++i) {
+    for (int i = 0; i < kClassicParameterCount; ++i) {
         limitRanges.push_back({RecordAt(i) + 32, RecordAt(i) + 547});
         limitRanges.push_back({RecordAt(i) + 552, RecordAt(i) + 559});
     }

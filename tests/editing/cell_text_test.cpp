@@ -113,7 +113,7 @@ TEST(TypedEdit, FollowsTheAutomaticOptions) {
 TEST(TypedEdit, CellOutsideTheTableIsIgnored) {
     ShownDocument doc;
     EXPECT_FALSE(ApplyTypedEdit(*doc, 20, kF1, "500", NumberFormat{}));
-    EXPECT_FALSE(ApplyTypedEdit(*doc, 0, 48, "500", NumberFormat{}));
+    EXPECT_FALSE(ApplyTypedEdit(*doc, 0, kParameterCount, "500", NumberFormat{}));
     EXPECT_EQ(doc->undoSnapshots.size(), 1u);
 }
 

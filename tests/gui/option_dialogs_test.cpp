@@ -304,8 +304,9 @@ class OptionDialogsTest : public QObject, protected test::TableViewFixture {
             dialog->CheckBoxOf(kGain)->setChecked(true);
             dialog->MethodGroup()->button(0)->setChecked(true);
             Click(dialog, "defaultSettings");
-            for (int p = 0; p < kParameterCount; ++p)
-                checked[p] = dialog->CheckBoxOf(p)->isChecked();
+            for (int p = 0; p < kParameterCount; ++p) {
+                if (QCheckBox* box = dialog->CheckBoxOf(p)) checked[p] = box->isChecked();
+            }
             Click(dialog, "ok");
         });
         QVERIFY(view_->HandleCommand(cmd::kOptionsParameters));

@@ -53,19 +53,20 @@ class ParameterGridTest : public QObject {
     }
 
     void firstDisplayBuildsTheDefaultTable() {
-        QCOMPARE(grid().model()->rowCount(), 48);
+        QCOMPARE(grid().model()->rowCount(), kParameterCount);
         QCOMPARE(grid().model()->columnCount(), 20);
         QCOMPARE(doc_->undoPosition, 0);
-        // The 17 hidden parameters of the factory table keep their rows at height 0.
-        const int hiddenRows[] = {kF8,  kF7,  kF6,  kB8, kB7,  kB6,  kA8f,  kA7f, kA6f,
-                                  kB8f, kB7f, kB6f, kOq, kAnv, kAtu, kSkew, kGain};
+        // The 27 hidden parameters of the factory table keep their rows at height 0.
+        const int hiddenRows[] = {kF8,  kF7,  kF6,  kB8,  kB7,  kB6,  kA8f,  kA7f,  kA6f,
+                                  kB8f, kB7f, kB6f, kOq,  kAnv, kAtu, kSkew, kGain, kSs,
+                                  kSq,  kFl,  kDi,  kFtp, kBtp, kFtz, kBtz,  kDf1,  kDb1};
         for (int row : hiddenRows) {
             QVERIFY2(grid().isRowHidden(row), qPrintable(QString::number(row)));
             QCOMPARE(doc_->table.GetCellValue(3, row),
                      double(doc_->currentChannel.parameters[row].defaultValue));
         }
         int shown = 0;
-        for (int row = 0; row < 48; ++row)
+        for (int row = 0; row < kParameterCount; ++row)
             if (!grid().isRowHidden(row)) {
                 ++shown;
                 QCOMPARE(grid().rowHeight(row), 20);
@@ -78,6 +79,7 @@ class ParameterGridTest : public QObject {
         QCOMPARE(model->headerData(19, Qt::Horizontal).toString(), QString("200"));
         QCOMPARE(model->headerData(0, Qt::Vertical).toString(), QString("f0"));
         QCOMPARE(model->headerData(47, Qt::Vertical).toString(), QString("gain"));
+        QCOMPARE(model->headerData(kDb1, Qt::Vertical).toString(), QString("db1"));
         // Group colours: f0 stays white, av takes "Color set1".
         QCOMPARE(model->data(At(kF0, 2), Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
         QCOMPARE(model->data(At(kAv, 2), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 38));

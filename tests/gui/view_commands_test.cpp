@@ -109,7 +109,7 @@ class ViewCommandsTest : public QObject, protected test::TableViewFixture {
         const SelectionState& s = view_->Selection();
         QVERIFY(s.blockSelected);
         QCOMPARE(s.topRow, 0);
-        QCOMPARE(s.bottomRow, 47);
+        QCOMPARE(s.bottomRow, kParameterCount - 1);
         QCOMPARE(s.firstColumn, 0);
         QCOMPARE(s.lastColumn, 19);
         QVERIFY(grid().selectionModel()->selectedIndexes().isEmpty());
@@ -262,7 +262,7 @@ class ViewCommandsTest : public QObject, protected test::TableViewFixture {
         QVERIFY(grid().selectionModel()->selection().isEmpty());
         for (int c = 0; c < 22; ++c)
             QVERIFY2(!grid().ColumnHoldsSelection(c), qPrintable(QString::number(c)));
-        for (int r = 0; r < 48; ++r) QVERIFY(!grid().RowHoldsSelection(r));
+        for (int r = 0; r < kParameterCount; ++r) QVERIFY(!grid().RowHoldsSelection(r));
         QVERIFY(!view_->Selection().AnyKind());
         QCOMPARE(view_->IsCommandEnabled(cmd::kRemoveColumn), std::optional<bool>(false));
         QVERIFY(view_->HandleCommand(cmd::kRemoveColumn));
