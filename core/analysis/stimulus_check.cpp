@@ -59,7 +59,8 @@ void SummarizeCheck(StimulusCheck& check) {
     }
 }
 
-StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads, ProgressSink* progress) {
+StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads, ProgressSink* progress,
+                            WorkerPool* pool) {
     StimulusCheck check;
     check.columns = AskedColumns(doc);
     for (const CheckedColumn& column : check.columns) check.voicedColumns += column.voiced;
@@ -68,6 +69,7 @@ StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads, ProgressSink* 
 
     PitchOptions pitchOptions = PitchOptionsFrom(doc.settings);
     pitchOptions.threads = threads;
+    pitchOptions.pool = pool;
     PitchTrack pitch;
     check.pitchMeasured = MeasurePitchTrack(signal, doc.currentChannel.intervalMs, pitchOptions,
                                             PitchRules::SpectrogramPane, pitch, progress)
@@ -75,6 +77,7 @@ StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads, ProgressSink* 
     SpectrogramOptions spectrogramOptions = SpectrogramOptionsFrom(doc.settings);
     spectrogramOptions.showFormants = true;
     spectrogramOptions.threads = threads;
+    spectrogramOptions.pool = pool;
     Spectrogram picture;
     check.formantsMeasured =
         columns > 0 &&
