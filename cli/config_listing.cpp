@@ -43,9 +43,12 @@ class Listing {
     std::string text_;
 };
 
-void ListParameters(Listing& out, const ParameterSet& parameters) {
+// The records of rows first..last-1; with onlyChanged, those that differ from the factory.
+void ListParameters(Listing& out, const ParameterSet& parameters, int first, int last,
+                    bool onlyChanged) {
     const ParameterSet& factory = FactoryParameters();
-    for (int i = 0; i < kClassicParameterCount; ++i) {
+    for (int i = first; i < last; ++i) {
+        if (onlyChanged && parameters[i] == factory[i]) continue;
         // Keyed by the fixed symbol of the index, so a file with odd symbols lists unambiguously.
         const std::string key = "parameter." + factory[i].symbol + ".";
         const ParameterInfo& p = parameters[i];
@@ -89,7 +92,7 @@ std::string ListConfiguration(const ConfigurationRecord& r) {
     }
     out.Ints(
         {{"cascadeParallel", r.cascadeParallel ? 1 : 0}, {"parallelOnly", r.parallelOnly ? 1 : 0}});
-    ListParameters(out, r.parameters);
+    ListParameters(out, r.parameters, 0, kClassicParameterCount, false);
     out.Placement("mainFramePlacement", r.placements.mainFrame);
     out.Placement("graphFramePlacement", r.placements.graphFrame);
     out.Placement("fftFramePlacement", r.placements.fftFrame);
@@ -97,6 +100,9 @@ std::string ListConfiguration(const ConfigurationRecord& r) {
     for (const SettingDescription& d : kSettingTable) {
         if (d.IsStored()) ListSetting(out, d, s);
     }
+    // The side file's records come last, and only those it changes, so a configuration without
+    // one lists as it always has.
+    ListParameters(out, r.parameters, kClassicParameterCount, kParameterCount, true);
     return out.text();
 }
 

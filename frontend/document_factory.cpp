@@ -1,6 +1,9 @@
 #include "frontend/document_factory.h"
 
+#include <iostream>
+
 #include "document/document_configuration.h"
+#include "document/extended_records_file.h"
 #include "frontend/command_errors.h"
 
 namespace larkspur::frontend {
@@ -38,6 +41,10 @@ ConfigurationRecord ReadConfigurationOrFail(const std::string& path) {
     }
     ConfigurationRecord record = DecodeConfiguration(read.image);
     if (const auto refusal = TableGeometryRefusal(record)) throw InputError(path, *refusal);
+    // A refused side file is said; the configuration still applies, with the extended rows'
+    // factory records.
+    if (const auto problem = ReadExtendedRecords(path, record.parameters))
+        std::cerr << *problem << "\n";
     return record;
 }
 

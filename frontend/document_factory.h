@@ -20,8 +20,9 @@ std::optional<std::string> TakeConfigOption(Args& args);
 // file back.
 std::unique_ptr<CLarkspurDoc> MakeDocument(const std::optional<std::string>& configPath);
 
-// Reads a configuration file; raises InputError naming the file when it can't be read, is
-// short or carries another version text.
+// Reads a configuration file and its side file of extended records; raises InputError naming
+// the file when it can't be read, is short or carries another version text. A side file that is
+// refused is said on stderr and the extended rows keep their factory records.
 ConfigurationRecord ReadConfigurationOrFail(const std::string& path);
 
 }  // namespace larkspur::frontend

@@ -1,6 +1,6 @@
 #pragma once
-// The table's cells: 48 rows (one per parameter) by columnCount time columns. This is the data
-// behind the parameter grid; the desktop grid only shows and edits it.
+// The table's cells: kParameterCount rows (one per parameter) by columnCount time columns. This is
+// the data behind the parameter grid; the desktop grid only shows and edits it.
 //
 // Threads: a table is one document's data: one thread may change it while no other uses it; several
 // threads may read it at once while none writes. Throws: std::bad_alloc when its cells cannot be
@@ -57,15 +57,15 @@ class CellTable {
     bool GetAnchor(int column, int row) const;
     void SetAnchor(int column, int row, bool anchor, Colour anchorColour);
 
-    // The 48 values of one column, in parameter order.
+    // The values of one column, in parameter order.
     const Cell* ColumnCells(int column) const { return &cells_[Index(column, 0)]; }
 
     // Column shape changes. New columns are made from the parameter records as Rebuild makes
     // them.
     void InsertColumns(int at, int count, const ParameterSet& parameters, bool clampDefaults);
     void RemoveColumn(int column);
-    // Replaces every cell by columnCount columns given column by column (48 cells each).
-    // Throws std::invalid_argument, a caller's mistake, when the cell count does not match.
+    // Replaces every cell by columnCount columns given column by column (kParameterCount cells
+    // each). Throws std::invalid_argument, a caller's mistake, when the cell count does not match.
     void AssignColumns(int columnCount, std::vector<Cell> cells);
     // A cell made from a parameter record as Rebuild makes it.
     static Cell CellFromRecord(const ParameterInfo& info, bool clampDefaults) {
@@ -92,7 +92,7 @@ class CellTable {
     static Cell MakeCell(const ParameterInfo& info, bool clampDefaults);
 
     int columns_ = 0;
-    std::vector<Cell> cells_;  // column-major: one column's 48 cells are contiguous
+    std::vector<Cell> cells_;  // column-major: one column's cells are contiguous
     int rowHeights_[kParameterCount] = {};
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "document/extended_records_file.h"
 #include "document/larkspur_doc.h"
 #include "document/whole_file.h"
 
@@ -112,7 +113,12 @@ void ConfigureNewDocument(CLarkspurDoc& doc) {
         }
         return;
     }
-    ApplyConstructionFields(doc, DecodeConfiguration(read.image));
+    ConfigurationRecord record = DecodeConfiguration(read.image);
+    // A refused side file leaves the extended rows their factory records; the document has no
+    // one to tell yet, and writes its records back when it goes.
+    if (const auto problem = ReadExtendedRecords(doc.configurationPath, record.parameters))
+        doc.ui().Message(*problem);
+    ApplyConstructionFields(doc, record);
 }
 
 void WriteConfigurationFile(const CLarkspurDoc& doc, const std::string& path) {
@@ -122,7 +128,8 @@ void WriteConfigurationFile(const CLarkspurDoc& doc, const std::string& path) {
     } else if (const auto kept = ReadFramePlacements(path)) {
         placements = *kept;
     }
-    WriteConfigurationImage(path, EncodeConfiguration(ConfigurationOf(doc, placements)));
+    const ConfigurationRecord record = ConfigurationOf(doc, placements);
+    WriteConfigurationWithExtendedRecords(path, EncodeConfiguration(record), record.parameters);
 }
 
 }  // namespace larkspur

@@ -26,7 +26,7 @@ ConfigurationRecord ConfigurationOf(const CLarkspurDoc& doc, const FramePlacemen
 std::optional<std::string> TableGeometryRefusal(const ConfigurationRecord& record);
 
 // Overlays a new document with the fields a document takes from the file when it is created:
-// rowCount, fileLengthMs, intervalMs, autoInterpolate, autoAnchor, graphColours, the 48
+// rowCount, fileLengthMs, intervalMs, autoInterpolate, autoAnchor, graphColours, the
 // parameter records and the analysis options, in all three channels; columnCount follows from
 // the length and the interval. Group colours, the method flags and the placements keep their
 // values. Rebuilds the cells from the new records.
@@ -39,13 +39,15 @@ void ApplyAllFields(CLarkspurDoc& doc, const ConfigurationRecord& record);
 // Document construction from doc.configurationPath: a file that can't be read, is short or of
 // another version is replaced by a file of the factory settings (which the document keeps);
 // otherwise the construction fields are taken from it. Does nothing without a path. Writing the
-// fresh file may fail (an unwritable folder); the document then simply has no file.
+// fresh file may fail (an unwritable folder); the document then simply has no file. The extended
+// rows' records come from the configuration's side file (extended_records_file.h).
 void ConfigureNewDocument(CLarkspurDoc& doc);
 
 // Writes the whole file from the document's settings ("Save Configuration...", and what a
 // document writes when it is destroyed). The placement block is the document's frame placements
 // when it has them; otherwise the block of the file being replaced is kept (zeros when there is
-// no valid file). Throws FileOpenError / FileError when the file can't be written.
+// no valid file). The extended rows' records go to the side file, which exists only while one
+// differs from its factory record. Throws FileOpenError / FileError when a file can't be written.
 void WriteConfigurationFile(const CLarkspurDoc& doc, const std::string& path);
 
 }  // namespace larkspur

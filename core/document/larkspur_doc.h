@@ -54,7 +54,7 @@ class CLarkspurDoc {
     TextGrid recordingLabels;
     std::string recordingLabelsPath;
     std::string fileText;  // raw parameter-file text until the table is built
-    // True: "Save" writes all 48 parameters; false: only the shown ones. A parameter file read
+    // True: "Save" writes all parameters; false: only the shown ones. A parameter file read
     // sets it to the form the file had.
     bool saveAllParameters = true;
     Colour anchorColour = MakeColour(255, 0, 0);

@@ -1,9 +1,11 @@
 #include "document/parameter_file.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "common/saturating_trunc.h"
@@ -105,6 +107,29 @@ bool IsWritten(const ParameterSet& parameters, int row, bool allParameters) {
     return allParameters || parameters[row].shown;
 }
 
+// True when an extended row is written with something a version-50 file has no place for: a
+// shown flag, or in the all-parameters form a value other than the factory default or an
+// anchor. Otherwise the extended rows are left out and the text is exactly version 50.
+bool WritesExtendedRows(const CLarkspurDoc& doc, bool allParameters) {
+    const ParameterSet& parameters = doc.currentChannel.parameters;
+    const ParameterSet& factory = FactoryParameters();
+    const CellTable& table = doc.table;
+    for (int r = kClassicParameterCount; r < kParameterCount; ++r) {
+        if (parameters[r].shown) return true;
+        if (!allParameters) continue;
+        for (int c = 0; c < table.ColumnCount(); ++c) {
+            const Cell& cell = table.ColumnCells(c)[r];
+            if (cell.anchor) return true;
+            if (TruncateToInteger(table.GetCellValue(c, r)) != factory[r].defaultValue) return true;
+        }
+    }
+    return false;
+}
+
+bool IsSymbolVersion(int version) {
+    return version == kParameterFileVersion || version == kExtendedParameterFileVersion;
+}
+
 }  // namespace
 
 std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters) {
@@ -112,20 +137,22 @@ std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters) {
     const ParameterSet& parameters = channel.parameters;
     const CellTable& table = doc.table;
     const int columns = table.ColumnCount();
+    const bool extended = WritesExtendedRows(doc, allParameters);
+    const int rowsInText = extended ? kParameterCount : kClassicParameterCount;
 
     // (row, column), ordered by row then column. The cells of a column lie together: they are
     // looked through column by column, and the few anchors sorted afterwards.
     std::vector<std::pair<int, int>> anchors;
     for (int c = 0; c < columns; ++c) {
         const Cell* column = table.ColumnCells(c);
-        for (int r = 0; r < kClassicParameterCount; ++r) {
+        for (int r = 0; r < rowsInText; ++r) {
             if (column[r].anchor && IsWritten(parameters, r, allParameters))
                 anchors.emplace_back(r, c);
         }
     }
     std::sort(anchors.begin(), anchors.end());
 
-    TextBuilder out(static_cast<std::size_t>(columns) * kClassicParameterCount * 6 + 1024);
+    TextBuilder out(static_cast<std::size_t>(columns) * kParameterCount * 6 + 1024);
     out.Value(TruncateToInteger(channel.fileLengthMs));
     out.Value(TruncateToInteger(channel.sampleRate));
     out.Value(channel.intervalMs);
@@ -134,7 +161,7 @@ std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters) {
     out.Value(channel.cascadeParallel ? 1 : 0);
     out.Value(static_cast<long long>(anchors.size()));
     for (int i = 0; i < 7; ++i) out.Value(0);
-    out.Value(kParameterFileVersion);
+    out.Value(extended ? kExtendedParameterFileVersion : kParameterFileVersion);
     out.EndLine();
 
     for (int i = 0; i < 10; ++i) {
@@ -147,8 +174,13 @@ std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters) {
 
     for (int i = 0; i < kClassicParameterCount; ++i) {
         out.Value(parameters[i].shown ? 1 : 0);
-        if (i % 10 == 9 || i == kClassicParameterCount - 1) out.EndLine();
+        if (i % 10 == 9) out.EndLine();
     }
+    if (extended) {
+        for (int r = kClassicParameterCount; r < kParameterCount; ++r)
+            out.Value(table.RowHeading(r) + (parameters[r].shown ? ",1" : ",0"));
+    }
+    out.EndLine();
 
     if (!anchors.empty()) {
         for (std::size_t i = 0; i < anchors.size(); ++i) {
@@ -159,7 +191,7 @@ std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters) {
         out.EndLine();
     }
 
-    for (int r = 0; r < kClassicParameterCount; ++r) {
+    for (int r = 0; r < rowsInText; ++r) {
         if (IsWritten(parameters, r, allParameters)) out.Value(table.RowHeading(r));
     }
     out.EndLine();
@@ -169,7 +201,7 @@ std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters) {
     if (columns == 0) out.EndLine();
 
     std::vector<int> writtenRows;
-    for (int r = 0; r < kClassicParameterCount; ++r) {
+    for (int r = 0; r < rowsInText; ++r) {
         if (IsWritten(parameters, r, allParameters)) writtenRows.push_back(r);
     }
     for (int c = 0; c < columns; ++c) {
@@ -299,13 +331,29 @@ class ParameterTextReader {
                 channel_.parameters[index++].shown = ReadIntPrefix(values[k]) != 0;
             }
         }
-        // The file holds no flags for the extended rows: they are hidden, as they were written.
+        // The extended rows are hidden unless a version-51 flag entry shows them.
         const ParameterSet& factory = FactoryParameters();
         for (int r = kClassicParameterCount; r < kParameterCount; ++r)
             channel_.parameters[r].shown = factory[r].shown;
+        if (version_ == kExtendedParameterFileVersion && !ReadExtendedFlags(SplitValues(Line(7))))
+            return false;
         int shown = 0;
         for (const ParameterInfo& info : channel_.parameters) shown += info.shown ? 1 : 0;
         channel_.rowCount = shown;
+        return true;
+    }
+
+    // The "symbol,flag" entries after the eight classic flags of the last flags line.
+    bool ReadExtendedFlags(const std::vector<std::string_view>& values) {
+        for (std::size_t k = kClassicParameterCount % 10; k < values.size(); ++k) {
+            const auto parts = SplitViews(values[k], ",");
+            const int row = parts.size() == 2 ? FindParameterExact(parts[0]) : -1;
+            if (!IsExtendedParameter(row) || !IsDecimalNumber(parts[1])) {
+                return Refuse("The shown flag \"" + std::string(values[k]) +
+                              "\" is not an extended parameter's symbol, a comma and 0 or 1.");
+            }
+            channel_.parameters[row].shown = ReadIntPrefix(parts[1]) != 0;
+        }
         return true;
     }
 
@@ -337,11 +385,13 @@ class ParameterTextReader {
     void ApplyAnchorEntry(std::string_view entry) {
         int column = -1;
         int row = -1;
-        if (version_ == kParameterFileVersion) {
+        if (IsSymbolVersion(version_)) {
             const auto parts = SplitViews(entry, ",");
             if (parts.empty()) return;
             if (parts.size() < 2) return;  // no column: not an anchor entry
             row = CellTable::FindParameterRow(std::string(parts[0]));
+            // A version-50 file has no extended rows: such an entry is no row heading of it.
+            if (version_ == kParameterFileVersion && IsExtendedParameter(row)) return;
             column = ReadIntPrefix(parts[1]);
         } else {
             // Older files number anchors over the shown rows: n = column * rowCount + row.
@@ -353,13 +403,39 @@ class ParameterTextReader {
         target_.Anchor(column, row);
     }
 
+    // Names of files before version 51 are matched among the classic symbols only.
     bool IsKnownName(std::string_view name) const {
-        if (FindParameterByPrefix(name)) return true;
+        const std::optional<int> row = FindParameterByPrefix(name);
+        if (row && *row < kClassicParameterCount) return true;
         return version_ == 30 && name == "atv";
+    }
+
+    // Version 51: the parameter of each position is the one its name on the names line names.
+    bool TargetsByName(const std::vector<std::string_view>& names, std::vector<int>& targets) {
+        std::array<bool, kParameterCount> named{};
+        for (std::string_view name : names) {
+            const std::optional<int> row = FindParameterByPrefix(name);
+            if (!row) {
+                return Refuse("The names line holds \"" + std::string(name) +
+                              "\", which is not a parameter's symbol.");
+            }
+            if (named[*row]) {
+                return Refuse("The names line names \"" + std::string(name) + "\" twice.");
+            }
+            named[*row] = true;
+            targets.push_back(*row);
+        }
+        doc_.saveAllParameters = std::all_of(named.begin(), named.end(), [](bool n) { return n; });
+        return true;
     }
 
     bool ReadData(std::size_t namesLine) {
         const auto names = SplitValues(Line(namesLine));
+        if (version_ == kExtendedParameterFileVersion) {
+            std::vector<int> targets;
+            if (!TargetsByName(names, targets)) return false;
+            return ReadValues(namesLine, targets, static_cast<int>(targets.size()));
+        }
         int known = 0;
         for (std::string_view name : names) known += IsKnownName(name) ? 1 : 0;
 
@@ -373,7 +449,12 @@ class ParameterTextReader {
                 if (channel_.parameters[r].shown) targets.push_back(r);
             }
         }
+        return ReadValues(namesLine, targets, known);
+    }
 
+    // Reads the data lines after the names line: value i of a line goes to row targets[i]. A
+    // line with fewer than `needed` values fails the read.
+    bool ReadValues(std::size_t namesLine, const std::vector<int>& targets, int needed) {
         const std::size_t available =
             lines_.size() > namesLine + 1 ? lines_.size() - namesLine - 1 : 0;
         const std::size_t dataLines =
@@ -382,7 +463,11 @@ class ParameterTextReader {
         std::vector<std::int32_t> numbers(targets.size());
         for (std::size_t c = 0; c < dataLines; ++c) {
             SplitValuesInto(lines_[namesLine + 1 + c], values);
-            if (static_cast<int>(values.size()) < known) return false;
+            if (static_cast<int>(values.size()) < needed) {
+                if (version_ != kExtendedParameterFileVersion) return false;
+                return Refuse("Column " + std::to_string(c + 1) +
+                              " has fewer values than the names line has names.");
+            }
             const std::size_t count = std::min(values.size(), targets.size());
             for (std::size_t i = 0; i < count; ++i) numbers[i] = ReadIntPrefix(values[i]);
             // c is below columnCount, the table's width, and every target is a row.

@@ -17,15 +17,22 @@ namespace larkspur {
 
 class CLarkspurDoc;
 
+// Version 50: the classic 48 parameters in their fixed layout. Version 51: the same, with the
+// extended parameters' shown flags after the classic ones on the last flags line (as
+// "symbol,flag" entries) and every parameter on the names line located by its name. A table
+// whose extended rows hold nothing a version-50 file can't carry is written as version 50.
 inline constexpr int kParameterFileVersion = 50;
+inline constexpr int kExtendedParameterFileVersion = 51;
 inline constexpr const char* kWrongAnchorCountMessage =
     "Wrong number of anchor cells in file. Check anchor count and the entries in file.";
 
 inline constexpr const char* kMalformedGeometryMessage =
     "The file's first line must give the length, the sample rate and the interval as numbers.";
 
-// The text of the document's table: all 48 classic parameters when allParameters is set, the shown
-// ones (and their anchors) otherwise. Throws nothing beyond std::bad_alloc.
+// The text of the document's table: all parameters when allParameters is set, the shown ones
+// (and their anchors) otherwise; version 50 (the classic rows only) unless an extended row is
+// shown or, in the all-parameters form, holds a value other than its factory default or an
+// anchor. Throws nothing beyond std::bad_alloc.
 std::string WriteParameterText(const CLarkspurDoc& doc, bool allParameters);
 
 // Writes the text to path (replacing the file only once the whole text is written) and clears

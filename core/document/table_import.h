@@ -20,7 +20,7 @@ class TableFormatError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// One column's 48 values, in parameter order.
+// One column's values, one per parameter, in parameter order.
 using ColumnValues = std::array<double, kParameterCount>;
 
 struct TableImport {

@@ -57,7 +57,7 @@ void NoteValuesOutsideLimits(CLarkspurDoc& doc) {
 }
 
 void RecolourRows(CLarkspurDoc& doc) {
-    // Rows 1 to 47 take their group colours, then every anchor the anchor colour: done in one
+    // Rows 1 and after take their group colours, then every anchor the anchor colour: done in one
     // pass, column by column, as a column's cells lie together.
     Colour rowColours[kParameterCount] = {};
     for (int r = 1; r < kParameterCount; ++r)

@@ -37,7 +37,7 @@ void ClampAllCells(CLarkspurDoc& doc);
 // cell's limits. Nothing is changed: a file's values are what the file holds.
 void NoteValuesOutsideLimits(CLarkspurDoc& doc);
 
-// Paints rows 1-47 in their group colours (row 0 is not touched), then ReapplyAnchorColours.
+// Paints rows 1 and after in their group colours (row 0 is not touched), then ReapplyAnchorColours.
 // The cells' plain colours are not changed.
 void RecolourRows(CLarkspurDoc& doc);
 

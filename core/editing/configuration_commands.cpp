@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "document/document_configuration.h"
+#include "document/extended_records_file.h"
 #include "document/larkspur_doc.h"
 #include "editing/cell_ops.h"
 #include "editing/table_build.h"
@@ -76,13 +78,18 @@ LoadOutcome LoadConfiguration(CLarkspurDoc& doc, const std::string& path) {
                               : read.reason));
         return LoadOutcome::Unreadable;
     }
+    ConfigurationRecord record = DecodeConfiguration(read.image);
+    // A refused side file is told, and the configuration loads with the extended rows' factory
+    // records.
+    const std::optional<std::string> sideProblem = ReadExtendedRecords(path, record.parameters);
     const CarriedTable old = Remember(doc);
-    ApplyAllFields(doc, DecodeConfiguration(read.image));
+    ApplyAllFields(doc, record);
 
     std::string writeError;
     if (!doc.configurationPath.empty()) {
         try {
-            WriteConfigurationImage(doc.configurationPath, read.image);
+            WriteConfigurationWithExtendedRecords(doc.configurationPath, read.image,
+                                                  record.parameters);
         } catch (const std::runtime_error& e) {
             writeError = e.what();
         }
@@ -95,7 +102,8 @@ LoadOutcome LoadConfiguration(CLarkspurDoc& doc, const std::string& path) {
     doc.currentChannel.tableChanged = true;
     doc.modified = true;
     if (doc.refreshGraphicalEntry) doc.refreshGraphicalEntry();
-    // The table is consistent again; only now report that the temp-folder copy failed.
+    // The table is consistent again; only now report what went wrong on the way.
+    if (sideProblem) doc.ui().Message(*sideProblem);
     if (!writeError.empty()) doc.ui().Message(writeError);
     return LoadOutcome::Loaded;
 }
@@ -106,7 +114,12 @@ RevertOutcome RevertToDefaultConfiguration(CLarkspurDoc& doc) {
     std::error_code error;
     const bool removed =
         !doc.configurationPath.empty() && std::filesystem::remove(doc.configurationPath, error);
-    if (!removed) {
+    // The side file goes with it (it is rarely there); one that stays is a failure too.
+    const std::string side =
+        doc.configurationPath.empty() ? std::string() : ExtendedRecordsPath(doc.configurationPath);
+    std::error_code sideError;
+    if (!side.empty()) std::filesystem::remove(side, sideError);
+    if (!removed || (!side.empty() && std::filesystem::exists(side, sideError))) {
         doc.ui().Message(kRevertFailedMessage);
         return RevertOutcome::Failed;
     }

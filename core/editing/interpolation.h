@@ -17,7 +17,7 @@ class CLarkspurDoc;
 void InterpolateBetween(CLarkspurDoc& doc, int row, int a, int b);
 
 // Interpolates rows firstRow..lastRow over columns firstColumn..lastColumn; -1 stands for the
-// table's edge (column 0, row 0, the last column, row 47). With anchorsOnly the knots are the
+// table's edge (column 0, row 0, the last column, the last row). With anchorsOnly the knots are the
 // row's anchors in the range; otherwise they are the range's end columns plus its anchors.
 void InterpolateRange(CLarkspurDoc& doc, int firstColumn, int firstRow, int lastColumn, int lastRow,
                       bool anchorsOnly);

@@ -1,6 +1,6 @@
 #pragma once
 // The records behind the Parameter Settings dialog: per parameter its lower limit, upper limit,
-// default and description. The dialog works on a copy of the Parameters Selection dialog's 48
+// default and description. The dialog works on a copy of the Parameters Selection dialog's 58
 // records; the grid widget only shows and edits the rows.
 //
 // Threads: the records are plain; applying them works on the one document given, which no other
@@ -31,7 +31,7 @@ struct LimitsRow {
 
 using LimitsRows = std::array<LimitsRow, kParameterCount>;
 
-// The rows shown for 48 records: limits as they are, the default forced into [minimum, maximum].
+// The rows shown for the records: limits as they are, the default forced into [minimum, maximum].
 LimitsRows FillLimitsRows(const ParameterSet& records);
 
 // Cuts a typed value toward zero into the 32-bit range (not-a-number reads as 0).

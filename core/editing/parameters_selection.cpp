@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "document/configuration_file.h"
+#include "document/extended_records_file.h"
 #include "document/larkspur_doc.h"
 #include "document/user_interaction.h"
 #include "editing/cell_ops.h"
@@ -85,7 +86,8 @@ void ApplyParametersSelection(CLarkspurDoc& doc, const ParametersSelectionValues
     RecordSnapshot(doc);
     if (doc.configurationPath.empty()) return;
     try {
-        PatchParameterLimits(doc.configurationPath, ch.parameters);
+        if (PatchParameterLimits(doc.configurationPath, ch.parameters))
+            PatchExtendedLimits(doc.configurationPath, ch.parameters);
     } catch (const std::runtime_error& e) {
         doc.ui().Message(e.what());
     }

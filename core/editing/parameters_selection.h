@@ -27,7 +27,7 @@ enum class SynthesisMethod {
 };
 
 struct ParametersSelectionValues {
-    ParameterSet records;                       // the dialog's copy of the 48 records
+    ParameterSet records;                       // the dialog's copy of the records
     std::array<bool, kParameterCount> shown{};  // one check box per parameter
     SynthesisMethod method = SynthesisMethod::CascadeParallel;
     std::array<Colour, kEditableGroupColours> groupColours{};  // entries 0 to 9

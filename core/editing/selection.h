@@ -34,7 +34,7 @@ void OnBlockSelected(SelectionState& selection, int higherColumn, int topRow, in
 // The grid's selection was cleared.
 void OnSelectionCleared(SelectionState& selection);
 
-// Select All: the block of all 48 rows and every column.
+// Select All: the block of all rows and every column.
 void SelectAll(SelectionState& selection, int columnCount);
 
 // The cells a command works on: rows and columns inclusive. Empty when no kind is set.
@@ -48,7 +48,7 @@ struct SelectionRange {
 };
 
 // Resolves the selection the way the table commands do, testing row, column and block in that
-// order: a row spans every column, a column all 48 rows, a block its rows and the columns
+// order: a row spans every column, a column all rows, a block its rows and the columns
 // from the lower to the higher of its two column bounds. The result is cut to the table.
 SelectionRange ResolveSelection(const SelectionState& selection, int columnCount);
 

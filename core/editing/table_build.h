@@ -13,8 +13,8 @@ namespace larkspur {
 
 class CLarkspurDoc;
 
-// Makes 48 rows and columnCount columns from the parameter records: every cell holds its
-// parameter's default forced into the limits, the record's limits and default, no anchor, the
+// Makes kParameterCount rows and columnCount columns from the parameter records: every cell holds
+// its parameter's default forced into the limits, the record's limits and default, no anchor, the
 // record's row colour as plain colour and a white background. A default forced into its limits
 // is noted in doc.clamps. Shows progress kind 1.
 void BuildDefaultTable(CLarkspurDoc& doc);

@@ -1,5 +1,5 @@
 #pragma once
-// The Klatt cascade/parallel formant synthesizer: one frame of 48 parameter values in, a fixed
+// The Klatt cascade/parallel formant synthesizer: one frame of kParameterCount values in, a fixed
 // number of 16-bit-range samples out.
 //
 // Threads: each engine is used by one thread at a time (two runs must not interleave on one
@@ -67,8 +67,8 @@ class CKlattEngine {
     // Prepares a state whose configuration fields are set and all other fields are zero.
     void Initialize(KlattState& state) const;
 
-    // Consumes one frame of 48 values (modified in place: reduced av and gain, limited skew)
-    // and writes exactly state.samplesPerFrame samples to output, each in -32768..32767.
+    // Consumes one frame of kParameterCount values (modified in place: reduced av and gain, limited
+    // skew) and writes exactly state.samplesPerFrame samples to output, each in -32768..32767.
     // Nothing is written when samplesPerFrame is below 1. frame and output must not overlap
     // each other or the state.
     void SynthesizeFrame(KlattState& state, std::int32_t* frame, std::int32_t* output);

@@ -48,7 +48,7 @@ class CLarkspurView : public QWidget, public CommandTarget {
     // and finished (row heights, colours, an undo snapshot); graphical entry is refreshed.
     Q_INVOKABLE void RebuildTable();
 
-    // The column whose cells (rows 0 to 47) form the grid's first selected block, or -1.
+    // The column whose cells (every row) form the grid's first selected block, or -1.
     int SelectedWholeColumn() const;
 
     // "Graphical" and "Trace From Spectrogram/Pitch" open the document's graphical entry window

@@ -27,7 +27,7 @@ class MyCug : public CUGExcel {
     // Hidden rows (height 0) for the parameters that are not shown, 20 pixels for the others.
     void ApplyRowHeights(const CLarkspurDoc& doc);
 
-    // The column of the first selected block when it spans rows 0 to 47 in one column, or -1.
+    // The column of the first selected block when it spans every row in one column, or -1.
     int SelectedWholeColumn() const;
     void ScrollToColumn(int column);
 

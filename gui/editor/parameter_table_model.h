@@ -1,7 +1,7 @@
 #pragma once
-// The item model of the parameter grid over the document's cells: 48 rows by columnCount
-// columns, each cell's text in the user's number format, its background, and the headings.
-// Every answer is a direct lookup into the cell table.
+// The item model of the parameter grid over the document's cells: one row per parameter by
+// columnCount columns, each cell's text in the user's number format, its background, and the
+// headings. Every answer is a direct lookup into the cell table.
 
 #include <QAbstractTableModel>
 #include <QLocale>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -183,6 +184,67 @@ TEST(CliConfig, DocumentsTakeTheConfigurationAsANewDocumentWouldAndNeverWriteIt)
     EXPECT_EQ(row.substr(row.size() - 3), "77\t") << row;
 
     EXPECT_EQ(Bytes(config), before) << "the user's configuration is only read";
+}
+
+// The extended rows' records: a limit given to init goes to the side file beside the
+// configuration, show lists it after everything else (a configuration without a side file
+// lists exactly as before), and a damaged side file is said while the configuration applies.
+TEST(CliConfig, ExtendedRecordsLiveInTheSideFileAndAreListedLast) {
+    TempFolder dir;
+    const std::string path = dir.File("voice.cfg");
+    const CliResult init = RunCli({"config", "init", path, "--limit", "sq=150:900"});
+    ASSERT_EQ(init.exitCode, 0) << init.err;
+    ASSERT_TRUE(std::filesystem::exists(path + ".voice"));
+    EXPECT_EQ(std::filesystem::file_size(path), 27760u);
+
+    const CliResult show = RunCli({"config", "show", path});
+    ASSERT_EQ(show.exitCode, 0) << show.err;
+    const std::string factoryListing =
+        TextOf(std::string(LARKSPUR_TEST_DATA) + "/cli/factory_config_show.txt");
+    ASSERT_EQ(show.out.substr(0, factoryListing.size()), factoryListing);
+    EXPECT_EQ(show.out.substr(factoryListing.size()),
+              "parameter.sq.symbol: sq\n"
+              "parameter.sq.description:  sq = Speed quotient of the LF pulse in percent "
+              "(100 - 1000) \n"
+              "parameter.sq.defaultValue: 200\n"
+              "parameter.sq.minimum: 150\n"
+              "parameter.sq.maximum: 900\n"
+              "parameter.sq.shown: 0\n"
+              "parameter.sq.rowColour: 255 255 255\n");
+
+    // A table edited under the configuration forces sq into the side file's limits, and is
+    // written with its sq row (version 51).
+    const std::string table = dir.File("t.kpf");
+    const CliResult edited = RunCli({"edit", std::string(LARKSPUR_EXAMPLES) + "/vowel_a.kpf", "-o",
+                                     table, "--set", "sq@3=1000", "--config", path});
+    ASSERT_EQ(edited.exitCode, 0) << edited.err;
+    std::vector<std::vector<std::string>> rows;
+    {
+        std::istringstream lines(TextOf(table));
+        for (std::string line; std::getline(lines, line);) {
+            std::vector<std::string> cells;
+            std::istringstream values(line);
+            for (std::string cell; std::getline(values, cell, '\t');) cells.push_back(cell);
+            rows.push_back(cells);
+        }
+    }
+    ASSERT_GT(rows.size(), 2u);
+    EXPECT_EQ(rows[1].at(9), "51");
+    std::size_t names = 0;
+    while (names < rows.size() && (rows[names].empty() || rows[names][0] != "f0")) ++names;
+    ASSERT_LT(names + 4, rows.size());
+    const auto sq = std::find(rows[names].begin(), rows[names].end(), "sq") - rows[names].begin();
+    ASSERT_LT(static_cast<std::size_t>(sq), rows[names].size());
+    EXPECT_EQ(rows[names + 4].at(static_cast<std::size_t>(sq)), "900");
+    EXPECT_EQ(rows[names + 3].at(static_cast<std::size_t>(sq)), "200");
+
+    std::ofstream(path + ".voice", std::ios::trunc) << "garbage\n";
+    const CliResult damaged = RunCli({"config", "show", path});
+    EXPECT_EQ(damaged.exitCode, 0);
+    EXPECT_EQ(damaged.out, factoryListing);
+    EXPECT_NE(damaged.err.find(path + ".voice: line 1: not a file of extended parameter records"),
+              std::string::npos)
+        << damaged.err;
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include "document/configuration_file.h"
 #include "document/document_configuration.h"
+#include "document/extended_records_file.h"
 #include "document/larkspur_doc.h"
+#include "editing/parameters_selection.h"
 #include "editing/table_build.h"
 #include "tests/document/temp_folder.h"
 
@@ -204,6 +206,63 @@ TEST(Configuration, MethodAndGroupColoursComeBackAfterARestartButLimitsPersist) 
     EXPECT_EQ(second.currentChannel.parameters[kF1].maximum, 1200);
     EXPECT_TRUE(second.currentChannel.parameters[kGain].shown);
     EXPECT_EQ(second.settings.pitchWindowMs, 30);
+}
+
+// The extended rows' records travel with a configuration in its side file: loading takes them
+// (and copies the side file beside the temp-folder configuration), a damaged side file is said
+// while the rest loads, and reverting removes the side file too.
+TEST(LoadConfiguration, TakesTheExtendedRecordsOfTheSideFileOrSaysWhyNot) {
+    TempFolder folder;
+    const std::string temp = folder.File("LarkspurConf.cfg");
+    const std::string user = folder.File("User_Configuration.cfg");
+    {
+        CLarkspurDoc source;
+        source.currentChannel.parameters[kAv].maximum = 70;
+        source.currentChannel.parameters[kSq].maximum = 800;
+        source.currentChannel.parameters[kSs].shown = true;
+        ASSERT_TRUE(SaveConfiguration(source, user));
+    }
+    ASSERT_TRUE(std::filesystem::exists(ExtendedRecordsPath(user)));
+    ConfiguredDocument shown(temp);
+    ASSERT_EQ(LoadConfiguration(shown.doc, user), LoadOutcome::Loaded);
+    EXPECT_EQ(shown.doc.currentChannel.parameters[kSq].maximum, 800);
+    EXPECT_EQ(shown.doc.table.At(3, kSq).maximum, 800);
+    EXPECT_EQ(shown.doc.table.RowHeight(kSs), 20);
+    EXPECT_TRUE(shown.ui.messages.empty());
+    EXPECT_EQ(ReadBytes(ExtendedRecordsPath(temp)), ReadBytes(ExtendedRecordsPath(user)));
+
+    WriteBytes(ExtendedRecordsPath(user), {'n', 'o', '\n'});
+    ASSERT_EQ(LoadConfiguration(shown.doc, user), LoadOutcome::Loaded);
+    EXPECT_EQ(shown.doc.currentChannel.parameters[kAv].maximum, 70);
+    EXPECT_EQ(shown.doc.currentChannel.parameters[kSq], FactoryParameters()[kSq]);
+    ASSERT_EQ(shown.ui.messages.size(), 1u);
+    EXPECT_EQ(shown.ui.messages[0].rfind(ExtendedRecordsPath(user) + ": line 1: ", 0), 0u)
+        << shown.ui.messages[0];
+    // The temp-folder copy now has the factory extended records: no side file.
+    EXPECT_FALSE(std::filesystem::exists(ExtendedRecordsPath(temp)));
+
+    WriteBytes(ExtendedRecordsPath(temp), ReadBytes(user));  // any side file
+    EXPECT_EQ(RevertToDefaultConfiguration(shown.doc), RevertOutcome::Deleted);
+    EXPECT_FALSE(std::filesystem::exists(temp));
+    EXPECT_FALSE(std::filesystem::exists(ExtendedRecordsPath(temp)));
+}
+
+// The limits dialog's changes to extended rows reach the side file as those of the classic
+// rows reach the configuration file.
+TEST(ParametersSelectionLimits, ExtendedLimitsArePatchedIntoTheSideFile) {
+    TempFolder folder;
+    const std::string temp = folder.File("LarkspurConf.cfg");
+    ConfiguredDocument shown(temp);
+    ParametersSelectionValues values = FillParametersSelection(shown.doc);
+    ParameterSet records = values.records;
+    records[kDb1].maximum = 300;
+    records[kF1].maximum = 1200;
+    AcceptLimitsDialog(values, records);
+    ApplyParametersSelection(shown.doc, values);
+    ParameterSet read = FactoryParameters();
+    ASSERT_EQ(ReadExtendedRecords(temp, read), std::nullopt);
+    EXPECT_EQ(read[kDb1].maximum, 300);
+    EXPECT_EQ(DecodeConfiguration(ReadBytes(temp)).parameters[kF1].maximum, 1200);
 }
 
 }  // namespace

@@ -138,6 +138,33 @@ TEST(Undo, SnapshotReadsWithTheCurrentLimits) {
 }
 
 // The snapshot store must give back every text exactly, whatever the texts share.
+// The snapshots keep the voice-quality rows: their values, anchors and shown flags come back
+// with undo and redo like those of the classic rows.
+TEST(Undo, TheExtendedRowsComeBackWithUndoAndRedo) {
+    ShownDocument doc;
+    Type(*doc, 2, kSs, "2");
+    doc->currentChannel.parameters[kDi].shown = true;
+    doc->table.SetAnchor(4, kDf1, true, doc->anchorColour);
+    RecordSnapshot(*doc);
+    Type(*doc, 0, kF1, "400");
+
+    ASSERT_TRUE(Undo(*doc));
+    EXPECT_DOUBLE_EQ(doc->table.GetCellValue(2, kSs), 2);
+    EXPECT_TRUE(doc->table.GetAnchor(4, kDf1));
+    EXPECT_TRUE(doc->currentChannel.parameters[kDi].shown);
+    EXPECT_EQ(doc->table.RowHeight(kDi), 20);
+    ASSERT_TRUE(Undo(*doc));
+    EXPECT_DOUBLE_EQ(doc->table.GetCellValue(2, kSs), 2);
+    ASSERT_TRUE(Undo(*doc));
+    EXPECT_DOUBLE_EQ(doc->table.GetCellValue(2, kSs), 0);
+    ASSERT_TRUE(Redo(*doc));
+    ASSERT_TRUE(Redo(*doc));
+    ASSERT_TRUE(Redo(*doc));
+    EXPECT_DOUBLE_EQ(doc->table.GetCellValue(0, kF1), 400);
+    EXPECT_DOUBLE_EQ(doc->table.GetCellValue(2, kSs), 2);
+    EXPECT_TRUE(doc->table.GetAnchor(4, kDf1));
+}
+
 TEST(SnapshotList, GivesBackEveryTextExactly) {
     std::mt19937 random(7);
     std::vector<std::string> texts;

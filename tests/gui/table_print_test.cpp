@@ -102,6 +102,25 @@ class TablePrintTest : public QObject {
         QCOMPARE(text.trimmed().split(QRegularExpression("\\s+")).last(), QString("1"));
     }
 
+    // The page lists every classic row and, after them, only the voice-quality rows shown.
+    void shownVoiceQualityRowsArePrintedAfterTheClassicOnes() {
+        CLarkspurDoc doc;
+        MakeTable(doc, 20);
+        doc.currentChannel.parameters[kDi].shown = true;
+        doc.table.SetCellValue(2, kDi, 37);
+        QPrinter printer(QPrinter::HighResolution);
+        const QString path = dir_.filePath("voice.pdf");
+        SetUp600Dpi(printer, path);
+        QVERIFY(PrintTableTo(doc, printer));
+        QCOMPARE(PdfPages(path), 1);
+        const QString text = PageText(path, 1);
+        for (const char* symbol : {"gain", "di", "37"})
+            QVERIFY2(text.contains(QRegularExpression(QString("\\b%1\\b").arg(symbol))), symbol);
+        for (const char* symbol : {"ss", "sq", "ftp", "db1"})
+            QVERIFY2(!text.contains(QRegularExpression(QString("\\b%1\\b").arg(symbol))), symbol);
+        QVERIFY(text.indexOf(QRegularExpression("\\bdi\\b")) > text.indexOf("gain"));
+    }
+
     void wideTablesSpreadOverPagesAndAnchorsAreFilled() {
         CLarkspurDoc doc;
         QPrinter printer(QPrinter::HighResolution);

@@ -49,5 +49,48 @@ TEST(ParameterSet, LookupsExactAndByFirstFourCharacters) {
     EXPECT_EQ(LimitsDialogResetParameters()[kApv].defaultValue, 60);
 }
 
+// The ten voice-quality rows follow the classic 48: hidden, their defaults inside their limits
+// (the tracheal pole and zero coincide, so the pair is left out), each found by both lookups
+// under its own index, and any change to one of their records seen by ExtendedRecordsAreFactory.
+TEST(ParameterSet, TheExtendedRowsFollowTheClassicOnesHiddenAndNeutral) {
+    const ParameterSet& table = FactoryParameters();
+    EXPECT_EQ(table[kClassicParameterCount - 1].symbol, "gain");
+    const char* symbols[] = {"ss", "sq", "fl", "di", "ftp", "btp", "ftz", "btz", "df1", "db1"};
+    for (int r = kClassicParameterCount; r < kParameterCount; ++r) {
+        const ParameterInfo& p = table[r];
+        SCOPED_TRACE(p.symbol);
+        EXPECT_TRUE(IsExtendedParameter(r));
+        EXPECT_EQ(p.symbol, symbols[r - kClassicParameterCount]);
+        EXPECT_FALSE(p.shown);
+        EXPECT_LE(p.minimum, p.defaultValue);
+        EXPECT_LE(p.defaultValue, p.maximum);
+        EXPECT_EQ(p.description.find(" " + p.symbol + " = "), 0u);
+        EXPECT_EQ(FindParameterExact(p.symbol), r);
+        EXPECT_EQ(FindParameterByPrefix(p.symbol), std::optional<int>(r));
+        EXPECT_FALSE(IsHighBand(r));
+    }
+    EXPECT_FALSE(IsExtendedParameter(kGain));
+    EXPECT_FALSE(IsExtendedParameter(kParameterCount));
+    EXPECT_EQ(table[kFtp].defaultValue, table[kFtz].defaultValue);
+    EXPECT_EQ(table[kBtp].defaultValue, table[kBtz].defaultValue);
+    EXPECT_EQ(CountShown(table), 31);
+
+    EXPECT_TRUE(ExtendedRecordsAreFactory(table));
+    ParameterSet classicChanged = table;
+    classicChanged[kF1].maximum = 1200;
+    EXPECT_TRUE(ExtendedRecordsAreFactory(classicChanged));
+    for (void (*change)(ParameterInfo&) :
+         {+[](ParameterInfo& p) { p.shown = true; }, +[](ParameterInfo& p) { p.minimum -= 1; },
+          +[](ParameterInfo& p) { p.maximum += 1; }, +[](ParameterInfo& p) { p.defaultValue += 1; },
+          +[](ParameterInfo& p) { p.description += "x"; },
+          +[](ParameterInfo& p) { p.rowColour = 0; }}) {
+        for (int r = kClassicParameterCount; r < kParameterCount; ++r) {
+            ParameterSet changed = table;
+            change(changed[r]);
+            EXPECT_FALSE(ExtendedRecordsAreFactory(changed)) << r;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace larkspur
