@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli_runner.h"
+#include "document/whole_file.h"
 #include "frontend/batch_document.h"
 
 namespace larkspur::testing {
@@ -285,6 +286,38 @@ TEST_F(FramesAgainstTable, DamagedAndHostileFilesGiveTheTablesOutcome) {
     // Both kinds of outcome were compared: files read and files refused.
     EXPECT_GE(synthesized, 16);
     EXPECT_GE(refused, 4);
+}
+
+// A file that carries the voice-quality rows by name (version 51), and damaged forms of it: a
+// value outside its row's limits, an unknown name, a line short of values, the extended rows
+// named in another order.
+TEST_F(FramesAgainstTable, VoiceQualityFilesGiveTheTablesOutcome) {
+    const std::string seed = ReadWholeFile(std::string(LARKSPUR_TEST_DATA) +
+                                           "/fuzz/fuzz_parameter_reader/seed_version51.kpf");
+    const std::string names = "\tss\tsq\tfl\tdi\tftp\tbtp\tftz\tbtz\tdf1\tdb1\t";
+    const std::string defaults = "\t0\t200\t0\t0\t2150\t180\t2150\t180\t0\t0\t";
+    ASSERT_NE(seed.find(names), std::string::npos);
+    ASSERT_NE(seed.find(defaults), std::string::npos);
+    const auto replaced = [&seed](const std::string& from, const std::string& to) {
+        std::string text = seed;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::vector<HostileCase> cases = {
+        {"as written", seed},
+        {"values outside the limits",
+         replaced(defaults, "\t9\t5000\t-3\t0\t2150\t180\t2150\t180\t0\t999\t")},
+        {"an unknown name", replaced(names, "\tss\tsq\tfl\tdi\tftp\tbtp\tftz\tbtz\tdf1\tzz\t")},
+        {"a short line", replaced(defaults, "\t0\t200\t0\t")},
+        {"the rows in another order",
+         replaced(names, "\tdb1\tdf1\tbtz\tftz\tbtp\tftp\tdi\tfl\tsq\tss\t")},
+    };
+    int synthesized = 0;
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        synthesized += CompareBothPaths(Write("voice.kpf", c.text), Configs());
+    }
+    EXPECT_GE(synthesized, 6);  // all but the unknown name and the short line, both configurations
 }
 
 }  // namespace
