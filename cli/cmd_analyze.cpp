@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <future>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -246,12 +247,23 @@ int RunAnalyze(const Args& arguments) {
 
     // The analyses share one set of threads, besides this one, started when first needed.
     WorkerPool workers(static_cast<int>(std::thread::hardware_concurrency()) - 1);
+    // The pitch track is measured beside the spectrogram, on the same threads, so that the
+    // steps of each that run on one thread overlap the other's work. A failure of the
+    // spectrogram is still told before one of the pitch track.
+    std::future<PendingOutputs> pitch;
+    if (!request.pitchPath.empty()) {
+        pitch = std::async(std::launch::async, [&] {
+            PendingOutputs pitchOutput;
+            AddPitchOutput(request, doc, channel, analysis, workers, pitchOutput);
+            return pitchOutput;
+        });
+    }
     PendingOutputs outputs;
     if (!request.formantsPath.empty() || !request.spectrogramPath.empty()) {
         AddSpectrogramOutputs(request, doc, analysis, workers, outputs);
     }
-    if (!request.pitchPath.empty()) {
-        AddPitchOutput(request, doc, channel, analysis, workers, outputs);
+    if (pitch.valid()) {
+        for (PendingOutput& output : pitch.get()) outputs.push_back(std::move(output));
     }
     if (!request.spectrumPath.empty()) AddSpectrumOutput(request, doc, signal, outputs);
     OutputSet files;
