@@ -117,14 +117,15 @@ std::size_t GroupSize(std::size_t jobs, int workers) {
 // Each name's identity is found once (the first input of each identity is the one named), so
 // that many inputs cost as many look-ups, not their square.
 void RejectCollidingOutputs(const std::vector<Job>& jobs) {
+    FileIdentities identities;
     std::map<FileIdentity, const std::string*> inputs;
-    for (const Job& job : jobs) inputs.emplace(IdentityOf(job.input), &job.input);
+    for (const Job& job : jobs) inputs.emplace(identities.Of(job.input), &job.input);
     std::set<std::string> outputs;
     for (const Job& job : jobs) {
         if (!outputs.insert(job.output).second) {
             throw UsageError("two inputs would both write " + job.output);
         }
-        const auto input = inputs.find(IdentityOf(job.output));
+        const auto input = inputs.find(identities.Of(job.output));
         if (input != inputs.end()) {
             throw UsageError(job.output + " would overwrite the input " + *input->second);
         }
