@@ -243,10 +243,9 @@ int RunAnalyze(const Args& arguments) {
     const CChannels& channel = AnalysedChannel(doc, request.input);
     const SignalView signal = SignalView::Of(channel);
     if (signal.sampleRate <= 0) throw InputError(request.input, "the sample rate is 0");
-    const AnalysisSignal analysis(signal);
-
     // The analyses share one set of threads, besides this one, started when first needed.
     WorkerPool workers(static_cast<int>(std::thread::hardware_concurrency()) - 1);
+    const AnalysisSignal analysis(signal, &workers);
     // The pitch track is measured beside the spectrogram, on the same threads, so that the
     // steps of each that run on one thread overlap the other's work. A failure of the
     // spectrogram is still told before one of the pitch track.

@@ -121,8 +121,8 @@ py::tuple PitchTrackOf(const AnalysisInput& input, WorkerPool& workers) {
     const Outcome made = [&] {
         py::gil_scoped_release release;
         return Guarded([&] {
-            return MeasurePitchTrack(AnalysisSignal(input.signal), input.intervalMs, options,
-                                     PitchRules::SpectrogramPane, track, nullptr);
+            return MeasurePitchTrack(AnalysisSignal(input.signal, &workers), input.intervalMs,
+                                     options, PitchRules::SpectrogramPane, track, nullptr);
         });
     }();
     if (!made) throw ModuleError(input.name + ": " + made.message());
@@ -146,8 +146,8 @@ Spectrogram SpectrogramOf(const AnalysisInput& input, int width, int height, boo
     const Outcome made = [&] {
         py::gil_scoped_release release;
         return Guarded([&] {
-            return MeasureSpectrogram(AnalysisSignal(input.signal), options, width, rows, picture,
-                                      nullptr);
+            return MeasureSpectrogram(AnalysisSignal(input.signal, &workers), options, width, rows,
+                                      picture, nullptr);
         });
     }();
     if (!made) throw ModuleError(input.name + ": " + made.message());

@@ -39,7 +39,7 @@ SpectrogramPaneAnalysis AnalyseSpectrogramPane(const CChannels& channel, const S
     SpectrogramPaneAnalysis out;
     out.rows = SpectrogramRows(height);
     out.pitchBandHeight = PitchBandHeight(height);
-    const AnalysisSignal view(SignalView::Of(channel));
+    const AnalysisSignal view(SignalView::Of(channel), pool);
     SpectrogramOptions spectrogram = SpectrogramOptionsFrom(settings);
     spectrogram.threads = threads;
     spectrogram.pool = pool;

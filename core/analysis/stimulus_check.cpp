@@ -64,7 +64,7 @@ StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads, ProgressSink* 
     StimulusCheck check;
     check.columns = AskedColumns(doc);
     for (const CheckedColumn& column : check.columns) check.voicedColumns += column.voiced;
-    const AnalysisSignal signal(SignalView::Of(doc.currentChannel));
+    const AnalysisSignal signal(SignalView::Of(doc.currentChannel), pool);
     const auto columns = static_cast<int>(check.columns.size());
 
     PitchOptions pitchOptions = PitchOptionsFrom(doc.settings);

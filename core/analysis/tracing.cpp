@@ -85,7 +85,7 @@ bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out
     out.dynamicRangeDb = settings.spectrogramDynamicRangeDb;
     out.showFormants = settings.spectrogramShowFormants;
 
-    const AnalysisSignal signal(SignalView::Of(recording));
+    const AnalysisSignal signal(SignalView::Of(recording), pool);
     SpectrogramOptions spectrogram = SpectrogramOptionsFrom(settings);
     spectrogram.threads = threads;
     spectrogram.pool = pool;
@@ -104,7 +104,7 @@ bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out
 }
 
 bool TraceRecordingPitch(CLarkspurDoc& doc, const PitchOptions& options, PitchTrack& out) {
-    const AnalysisSignal signal(SignalView::Of(doc.recordingChannel));
+    const AnalysisSignal signal(SignalView::Of(doc.recordingChannel), options.pool);
     return MeasurePitchTrack(signal, doc.currentChannel.intervalMs, options, PitchRules::Tracing,
                              out, &doc.progress())
         .IsDone();
