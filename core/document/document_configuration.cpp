@@ -114,8 +114,9 @@ void ConfigureNewDocument(CLarkspurDoc& doc) {
         return;
     }
     ConfigurationRecord record = DecodeConfiguration(read.image);
-    // A refused side file leaves the extended rows their factory records; the document has no
-    // one to tell yet, and writes its records back when it goes.
+    // A refused side file leaves the extended rows their factory records and is told through
+    // the document's interaction (the desktop program sets one while it configures a document);
+    // the document writes its records back when it goes.
     if (const auto problem = ReadExtendedRecords(doc.configurationPath, record.parameters))
         doc.ui().Message(*problem);
     ApplyConstructionFields(doc, record);

@@ -15,6 +15,7 @@
 
 #include "audio/document_open.h"
 #include "document/configuration_file.h"
+#include "document/document_configuration.h"
 #include "document/larkspur_doc.h"
 #include "document/recording_labels.h"
 #include "document/textgrid_reader.h"
@@ -113,8 +114,18 @@ QString CLarkspurApp::NextUntitledTitle() {
     return QStringLiteral("%1%2").arg(kAppName).arg(++untitledCount_);
 }
 
+std::unique_ptr<CLarkspurDoc> CLarkspurApp::MakeConfiguredDocument() {
+    auto doc = std::make_unique<CLarkspurDoc>();
+    MessageBoxInteraction messageBoxes(mainFrame_.get());
+    doc->SetUserInteraction(&messageBoxes);
+    doc->configurationPath = ConfigurationPath().toStdString();
+    ConfigureNewDocument(*doc);
+    doc->SetUserInteraction(nullptr);
+    return doc;
+}
+
 CDocumentSession* CLarkspurApp::NewDocument() {
-    auto doc = std::make_unique<CLarkspurDoc>(ConfigurationPath().toStdString());
+    auto doc = MakeConfiguredDocument();
     doc->framePlacements = &placements_;
     doc->title = NextUntitledTitle().toStdString();
     auto* document = new CDocumentSession(*this, std::move(doc), this);
@@ -146,7 +157,7 @@ CDocumentSession* CLarkspurApp::OpenDocumentFile(const QString& path) {
         }
     }
 
-    auto doc = std::make_unique<CLarkspurDoc>(ConfigurationPath().toStdString());
+    auto doc = MakeConfiguredDocument();
     doc->framePlacements = &placements_;
     MessageBoxInteraction messageBoxes(mainFrame_.get());
     // A table of another format may have many notes: the status bar shows them together.

@@ -17,6 +17,10 @@
 class QPrinter;
 class QUrl;
 
+namespace larkspur {
+class CLarkspurDoc;
+}
+
 namespace larkspur::gui {
 
 class CDocumentSession;
@@ -92,6 +96,9 @@ class CLarkspurApp final : public QObject, public CommandTarget {
     void OnHelp();
     void OnAbout();
     QString NextUntitledTitle();
+    // A document configured from the temp folder's configuration file, telling in a message box
+    // what it could not take from it (a damaged side file of extended records).
+    std::unique_ptr<CLarkspurDoc> MakeConfiguredDocument();
 
     FramePlacements placements_;
     ContinuumChoices continuumChoices_;

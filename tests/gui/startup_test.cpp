@@ -6,6 +6,9 @@
 #include <QStandardPaths>
 
 #include "document/configuration_file.h"
+#include "document/document_configuration.h"
+#include "document/extended_records_file.h"
+#include "document/larkspur_doc.h"
 #include "gui/app/document_frame.h"
 #include "gui/app/document_session.h"
 #include "gui/app/larkspur_app.h"
@@ -170,6 +173,41 @@ class StartupTest : public QObject {
         QVERIFY(!app.InitInstance({LARKSPUR_SOURCE_DIR "/CMakeLists.txt"}));
         QCOMPARE(message, QString("File type not recognized."));
         QVERIFY(app.Documents().empty());
+    }
+
+    // A damaged side file of extended records beside the temp folder's configuration is told
+    // in a message box naming it; the document starts with the rest of the configuration and
+    // the extended rows' factory records, and writes its records back when it goes.
+    void aDamagedExtendedRecordsFileIsToldAndTheConfigurationStillLoads() {
+        QTemporaryDir temp;
+        QSettings().setValue("General Strings Section/Temp Directory", temp.path());
+        const std::string config = (temp.path() + "/LarkspurConf.cfg").toStdString();
+        const std::string side = ExtendedRecordsPath(config);
+        {
+            CLarkspurDoc source;
+            source.currentChannel.parameters[kF1].maximum = 1250;
+            source.currentChannel.parameters[kSq].maximum = 900;
+            WriteConfigurationFile(source, config);
+        }
+        QFile damaged(QString::fromStdString(side));
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("not records\n");
+        damaged.close();
+
+        ModalScript script;
+        QString message;
+        script.AnswerMessage(QMessageBox::Ok, &message);
+        {
+            CLarkspurApp app;
+            QVERIFY(app.InitInstance({}));
+            QVERIFY(script.Done());
+            QVERIFY2(message.startsWith(QString::fromStdString(side) + ": line 1: "),
+                     qPrintable(message));
+            const CLarkspurDoc& doc = app.Documents().front()->Doc();
+            QCOMPARE(doc.currentChannel.parameters[kF1].maximum, 1250);
+            QVERIFY(doc.currentChannel.parameters[kSq] == FactoryParameters()[kSq]);
+        }
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(side)));
     }
 
     void theTableFrameTakesItsRememberedPlacementFromTheConfigurationFile() {
