@@ -107,9 +107,10 @@ struct PendingOutput {
 using PendingOutputs = std::vector<PendingOutput>;
 
 // The analysed channel: the recording of a WAVE file, or the synthesis of a parameter file.
-const CChannels& AnalysedChannel(CLarkspurDoc& doc, const std::string& input) {
+const CChannels& AnalysedChannel(BatchDocument& batch, const std::string& input) {
+    CLarkspurDoc& doc = *batch.doc;
     if (doc.audioLoaded) return doc.recordingChannel;
-    SynthesizeTable(doc, input);
+    SynthesizeTable(batch, input);
     return doc.currentChannel;
 }
 
@@ -236,11 +237,12 @@ int RunAnalyze(const Args& arguments) {
     }
     plan.Check();
 
-    BatchDocument batch = OpenDocument(request.input, config);
+    // Nothing here edits the table: a parameter file is read straight into frames.
+    BatchDocument batch = OpenForSynthesis(request.input, config);
     CLarkspurDoc& doc = *batch.doc;
     ReportClamps(request.input, doc);
     ApplyPitchMethod(request.pitchMethod, doc.settings);
-    const CChannels& channel = AnalysedChannel(doc, request.input);
+    const CChannels& channel = AnalysedChannel(batch, request.input);
     const SignalView signal = SignalView::Of(channel);
     if (signal.sampleRate <= 0) throw InputError(request.input, "the sample rate is 0");
     // The analyses share one set of threads, besides this one, started when first needed.
