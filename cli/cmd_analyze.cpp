@@ -4,8 +4,10 @@
 // synthesis of a parameter file, as the spectrogram and FFT/LPC windows do.
 #include "cmd_analyze.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <future>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "analysis/analysis_settings.h"
 #include "analysis/fft_lpc_comparison.h"
 #include "analysis/math_func.h"
+#include "analysis/parallel_range.h"
 #include "analysis/pitch_track.h"
 #include "analysis/spectrogram.h"
 #include "analysis/worker_pool.h"
@@ -99,15 +102,44 @@ AnalyzeRequest ReadRequest(Args& args) {
 // Every output is computed before any is written, so a failure leaves no file behind.
 struct PendingOutput {
     std::string path;
-    TsvText text;
+    std::vector<TsvText> parts;  // the file's text, one part after the other
 };
 using PendingOutputs = std::vector<PendingOutput>;
 
 // The analysed channel: the recording of a WAVE file, or the synthesis of a parameter file.
-const CChannels& AnalysedChannel(CLarkspurDoc& doc, const std::string& input) {
+const CChannels& AnalysedChannel(BatchDocument& batch, const std::string& input) {
+    CLarkspurDoc& doc = *batch.doc;
     if (doc.audioLoaded) return doc.recordingChannel;
-    SynthesizeTable(doc, input);
+    SynthesizeTable(batch, input);
     return doc.currentChannel;
+}
+
+// The spectrogram's levels, a line per column, formatted in blocks of columns side by side (a
+// pane's 770,000 values took longer to format than to compute): the blocks are the file's
+// parts, in column order.
+std::vector<TsvText> SpectrogramText(const Spectrogram& picture, WorkerPool& workers) {
+    constexpr int kColumnsPerBlock = 32;
+    // More threads than this gain nothing: they wait for each other's first touch of memory.
+    constexpr int kMostThreads = 8;
+    const int blocks = (picture.columns + kColumnsPerBlock - 1) / kColumnsPerBlock;
+    std::vector<TsvText> parts(static_cast<std::size_t>(blocks), TsvText(""));
+    // A level takes 7 to 8 characters with its tab.
+    const std::size_t blockBytes = static_cast<std::size_t>(kColumnsPerBlock) *
+                                   (static_cast<std::size_t>(picture.rows) * 8 + 1);
+    const auto formatBlock = [&](int, int block) {
+        TsvText& text = parts[static_cast<std::size_t>(block)];
+        text.Reserve(blockBytes);
+        const int end = std::min(picture.columns, (block + 1) * kColumnsPerBlock);
+        for (int c = block * kColumnsPerBlock; c < end; ++c) {
+            const std::size_t rows = static_cast<std::size_t>(picture.rows);
+            text.AddFixedValues(std::span(picture.Column(c), rows), 3);
+            text.EndLine();
+        }
+        return true;
+    };
+    const int threads = std::clamp(workers.Capacity() + 1, 1, std::min(kMostThreads, blocks));
+    ForEachIndex(blocks, threads, formatBlock, {}, &workers);
+    return parts;
 }
 
 void AddSpectrogramOutputs(const AnalyzeRequest& request, const CLarkspurDoc& doc,
@@ -134,16 +166,11 @@ void AddSpectrogramOutputs(const AnalyzeRequest& request, const CLarkspurDoc& do
             for (std::int16_t f : picture.formants[static_cast<std::size_t>(c)]) text.Add(f);
             text.EndLine();
         }
-        outputs.push_back({request.formantsPath, std::move(text)});
+        outputs.push_back({request.formantsPath, {}});
+        outputs.back().parts.push_back(std::move(text));
     }
     if (!request.spectrogramPath.empty()) {
-        TsvText text("");
-        for (int c = 0; c < picture.columns; ++c) {
-            const double* levels = picture.Column(c);
-            for (int r = 0; r < picture.rows; ++r) text.AddFixed(levels[r], 3);
-            text.EndLine();
-        }
-        outputs.push_back({request.spectrogramPath, std::move(text)});
+        outputs.push_back({request.spectrogramPath, SpectrogramText(picture, workers)});
     }
 }
 
@@ -163,7 +190,8 @@ void AddPitchOutput(const AnalyzeRequest& request, const CLarkspurDoc& doc,
         text.Add(static_cast<double>(i) * channel.intervalMs).Add(track.f0[i]);
         text.EndLine();
     }
-    outputs.push_back({request.pitchPath, std::move(text)});
+    outputs.push_back({request.pitchPath, {}});
+    outputs.back().parts.push_back(std::move(text));
 }
 
 void AddSpectrumOutput(const AnalyzeRequest& request, const CLarkspurDoc& doc,
@@ -185,7 +213,8 @@ void AddSpectrumOutput(const AnalyzeRequest& request, const CLarkspurDoc& doc,
         text.AddFixed(fft.values[i], 3).AddFixed(lpc.values[i], 3);
         text.EndLine();
     }
-    outputs.push_back({request.spectrumPath, std::move(text)});
+    outputs.push_back({request.spectrumPath, {}});
+    outputs.back().parts.push_back(std::move(text));
 }
 
 }  // namespace
@@ -203,27 +232,42 @@ int RunAnalyze(const Args& arguments) {
     }
     plan.Check();
 
-    BatchDocument batch = OpenDocument(request.input, config);
+    // Nothing here edits the table: a parameter file is read straight into frames.
+    BatchDocument batch = OpenForSynthesis(request.input, config);
     CLarkspurDoc& doc = *batch.doc;
     ReportClamps(request.input, doc);
     ApplyPitchMethod(request.pitchMethod, doc.settings);
-    const CChannels& channel = AnalysedChannel(doc, request.input);
+    const CChannels& channel = AnalysedChannel(batch, request.input);
     const SignalView signal = SignalView::Of(channel);
     if (signal.sampleRate <= 0) throw InputError(request.input, "the sample rate is 0");
-    const AnalysisSignal analysis(signal);
-
     // The analyses share one set of threads, besides this one, started when first needed.
     WorkerPool workers(static_cast<int>(std::thread::hardware_concurrency()) - 1);
+    const AnalysisSignal analysis(signal, &workers);
+    // The pitch track is measured beside the spectrogram, on the same threads, so that the
+    // steps of each that run on one thread overlap the other's work. A failure of the
+    // spectrogram is still told before one of the pitch track.
+    std::future<PendingOutputs> pitch;
+    if (!request.pitchPath.empty()) {
+        pitch = std::async(std::launch::async, [&] {
+            PendingOutputs pitchOutput;
+            AddPitchOutput(request, doc, channel, analysis, workers, pitchOutput);
+            return pitchOutput;
+        });
+    }
     PendingOutputs outputs;
     if (!request.formantsPath.empty() || !request.spectrogramPath.empty()) {
         AddSpectrogramOutputs(request, doc, analysis, workers, outputs);
     }
-    if (!request.pitchPath.empty()) {
-        AddPitchOutput(request, doc, channel, analysis, workers, outputs);
+    if (pitch.valid()) {
+        for (PendingOutput& output : pitch.get()) outputs.push_back(std::move(output));
     }
     if (!request.spectrumPath.empty()) AddSpectrumOutput(request, doc, signal, outputs);
     OutputSet files;
-    for (const PendingOutput& output : outputs) files.Add(output.path, output.text.Text());
+    for (const PendingOutput& output : outputs) {
+        std::vector<std::string_view> parts;
+        for (const TsvText& part : output.parts) parts.emplace_back(part.Text());
+        files.Add(output.path, parts);
+    }
     files.Commit();
     return 0;
 }

@@ -6,9 +6,11 @@
 #include <charconv>
 #include <cmath>
 #include <iostream>
+#include <thread>
 
 #include "analysis/stimulus_check.h"
 #include "analysis/stimulus_check_report.h"
+#include "analysis/worker_pool.h"
 #include "clamp_report.h"
 #include "frontend/arg_reader.h"
 #include "frontend/batch_document.h"
@@ -60,7 +62,9 @@ int RunCheck(const Args& arguments) {
     if (doc.audioLoaded) throw InputError(input, "is a recording, not a table");
     ApplyExactPitch(exactPitch, doc.settings);
     SynthesizeTable(doc, input);
-    const StimulusCheck check = CheckStimulus(doc);
+    // The pitch track and the spectrogram share one set of threads, besides this one.
+    WorkerPool workers(static_cast<int>(std::thread::hardware_concurrency()) - 1);
+    const StimulusCheck check = CheckStimulus(doc, 0, nullptr, &workers);
     if (!tsvPath.empty()) SaveTsv(tsvPath, CheckTableTsv(check));
 
     if (check.voicedColumns == 0) {

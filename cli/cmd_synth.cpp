@@ -45,6 +45,7 @@ std::string Report(const Job& job, const CChannels& ch) {
 struct JobResult {
     std::string report;
     std::string error;
+    std::size_t staged = 0;  // the output's number in the staged set, when there is no error
 };
 
 std::string FailureMessage(const Job& job, std::exception_ptr failure) {
@@ -58,39 +59,46 @@ std::string FailureMessage(const Job& job, std::exception_ptr failure) {
 }
 
 // Synthesizes a group of jobs as "Play Current" does each, side by side in the engine's batch
-// path, and writes each as "Save As Audio..." does. Each group has its own engine, so groups
-// can run side by side.
+// path, and stages each output as "Save As Audio..." writes it. Each group has its own engine,
+// so groups can run side by side.
 void RunGroup(std::span<const Job> group, std::span<JobResult> results,
-              const std::optional<std::string>& config, bool exactPitch) {
+              const std::optional<std::string>& config, bool exactPitch, StagedFiles& outputs) {
     std::vector<BatchDocument> batches;
     std::vector<CLarkspurDoc*> docs;
+    std::vector<const ParameterFrames*> frames;
     std::vector<std::string> names;
     std::vector<std::size_t> opened;
     for (std::size_t i = 0; i < group.size(); ++i) {
         const Job& job = group[i];
         try {
-            batches.push_back(job.input.empty() ? NewDocument(config)
-                                                : OpenDocument(job.input, config));
-            ApplyExactPitch(exactPitch, batches.back().doc->settings);
-            ReportClamps(JobName(job), *batches.back().doc);
-            docs.push_back(batches.back().doc.get());
+            BatchDocument batch =
+                job.input.empty() ? NewDocument(config) : OpenForSynthesis(job.input, config);
+            ApplyExactPitch(exactPitch, batch.doc->settings);
+            ReportClamps(JobName(job), *batch.doc);
+            batches.push_back(std::move(batch));
             names.push_back(JobName(job));
             opened.push_back(i);
         } catch (...) {
             results[i].error = FailureMessage(job, std::current_exception());
         }
     }
-    const std::vector<std::exception_ptr> failures = SynthesizeTables(docs, names);
+    // Taken once every document is in place: the frames live inside their batch document.
+    for (const BatchDocument& batch : batches) {
+        docs.push_back(batch.doc.get());
+        frames.push_back(batch.Frames());
+    }
+    const std::vector<std::exception_ptr> failures = SynthesizeTables(docs, frames, names);
     for (std::size_t k = 0; k < opened.size(); ++k) {
         const Job& job = group[opened[k]];
         try {
             if (failures[k]) std::rethrow_exception(failures[k]);
-            SaveCurrentAsWave(*docs[k], job.output);
-            results[opened[k]].report = Report(job, docs[k]->currentChannel);
+            std::string report = Report(job, docs[k]->currentChannel);
+            results[opened[k]].staged = StageCurrentAsWave(*docs[k], job.output, outputs);
+            results[opened[k]].report = std::move(report);
         } catch (...) {
             results[opened[k]].error = FailureMessage(job, std::current_exception());
         }
-        batches[k] = BatchDocument{};  // its samples are written: free them
+        batches[k] = BatchDocument{};  // its samples are staged: free them
     }
 }
 
@@ -109,14 +117,15 @@ std::size_t GroupSize(std::size_t jobs, int workers) {
 // Each name's identity is found once (the first input of each identity is the one named), so
 // that many inputs cost as many look-ups, not their square.
 void RejectCollidingOutputs(const std::vector<Job>& jobs) {
+    FileIdentities identities;
     std::map<FileIdentity, const std::string*> inputs;
-    for (const Job& job : jobs) inputs.emplace(IdentityOf(job.input), &job.input);
+    for (const Job& job : jobs) inputs.emplace(identities.Of(job.input), &job.input);
     std::set<std::string> outputs;
     for (const Job& job : jobs) {
         if (!outputs.insert(job.output).second) {
             throw UsageError("two inputs would both write " + job.output);
         }
-        const auto input = inputs.find(IdentityOf(job.output));
+        const auto input = inputs.find(identities.Of(job.output));
         if (input != inputs.end()) {
             throw UsageError(job.output + " would overwrite the input " + *input->second);
         }
@@ -148,16 +157,42 @@ std::vector<Job> PlanJobs(const Args& inputs, bool newTable, const std::string& 
     return jobs;
 }
 
+// Every output is staged as its job ends, then all are written at once, each on its own (a job
+// that fails leaves its output as it was): the waits for the disk are shared by all of them.
+void CommitStaged(const std::vector<Job>& jobs, StagedFiles& outputs,
+                  std::vector<JobResult>& results) {
+    std::vector<std::string> paths;  // of each staged output, by its number
+    std::vector<std::size_t> jobOf;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (!results[i].error.empty()) continue;
+        const std::size_t staged = results[i].staged;
+        if (paths.size() <= staged) {
+            paths.resize(staged + 1);
+            jobOf.resize(staged + 1);
+        }
+        paths[staged] = jobs[i].output;
+        jobOf[staged] = i;
+    }
+    const std::vector<std::exception_ptr> failures = CommitOutputs(outputs, paths);
+    for (std::size_t staged = 0; staged < failures.size(); ++staged) {
+        if (!failures[staged]) continue;
+        JobResult& result = results[jobOf[staged]];
+        result.report.clear();
+        result.error = FailureMessage(jobs[jobOf[staged]], failures[staged]);
+    }
+}
+
 int RunJobs(const std::vector<Job>& jobs, const std::optional<std::string>& config, int workers,
             bool exactPitch) {
     std::vector<JobResult> results(jobs.size());
+    StagedFiles outputs;
     const std::size_t size = GroupSize(jobs.size(), workers);
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
         for (std::size_t first; (first = next.fetch_add(size)) < jobs.size();) {
             const std::size_t count = std::min(size, jobs.size() - first);
             RunGroup(std::span(jobs).subspan(first, count),
-                     std::span(results).subspan(first, count), config, exactPitch);
+                     std::span(results).subspan(first, count), config, exactPitch, outputs);
         }
     };
     const std::size_t groups = (jobs.size() + size - 1) / size;
@@ -166,6 +201,7 @@ int RunJobs(const std::vector<Job>& jobs, const std::optional<std::string>& conf
     for (int t = 1; t < count; ++t) threads.emplace_back(worker);
     worker();
     for (std::thread& thread : threads) thread.join();
+    CommitStaged(jobs, outputs, results);
 
     int status = 0;
     for (const JobResult& result : results) {

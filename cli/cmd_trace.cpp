@@ -6,8 +6,10 @@
 #include "cmd_trace.h"
 
 #include <optional>
+#include <thread>
 
 #include "analysis/tracing.h"
+#include "analysis/worker_pool.h"
 #include "clamp_report.h"
 #include "editing/traced_tracks.h"
 #include "frontend/arg_reader.h"
@@ -50,8 +52,10 @@ int RunTrace(const Args& arguments) {
         throw InputError(input, "is too short to trace (a table needs at least 10 ms)");
     }
 
+    // The analyses (and the copy's own pitch track) share one set of threads, besides this one.
+    WorkerPool workers(static_cast<int>(std::thread::hardware_concurrency()) - 1);
     TracingAnalysis analysis;
-    if (!SetUpTracing(doc, width, height, analysis)) {
+    if (!SetUpTracing(doc, width, height, analysis, 0, &workers)) {
         throw UsageError("--height " + std::to_string(height) + " leaves no room for the bands");
     }
     // Without a spectrogram every formant would be traced as its lowest value: refuse instead.

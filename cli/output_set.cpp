@@ -28,6 +28,10 @@ void OutputSet::Add(const std::string& path, const std::vector<std::uint8_t>& by
     ReportingFailures(path, [&] { files_.Stage(path, bytes.data(), bytes.size()); });
 }
 
+void OutputSet::Add(const std::string& path, std::span<const std::string_view> parts) {
+    ReportingFailures(path, [&] { files_.Stage(path, parts); });
+}
+
 void OutputSet::Commit() {
     try {
         files_.Commit();

@@ -3,6 +3,7 @@
 // written (see StagedFiles).
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ class OutputSet {
     // Raise InputError naming the output that cannot be written.
     void Add(const std::string& path, std::string_view bytes);
     void Add(const std::string& path, const std::vector<std::uint8_t>& bytes);
+    // A file whose text lies in several parts, written one after the other.
+    void Add(const std::string& path, std::span<const std::string_view> parts);
     void Commit();
 
   private:

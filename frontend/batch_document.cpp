@@ -36,9 +36,11 @@ BatchDocument NewDocument(const std::optional<std::string>& configPath, UndoSnap
     return batch;
 }
 
-BatchDocument OpenDocument(const std::string& path, const std::optional<std::string>& configPath,
-                           UndoSnapshot snapshot, std::vector<std::string>* notices) {
-    BatchDocument batch = MakeBatchDocument(configPath);
+namespace {
+
+// Opens the file into the batch document's new document and passes on its notices; raises
+// InputError when it is not opened.
+void OpenInto(BatchDocument& batch, const std::string& path, std::vector<std::string>* notices) {
     CLarkspurDoc& doc = *batch.doc;
     OpenOutcome outcome;
     try {
@@ -56,12 +58,40 @@ BatchDocument OpenDocument(const std::string& path, const std::optional<std::str
         }
     }
     if (outcome == OpenOutcome::NotRecognized) throw InputError(path, kFileTypeNotRecognized);
-    // The reader's refusal says why; one it gives up without a message gets these words.
-    const Outcome display = InitialDisplay(doc, snapshot);
-    if (!display.IsDone()) {
-        const std::string& reason = display.message();
-        throw InputError(path, reason.empty() ? "not a readable parameter file" : reason);
+}
+
+// The reader's refusal says why; one it gives up without a message gets these words.
+void ThrowUnlessRead(const Outcome& read, const std::string& path) {
+    if (read.IsDone()) return;
+    const std::string& reason = read.message();
+    throw InputError(path, reason.empty() ? "not a readable parameter file" : reason);
+}
+
+}  // namespace
+
+BatchDocument OpenDocument(const std::string& path, const std::optional<std::string>& configPath,
+                           UndoSnapshot snapshot, std::vector<std::string>* notices) {
+    BatchDocument batch = MakeBatchDocument(configPath);
+    OpenInto(batch, path, notices);
+    ThrowUnlessRead(InitialDisplay(*batch.doc, snapshot), path);
+    return batch;
+}
+
+BatchDocument OpenForSynthesis(const std::string& path,
+                               const std::optional<std::string>& configPath) {
+    BatchDocument batch = MakeBatchDocument(configPath);
+    OpenInto(batch, path, nullptr);
+    CLarkspurDoc& doc = *batch.doc;
+    if (doc.fileText.empty()) {
+        // A recording or another program's table: its table is built as usual.
+        ThrowUnlessRead(InitialDisplay(doc, UndoSnapshot::Skipped), path);
+        return batch;
     }
+    const std::string text = std::move(doc.fileText);
+    doc.fileText.clear();
+    ParameterFrames frames;
+    ThrowUnlessRead(ReadParameterFrames(doc, text, frames), path);
+    batch.frames = std::move(frames);
     return batch;
 }
 
@@ -79,30 +109,55 @@ void ReportSaveNotes(const std::string& path, const std::vector<std::string>& no
     for (const std::string& note : notes) std::cerr << path << ": " << note << "\n";
 }
 
-void SynthesizeTable(CLarkspurDoc& doc, const std::string& name) {
+namespace {
+
+// frames null: from the document's table.
+void SynthesizeOne(CLarkspurDoc& doc, const ParameterFrames* frames, const std::string& name) {
     CKlattEngine engine;
     doc.currentChannel.tableChanged = false;
     try {
-        RunSynthesis(doc, engine, PreviousResult::NotKept);
+        if (frames) {
+            RunSynthesis(doc, *frames, engine, PreviousResult::NotKept);
+        } else {
+            RunSynthesis(doc, engine, PreviousResult::NotKept);
+        }
     } catch (const std::exception& e) {
         throw InputError(name, e.what());
     }
 }
 
+}  // namespace
+
+void SynthesizeTable(CLarkspurDoc& doc, const std::string& name) {
+    SynthesizeOne(doc, nullptr, name);
+}
+
+void SynthesizeTable(BatchDocument& batch, const std::string& name) {
+    SynthesizeOne(*batch.doc, batch.Frames(), name);
+}
+
 std::vector<std::exception_ptr> SynthesizeTables(std::span<CLarkspurDoc* const> docs,
+                                                 std::span<const std::string> names) {
+    const std::vector<const ParameterFrames*> fromTables(docs.size(), nullptr);
+    return SynthesizeTables(docs, fromTables, names);
+}
+
+std::vector<std::exception_ptr> SynthesizeTables(std::span<CLarkspurDoc* const> docs,
+                                                 std::span<const ParameterFrames* const> frames,
                                                  std::span<const std::string> names) {
     std::vector<std::exception_ptr> failures(docs.size());
     if (docs.size() == 1) {
         // One table alone runs faster on the engine than in a lane of the batch path.
         try {
-            SynthesizeTable(*docs[0], names[0]);
+            SynthesizeOne(*docs[0], frames[0], names[0]);
         } catch (...) {
             failures[0] = std::current_exception();
         }
         return failures;
     }
     for (CLarkspurDoc* doc : docs) doc->currentChannel.tableChanged = false;
-    const std::vector<std::exception_ptr> runs = RunSynthesisBatch(docs, PreviousResult::NotKept);
+    const std::vector<std::exception_ptr> runs =
+        RunSynthesisBatch(docs, frames, PreviousResult::NotKept);
     for (std::size_t i = 0; i < docs.size(); ++i) {
         if (!runs[i]) continue;
         try {
@@ -114,14 +169,43 @@ std::vector<std::exception_ptr> SynthesizeTables(std::span<CLarkspurDoc* const> 
     return failures;
 }
 
-void SaveCurrentAsWave(CLarkspurDoc& doc, const std::string& path) {
+namespace {
+
+// Raises the file error of writing path as the InputError a batch job reports.
+template <typename Write>
+auto ReportingWriteErrors(const std::string& path, Write write) {
     try {
-        SaveAsAudio(doc, path);
+        return write();
     } catch (const FileOpenError& e) {
         throw InputError(path, "cannot write: " + e.reason());
     } catch (const FileError& e) {
         throw InputError(path, e.what());
     }
+}
+
+}  // namespace
+
+void SaveCurrentAsWave(CLarkspurDoc& doc, const std::string& path) {
+    ReportingWriteErrors(path, [&] { SaveAsAudio(doc, path); });
+}
+
+std::size_t StageCurrentAsWave(const CLarkspurDoc& doc, const std::string& path,
+                               StagedFiles& files) {
+    return ReportingWriteErrors(path, [&] { return StageWave(doc.currentChannel, path, files); });
+}
+
+std::vector<std::exception_ptr> CommitOutputs(StagedFiles& files,
+                                              std::span<const std::string> paths) {
+    std::vector<std::exception_ptr> failures = files.CommitEach();
+    for (std::size_t i = 0; i < failures.size(); ++i) {
+        if (!failures[i]) continue;
+        try {
+            ReportingWriteErrors(paths[i], [&] { std::rethrow_exception(failures[i]); });
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    }
+    return failures;
 }
 
 }  // namespace larkspur::frontend

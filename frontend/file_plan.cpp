@@ -42,16 +42,17 @@ void FilePlan::Check() const {
     for (const std::string& write : writes_) RefuseEmptyName(write);
     // Each name is looked up once, so that a command writing thousands of files checks them
     // in about as many steps.
-    std::vector<FileIdentity> readIdentities;
-    for (const ReadFile& read : reads_) readIdentities.push_back(IdentityOf(read.path));
+    FileIdentities identities;
+    std::map<FileIdentity, std::size_t> firstReadOf;
+    for (std::size_t r = 0; r < reads_.size(); ++r) {
+        firstReadOf.emplace(identities.Of(reads_[r].path), r);
+    }
     std::map<FileIdentity, std::size_t> firstWriteOf;
     for (std::size_t i = 0; i < writes_.size(); ++i) {
-        const FileIdentity identity = IdentityOf(writes_[i]);
-        for (std::size_t r = 0; r < reads_.size(); ++r) {
-            if (identity == readIdentities[r]) {
-                throw UsageError(writes_[i] + " would overwrite the " + reads_[r].role + " " +
-                                 reads_[r].path);
-            }
+        const FileIdentity identity = identities.Of(writes_[i]);
+        if (const auto read = firstReadOf.find(identity); read != firstReadOf.end()) {
+            const ReadFile& file = reads_[read->second];
+            throw UsageError(writes_[i] + " would overwrite the " + file.role + " " + file.path);
         }
         if (IsSpecialFile(writes_[i])) continue;
         const auto [first, fresh] = firstWriteOf.emplace(identity, i);

@@ -122,8 +122,8 @@ py::tuple PitchTrackOf(const AnalysisInput& input, WorkerPool& workers) {
     const Outcome made = [&] {
         py::gil_scoped_release release;
         return Guarded([&] {
-            return MeasurePitchTrack(AnalysisSignal(input.signal), input.intervalMs, options,
-                                     PitchRules::SpectrogramPane, track, nullptr);
+            return MeasurePitchTrack(AnalysisSignal(input.signal, &workers), input.intervalMs,
+                                     options, PitchRules::SpectrogramPane, track, nullptr);
         });
     }();
     if (!made) throw ModuleError(input.name + ": " + made.message());
@@ -147,8 +147,8 @@ Spectrogram SpectrogramOf(const AnalysisInput& input, int width, int height, boo
     const Outcome made = [&] {
         py::gil_scoped_release release;
         return Guarded([&] {
-            return MeasureSpectrogram(AnalysisSignal(input.signal), options, width, rows, picture,
-                                      nullptr);
+            return MeasureSpectrogram(AnalysisSignal(input.signal, &workers), options, width, rows,
+                                      picture, nullptr);
         });
     }();
     if (!made) throw ModuleError(input.name + ": " + made.message());
@@ -232,7 +232,8 @@ py::tuple SpectrumOf(const AnalysisInput& input, std::optional<double> timeMs,
 // Traces a recording into its table as the tracing pane's Enter All Data (or Copy Synthesis)
 // does for a pane of width x height pixels, as larkspur-cli trace does.
 DocumentHandle Trace(const std::filesystem::path& recording, int width, int height, bool copy,
-                     const std::optional<std::string>& pitchMethod, const OptionalPath& config) {
+                     const std::optional<std::string>& pitchMethod, const OptionalPath& config,
+                     WorkerPool& workers) {
     const std::optional<int> method = PitchMethodCode(pitchMethod);
     if (width <= 0 || height <= 0) throw ModuleError("width and height must be 1 or more");
     if (width >= kMaximumTraceWidth)
@@ -252,7 +253,7 @@ DocumentHandle Trace(const std::filesystem::path& recording, int width, int heig
         throw ModuleError(path + ": is too short to trace (a table needs at least 10 ms)");
     }
     TracingAnalysis analysis;
-    if (!Guarded([&] { return SetUpTracing(doc, width, height, analysis); })) {
+    if (!Guarded([&] { return SetUpTracing(doc, width, height, analysis, 0, &workers); })) {
         throw ModuleError("height " + std::to_string(height) + " leaves no room for the bands");
     }
     if (!analysis.spectrogram.ready)
@@ -336,9 +337,10 @@ void BindAnalysis(py::module_& m) {
             .c_str());
     m.def(
         "trace",
-        [](const std::filesystem::path& recording, int width, int height, bool copy,
-           const std::optional<std::string>& pitchMethod, const OptionalPath& config) {
-            DocumentHandle handle = Trace(recording, width, height, copy, pitchMethod, config);
+        [workers](const std::filesystem::path& recording, int width, int height, bool copy,
+                  const std::optional<std::string>& pitchMethod, const OptionalPath& config) {
+            DocumentHandle handle =
+                Trace(recording, width, height, copy, pitchMethod, config, *workers);
             WarnClamps(handle);
             return handle;
         },

@@ -6,6 +6,8 @@ peak memory.
       same motion (a script made by make_table.py);
   analyze (spectrogram + formants + pitch) of 10 s and 1 s of that synthesis against Praat's
       To Spectrogram, To Formant (burg) and To Pitch;
+  synth -j 1 of 100 tables of 0.5 s into a new folder each round (the batch path and the
+      writing of many files);
   synth of a 600 s table: peak memory (maximum resident set, as /usr/bin/time -v reports it).
 
 Usage: whole_process.py LARKSPUR_CLI [ROUNDS] [OTHER_LARKSPUR_CLI]
@@ -46,11 +48,14 @@ def peak_kb(command):
     return after if after > before else None
 
 
-def timed_in_turns(commands, rounds):
-    """Median and fastest time of each named command, run in turns."""
+def timed_in_turns(commands, rounds, before=None):
+    """Median and fastest time of each named command, run in turns; before(name), when given,
+    is called ahead of each run, untimed."""
     times = {name: [] for name in commands}
     for _ in range(rounds):
         for name, command in commands.items():
+            if before:
+                before(name)
             times[name].append(run(command))
     return {name: (statistics.median(t), min(t)) for name, t in times.items()}
 
@@ -65,6 +70,13 @@ def main():
                     f("t60.praat"), f("praat60.wav")], check=True)
     subprocess.run([sys.executable, os.path.join(HERE, "make_table.py"), "600", f("t600.kpf")],
                    check=True)
+    sys.path.insert(0, HERE)
+    import make_table
+    os.mkdir(f("short"))
+    shorts = []
+    for k in range(100):
+        shorts.append(f(f"short/s{k:03d}.kpf"))
+        make_table.write_table(0.5, shorts[-1])
     with open(f("analysis.praat"), "w") as out:
         out.write(ANALYSIS_SCRIPT)
     subprocess.run([cli, "synth", f("t60.kpf"), "-o", f("s60.wav")], check=True,
@@ -86,11 +98,20 @@ def main():
                 tool, "analyze", wav, "--spectrogram", f("sg.tsv"), "--formants", f("fm.tsv"),
                 "--pitch", f("p.tsv")]
         commands[f"analyze {seconds} s (Praat)"] = ["praat", "--run", f("analysis.praat"), wav]
+    for label, tool in tools.items():
+        commands[f"synth -j 1 100 x 0.5 s ({label})"] = [tool, "synth", "-j", "1", *shorts, "-o",
+                                                        f(f"out_{label}")]
+
+    def fresh_folder(name):
+        if name.startswith("synth -j 1"):
+            label = name[name.index("(") + 1:-1]
+            subprocess.run(["rm", "-rf", f(f"out_{label}")], check=True)
+            os.mkdir(f(f"out_{label}"))
 
     load = os.getloadavg()
     print(f"load average before: {load[0]:.1f} {load[1]:.1f} {load[2]:.1f} "
           f"on {os.cpu_count()} cores; {rounds} rounds in turns")
-    results = timed_in_turns(commands, rounds)
+    results = timed_in_turns(commands, rounds, fresh_folder)
     for name, (median, fastest) in results.items():
         print(f"{name:36s} median {median:7.1f} ms   fastest {fastest:7.1f} ms")
     for label, tool in tools.items():

@@ -34,25 +34,27 @@ double SameTimeAt(double sample, double fromRate, double toRate) {
 }  // namespace
 
 SpectrogramPaneAnalysis AnalyseSpectrogramPane(CLarkspurDoc& doc, int signal, int width, int height,
-                                               int threads) {
+                                               int threads, WorkerPool* pool) {
     return AnalyseSpectrogramPane(Channel(doc, signal), doc.settings, width, height,
-                                  &doc.progress(), threads);
+                                  &doc.progress(), threads, pool);
 }
 
 SpectrogramPaneAnalysis AnalyseSpectrogramPane(const CChannels& channel, const Settings& settings,
                                                int width, int height, ProgressSink* progress,
-                                               int threads) {
+                                               int threads, WorkerPool* pool) {
     SpectrogramPaneAnalysis out;
     out.rows = SpectrogramRows(height);
     out.pitchBandHeight = PitchBandHeight(height);
-    const AnalysisSignal view(SignalView::Of(channel));
+    const AnalysisSignal view(SignalView::Of(channel), pool);
     SpectrogramOptions spectrogram = SpectrogramOptionsFrom(settings);
     spectrogram.threads = threads;
+    spectrogram.pool = pool;
     // A refused analysis leaves its part of the pane empty: its `ready` stays clear.
     static_cast<void>(
         MeasureSpectrogram(view, spectrogram, width, out.rows, out.spectrogram, progress));
     PitchOptions pitch = PitchOptionsFrom(settings);
     pitch.threads = threads;
+    pitch.pool = pool;
     static_cast<void>(MeasurePitchTrack(view, channel.intervalMs, pitch,
                                         PitchRules::SpectrogramPane, out.pitch, progress));
     return out;

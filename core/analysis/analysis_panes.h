@@ -19,6 +19,7 @@ struct CChannels;
 class CLarkspurDoc;
 class ProgressSink;
 struct Settings;
+class WorkerPool;
 
 // Channel numbers of the analysed signals.
 inline constexpr int kSynthesizedSignal = 0;
@@ -34,14 +35,14 @@ struct SpectrogramPaneAnalysis {
 // The spectrogram of signal 0 (synthesized) or 2 (recording) for a pane of width x height
 // pixels, then its pitch track (one step per interval of the channel). The ready flags of the
 // two results say what could be computed. threads: 0 = every core when the work is large
-// enough.
+// enough. pool: the threads to run on (see ForEachIndex), or null for threads of their own.
 SpectrogramPaneAnalysis AnalyseSpectrogramPane(CLarkspurDoc& doc, int signal, int width, int height,
-                                               int threads = 0);
+                                               int threads = 0, WorkerPool* pool = nullptr);
 // The same for one channel with the options of a settings record that the caller keeps (a
 // window analyses again with the settings it was set up with, whatever changed since).
 SpectrogramPaneAnalysis AnalyseSpectrogramPane(const CChannels& channel, const Settings& settings,
                                                int width, int height, ProgressSink* progress,
-                                               int threads = 0);
+                                               int threads = 0, WorkerPool* pool = nullptr);
 
 struct ComparisonSignal {
     double sampleRate = 0;

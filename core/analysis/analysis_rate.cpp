@@ -10,12 +10,13 @@
 
 namespace larkspur {
 
-AnalysisSignal::AnalysisSignal(const SignalView& signal) : original_(signal), analysed_(signal) {
+AnalysisSignal::AnalysisSignal(const SignalView& signal, WorkerPool* pool)
+    : original_(signal), analysed_(signal) {
     if (!(signal.sampleRate >= kLowestResampledRateHz) || signal.sampleRate == kAnalysisRateHz) {
         return;
     }
     samples_ = ResamplePcm16(std::span<const std::int16_t>(signal.samples, signal.held),
-                             signal.sampleRate, kAnalysisRateHz);
+                             signal.sampleRate, kAnalysisRateHz, pool);
     analysed_.samples = samples_.data();
     analysed_.held = samples_.size();
     analysed_.sampleCount = signal.sampleCount * kAnalysisRateHz / signal.sampleRate;

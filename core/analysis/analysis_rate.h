@@ -29,7 +29,8 @@ inline constexpr double kLowestResampledRateHz = 4000.0;
 // (not copyable: the view points into it).
 class AnalysisSignal {
   public:
-    explicit AnalysisSignal(const SignalView& signal);
+    // pool: the threads the resampling runs on (see ForEachIndex), or null for its own.
+    explicit AnalysisSignal(const SignalView& signal, WorkerPool* pool = nullptr);
     AnalysisSignal(const AnalysisSignal&) = delete;
     AnalysisSignal& operator=(const AnalysisSignal&) = delete;
 

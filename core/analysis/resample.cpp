@@ -84,7 +84,7 @@ constexpr std::size_t kOutputBlock = 4096;
 // i + 1 - reach ... i + reach, weighted by the phase's row of the table; taps before the
 // first sample or past the last count as 0.
 template <typename Sample>
-bool ResampleByPhases(std::span<const Sample> x, double fromRate, double toRate,
+bool ResampleByPhases(std::span<const Sample> x, double fromRate, double toRate, WorkerPool* pool,
                       std::vector<double>& y) {
     long long p = 0, l = 0;
     if (!WholeRatio(fromRate, toRate, p, l)) return false;
@@ -141,7 +141,7 @@ bool ResampleByPhases(std::span<const Sample> x, double fromRate, double toRate,
     };
     const auto blocks = static_cast<int>((y.size() + kOutputBlock - 1) / kOutputBlock);
     const int threads = ChooseThreadCount(blocks, static_cast<double>(kOutputBlock * taps), 0);
-    ForEachIndex(blocks, threads, block);
+    ForEachIndex(blocks, threads, block, {}, pool);
     return true;
 }
 
@@ -183,23 +183,25 @@ bool Resamplable(double fromRate, double toRate) {
 }
 
 template <typename Sample>
-std::vector<double> Resampled(std::span<const Sample> x, double fromRate, double toRate) {
+std::vector<double> Resampled(std::span<const Sample> x, double fromRate, double toRate,
+                              WorkerPool* pool) {
     std::vector<double> y(OutputCount(x.size(), fromRate, toRate), 0.0);
-    if (!ResampleByPhases(x, fromRate, toRate, y)) ResampleByTable(x, fromRate, toRate, y);
+    if (!ResampleByPhases(x, fromRate, toRate, pool, y)) ResampleByTable(x, fromRate, toRate, y);
     return y;
 }
 
 }  // namespace
 
-std::vector<double> Resample(std::span<const double> x, double fromRate, double toRate) {
+std::vector<double> Resample(std::span<const double> x, double fromRate, double toRate,
+                             WorkerPool* pool) {
     if (!Resamplable(fromRate, toRate)) return {x.begin(), x.end()};
-    return Resampled(x, fromRate, toRate);
+    return Resampled(x, fromRate, toRate, pool);
 }
 
 std::vector<std::int16_t> ResamplePcm16(std::span<const std::int16_t> x, double fromRate,
-                                        double toRate) {
+                                        double toRate, WorkerPool* pool) {
     if (!Resamplable(fromRate, toRate)) return {x.begin(), x.end()};
-    const std::vector<double> resampled = Resampled(x, fromRate, toRate);
+    const std::vector<double> resampled = Resampled(x, fromRate, toRate, pool);
     std::vector<std::int16_t> out(resampled.size());
     constexpr double kLowest = std::numeric_limits<std::int16_t>::min();
     constexpr double kHighest = std::numeric_limits<std::int16_t>::max();

@@ -10,13 +10,17 @@
 
 namespace larkspur {
 
+class WorkerPool;
+
 // x at toRate; x itself when the rates agree or either is not positive. Sample m of the
 // result lies at time m / toRate; the result holds floor(x.size() * toRate / fromRate)
-// samples. Samples before the first and past the last count as 0.
-std::vector<double> Resample(std::span<const double> x, double fromRate, double toRate);
+// samples. Samples before the first and past the last count as 0. pool: the threads to run on
+// (see ForEachIndex), or null for threads of its own.
+std::vector<double> Resample(std::span<const double> x, double fromRate, double toRate,
+                             WorkerPool* pool = nullptr);
 
 // The same of 16-bit samples, rounded to the nearest step and held to the 16-bit range.
 std::vector<std::int16_t> ResamplePcm16(std::span<const std::int16_t> x, double fromRate,
-                                        double toRate);
+                                        double toRate, WorkerPool* pool = nullptr);
 
 }  // namespace larkspur

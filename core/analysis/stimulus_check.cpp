@@ -78,16 +78,18 @@ void SummarizeCheck(StimulusCheck& check) {
     }
 }
 
-StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads, ProgressSink* progress) {
+StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads, ProgressSink* progress,
+                            WorkerPool* pool) {
     StimulusCheck check;
     check.voiceQualityRows = VoiceQualityRowsInUse(doc);
     check.columns = AskedColumns(doc, check.voiceQualityRows);
     for (const CheckedColumn& column : check.columns) check.voicedColumns += column.voiced;
-    const AnalysisSignal signal(SignalView::Of(doc.currentChannel));
+    const AnalysisSignal signal(SignalView::Of(doc.currentChannel), pool);
     const auto columns = static_cast<int>(check.columns.size());
 
     PitchOptions pitchOptions = PitchOptionsFrom(doc.settings);
     pitchOptions.threads = threads;
+    pitchOptions.pool = pool;
     PitchTrack pitch;
     check.pitchMeasured = MeasurePitchTrack(signal, doc.currentChannel.intervalMs, pitchOptions,
                                             PitchRules::SpectrogramPane, pitch, progress)
@@ -95,6 +97,7 @@ StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads, ProgressSink* 
     SpectrogramOptions spectrogramOptions = SpectrogramOptionsFrom(doc.settings);
     spectrogramOptions.showFormants = true;
     spectrogramOptions.threads = threads;
+    spectrogramOptions.pool = pool;
     Spectrogram picture;
     check.formantsMeasured =
         columns > 0 &&

@@ -14,6 +14,7 @@ namespace larkspur {
 
 class CLarkspurDoc;
 class ProgressSink;
+class WorkerPool;
 
 // The four tracks compared, in this order.
 inline constexpr std::array<const char*, 4> kCheckedTracks = {"f0", "f1", "f2", "f3"};
@@ -68,8 +69,9 @@ void SummarizeCheck(StimulusCheck& check);
 // Measures the document's current synthesis (run it first) with its pitch settings and its
 // spectrogram settings with formant tracking on, one spectrogram column per table column.
 // threads: 0 = every core when the work is large enough. progress (null for none) is shown the
-// pitch and the spectrogram work in turn.
+// pitch and the spectrogram work in turn. pool: the threads to run on (see ForEachIndex), or
+// null for threads of the analyses' own.
 StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads = 0,
-                            ProgressSink* progress = nullptr);
+                            ProgressSink* progress = nullptr, WorkerPool* pool = nullptr);
 
 }  // namespace larkspur

@@ -78,8 +78,10 @@ void ShortenPitchWindow(const AnalysisSignal& signal, Settings& settings) {
 
 }  // namespace
 
-bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out, int threads) {
+bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out, int threads,
+                  WorkerPool* pool) {
     out = TracingAnalysis{};
+    out.pool = pool;
     out.geometry = LayOutTracePane(width, height);
     if (!UsableTraceGeometry(out.geometry)) return false;
     const Settings& settings = doc.settings;
@@ -88,14 +90,16 @@ bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out
     out.dynamicRangeDb = settings.spectrogramDynamicRangeDb;
     out.showFormants = settings.spectrogramShowFormants;
 
-    const AnalysisSignal signal(SignalView::Of(recording));
+    const AnalysisSignal signal(SignalView::Of(recording), pool);
     SpectrogramOptions spectrogram = SpectrogramOptionsFrom(settings);
     spectrogram.threads = threads;
+    spectrogram.pool = pool;
     ComputeTracingSpectrogram(signal, spectrogram, out.geometry.width, out.geometry.rows,
                               out.formantTopHz, out.spectrogram, &doc.progress());
     ShortenPitchWindow(signal, doc.settings);
     PitchOptions pitch = PitchOptionsFrom(doc.settings);
     pitch.threads = threads;
+    pitch.pool = pool;
     out.pitchMethod = pitch.method;
     // A refused pitch track leaves the tracing without its pitch pane: out.pitch.ready stays
     // clear.
@@ -105,7 +109,7 @@ bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out
 }
 
 bool TraceRecordingPitch(CLarkspurDoc& doc, const PitchOptions& options, PitchTrack& out) {
-    const AnalysisSignal signal(SignalView::Of(doc.recordingChannel));
+    const AnalysisSignal signal(SignalView::Of(doc.recordingChannel), options.pool);
     return MeasurePitchTrack(signal, doc.currentChannel.intervalMs, options, PitchRules::Tracing,
                              out, &doc.progress())
         .IsDone();

@@ -67,6 +67,9 @@ struct TracingAnalysis {
     Spectrogram spectrogram;
     PitchTrack pitch;
     PitchMethod pitchMethod = PitchMethod::Cepstral;  // the method `pitch` was made by
+    // The threads the analyses ran on (null: threads of their own), for those made from this
+    // set-up later (the copy's own pitch track).
+    WorkerPool* pool = nullptr;
 };
 
 }  // namespace larkspur
@@ -78,8 +81,10 @@ namespace larkspur {
 // tracing transform is shortened in the document's settings (pitchWindowMs). Returns false
 // when the pane can't be set up (3000 pixels wide or more, or no room for the bands); the
 // analyses themselves may still be missing for a short recording (their ready flags say so).
-// threads: 0 = every core when the work is large enough.
-bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out, int threads = 0);
+// threads: 0 = every core when the work is large enough. pool: the threads to run on (see
+// ForEachIndex), or null for threads of the analyses' own.
+bool SetUpTracing(CLarkspurDoc& doc, int width, int height, TracingAnalysis& out, int threads = 0,
+                  WorkerPool* pool = nullptr);
 
 // The tracing pane's pitch track of the document's recording with the given options (the
 // tracing rules, one step per table interval); false when there is none (see

@@ -327,11 +327,10 @@ std::vector<std::uint8_t> WaveFileBytes(const CChannels& channel) {
                             static_cast<std::uint32_t>(channel.sampleRate));
 }
 
-void WriteWave(const CChannels& channel, const std::string& path) {
+std::size_t StageWave(const CChannels& channel, const std::string& path, StagedFiles& files) {
     if constexpr (!kSamplesAreFileBytes) {
         const std::vector<std::uint8_t> bytes = WaveFileBytes(channel);
-        WriteBufferToFile(path, bytes.data(), bytes.size());
-        return;
+        return files.Stage(path, bytes.data(), bytes.size());
     }
     // The header and the channel's samples, as they lie in memory, are written one after the
     // other: no copy of the samples is made.
@@ -340,8 +339,12 @@ void WriteWave(const CChannels& channel, const std::string& path) {
         WaveHeaderBytes(samples.size(), static_cast<std::uint32_t>(channel.sampleRate));
     const std::string_view pieces[] = {
         {reinterpret_cast<const char*>(header.data()), header.size()}, SampleBytes(samples)};
+    return files.Stage(path, pieces);
+}
+
+void WriteWave(const CChannels& channel, const std::string& path) {
     StagedFiles files;
-    files.Stage(path, pieces);
+    StageWave(channel, path, files);
     files.Commit();
 }
 

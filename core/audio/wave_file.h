@@ -21,6 +21,7 @@ namespace larkspur {
 
 class CLarkspurDoc;
 struct CChannels;
+class StagedFiles;
 
 inline constexpr std::uint16_t kWaveFormatPcm = 1;
 inline constexpr std::uint16_t kWaveFormatMuLaw = 7;
@@ -130,6 +131,10 @@ std::vector<std::uint8_t> WaveFileBytes(const CChannels& channel);
 // Writes trunc(sampleCount) samples, or only those the buffer holds when it holds fewer.
 // Throws WaveFileError, FileOpenError or FileError.
 void WriteWave(const CChannels& channel, const std::string& path);
+
+// The same file staged in the set (written when the set is committed); returns its number in
+// the set. Throws WaveFileError, FileOpenError or FileError.
+std::size_t StageWave(const CChannels& channel, const std::string& path, StagedFiles& files);
 
 // "Save As Audio...": the current synthesis, as it was last synthesized.
 void SaveAsAudio(const CLarkspurDoc& doc, const std::string& path);

@@ -7,6 +7,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace larkspur {
@@ -25,6 +26,17 @@ struct FileIdentity {
 
 // Throws nothing beyond std::bad_alloc.
 FileIdentity IdentityOf(const std::string& path);
+
+// IdentityOf for many names, most of them new files in a few folders (a batch job's outputs):
+// each folder is resolved once, not once for each of its files. The identities are those
+// IdentityOf gives. Throws nothing beyond std::bad_alloc.
+class FileIdentities {
+  public:
+    FileIdentity Of(const std::string& path);
+
+  private:
+    std::map<std::string, std::string> resolvedFolders_;  // as named -> resolved
+};
 
 // True when both names reach the same file. Throws nothing beyond std::bad_alloc.
 inline bool SameFile(const std::string& a, const std::string& b) {

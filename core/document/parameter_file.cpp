@@ -236,8 +236,8 @@ namespace {
 
 class ParameterTextReader {
   public:
-    ParameterTextReader(CLarkspurDoc& doc, std::string_view text)
-        : doc_(doc), channel_(doc.currentChannel), lines_(SplitLines(text)) {}
+    ParameterTextReader(CLarkspurDoc& doc, std::string_view text, ParameterValueTarget& target)
+        : doc_(doc), channel_(doc.currentChannel), target_(target), lines_(SplitLines(text)) {}
 
     bool Read() {
         channel_.sampleRate = 0;
@@ -359,7 +359,7 @@ class ParameterTextReader {
 
     bool RebuildCells() {
         try {
-            doc_.table.Rebuild(channel_.columnCount, channel_.parameters, false);
+            target_.Make(channel_.columnCount, channel_.parameters);
         } catch (const std::bad_alloc&) {
             return Refuse("Not enough memory for a table of this length.");
         } catch (const std::length_error&) {
@@ -400,8 +400,7 @@ class ParameterTextReader {
             column = n / channel_.rowCount;
             row = n % channel_.rowCount;
         }
-        if (!doc_.table.Contains(column, row)) return;
-        doc_.table.SetAnchor(column, row, true, doc_.anchorColour);
+        target_.Anchor(column, row);
     }
 
     // Names of files before version 51 are matched among the classic symbols only.
@@ -461,6 +460,7 @@ class ParameterTextReader {
         const std::size_t dataLines =
             std::min<std::size_t>(available, static_cast<std::size_t>(channel_.columnCount));
         std::vector<std::string_view> values;
+        std::vector<std::int32_t> numbers(targets.size());
         for (std::size_t c = 0; c < dataLines; ++c) {
             SplitValuesInto(lines_[namesLine + 1 + c], values);
             if (static_cast<int>(values.size()) < needed) {
@@ -469,13 +469,10 @@ class ParameterTextReader {
                               " has fewer values than the names line has names.");
             }
             const std::size_t count = std::min(values.size(), targets.size());
+            for (std::size_t i = 0; i < count; ++i) numbers[i] = ReadIntPrefix(values[i]);
             // c is below columnCount, the table's width, and every target is a row.
-            Cell* column = &doc_.table.At(static_cast<int>(c), 0);
-            for (std::size_t i = 0; i < count; ++i) {
-                Cell& cell = column[targets[i]];
-                cell.value = ReadIntPrefix(values[i]);
-                cell.hasValue = true;
-            }
+            target_.SetColumn(static_cast<int>(c), std::span(targets).first(count),
+                              std::span(numbers).first(count));
         }
         return true;
     }
@@ -493,6 +490,7 @@ class ParameterTextReader {
 
     CLarkspurDoc& doc_;
     CChannels& channel_;
+    ParameterValueTarget& target_;
     std::vector<std::string_view> lines_;
     std::int32_t version_ = 0;
     std::int32_t colourValues_[30] = {};
@@ -501,10 +499,46 @@ class ParameterTextReader {
 
 }  // namespace
 
-Outcome ReadParameterText(CLarkspurDoc& doc, std::string_view text) {
-    ParameterTextReader reader(doc, text);
+namespace {
+
+// The document's own cells.
+class CellTarget final : public ParameterValueTarget {
+  public:
+    explicit CellTarget(CLarkspurDoc& doc) : doc_(doc) {}
+    void Make(int columns, const ParameterSet& parameters) override {
+        doc_.table.Rebuild(columns, parameters, false);
+    }
+    void Anchor(int column, int row) override {
+        if (doc_.table.Contains(column, row)) {
+            doc_.table.SetAnchor(column, row, true, doc_.anchorColour);
+        }
+    }
+    void SetColumn(int column, std::span<const int> rows,
+                   std::span<const std::int32_t> values) override {
+        Cell* cells = &doc_.table.At(column, 0);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            Cell& cell = cells[rows[i]];
+            cell.value = values[i];
+            cell.hasValue = true;
+        }
+    }
+
+  private:
+    CLarkspurDoc& doc_;
+};
+
+}  // namespace
+
+Outcome ReadParameterValues(CLarkspurDoc& doc, std::string_view text,
+                            ParameterValueTarget& target) {
+    ParameterTextReader reader(doc, text, target);
     if (reader.Read()) return Outcome::Done();
     return Outcome::Refused(reader.Refusal());
+}
+
+Outcome ReadParameterText(CLarkspurDoc& doc, std::string_view text) {
+    CellTarget cells(doc);
+    return ReadParameterValues(doc, text, cells);
 }
 
 }  // namespace larkspur

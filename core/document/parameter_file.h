@@ -5,10 +5,13 @@
 // Threads: the text functions are pure; those that take a document work on that one document, which
 // no other thread may use meanwhile. Throws: as stated for each call; std::bad_alloc besides.
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "common/outcome.h"
+#include "synthesis/parameter_set.h"
 
 namespace larkspur {
 
@@ -55,5 +58,25 @@ ParameterFileCheck AcceptParameterFile(CLarkspurDoc& doc, std::string text);
 // doc.ui(), or is empty when the text is given up without a message. Throws nothing beyond
 // std::bad_alloc.
 Outcome ReadParameterText(CLarkspurDoc& doc, std::string_view text);
+
+// Where the reader puts a file's table values: the document's cells (ReadParameterText), or
+// compact frames for a synthesis that needs no table (ReadParameterFrames).
+class ParameterValueTarget {
+  public:
+    virtual ~ParameterValueTarget() = default;
+    // Makes `columns` columns, every value its row's default as the record gives it (not forced
+    // into the limits). Throws std::bad_alloc or std::length_error when they cannot be held.
+    virtual void Make(int columns, const ParameterSet& parameters) = 0;
+    // Marks the cell an anchor; a place outside the table is ignored.
+    virtual void Anchor(int column, int row) = 0;
+    // Gives rows[i] of the column the value values[i]; the column lies in the table and every
+    // row is a parameter row.
+    virtual void SetColumn(int column, std::span<const int> rows,
+                           std::span<const std::int32_t> values) = 0;
+};
+
+// ReadParameterText with the values going to the target instead of the document's cells; the
+// document takes everything else (geometry, method, shown flags, colours) as that does.
+Outcome ReadParameterValues(CLarkspurDoc& doc, std::string_view text, ParameterValueTarget& target);
 
 }  // namespace larkspur

@@ -89,6 +89,14 @@ class FolderLocks {
     ~FolderLocks() {
         for (int fd : fds_) ::close(fd);
     }
+    // Makes the names renamed into the folders durable. A folder that cannot be synced
+    // (EINVAL: the file system has no such step) is taken as done. Returns 0 or the error.
+    int Sync() const {
+        for (int fd : fds_) {
+            if (::fsync(fd) != 0 && errno != EINVAL) return errno;
+        }
+        return 0;
+    }
     FolderLocks(const FolderLocks&) = delete;
     FolderLocks& operator=(const FolderLocks&) = delete;
 
@@ -117,17 +125,9 @@ struct StagedFiles::Entry {
     }
 };
 
-namespace {
-
-// How a temporary took its target's place, which says how to undo it.
-enum class Placement {
-    New,        // there was no target
-    Exchanged,  // the old target now has the temporary's name, until the set is in place
-    Replaced    // the old target is gone (a file system that cannot exchange two names)
-};
-
-Placement PlaceAllowingReplace(const std::string& temporary, const std::string& target,
-                               const std::string& path) {
+StagedFiles::Placement StagedFiles::PlaceAllowingReplace(const std::string& temporary,
+                                                         const std::string& target,
+                                                         const std::string& path) {
     struct stat existing {};
     if (::lstat(target.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode)) throw FileOpenError(path, "is a folder");
@@ -144,8 +144,9 @@ Placement PlaceAllowingReplace(const std::string& temporary, const std::string& 
     return existed ? Placement::Replaced : Placement::New;
 }
 
-Placement PlaceWithoutReplacing(const std::string& temporary, const std::string& target,
-                                const std::string& path) {
+StagedFiles::Placement StagedFiles::PlaceWithoutReplacing(const std::string& temporary,
+                                                          const std::string& target,
+                                                          const std::string& path) {
     if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
         return Placement::New;
     }
@@ -160,17 +161,15 @@ Placement PlaceWithoutReplacing(const std::string& temporary, const std::string&
     return Placement::New;
 }
 
-}  // namespace
-
 StagedFiles::StagedFiles(Replacing replacing) : replacing_(replacing) {}
 StagedFiles::~StagedFiles() = default;
 
-void StagedFiles::Stage(const std::string& path, const void* bytes, std::size_t byteCount) {
+std::size_t StagedFiles::Stage(const std::string& path, const void* bytes, std::size_t byteCount) {
     const std::string_view whole(static_cast<const char*>(bytes), byteCount);
-    Stage(path, std::span<const std::string_view>(&whole, 1));
+    return Stage(path, std::span<const std::string_view>(&whole, 1));
 }
 
-void StagedFiles::Stage(const std::string& path, std::span<const std::string_view> pieces) {
+std::size_t StagedFiles::Stage(const std::string& path, std::span<const std::string_view> pieces) {
     auto entry = std::make_unique<Entry>();
     entry->path = path;
     entry->target = ResolvedTarget(path);
@@ -184,8 +183,7 @@ void StagedFiles::Stage(const std::string& path, std::span<const std::string_vie
         entry->directFd = ::open(entry->target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         if (entry->directFd < 0) throw FileOpenError(path, ErrnoText(errno));
         for (std::string_view piece : pieces) entry->directBytes.append(piece);
-        Keep(std::move(entry));
-        return;
+        return Keep(std::move(entry));
     }
     if (exists && ::faccessat(AT_FDCWD, entry->target.c_str(), W_OK, AT_EACCESS) != 0) {
         throw FileOpenError(path, ErrnoText(errno));
@@ -208,7 +206,9 @@ void StagedFiles::Stage(const std::string& path, std::span<const std::string_vie
     }
     try {
         for (std::string_view piece : pieces) WriteAll(fd, piece.data(), piece.size(), path);
-        if (::fsync(fd) != 0) throw FileError(path + ": " + ErrnoText(errno));
+        // The data goes to the disk from now on, while the other files are made; Commit waits
+        // for it (one wait for many files costs far less than one per file).
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         // Keep the permissions of the file being replaced, or the usual ones for a new file.
         ::fchmod(fd, exists ? existing.st_mode & 07777 : NewFileMode());
     } catch (...) {
@@ -216,29 +216,118 @@ void StagedFiles::Stage(const std::string& path, std::span<const std::string_vie
         throw;
     }
     if (::close(fd) != 0) throw FileError(path + ": " + ErrnoText(errno));
-    Keep(std::move(entry));
+    return Keep(std::move(entry));
 }
 
-void StagedFiles::Keep(std::unique_ptr<Entry> entry) {
+std::size_t StagedFiles::Keep(std::unique_ptr<Entry> entry) {
     const std::lock_guard<std::mutex> lock(entriesLock_);
     entries_.push_back(std::move(entry));
+    return entries_.size() - 1;
 }
 
+namespace {
+
+// Waits until a temporary's bytes are on the disk (the writing began when it was staged).
+void SyncTemporary(const std::string& temporary, const std::string& path) {
+    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FileError(path + ": " + ErrnoText(errno));
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw FileError(path + ": " + ErrnoText(error));
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
 void StagedFiles::Commit() {
-    WriteDirectTargets();
+    for (auto& entry : entries_) {
+        if (!entry->temporary.empty()) SyncTemporary(entry->temporary, entry->path);
+    }
+    for (auto& entry : entries_) {
+        if (entry->directFd >= 0) WriteDirectTarget(*entry);
+    }
     RenameAll();
     entries_.clear();
 }
 
-void StagedFiles::WriteDirectTargets() {
-    for (auto& entry : entries_) {
-        if (entry->directFd < 0) continue;
-        WriteAll(entry->directFd, entry->directBytes.data(), entry->directBytes.size(),
-                 entry->path);
-        const int fd = entry->directFd;
-        entry->directFd = -1;
-        if (::close(fd) != 0) throw FileError(entry->path + ": " + ErrnoText(errno));
+std::vector<std::exception_ptr> StagedFiles::CommitEach() {
+    std::vector<std::exception_ptr> failures(entries_.size());
+    std::vector<std::size_t> renamed;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& entry = *entries_[i];
+        try {
+            if (entry.directFd >= 0) {
+                WriteDirectTarget(entry);
+                continue;
+            }
+            SyncTemporary(entry.temporary, entry.path);
+            renamed.push_back(i);
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
     }
+    std::vector<std::string> folders;
+    for (std::size_t i : renamed) folders.push_back(FolderOf(entries_[i]->target));
+    const FolderLocks locks(std::move(folders));
+    const UninterruptedStep step;
+    std::vector<std::size_t> placedEntries;
+    std::vector<Placement> placements;
+    for (std::size_t i : renamed) {
+        try {
+            placements.push_back(Place(*entries_[i]));
+            placedEntries.push_back(i);
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    }
+    if (const int error = locks.Sync(); error != 0) {
+        // Not durable: none of them counts as written.
+        for (std::size_t k = placedEntries.size(); k-- > 0;) {
+            const Entry& entry = *entries_[placedEntries[k]];
+            PutBack(entry, placements[k]);
+            failures[placedEntries[k]] =
+                std::make_exception_ptr(FileError(entry.path + ": " + ErrnoText(error)));
+        }
+        placedEntries.clear();
+    }
+    for (std::size_t k = 0; k < placedEntries.size(); ++k) {
+        Settle(*entries_[placedEntries[k]], placements[k]);
+    }
+    entries_.clear();
+    return failures;
+}
+
+void StagedFiles::WriteDirectTarget(Entry& entry) {
+    WriteAll(entry.directFd, entry.directBytes.data(), entry.directBytes.size(), entry.path);
+    const int fd = entry.directFd;
+    entry.directFd = -1;
+    if (::close(fd) != 0) throw FileError(entry.path + ": " + ErrnoText(errno));
+}
+
+StagedFiles::Placement StagedFiles::Place(const Entry& entry) const {
+    return replacing_ == Replacing::Allowed
+               ? PlaceAllowingReplace(entry.temporary, entry.target, entry.path)
+               : PlaceWithoutReplacing(entry.temporary, entry.target, entry.path);
+}
+
+// Undoes a placement: the old file returns, a new one goes.
+void StagedFiles::PutBack(const Entry& entry, Placement placement) {
+    if (placement == Placement::Exchanged) {
+        ::renameat2(AT_FDCWD, entry.temporary.c_str(), AT_FDCWD, entry.target.c_str(),
+                    RENAME_EXCHANGE);
+    } else if (placement == Placement::New) {
+        ::unlink(entry.target.c_str());
+    }
+}
+
+// A placed entry is done: an exchanged temporary's name, which now holds the file it
+// replaced, is removed, and nothing is left to clean up.
+void StagedFiles::Settle(Entry& entry, Placement placement) {
+    if (placement == Placement::Exchanged) ::unlink(entry.temporary.c_str());
+    entry.temporary.clear();
+    entry.listing.reset();
 }
 
 void StagedFiles::RenameAll() {
@@ -254,32 +343,16 @@ void StagedFiles::RenameAll() {
     const UninterruptedStep step;
     std::vector<Placement> placements;
     try {
-        for (Entry* entry : renamed) {
-            placements.push_back(
-                replacing_ == Replacing::Allowed
-                    ? PlaceAllowingReplace(entry->temporary, entry->target, entry->path)
-                    : PlaceWithoutReplacing(entry->temporary, entry->target, entry->path));
+        for (Entry* entry : renamed) placements.push_back(Place(*entry));
+        if (const int error = locks.Sync(); error != 0) {
+            throw FileError(renamed.front()->path + ": " + ErrnoText(error));
         }
     } catch (...) {
-        // Put back what was placed, last first: the old files return, the new ones go.
-        for (std::size_t i = placements.size(); i-- > 0;) {
-            const Entry& entry = *renamed[i];
-            if (placements[i] == Placement::Exchanged) {
-                ::renameat2(AT_FDCWD, entry.temporary.c_str(), AT_FDCWD, entry.target.c_str(),
-                            RENAME_EXCHANGE);
-            } else if (placements[i] == Placement::New) {
-                ::unlink(entry.target.c_str());
-            }
-        }
+        // Put back what was placed, last first.
+        for (std::size_t i = placements.size(); i-- > 0;) PutBack(*renamed[i], placements[i]);
         throw;
     }
-    for (std::size_t i = 0; i < renamed.size(); ++i) {
-        Entry& entry = *renamed[i];
-        // An exchanged temporary's name now holds the file it replaced.
-        if (placements[i] == Placement::Exchanged) ::unlink(entry.temporary.c_str());
-        entry.temporary.clear();
-        entry.listing.reset();
-    }
+    for (std::size_t i = 0; i < renamed.size(); ++i) Settle(*renamed[i], placements[i]);
 }
 
 }  // namespace larkspur

@@ -12,6 +12,7 @@
 // std::bad_alloc besides. A failed commit leaves every target as it was.
 
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -50,23 +51,45 @@ class StagedFiles {
     // own temporary); Commit comes after them all, on one thread. Throws FileOpenError when the
     // target cannot be written (a folder, no permission, no such folder) and FileError when writing
     // the temporary fails.
-    void Stage(const std::string& path, const void* bytes, std::size_t byteCount);
-    void Stage(const std::string& path, std::string_view bytes) {
-        Stage(path, std::span<const std::string_view>(&bytes, 1));
+    // Returns the file's number in the set: 0 for the first staged, and so on.
+    std::size_t Stage(const std::string& path, const void* bytes, std::size_t byteCount);
+    std::size_t Stage(const std::string& path, std::string_view bytes) {
+        return Stage(path, std::span<const std::string_view>(&bytes, 1));
     }
     // The same for a file whose bytes lie in several pieces (a header and a block of samples),
     // written one after the other without first being joined into one buffer.
-    void Stage(const std::string& path, std::span<const std::string_view> pieces);
+    std::size_t Stage(const std::string& path, std::span<const std::string_view> pieces);
 
-    // Writes the direct targets, then renames every temporary over its target. Throws
+    // Waits until every temporary's bytes are on the disk, writes the direct targets, then
+    // renames every temporary over its target and makes the new names durable. Throws
     // FileExistsError (see Replacing), FileOpenError / FileError when that fails; the renamed
     // targets are then as they were before.
     void Commit();
 
+    // Commits each staged file on its own, as Commit would commit a set of that file alone: one
+    // that fails is left as it was, and the others are written. Returns, in the order the files
+    // were staged (Stage's numbers), the exception of each file that failed (null for a file
+    // written). The waits for the disk are shared by all the files, which makes many small files
+    // several times faster to write than one commit each.
+    std::vector<std::exception_ptr> CommitEach();
+
   private:
     struct Entry;
-    void Keep(std::unique_ptr<Entry> entry);
-    void WriteDirectTargets();
+    // How a temporary took its target's place, which says how to undo it.
+    enum class Placement {
+        New,        // there was no target
+        Exchanged,  // the old target now has the temporary's name, until the set is in place
+        Replaced    // the old target is gone (a file system that cannot exchange two names)
+    };
+    static Placement PlaceAllowingReplace(const std::string& temporary, const std::string& target,
+                                          const std::string& path);
+    static Placement PlaceWithoutReplacing(const std::string& temporary, const std::string& target,
+                                           const std::string& path);
+    std::size_t Keep(std::unique_ptr<Entry> entry);
+    static void WriteDirectTarget(Entry& entry);
+    Placement Place(const Entry& entry) const;
+    static void PutBack(const Entry& entry, Placement placement);
+    static void Settle(Entry& entry, Placement placement);
     void RenameAll();
     Replacing replacing_;
     std::mutex entriesLock_;  // guards entries_ while files are staged

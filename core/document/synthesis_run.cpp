@@ -5,10 +5,12 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "common/saturating_trunc.h"
 #include "document/larkspur_doc.h"
+#include "document/parameter_frames.h"
 #include "synthesis/klatt_batch.h"
 #include "synthesis/klatt_engine.h"
 #include "synthesis/synthesis_setup.h"
@@ -109,8 +111,8 @@ void FinishRun(CLarkspurDoc& doc, const RunPlan& plan, PreviousResult previous, 
     doc.currentChannel.tableChanged = false;
 }
 
-// The frames of every column that has samples in the run's block, one after another.
-std::vector<std::int32_t> ReadFrames(const CLarkspurDoc& doc, const RunPlan& plan) {
+// How many columns have samples in the run's block.
+std::size_t ColumnsWithSamples(const CLarkspurDoc& doc, const RunPlan& plan) {
     const std::size_t capacity = plan.blockBytes / 2;
     const std::size_t perFrame = static_cast<std::size_t>(plan.samplesPerFrame);
     std::size_t columns = 0;
@@ -118,6 +120,12 @@ std::vector<std::int32_t> ReadFrames(const CLarkspurDoc& doc, const RunPlan& pla
            columns * perFrame < capacity) {
         ++columns;
     }
+    return columns;
+}
+
+// The frames of every column that has samples in the run's block, one after another.
+std::vector<std::int32_t> ReadFrames(const CLarkspurDoc& doc, const RunPlan& plan) {
+    const std::size_t columns = ColumnsWithSamples(doc, plan);
     std::vector<std::int32_t> frames(columns * kParameterCount);
     for (std::size_t c = 0; c < columns; ++c) {
         for (int r = 0; r < kParameterCount; ++r) {
@@ -128,9 +136,17 @@ std::vector<std::int32_t> ReadFrames(const CLarkspurDoc& doc, const RunPlan& pla
     return frames;
 }
 
-}  // namespace
+// Frames given for a document must be its table's: one per column.
+void CheckFrames(const CLarkspurDoc& doc, const ParameterFrames& frames) {
+    if (frames.columns != doc.currentChannel.columnCount ||
+        frames.values.size() != static_cast<std::size_t>(frames.columns) * kParameterCount) {
+        throw std::invalid_argument("the frames do not match the document's table");
+    }
+}
 
-void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine, PreviousResult previous) {
+// Runs the engine over every column, frameAt(c, frame) giving column c's values.
+template <typename FrameAt>
+void RunColumns(CLarkspurDoc& doc, CKlattEngine& engine, PreviousResult previous, FrameAt frameAt) {
     CChannels& current = doc.currentChannel;
     const RunPlan plan = PlanRun(current);
     ProgressScope progress(doc.progress(), ProgressKind::Synthesizing);
@@ -154,9 +170,7 @@ void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine, PreviousResult previo
         const std::size_t start = static_cast<std::size_t>(c) * perFrame;
         // A column count beyond the table's length has nowhere to put its samples.
         if (start >= capacity) break;
-        for (int r = 0; r < kParameterCount; ++r) {
-            frame[r] = SaturatingTrunc<std::int32_t>(doc.table.GetCellValue(c, r));
-        }
+        frameAt(c, frame);
         engine.SynthesizeFrame(state, frame.data(), output.data());
         const std::size_t count = std::min(perFrame, capacity - start);
         for (std::size_t i = 0; i < count; ++i) {
@@ -167,6 +181,25 @@ void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine, PreviousResult previo
     FinishRun(doc, plan, previous, copyBefore);
 }
 
+}  // namespace
+
+void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine, PreviousResult previous) {
+    RunColumns(doc, engine, previous, [&](int c, std::array<std::int32_t, kParameterCount>& frame) {
+        for (int r = 0; r < kParameterCount; ++r) {
+            frame[r] = SaturatingTrunc<std::int32_t>(doc.table.GetCellValue(c, r));
+        }
+    });
+}
+
+void RunSynthesis(CLarkspurDoc& doc, const ParameterFrames& frames, CKlattEngine& engine,
+                  PreviousResult previous) {
+    CheckFrames(doc, frames);
+    RunColumns(doc, engine, previous, [&](int c, std::array<std::int32_t, kParameterCount>& frame) {
+        const std::span<const std::int32_t> values = frames.Column(c);
+        std::copy(values.begin(), values.end(), frame.begin());
+    });
+}
+
 void RunSynthesis(CLarkspurDoc& doc) {
     CKlattEngine engine;
     RunSynthesis(doc, engine);
@@ -174,6 +207,16 @@ void RunSynthesis(CLarkspurDoc& doc) {
 
 std::vector<std::exception_ptr> RunSynthesisBatch(std::span<CLarkspurDoc* const> docs,
                                                   PreviousResult previous) {
+    const std::vector<const ParameterFrames*> fromTables(docs.size(), nullptr);
+    return RunSynthesisBatch(docs, fromTables, previous);
+}
+
+std::vector<std::exception_ptr> RunSynthesisBatch(std::span<CLarkspurDoc* const> docs,
+                                                  std::span<const ParameterFrames* const> given,
+                                                  PreviousResult previous) {
+    if (given.size() != docs.size()) {
+        throw std::invalid_argument("one set of frames (or none) is needed for each document");
+    }
     std::vector<std::exception_ptr> failures(docs.size());
     std::vector<RunPlan> plans(docs.size());
     std::vector<std::vector<std::int32_t>> frames(docs.size());
@@ -184,14 +227,21 @@ std::vector<std::exception_ptr> RunSynthesisBatch(std::span<CLarkspurDoc* const>
         CLarkspurDoc& doc = *docs[d];
         try {
             plans[d] = PlanRun(doc.currentChannel);
-            try {
-                frames[d] = ReadFrames(doc, plans[d]);
-            } catch (const std::bad_alloc&) {
-                ThrowOutOfMemory(doc.currentChannel);
+            std::span<const std::int32_t> jobFrames;
+            if (given[d]) {
+                CheckFrames(doc, *given[d]);
+                jobFrames = given[d]->First(static_cast<int>(ColumnsWithSamples(doc, plans[d])));
+            } else {
+                try {
+                    frames[d] = ReadFrames(doc, plans[d]);
+                } catch (const std::bad_alloc&) {
+                    ThrowOutOfMemory(doc.currentChannel);
+                }
+                jobFrames = frames[d];
             }
             copiedBefore[d] = StartRun(doc, plans[d], previous);
             jobs.push_back(
-                {StateFor(doc, plans[d]), frames[d], doc.currentChannel.samples.samples()});
+                {StateFor(doc, plans[d]), jobFrames, doc.currentChannel.samples.samples()});
             jobDocs.push_back(d);
         } catch (...) {
             failures[d] = std::current_exception();

@@ -17,6 +17,7 @@ namespace larkspur {
 
 class CLarkspurDoc;
 class CKlattEngine;
+struct ParameterFrames;
 
 // Raised when a table cannot be synthesized: an interval of 0 ms or less, a negative or
 // unusable length, a length or interval that needs more samples than a block can hold, or
@@ -44,6 +45,12 @@ enum class PreviousResult { Kept, NotKept };
 void RunSynthesis(CLarkspurDoc& doc, CKlattEngine& engine,
                   PreviousResult previous = PreviousResult::Kept);
 
+// The same, the values taken from frames read for the document (ReadParameterFrames) in place
+// of its table; the samples are the ones its table would give. Throws std::invalid_argument
+// when the frames are not one per column of the document.
+void RunSynthesis(CLarkspurDoc& doc, const ParameterFrames& frames, CKlattEngine& engine,
+                  PreviousResult previous = PreviousResult::Kept);
+
 // The same with an engine of its own: every run starts from the same noise and pulse memories
 // and the same random sequence, so one table and configuration give the same samples every
 // time and in every front end.
@@ -55,6 +62,13 @@ void RunSynthesis(CLarkspurDoc& doc);
 // run threw (null when it succeeded); a document whose run fails is left as RunSynthesis
 // leaves it, and the others are synthesized.
 std::vector<std::exception_ptr> RunSynthesisBatch(std::span<CLarkspurDoc* const> docs,
+                                                  PreviousResult previous = PreviousResult::Kept);
+
+// The same, frames[i] (when not null) giving document i's values in place of its table.
+// Throws std::invalid_argument when the spans differ in length; frames that do not match
+// their document are that document's failure.
+std::vector<std::exception_ptr> RunSynthesisBatch(std::span<CLarkspurDoc* const> docs,
+                                                  std::span<const ParameterFrames* const> frames,
                                                   PreviousResult previous = PreviousResult::Kept);
 
 }  // namespace larkspur

@@ -4,6 +4,8 @@
 // Threads: a TsvText is filled by one thread at a time; different ones at once. Throws:
 // std::bad_alloc at most.
 
+#include <cstddef>
+#include <span>
 #include <string>
 
 namespace larkspur {
@@ -23,7 +25,11 @@ class TsvText {
     TsvText& AddText(const std::string& text);
     // Appends a value in FixedNumberText's form.
     TsvText& AddFixed(double value, int decimals);
+    // Appends each value as AddFixed does, faster for many.
+    TsvText& AddFixedValues(std::span<const double> values, int decimals);
     void EndLine();
+    // Makes room for this many bytes of text in all, so that a large table grows in one step.
+    void Reserve(std::size_t bytes) { text_.reserve(bytes); }
     const std::string& Text() const { return text_; }
 
   private:

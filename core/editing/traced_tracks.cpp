@@ -48,7 +48,8 @@ EnterAllDataOutcome EnterAllData(CLarkspurDoc& doc, const TracingAnalysis& analy
 EnterAllDataOutcome CopySynthesis(CLarkspurDoc& doc, const TracingAnalysis& analysis,
                                   TrackSlots& slots) {
     DocumentTrackTable table(doc);
-    const PitchOptions copyPitch = CopyPitchOptionsFrom(doc.settings);
+    PitchOptions copyPitch = CopyPitchOptionsFrom(doc.settings);
+    copyPitch.pool = analysis.pool;
     if (copyPitch.method == analysis.pitchMethod) {
         return Reported(doc, CopySynthesis(table, doc, analysis, slots));
     }

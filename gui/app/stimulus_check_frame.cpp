@@ -7,6 +7,7 @@
 #include "gui/app/larkspur_app.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/stimulus_check_view.h"
+#include "gui/views/analysis_threads.h"
 
 namespace larkspur::gui {
 
@@ -27,7 +28,7 @@ CStimulusCheckView* OpenStimulusCheckWindow(CDocumentSession& session) {
     CMainFrame* main = session.App().MainFrame();
     if (main == nullptr) return nullptr;
     CLarkspurDoc& doc = session.Doc();
-    StimulusCheck check = CheckStimulus(doc, 0, &doc.progress());
+    StimulusCheck check = CheckStimulus(doc, 0, &doc.progress(), &DesktopAnalysisThreads());
     auto* frame = new CStimulusCheckFrame(session);
     auto* view = new CStimulusCheckView(session, std::move(check), frame);
     frame->setWidget(view);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "document/larkspur_doc.h"
+#include "gui/views/analysis_threads.h"
 #include "gui/views/entry_pane_scale.h"
 #include "gui/views/label_strip.h"
 #include "gui/views/plot_drawing.h"
@@ -131,7 +132,7 @@ PaneContent SetUpPaneContent(CLarkspurDoc& doc, int mode, int width, int height,
     c.scales.columnCount = doc.table.ColumnCount();
     c.scales.voiceQualityRanges = VoiceQualityRangesOf(doc.currentChannel.parameters);
     if (mode == kTracingMode) {
-        c.setUp = SetUpTracing(doc, width, height, c.analysis, threads);
+        c.setUp = SetUpTracing(doc, width, height, c.analysis, threads, &DesktopAnalysisThreads());
         c.geometry = c.analysis.geometry;
         c.scales.formantTopHz = c.analysis.formantTopHz;
     } else {

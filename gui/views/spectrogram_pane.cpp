@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "document/larkspur_doc.h"
+#include "gui/views/analysis_threads.h"
 #include "gui/views/bitmap_file.h"
 #include "gui/views/label_strip.h"
 #include "gui/views/plot_drawing.h"
@@ -54,7 +55,8 @@ QImage CSpectrogramPane::BlankPicture() const {
 void CSpectrogramPane::Analyse() {
     analysing_ = true;
     SpectrogramPaneAnalysis result =
-        AnalyseSpectrogramPane(Channel(), settings_, width(), Client().Height(), &doc_.progress());
+        AnalyseSpectrogramPane(Channel(), settings_, width(), Client().Height(), &doc_.progress(),
+                               0, &DesktopAnalysisThreads());
     analysing_ = false;
     analysis_ = std::move(result);
     ++analysisCount_;

@@ -5,10 +5,15 @@
 #include <filesystem>
 #include <sstream>
 
+#include "analysis/analysis_rate.h"
+#include "analysis/analysis_settings.h"
+#include "analysis/signal_view.h"
+#include "analysis/spectrogram.h"
 #include "audio/wave_file.h"
 #include "cli_runner.h"
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
+#include "document/tsv_text.h"
 #include "document/whole_file.h"
 #include "frontend/batch_document.h"
 
@@ -172,6 +177,35 @@ TEST(CliAnalyze, ARecordingBelowTheDrawnRangeKeepsItsLevelsAboveHalfItsRate) {
     const std::size_t toneRow = column.size() * 700 / 5000;
     EXPECT_GT(std::stod(column[toneRow]), 0) << "the tone's row is lit";
     EXPECT_EQ(column.back(), column[column.size() * 3999 / 5000]);
+}
+
+// The spectrogram file holds, a line per column in column order, every level of the pane the
+// core measures, with three decimals: for widths that split into blocks of columns evenly and
+// unevenly, and for one narrower than a block.
+TEST(CliAnalyze, TheSpectrogramFileHoldsEveryLevelInColumnOrder) {
+    TempFolder dir;
+    frontend::BatchDocument batch = frontend::OpenDocument(kVowel, std::nullopt);
+    frontend::SynthesizeTable(*batch.doc, kVowel);
+    const AnalysisSignal analysis(SignalView::Of(batch.doc->currentChannel));
+    for (const int width : {7, 64, 301}) {
+        const int height = 350;
+        Spectrogram picture;
+        ASSERT_TRUE(MeasureSpectrogram(analysis, SpectrogramOptionsFrom(batch.doc->settings), width,
+                                       SpectrogramRows(height), picture, nullptr));
+        std::string expected;
+        for (int c = 0; c < picture.columns; ++c) {
+            for (int r = 0; r < picture.rows; ++r) {
+                expected += (r > 0 ? "\t" : "") + FixedNumberText(picture.Column(c)[r], 3);
+            }
+            expected += "\n";
+        }
+        const std::string file = dir.File("s" + std::to_string(width) + ".tsv");
+        ASSERT_EQ(RunCli({"analyze", kVowel, "--width", std::to_string(width), "--height",
+                          std::to_string(height), "--spectrogram", file})
+                      .exitCode,
+                  0);
+        EXPECT_TRUE(ReadWholeFile(file) == expected) << width << " columns";
+    }
 }
 
 TEST(CliTrace, RefusesRecordingsItCannotTrace) {

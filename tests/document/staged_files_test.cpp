@@ -168,5 +168,62 @@ TEST_F(StagedFilesTest, ASetThatMayNotReplaceKeepsAFileMadeAfterItWasStaged) {
     EXPECT_EQ(ReadWholeFile(File("a.kpf")), "mine a");
 }
 
+// The temporary a staged file is written to until the commit.
+std::string TemporaryOf(const std::string& folder, const std::string& name) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const std::string file = entry.path().filename().string();
+        if (file.rfind("." + name + ".", 0) == 0) return entry.path().string();
+    }
+    return {};
+}
+
+// The commit waits for every file's bytes before it renames any: a temporary lost before the
+// commit (here removed by someone else) fails the set with nothing replaced.
+TEST_F(StagedFilesTest, ALostTemporaryFailsTheSetBeforeAnythingIsReplaced) {
+    WriteBufferToFile(File("a.kpf"), "old a");
+    StagedFiles files;
+    files.Stage(File("a.kpf"), "new a");
+    files.Stage(File("b.kpf"), "new b");
+    ASSERT_EQ(fs::remove(TemporaryOf(folder_.path(), "b.kpf")), true);
+    EXPECT_THROW(files.Commit(), FileError);
+    EXPECT_EQ(ReadWholeFile(File("a.kpf")), "old a");
+    EXPECT_FALSE(fs::exists(File("b.kpf")));
+}
+
+// Files committed each on their own: the ones that fail (a temporary lost, a folder in the
+// target's place, a file made by another program where none may be replaced) are told in the
+// order they were staged and left as they were; the others are written, and no temporary stays.
+TEST_F(StagedFilesTest, EachFileCommittedOnItsOwnFailsAlone) {
+    for (const Replacing replacing : {Replacing::Allowed, Replacing::Never}) {
+        const std::string tag = replacing == Replacing::Allowed ? "r" : "n";
+        const auto name = [&](const char* file) { return tag + file; };
+        if (replacing == Replacing::Allowed) WriteBufferToFile(File(name("a.kpf")), "old a");
+        StagedFiles files(replacing);
+        EXPECT_EQ(files.Stage(File(name("a.kpf")), "new a"), 0u);
+        EXPECT_EQ(files.Stage(File(name("lost.kpf")), "lost"), 1u);
+        EXPECT_EQ(files.Stage(File(name("c.wav")), "new c"), 2u);
+        EXPECT_EQ(files.Stage(File(name("d.wav")), "new d"), 3u);
+        EXPECT_EQ(files.Stage("/dev/null", "to the device"), 4u);
+        EXPECT_EQ(files.Stage(File(name("e.wav")), "new e"), 5u);
+        ASSERT_EQ(fs::remove(TemporaryOf(folder_.path(), name("lost.kpf"))), true);
+        fs::create_directories(File(name("c.wav/inside")));
+        WriteBufferToFile(File(name("e.wav")), "theirs");
+        const std::vector<std::exception_ptr> failures = files.CommitEach();
+        ASSERT_EQ(failures.size(), 6u) << tag;
+        const bool failed[] = {false, true, true, false, false, replacing == Replacing::Never};
+        for (std::size_t i = 0; i < failures.size(); ++i) {
+            EXPECT_EQ(failures[i] != nullptr, failed[i]) << tag << " file " << i;
+        }
+        EXPECT_EQ(ReadWholeFile(File(name("a.kpf"))), "new a") << tag;
+        EXPECT_FALSE(fs::exists(File(name("lost.kpf")))) << tag;
+        EXPECT_TRUE(fs::is_directory(File(name("c.wav/inside")))) << tag;
+        EXPECT_EQ(ReadWholeFile(File(name("d.wav"))), "new d") << tag;
+        EXPECT_EQ(ReadWholeFile(File(name("e.wav"))),
+                  replacing == Replacing::Never ? "theirs" : "new e")
+            << tag;
+    }
+    EXPECT_EQ(Entries(), 8u) << "a, c, d and e of each set, and no temporary";
+}
+
 }  // namespace
 }  // namespace larkspur

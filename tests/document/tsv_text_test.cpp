@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace larkspur {
 namespace {
@@ -74,6 +76,77 @@ TEST(TsvText, LinesHoldTheValuesInTheirForms) {
     expected += "\n";
     EXPECT_EQ(text.Text(), expected);
     EXPECT_EQ(TsvText("").Text(), "");
+}
+
+// The fixed form of every kind of value an analysis table holds is the exactly rounded one:
+// levels and frequencies of every size, both signs, values a hair either side of a rounding
+// step, exact ties (rounded to the even digit), the largest values formatted the quick way and
+// the smallest beyond it, with 0 to 6 decimals.
+TEST(TsvText, FixedFormsAreTheExactlyRoundedDecimals) {
+    std::vector<double> values = {0.0625,
+                                  0.1875,
+                                  2.5,
+                                  3.5,
+                                  -2.5,
+                                  0.0005,
+                                  0.0015,
+                                  1.0005,
+                                  -0.0005,
+                                  99999999999999.99,
+                                  1e14,
+                                  -1e14,
+                                  4503599627370495.5,
+                                  0.49999999999999994,
+                                  1e-300,
+                                  -1e-300};
+    std::uint64_t state = 12345;
+    const auto next = [&state] {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;  // [0, 1)
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const double magnitude = std::pow(10.0, -6 + 21 * next());
+        const double value = (next() < 0.5 ? -1 : 1) * magnitude * next();
+        values.push_back(value);
+        values.push_back(std::nextafter(value, 1e300));
+        // A step of 1/1000 apart from a value of three decimals, and a tie half-way between.
+        const double stepped = std::round(value * 1000) / 1000;
+        values.push_back(stepped);
+        values.push_back(stepped + 0.0005);
+        values.push_back(std::nextafter(stepped + 0.0005, -1e300));
+    }
+    for (int k = 0; k < 64; ++k) values.push_back(k / 16.0 + 1.0 / 32);  // ties in binary
+    // The values in a row of their own, huge and non-finite ones among them.
+    values.insert(values.begin() + 100, {1e300, -std::numeric_limits<double>::infinity(),
+                                         std::numeric_limits<double>::quiet_NaN(), -0.0});
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+        TsvText row("");
+        row.AddText("x").AddFixedValues(values, decimals).EndLine();
+        row.AddFixedValues(std::span(values).first(3), decimals).EndLine();
+        std::string expected = "x";
+        for (const double value : values) {
+            expected += "\t" + FixedReference(value == 0 ? 0.0 : value, decimals);
+        }
+        expected += "\n";
+        for (std::size_t i = 0; i < 3; ++i) {
+            expected += (i > 0 ? "\t" : "") + FixedReference(values[i], decimals);
+        }
+        ASSERT_EQ(row.Text(), expected + "\n") << decimals << " decimals";
+    }
+    int compared = 0;
+    for (const double value : values) {
+        for (int decimals = 0; decimals <= 6; ++decimals) {
+            const std::string expected =
+                value == 0 ? FixedReference(0.0, decimals) : FixedReference(value, decimals);
+            ASSERT_EQ(FixedNumberText(value, decimals), expected)
+                << std::hexfloat << value << " with " << decimals << " decimals";
+            TsvText text("");
+            text.AddFixed(value, decimals);
+            ASSERT_EQ(text.Text(), expected);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 700000);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "gui/app/spectrogram_frame.h"
 #include "gui/base/command_ids.h"
 #include "gui/editor/larkspur_view.h"
+#include "gui/views/analysis_threads.h"
 #include "gui/views/plot_grids.h"
 #include "gui/views/spectrogram_pane.h"
 #include "gui/views/spectrogram_picture.h"
@@ -265,6 +266,24 @@ class SpectrogramWindowTest : public QObject {
         const int expected =
             int(double(x - band.left) / band.Width() * pane->FileLengthMs() / pane->IntervalMs());
         QCOMPARE(table->SelectedWholeColumn(), expected);
+    }
+
+    // The pane's analyses run on the program's one set of threads, whatever their number: a
+    // resize analyses again on them.
+    void theAnalysesRunOnTheProgramsThreads() {
+        CDocumentSession* recording = app_->OpenDocumentFile(Recording(4000));
+        QVERIFY(recording != nullptr);
+        QTRY_VERIFY(Main()->IsEnabled(cmd::kSpectrogramAudio));
+        CSpectrogramFrame* frame = Open(cmd::kSpectrogramAudio);
+        QVERIFY(frame != nullptr);
+        CSpectrogramPane* pane = frame->SpectrogramView()->Pane();
+        QVERIFY(pane->SpectrogramReady());
+        const WorkerPool& threads = DesktopAnalysisThreads();
+        QVERIFY(threads.StartedThreads() > 0);
+        const int runs = pane->AnalysisCount();
+        frame->resize(frame->width() + 1, frame->height());
+        QTRY_COMPARE(pane->AnalysisCount(), runs + 1);
+        QVERIFY(threads.StartedThreads() <= threads.Capacity());
     }
 
     void everyResizeAnalysesAgain() {
