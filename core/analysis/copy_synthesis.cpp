@@ -7,12 +7,14 @@
 #include "analysis/analysis_rate.h"
 #include "analysis/copy_formants.h"
 #include "analysis/copy_levels.h"
+#include "analysis/copy_pitch.h"
 #include "analysis/copy_rows.h"
 #include "analysis/copy_voice_quality.h"
 #include "analysis/fft.h"
 #include "analysis/signal_view.h"
 #include "document/larkspur_doc.h"
 #include "synthesis/parameter_set.h"
+#include "synthesis/synthesis_setup.h"
 
 namespace larkspur {
 
@@ -234,6 +236,11 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
     const BreathyColumns breathy = MeasureBreathyColumns(analysed, analysedRate, columnSeconds, f0);
     const std::vector<int> voicedF0 = f0;
     HoldF0AcrossUnvoiced(f0, voiced);
+    if (analysis.pitch.ready && channel.intervalMs > 0) {
+        const TimedPitchTrack track{analysis.pitch.f0, channel.intervalMs / 1000.0};
+        f0 =
+            PeriodMatchedF0(track, f0, voiced, columnSeconds, SynthesisRateFor(channel.parameters));
+    }
     bool anyVoiced = false;
     for (bool v : voiced) anyVoiced = anyVoiced || v;
     if (anyVoiced) WriteTableRow(table, "f0", f0, kF0UnitsPerHertz);
