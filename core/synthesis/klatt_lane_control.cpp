@@ -85,7 +85,8 @@ void LaneControl::Idle(int l) {
                           &g_.lfR,
                           &g_.lfDecay,
                           &g_.lfFloor,
-                          &g_.lfReturnGain}) {
+                          &g_.lfReturnGain,
+                          &g_.lfClosingValue}) {
         v->lane[l] = 0;
     }
     g_.periodLength.lane[l] = kNeverEnds;
@@ -213,6 +214,7 @@ void LaneControl::ResetPeriods(unsigned laneMask, int sample) {
         g_.lfDecay.lane[l] = p.decay;
         g_.lfFloor.lane[l] = p.floor;
         g_.lfReturnGain.lane[l] = p.returnGain;
+        g_.lfClosingValue.lane[l] = p.closingValue;
     }
 }
 

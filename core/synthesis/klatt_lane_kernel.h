@@ -176,7 +176,7 @@ struct SourceRegisters {
     LaneVector<N> unvoicedPeriod, sampleIndex;
     // The flow model pulse of the current period, as KlattModelPulse holds it.
     LaneVector<N> model, te, inverseTe, amplitude, openSteps, endStep;
-    LaneVector<N> k1, k2, current, previous, openGain, r, decay, floor, returnGain;
+    LaneVector<N> k1, k2, current, previous, openGain, r, decay, floor, returnGain, closingValue;
 };
 
 // The model pulse's values that its steps change.
@@ -206,6 +206,7 @@ template <int N, bool kModels>
         s.decay = Load<N>(g.lfDecay);
         s.floor = Load<N>(g.lfFloor);
         s.returnGain = Load<N>(g.lfReturnGain);
+        s.closingValue = Load<N>(g.lfClosingValue);
     }
     s.periodLength = Load<N>(g.periodLength);
     s.openLength = Load<N>(g.openLength);
@@ -237,7 +238,9 @@ template <int N>
     const LaneMask<N> open = ~Compared<Compare::Greater, N>(t, s.openSteps);
     const LaneMask<N> opening = lf & excited & open, returning = lf & excited & ~open;
     const LaneVector<N> next = s.k1 * s.current - s.k2 * s.previous;
-    const LaneVector<N> returned = s.returnGain * (s.r - s.floor);
+    const LaneMask<N> closing = ~Compared<Compare::NotEqual, N>(t, s.openSteps + 1.0);
+    const LaneVector<N> returned =
+        Select<N>(closing, s.closingValue, s.returnGain * (s.r - s.floor));
     s.previous = Select<N>(opening, s.current, s.previous);
     s.current = Select<N>(opening, next, s.current);
     s.r = Select<N>(returning, s.r * s.decay, s.r);
@@ -246,10 +249,12 @@ template <int N>
     return Select<N>(excited, value, zero);
 }
 
-// One quarter-sample step of the voicing pulse in every lane: the engine's own pulse, or the
-// flow model's in the lanes whose period has one.
+// One quarter-sample step of the voicing pulse in every lane: the engine's own pulse, into the
+// glottal low-pass, or in the lanes whose period has a flow model, its step added to flow
+// (and 0 into the low-pass), as ModelPulseSource does.
 template <int N, bool kModels>
-[[gnu::always_inline]] inline LaneVector<N> VoicingStep(SourceRegisters<N>& s) {
+[[gnu::always_inline]] inline LaneVector<N> VoicingStep(SourceRegisters<N>& s,
+                                                        LaneVector<N>& flow) {
     const LaneVector<N> zero = {};
     const LaneMask<N> open = Compared<Compare::Less, N>(s.counter, s.openLength);
     s.pulseA = Select<N>(open, s.pulseA - s.pulseB, s.pulseA);
@@ -257,7 +262,10 @@ template <int N, bool kModels>
     const LaneVector<N> pulse = Select<N>(open, s.accumulator * 0.028, zero);
     if constexpr (kModels) {
         const LaneMask<N> modelled = Compared<Compare::NotEqual, N>(s.model, zero);
-        if (AnyLane<N>(modelled)) return Select<N>(modelled, ModelStep<N>(s), pulse);
+        if (AnyLane<N>(modelled)) {
+            flow = flow + Select<N>(modelled, ModelStep<N>(s), zero);
+            return Select<N>(modelled, zero, pulse);
+        }
     }
     return pulse;
 }
@@ -291,21 +299,22 @@ template <int N, bool kModels>
                                                           SourceRegisters<N>& s,
                                                           VectorResonator<N>& lowPass,
                                                           LaneVector<N> unvoicedFrame, int sample) {
-    LaneVector<N> voice = {};
+    LaneVector<N> voice = {}, flow = {};
     // No lane's period can end within the next four steps: no reset checks are needed.
     if (!AnyLane<N>(Compared<Compare::GreaterEqual, N>(s.counter + 3.0, s.periodLength))) {
         for (int step = 0; step < 4; ++step) {
-            voice = Resonate<N>(lowPass, VoicingStep<N, kModels>(s));
+            voice = Resonate<N>(lowPass, VoicingStep<N, kModels>(s, flow));
             s.counter = s.counter + 1.0;
         }
-        return voice;
+    } else {
+        for (int step = 0; step < 4; ++step) {
+            const LaneVector<N> v = VoicingStep<N, kModels>(s, flow);
+            ResetEndedPeriods<N, kModels>(g, control, s, unvoicedFrame, sample);
+            voice = Resonate<N>(lowPass, v);
+            s.counter = s.counter + 1.0;
+        }
     }
-    for (int step = 0; step < 4; ++step) {
-        const LaneVector<N> v = VoicingStep<N, kModels>(s);
-        ResetEndedPeriods<N, kModels>(g, control, s, unvoicedFrame, sample);
-        voice = Resonate<N>(lowPass, v);
-        s.counter = s.counter + 1.0;
-    }
+    if constexpr (kModels) voice = voice + flow * 0.25;
     return voice;
 }
 

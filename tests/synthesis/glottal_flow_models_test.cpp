@@ -93,8 +93,29 @@ TEST(LfPulse, MatchesTheModelSolvedNumericallyWithinOnePercentOfItsPeak) {
     }
 }
 
-// The engine's step-by-step pulse (recursions) against the closed form at every step, at the
-// energy of the KLGLOTT88 pulse it is given the amplitude of.
+// The integral of the closed form over t - 1 .. t, by Simpson's rule on 200 panels split at te
+// (where an abrupt closure jumps).
+double LfIncrease(const LfPulse& pulse, int t) {
+    const auto simpson = [&](double from, double to) {
+        if (!(to > from)) return 0.0;
+        constexpr int kPanels = 200;
+        const double h = (to - from) / kPanels;
+        double sum = LfDerivative(pulse, from) + LfDerivative(pulse, to);
+        for (int i = 1; i < kPanels; ++i)
+            sum += (i % 2 ? 4 : 2) * LfDerivative(pulse, from + i * h);
+        return sum * h / 3;
+    };
+    const double from = t - 1.0, to = t;
+    if (from < pulse.te && pulse.te < to) {
+        // Just inside each side of te, so that each part sees one phase only.
+        return simpson(from, pulse.te) + simpson(std::nextafter(pulse.te, to), to);
+    }
+    return simpson(from, to);
+}
+
+// The engine's step-by-step pulse (recursions) against the closed form's increase over every
+// step, at the energy of the KLGLOTT88 pulse it is given the amplitude of; the steps of a period
+// sum to no net flow.
 TEST(LfPulse, TheEnginesStepsFollowTheClosedForm) {
     for (const LfCase& c : kLfCases) {
         const double tc = 441, te = std::floor(tc * c.oq / 100) + 0.25;
@@ -102,10 +123,14 @@ TEST(LfPulse, TheEnginesStepsFollowTheClosedForm) {
         const LfPulse pulse = SolveLfPulse(te, tp, c.ta * tc, tc);
         KlattModelPulse steps;
         StartLfPulse(steps, te, tp, c.ta * tc, tc, 1000.0);
-        for (int t = 1; t < static_cast<int>(steps.end); ++t) {
-            ASSERT_NEAR(ModelPulseStep(steps, t), steps.amplitude * LfDerivative(pulse, t), 1e-6)
-                << "oq " << c.oq << " sq " << c.sq << " t " << t;
+        double net = 0;
+        for (int t = 1; t < steps.endStep; ++t) {
+            const double step = ModelPulseStep(steps, t);
+            net += step;
+            ASSERT_NEAR(step, steps.amplitude * LfIncrease(pulse, t), 1e-6)
+                << "oq " << c.oq << " sq " << c.sq << " ta " << c.ta << " t " << t;
         }
+        EXPECT_NEAR(net, 0.0, 1e-6 * steps.amplitude * te) << "oq " << c.oq << " sq " << c.sq;
         EXPECT_NEAR(steps.amplitude * steps.amplitude * LfEnergy(pulse),
                     1000.0 * 1000.0 * Klglott88Energy(te), 1e-6 * 1000.0 * 1000.0 * te);
     }

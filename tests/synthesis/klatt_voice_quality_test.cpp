@@ -78,7 +78,8 @@ TEST(KlattVoiceQuality, DiplophoniaAlternatesPeriodLengthsAndPulseHeights) {
         frame[kOq] = c.ss == 0 ? 20 : 30;
         const SourceTrace trace = TraceSource(config, frame, 11025);
         // Pairs of periods after the first: the first of each pair long with a full pulse, the
-        // second short with a pulse weakened by di percent.
+        // second short with a pulse delayed by the first's extra length and weakened by di
+        // percent.
         std::vector<double> length[2], height[2];
         for (std::size_t p = 1; p + 1 < trace.starts.size(); ++p) {
             const int from = trace.starts[p], to = trace.starts[p + 1];
@@ -90,9 +91,13 @@ TEST(KlattVoiceQuality, DiplophoniaAlternatesPeriodLengthsAndPulseHeights) {
         const auto mean = [](const std::vector<double>& v) {
             return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
         };
-        const double shift = period * c.di / 200.0;
-        EXPECT_NEAR(mean(length[0]), period + shift, 0.6) << "ss " << c.ss << " di " << c.di;
-        EXPECT_NEAR(mean(length[1]), period - shift, 0.6) << "ss " << c.ss << " di " << c.di;
+        // The delay is di percent of the closed phase, the period less its open phase (the
+        // engine pulse's oq samples; a model's oq percent of the period).
+        const double open = c.ss == 0 ? frame[kOq] : period * frame[kOq] / 100.0;
+        const double shift = (period - open) * c.di / 100.0;
+        // The starts are seen to the sample, the delay made to the quarter sample.
+        EXPECT_NEAR(mean(length[0]), period + shift, 1.0) << "ss " << c.ss << " di " << c.di;
+        EXPECT_NEAR(mean(length[1]), period - shift, 1.0) << "ss " << c.ss << " di " << c.di;
         EXPECT_NEAR(mean(height[1]) / mean(height[0]), 1.0 - c.di / 100.0, 0.03)
             << "ss " << c.ss << " di " << c.di;
     }
@@ -131,6 +136,102 @@ TEST(KlattVoiceQuality, FlutterSpreadsF0AroundAnUnchangedMean) {
         } else {
             EXPECT_NEAR(spread, expected, 0.15 * expected) << "fl " << c.fl << " f0 " << nominal;
         }
+    }
+}
+
+// The flow of a model's period at every whole quarter sample from the opening instant, from
+// the model's own functions: KLGLOTT88's flow, or the integral of the LF derivative (Simpson's
+// rule, split at te where an abrupt closure jumps).
+std::vector<double> ModelFlow(int ss, double te, double tp, double tc) {
+    std::vector<double> flow(static_cast<std::size_t>(tc) + 1, 0.0);
+    const klatt::LfPulse lf = klatt::SolveLfPulse(te, tp, 0.0, tc);
+    const auto integral = [&](double from, double to) {
+        constexpr int kPanels = 100;
+        const double h = (to - from) / kPanels;
+        double sum = klatt::LfDerivative(lf, from) + klatt::LfDerivative(lf, to);
+        for (int i = 1; i < kPanels; ++i)
+            sum += (i % 2 ? 4 : 2) * klatt::LfDerivative(lf, from + i * h);
+        return sum * h / 3;
+    };
+    for (std::size_t t = 1; t < flow.size(); ++t) {
+        const double from = static_cast<double>(t) - 1.0, to = static_cast<double>(t);
+        if (ss == 1) {
+            flow[t] = klatt::Klglott88Flow(std::min(to, te), te);
+        } else if (from < te && te < to) {
+            flow[t] = flow[t - 1] + integral(from, te);
+        } else {
+            flow[t] = flow[t - 1] + (to <= te ? integral(from, to) : 0.0);
+        }
+    }
+    return flow;
+}
+
+// A steady model vowel whose period is no whole number of samples (367 quarter samples, 441
+// and 1103): the voicing of every sample is, to within 1e-6 of its peak and at one scale, the
+// model flow's increase over the sample's exact time in its period, a quarter of U(t) - U(t -
+// 4) quarter samples. The voicing is so the sampling of one periodic waveform, each period's
+// samples wherever they fall in it.
+TEST(KlattVoiceQuality, AModelVowelIsTheModelFlowSampledAtEachSamplesTimeInItsPeriod) {
+    struct Case {
+        int ss, rate, f0, oq, sq;
+    };
+    const Case cases[] = {{2, 11025, 1200, 50, 200},
+                          {2, 11025, 1000, 60, 300},
+                          {1, 11025, 1200, 50, 0},
+                          {2, 22050, 800, 40, 150},
+                          {1, 22050, 800, 70, 0}};
+    for (const Case& c : cases) {
+        const EngineConfig config{c.rate, c.rate > 11025 ? 8 : 5, 110, kCascadeParallelModel};
+        Frame frame = PlainVoicing(c.f0);
+        frame[kSs] = c.ss;
+        frame[kOq] = c.oq;
+        frame[kSq] = c.sq;
+        frame[kTl] = 0;
+        frame[kAh] = 0;
+        const std::int64_t period = 40LL * c.rate / c.f0;
+        const double te = c.oq / 100.0 * static_cast<double>(period);
+        const std::vector<double> flow =
+            ModelFlow(c.ss, te, klatt::LfPeakInstant(te, c.sq), static_cast<double>(period));
+        const auto flowAt = [&](int t) {
+            return flow[static_cast<std::size_t>(std::clamp(t, 0, static_cast<int>(period)))];
+        };
+
+        CKlattEngine engine;
+        KlattState s = MakeState(config);
+        engine.Initialize(s);
+        KlattCarry carry;
+        KlattCoefficientMemo memo;
+        klatt::FrameMemory memory;
+        Frame values = frame;
+        std::vector<double> voicing, expected;
+        for (int i = 0; i < 4000; ++i) {
+            if (i % config.samplesPerFrame == 0) {
+                values = frame;
+                klatt::SetUpFrame(s, values.data(), memo);
+                memory = {};
+            }
+            double glottal = 0, parallel = 0, excitation = 0;
+            klatt::ExcitationBlock(s, carry, values.data(), memory, 1, &glottal, &parallel,
+                                   &excitation, nullptr);
+            // The sample's last step was step periodCounter - 1 of its period, covering the
+            // quarter sample before that instant.
+            const int end = s.periodCounter - 1;
+            if (i >= 1000) {
+                voicing.push_back(glottal);
+                expected.push_back((flowAt(end) - flowAt(end - 4)) / 4);
+            }
+        }
+        std::size_t peakAt = 0;
+        for (std::size_t i = 0; i < voicing.size(); ++i) {
+            if (std::abs(voicing[i]) > std::abs(voicing[peakAt])) peakAt = i;
+        }
+        const double scale = voicing[peakAt] / expected[peakAt];
+        double worst = 0;
+        for (std::size_t i = 0; i < voicing.size(); ++i) {
+            worst = std::max(worst, std::abs(voicing[i] - scale * expected[i]));
+        }
+        EXPECT_LT(worst, 1e-6 * std::abs(voicing[peakAt]))
+            << "ss " << c.ss << ", " << c.rate << " Hz, f0 " << c.f0 << ", oq " << c.oq;
     }
 }
 
