@@ -176,7 +176,8 @@ struct SourceRegisters {
     LaneVector<N> unvoicedPeriod, sampleIndex;
     // The flow model pulse of the current period, as KlattModelPulse holds it.
     LaneVector<N> model, te, inverseTe, amplitude, openSteps, endStep;
-    LaneVector<N> k1, k2, current, previous, openGain, r, decay, floor, returnGain, closingValue;
+    LaneVector<N> k1, k2, current, previous, openGain, r, decay, floor, returnGain, firstValue,
+        closingValue, offset;
 };
 
 // The model pulse's values that its steps change.
@@ -206,7 +207,9 @@ template <int N, bool kModels>
         s.decay = Load<N>(g.lfDecay);
         s.floor = Load<N>(g.lfFloor);
         s.returnGain = Load<N>(g.lfReturnGain);
+        s.firstValue = Load<N>(g.lfFirstValue);
         s.closingValue = Load<N>(g.lfClosingValue);
+        s.offset = Load<N>(g.pulseOffset);
     }
     s.periodLength = Load<N>(g.periodLength);
     s.openLength = Load<N>(g.openLength);
@@ -230,10 +233,14 @@ template <int N>
     const LaneMask<N> lf = Compared<Compare::NotEqual, N>(s.model, zero + 1.0) &
                            Compared<Compare::NotEqual, N>(s.model, zero);
     // KLGLOTT88: the flow's increase over the step.
-    const LaneVector<N> from = (t - 1.0) * s.inverseTe;
-    const LaneVector<N> to = Select<N>(Compared<Compare::Less, N>(s.te, t), s.te, t) * s.inverseTe;
+    const LaneVector<N> start = t - 1.0 - s.offset, finish = t - s.offset;
+    const LaneVector<N> from =
+        Select<N>(Compared<Compare::Less, N>(start, zero), zero, start) * s.inverseTe;
+    const LaneVector<N> to =
+        Select<N>(Compared<Compare::Less, N>(s.te, finish), s.te, finish) * s.inverseTe;
+    const LaneMask<N> began = Compared<Compare::Less, N>(start, s.te);
     const LaneVector<N> rise = to * to * (1.0 - to) - from * from * (1.0 - from);
-    const LaneVector<N> klglott = s.amplitude * s.te * rise;
+    const LaneVector<N> klglott = Select<N>(began, s.amplitude * s.te * rise, zero);
     // LF: the open phase's recursion and the return phase's decay, each in its own lanes.
     const LaneMask<N> open = ~Compared<Compare::Greater, N>(t, s.openSteps);
     const LaneMask<N> opening = lf & excited & open, returning = lf & excited & ~open;
@@ -244,8 +251,9 @@ template <int N>
     s.previous = Select<N>(opening, s.current, s.previous);
     s.current = Select<N>(opening, next, s.current);
     s.r = Select<N>(returning, s.r * s.decay, s.r);
-    const LaneVector<N> value =
-        Select<N>(lf, Select<N>(open, s.openGain * next, returned), klglott);
+    const LaneMask<N> first = ~Compared<Compare::NotEqual, N>(t, zero + 1.0);
+    const LaneVector<N> opened = Select<N>(first, s.firstValue, s.openGain * next);
+    const LaneVector<N> value = Select<N>(lf, Select<N>(open, opened, returned), klglott);
     return Select<N>(excited, value, zero);
 }
 

@@ -38,6 +38,7 @@ inline constexpr double kReturnTimeConstants = 28.0;
 struct KlattModelPulse {
     std::uint8_t model = kEnginePulse;
     double te = 0;               // end of the open phase
+    double offset = 0;           // the opening instant, in quarter samples after step 0
     double end = 0;              // the steps t < end make the pulse
     std::int32_t openSteps = 0;  // the steps t <= openSteps lie in the open phase (floor(te))
     std::int32_t endStep = 0;    // the steps t < endStep excite the glottal low-pass
@@ -47,17 +48,19 @@ struct KlattModelPulse {
     double k1 = 0, k2 = 0, current = 0, previous = 0, openGain = 0;
     // LF return phase: returnGain (r - floor), r falling by decay at each step.
     double r = 0, decay = 0, floor = 0, returnGain = 0;
-    // LF: the step openSteps + 1, in which the open phase ends and the return phase begins.
-    double closingValue = 0;
+    // LF: step 1, in which the open phase begins, and the step openSteps + 1, in which it ends
+    // and the return phase begins.
+    double firstValue = 0, closingValue = 0;
 };
 
 // Sets up a KLGLOTT88 pulse of open phase te and the given amplitude. Its steps are the flow's
 // increase over each step, so that they sum to exactly no net flow over the period.
-inline void StartKlglott88Pulse(KlattModelPulse& p, double te, double amplitude) {
+inline void StartKlglott88Pulse(KlattModelPulse& p, double te, double offset, double amplitude) {
     p = KlattModelPulse{};
     p.model = kKlglott88Source;
     p.te = te;
-    p.end = te + 1.0;
+    p.offset = offset;
+    p.end = te + 1.0 + offset;
     p.openSteps = static_cast<std::int32_t>(std::floor(te));
     p.endStep = static_cast<std::int32_t>(std::ceil(p.end));
     p.amplitude = amplitude;
@@ -75,7 +78,7 @@ inline void StartKlglott88Pulse(KlattModelPulse& p, double te, double amplitude)
 // g = -1 / (epsilon ta), whose increases are g (1 - d) / epsilon (r - floor epsilon / (1 - d))
 // with d = exp(-epsilon) and r = exp(-epsilon (t - 1 - te)).
 inline void StartLfPulse(KlattModelPulse& p, double te, double tp, double ta, double tc,
-                         double klglott88Amplitude) {
+                         double offset, double klglott88Amplitude) {
     const LfPulse lf = SolveLfPulse(te, tp, ta, tc);
     const double amplitude = klglott88Amplitude * std::sqrt(Klglott88Energy(te) / LfEnergy(lf));
     p = KlattModelPulse{};
@@ -84,20 +87,23 @@ inline void StartLfPulse(KlattModelPulse& p, double te, double tp, double ta, do
     // The return phase is followed to the period's end or until it has decayed to below 1e-12
     // of its start (28 time constants), beyond which it would only feed vanishing values; an
     // abrupt closure ends at te. The steps up to the one that holds that instant are made.
-    p.end = (lf.ta > 0 ? std::min(tc, te + kReturnTimeConstants / lf.epsilon) : te) + 1.0;
-    p.openSteps = static_cast<std::int32_t>(std::floor(te));
+    p.offset = offset;
+    p.end = (lf.ta > 0 ? std::min(tc, te + kReturnTimeConstants / lf.epsilon) : te) + 1.0 + offset;
+    p.openSteps = static_cast<std::int32_t>(std::floor(te + offset));
     p.endStep = static_cast<std::int32_t>(std::ceil(p.end));
     p.amplitude = amplitude;
     const std::complex<double> rate(lf.alpha, lf.omega);
     const std::complex<double> z = std::exp(rate);
-    const std::complex<double> c = (1.0 - 1.0 / z) / rate;
+    const std::complex<double> c = (1.0 - 1.0 / z) / rate * std::exp(-rate * offset);
     p.k1 = 2.0 * z.real();
     p.k2 = std::norm(z);
     p.current = c.imag();         // y[0]
     p.previous = (c / z).imag();  // y[-1]
     p.openGain = amplitude * lf.e0;
-    // The closing step: the open phase's flow from its start to te, then the return phase's.
-    const double last = static_cast<double>(p.openSteps);
+    // Step 1 from the opening instant on; the closing step: the open phase's flow from its
+    // start to te, then the return phase's.
+    p.firstValue = p.openGain * ((std::exp(rate * (1.0 - offset)) - 1.0) / rate).imag();
+    const double last = static_cast<double>(p.openSteps) - offset;
     const double opened = lf.e0 * ((std::exp(rate * te) - std::exp(rate * last)) / rate).imag();
     double returned = 0;
     if (lf.ta > 0) {
@@ -112,10 +118,12 @@ inline void StartLfPulse(KlattModelPulse& p, double te, double tp, double ta, do
     p.closingValue = amplitude * (opened + returned);
 }
 
-// The KLGLOTT88 pulse's step t >= 1: the flow's increase from t - 1 to t.
+// The KLGLOTT88 pulse's step t >= 1: the flow's increase from t - 1 to t (less the offset).
 [[gnu::always_inline]] inline double Klglott88Step(const KlattModelPulse& p, double t) {
-    if (t - 1.0 >= p.te) return 0.0;
-    const double from = (t - 1.0) * p.inverseTe, to = std::min(t, p.te) * p.inverseTe;
+    const double start = t - 1.0 - p.offset;
+    if (start >= p.te) return 0.0;
+    const double from = std::max(start, 0.0) * p.inverseTe;
+    const double to = std::min(t - p.offset, p.te) * p.inverseTe;
     const double rise = to * to * (1.0 - to) - from * from * (1.0 - from);
     return p.amplitude * p.te * rise;
 }
@@ -127,7 +135,7 @@ inline void StartLfPulse(KlattModelPulse& p, double te, double tp, double ta, do
         const double next = p.k1 * p.current - p.k2 * p.previous;
         p.previous = p.current;
         p.current = next;
-        return p.openGain * next;
+        return t == 1 ? p.firstValue : p.openGain * next;
     }
     const double value = t == p.openSteps + 1 ? p.closingValue : p.returnGain * (p.r - p.floor);
     p.r = p.r * p.decay;

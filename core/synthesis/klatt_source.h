@@ -62,6 +62,24 @@ inline std::int64_t FlutteredPeriod(KlattState& s, const std::int32_t* frame) {
     return static_cast<std::int64_t>(whole);
 }
 
+// The period of a flow model, moved by flutter at the period's start: its exact length in
+// quarter samples (into exactLength) and the whole ones until the next period's reset, the
+// remainder carried to the next, whatever exactPitch says.
+inline std::int64_t ModelPeriod(KlattState& s, const std::int32_t* frame, double& exactLength) {
+    double f0 = frame[kF0];
+    if (frame[kFl] != 0) {
+        const double seconds =
+            static_cast<double>(s.frameStart + s.sampleIndex) / static_cast<double>(s.sampleRate);
+        f0 = std::max(1.0, f0 + F0UnitsFromHz(FlutterOffsetHz(std::clamp(frame[kFl], 0, 100),
+                                                              F0HzFromUnits(f0), seconds)));
+    }
+    exactLength = 40.0 * s.sampleRate / f0;
+    const double exact = exactLength + s.periodRemainder;
+    const double whole = std::floor(exact);
+    s.periodRemainder = exact - whole;
+    return static_cast<std::int64_t>(whole);
+}
+
 // The open phase of the engine's own pulse: oq samples, within the period and the pulse
 // shape table; the pulse scaled by pulseScale.
 inline std::int64_t EngineOpenLength(const std::int32_t* frame, std::int64_t period) {
@@ -87,14 +105,13 @@ inline std::int64_t StartEnginePulse(KlattState& s, const std::int32_t* frame, s
 // quarter samples and ending two before the period does. Returns its whole quarter samples
 // (the skew's room is the rest of the period). The LF pulse is set up by the caller, once the
 // period's final length is known.
-inline double ModelOpenLength(const std::int32_t* frame, std::int64_t basePeriod,
-                              std::int64_t period) {
+inline double ModelOpenLength(const std::int32_t* frame, double basePeriod, std::int64_t period) {
     const double share = std::clamp(static_cast<double>(frame[kOq]), 1.0, 99.0) / 100.0;
     const double latest = std::max(2.0, static_cast<double>(period) - 2.0);
-    return std::clamp(share * static_cast<double>(basePeriod), 2.0, latest);
+    return std::clamp(share * basePeriod, 2.0, latest);
 }
 
-inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, std::int64_t basePeriod,
+inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, double basePeriod,
                              std::int64_t period) {
     const double te = ModelOpenLength(frame, basePeriod, period);
     s.openLength = static_cast<std::int32_t>(std::ceil(te));
@@ -110,15 +127,19 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, std::int6
     const std::int32_t f0 = frame[kF0];
     const KlattSourceModel model = SourceModelOf(frame[kSs]);
     if (f0 > 0) {
-        std::int64_t period = frame[kFl] != 0 ? FlutteredPeriod(s, frame)
-                              : s.exactPitch  ? ExactPeriod(s, f0)
-                                              : (40LL * s.sampleRate) / f0;
-        const std::int64_t basePeriod = period;
+        // A model's period keeps its exact length: it starts where the last one ended,
+        // offset quarter samples after the step at which it is reset.
+        const double offset = model == kEnginePulse ? 0.0 : s.periodRemainder;
+        double exactLength = 0;
+        std::int64_t period = model != kEnginePulse ? ModelPeriod(s, frame, exactLength)
+                              : frame[kFl] != 0     ? FlutteredPeriod(s, frame)
+                              : s.exactPitch        ? ExactPeriod(s, f0)
+                                                    : (40LL * s.sampleRate) / f0;
         double pulseScale = 1.0;
         if (frame[kDi] > 0) {
             const double open = model == kEnginePulse
                                     ? static_cast<double>(EngineOpenLength(frame, period))
-                                    : ModelOpenLength(frame, period, period);
+                                    : ModelOpenLength(frame, exactLength, period);
             const DiplophonicPeriod pair =
                 Diplophonic(period, static_cast<double>(period) - open, frame[kDi], s.secondOfPair);
             s.secondOfPair = !s.secondOfPair;
@@ -136,7 +157,7 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, std::int6
         if (model == kEnginePulse) {
             open = StartEnginePulse(s, frame, period, pulseScale);
         } else {
-            te = ModelOpenPhase(s, frame, basePeriod, period);
+            te = ModelOpenPhase(s, frame, exactLength, period);
             open = s.openLength;
         }
 
@@ -151,11 +172,13 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, std::int6
 
         const double amplitude = kModelClosingExcitation * pulseScale;
         if (model == kKlglott88Source) {
-            StartKlglott88Pulse(s.modelPulse, te, amplitude);
+            StartKlglott88Pulse(s.modelPulse, te, offset, amplitude);
         } else if (model == kLfSource) {
             const double tp = LfPeakInstant(te, std::clamp(frame[kSq], 100, 1000));
             const double ta = LfReturnPhaseFromTilt(frame[kTl], 4.0 * s.sampleRate);
-            StartLfPulse(s.modelPulse, te, tp, ta, static_cast<double>(s.periodLength), amplitude);
+            // The period ends where the next one starts, the next offset after its last step.
+            const double tc = static_cast<double>(s.periodLength) + s.periodRemainder - offset;
+            StartLfPulse(s.modelPulse, te, tp, ta, tc, offset, amplitude);
         }
     } else {
         s.periodLength = 4;

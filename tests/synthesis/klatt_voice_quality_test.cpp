@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -139,35 +140,22 @@ TEST(KlattVoiceQuality, FlutterSpreadsF0AroundAnUnchangedMean) {
     }
 }
 
-// The flow of a model's period at every whole quarter sample from the opening instant, from
-// the model's own functions: KLGLOTT88's flow, or the integral of the LF derivative (Simpson's
-// rule, split at te where an abrupt closure jumps).
-std::vector<double> ModelFlow(int ss, double te, double tp, double tc) {
-    std::vector<double> flow(static_cast<std::size_t>(tc) + 1, 0.0);
-    const klatt::LfPulse lf = klatt::SolveLfPulse(te, tp, 0.0, tc);
-    const auto integral = [&](double from, double to) {
-        constexpr int kPanels = 100;
-        const double h = (to - from) / kPanels;
-        double sum = klatt::LfDerivative(lf, from) + klatt::LfDerivative(lf, to);
-        for (int i = 1; i < kPanels; ++i)
-            sum += (i % 2 ? 4 : 2) * klatt::LfDerivative(lf, from + i * h);
-        return sum * h / 3;
-    };
-    for (std::size_t t = 1; t < flow.size(); ++t) {
-        const double from = static_cast<double>(t) - 1.0, to = static_cast<double>(t);
-        if (ss == 1) {
-            flow[t] = klatt::Klglott88Flow(std::min(to, te), te);
-        } else if (from < te && te < to) {
-            flow[t] = flow[t - 1] + integral(from, te);
-        } else {
-            flow[t] = flow[t - 1] + (to <= te ? integral(from, to) : 0.0);
-        }
-    }
-    return flow;
+// The flow of a model's period at time t in quarter samples from the opening instant, from
+// the model's own functions: KLGLOTT88's flow, or the integral of the LF derivative from 0
+// (Simpson's rule, up to te at most, after which an abrupt closure leaves no flow).
+double ModelFlowAt(int ss, const klatt::LfPulse& lf, double t) {
+    if (t <= 0) return 0.0;
+    if (ss == 1) return klatt::Klglott88Flow(std::min(t, lf.te), lf.te);
+    const double to = std::min(t, lf.te);
+    constexpr int kPanels = 400;
+    const double h = to / kPanels;
+    double sum = klatt::LfDerivative(lf, 0) + klatt::LfDerivative(lf, to);
+    for (int i = 1; i < kPanels; ++i) sum += (i % 2 ? 4 : 2) * klatt::LfDerivative(lf, i * h);
+    return sum * h / 3;
 }
 
-// A steady model vowel whose period is no whole number of samples (367 quarter samples, 441
-// and 1103): the voicing of every sample is, to within 1e-6 of its peak and at one scale, the
+// A steady model vowel whose period is no whole number of samples (367.5 quarter samples, 441
+// and 1102.5): the voicing of every sample is, to within 1e-6 of its peak and at one scale, the
 // model flow's increase over the sample's exact time in its period, a quarter of U(t) - U(t -
 // 4) quarter samples. The voicing is so the sampling of one periodic waveform, each period's
 // samples wherever they fall in it.
@@ -188,13 +176,10 @@ TEST(KlattVoiceQuality, AModelVowelIsTheModelFlowSampledAtEachSamplesTimeInItsPe
         frame[kSq] = c.sq;
         frame[kTl] = 0;
         frame[kAh] = 0;
-        const std::int64_t period = 40LL * c.rate / c.f0;
-        const double te = c.oq / 100.0 * static_cast<double>(period);
-        const std::vector<double> flow =
-            ModelFlow(c.ss, te, klatt::LfPeakInstant(te, c.sq), static_cast<double>(period));
-        const auto flowAt = [&](int t) {
-            return flow[static_cast<std::size_t>(std::clamp(t, 0, static_cast<int>(period)))];
-        };
+        const double period = 40.0 * c.rate / c.f0;
+        const double te = c.oq / 100.0 * period;
+        const klatt::LfPulse lf =
+            klatt::SolveLfPulse(te, klatt::LfPeakInstant(te, c.sq), 0.0, period);
 
         CKlattEngine engine;
         KlattState s = MakeState(config);
@@ -204,6 +189,7 @@ TEST(KlattVoiceQuality, AModelVowelIsTheModelFlowSampledAtEachSamplesTimeInItsPe
         klatt::FrameMemory memory;
         Frame values = frame;
         std::vector<double> voicing, expected;
+        int counter = std::numeric_limits<int>::max(), periods = 0;
         for (int i = 0; i < 4000; ++i) {
             if (i % config.samplesPerFrame == 0) {
                 values = frame;
@@ -213,18 +199,23 @@ TEST(KlattVoiceQuality, AModelVowelIsTheModelFlowSampledAtEachSamplesTimeInItsPe
             double glottal = 0, parallel = 0, excitation = 0;
             klatt::ExcitationBlock(s, carry, values.data(), memory, 1, &glottal, &parallel,
                                    &excitation, nullptr);
-            // The sample's last step was step periodCounter - 1 of its period, covering the
-            // quarter sample before that instant.
-            const int end = s.periodCounter - 1;
+            // The periods open every `period` quarter samples from the first one's opening,
+            // at the first step: the end of the sample's last step in its period is the time
+            // since the first opening less the whole periods since then.
+            if (s.periodCounter <= counter) ++periods;
+            counter = s.periodCounter;
+            const double end = 4.0 * i + 3.0 - (periods - 1) * period;
             if (i >= 1000) {
                 voicing.push_back(glottal);
-                expected.push_back((flowAt(end) - flowAt(end - 4)) / 4);
+                expected.push_back((ModelFlowAt(c.ss, lf, end) - ModelFlowAt(c.ss, lf, end - 4)) /
+                                   4);
             }
         }
         std::size_t peakAt = 0;
         for (std::size_t i = 0; i < voicing.size(); ++i) {
             if (std::abs(voicing[i]) > std::abs(voicing[peakAt])) peakAt = i;
         }
+        ASSERT_GT(std::abs(expected[peakAt]), 0.0) << "ss " << c.ss << ", f0 " << c.f0;
         const double scale = voicing[peakAt] / expected[peakAt];
         double worst = 0;
         for (std::size_t i = 0; i < voicing.size(); ++i) {
