@@ -53,8 +53,9 @@ struct KlattModelPulse {
     double firstValue = 0, closingValue = 0;
 };
 
-// Sets up a KLGLOTT88 pulse of open phase te and the given amplitude. Its steps are the flow's
-// increase over each step, so that they sum to exactly no net flow over the period.
+// Sets up a KLGLOTT88 pulse of open phase te opening offset (0 <= offset < 1) after step 0,
+// of the given amplitude. Its steps are the flow's increase over each step, so that they sum to
+// exactly no net flow over the period.
 inline void StartKlglott88Pulse(KlattModelPulse& p, double te, double offset, double amplitude) {
     p = KlattModelPulse{};
     p.model = kKlglott88Source;
@@ -72,11 +73,14 @@ inline void StartKlglott88Pulse(KlattModelPulse& p, double te, double offset, do
 // closing excitation, the LF pulse's energy varies by several dB with the speed quotient.
 //
 // Over the open phase the flow is U(t) = e0 Im((exp(s t) - 1) / s) with s = alpha + i omega, so
-// the increase over step t is y[t] = e0 Im(c z^t), z = exp(s), c = (1 - 1 / z) / s: a sequence
-// of the recursion with k1 = 2 Re z and k2 = |z|^2, started from y[0] and y[-1]. Over the return
+// the increase over step t, from t - 1 - offset to t - offset, is y[t] = e0 Im(c z^t),
+// z = exp(s), c = (1 - 1 / z) exp(-s offset) / s: a sequence of the recursion with
+// k1 = 2 Re z and k2 = |z|^2, started from y[0] and y[-1]; step 1 takes only the flow from the
+// opening instant on. Over the return
 // phase the flow rises by R(t) = g ((1 - exp(-epsilon (t - te))) / epsilon - floor (t - te)),
 // g = -1 / (epsilon ta), whose increases are g (1 - d) / epsilon (r - floor epsilon / (1 - d))
-// with d = exp(-epsilon) and r = exp(-epsilon (t - 1 - te)).
+// with d = exp(-epsilon) and r = exp(-epsilon (t - 1 - offset - te)). The pulse opens offset
+// (0 <= offset < 1) after step 0.
 inline void StartLfPulse(KlattModelPulse& p, double te, double tp, double ta, double tc,
                          double offset, double klglott88Amplitude) {
     const LfPulse lf = SolveLfPulse(te, tp, ta, tc);
