@@ -85,7 +85,10 @@ void LaneControl::Idle(int l) {
                           &g_.lfR,
                           &g_.lfDecay,
                           &g_.lfFloor,
-                          &g_.lfReturnGain}) {
+                          &g_.lfReturnGain,
+                          &g_.lfFirstValue,
+                          &g_.lfClosingValue,
+                          &g_.pulseOffset}) {
         v->lane[l] = 0;
     }
     g_.periodLength.lane[l] = kNeverEnds;
@@ -213,6 +216,9 @@ void LaneControl::ResetPeriods(unsigned laneMask, int sample) {
         g_.lfDecay.lane[l] = p.decay;
         g_.lfFloor.lane[l] = p.floor;
         g_.lfReturnGain.lane[l] = p.returnGain;
+        g_.lfFirstValue.lane[l] = p.firstValue;
+        g_.lfClosingValue.lane[l] = p.closingValue;
+        g_.pulseOffset.lane[l] = p.offset;
     }
 }
 

@@ -176,7 +176,8 @@ struct SourceRegisters {
     LaneVector<N> unvoicedPeriod, sampleIndex;
     // The flow model pulse of the current period, as KlattModelPulse holds it.
     LaneVector<N> model, te, inverseTe, amplitude, openSteps, endStep;
-    LaneVector<N> k1, k2, current, previous, openGain, r, decay, floor, returnGain;
+    LaneVector<N> k1, k2, current, previous, openGain, r, decay, floor, returnGain, firstValue,
+        closingValue, offset;
 };
 
 // The model pulse's values that its steps change.
@@ -206,6 +207,9 @@ template <int N, bool kModels>
         s.decay = Load<N>(g.lfDecay);
         s.floor = Load<N>(g.lfFloor);
         s.returnGain = Load<N>(g.lfReturnGain);
+        s.firstValue = Load<N>(g.lfFirstValue);
+        s.closingValue = Load<N>(g.lfClosingValue);
+        s.offset = Load<N>(g.pulseOffset);
     }
     s.periodLength = Load<N>(g.periodLength);
     s.openLength = Load<N>(g.openLength);
@@ -229,27 +233,36 @@ template <int N>
     const LaneMask<N> lf = Compared<Compare::NotEqual, N>(s.model, zero + 1.0) &
                            Compared<Compare::NotEqual, N>(s.model, zero);
     // KLGLOTT88: the flow's increase over the step.
-    const LaneVector<N> from = (t - 1.0) * s.inverseTe;
-    const LaneVector<N> to = Select<N>(Compared<Compare::Less, N>(s.te, t), s.te, t) * s.inverseTe;
+    const LaneVector<N> start = t - 1.0 - s.offset, finish = t - s.offset;
+    const LaneVector<N> from =
+        Select<N>(Compared<Compare::Less, N>(start, zero), zero, start) * s.inverseTe;
+    const LaneVector<N> to =
+        Select<N>(Compared<Compare::Less, N>(s.te, finish), s.te, finish) * s.inverseTe;
+    const LaneMask<N> began = Compared<Compare::Less, N>(start, s.te);
     const LaneVector<N> rise = to * to * (1.0 - to) - from * from * (1.0 - from);
-    const LaneVector<N> klglott = s.amplitude * s.te * rise;
+    const LaneVector<N> klglott = Select<N>(began, s.amplitude * s.te * rise, zero);
     // LF: the open phase's recursion and the return phase's decay, each in its own lanes.
     const LaneMask<N> open = ~Compared<Compare::Greater, N>(t, s.openSteps);
     const LaneMask<N> opening = lf & excited & open, returning = lf & excited & ~open;
     const LaneVector<N> next = s.k1 * s.current - s.k2 * s.previous;
-    const LaneVector<N> returned = s.returnGain * (s.r - s.floor);
+    const LaneMask<N> closing = ~Compared<Compare::NotEqual, N>(t, s.openSteps + 1.0);
+    const LaneVector<N> returned =
+        Select<N>(closing, s.closingValue, s.returnGain * (s.r - s.floor));
     s.previous = Select<N>(opening, s.current, s.previous);
     s.current = Select<N>(opening, next, s.current);
     s.r = Select<N>(returning, s.r * s.decay, s.r);
-    const LaneVector<N> value =
-        Select<N>(lf, Select<N>(open, s.openGain * next, returned), klglott);
+    const LaneMask<N> first = ~Compared<Compare::NotEqual, N>(t, zero + 1.0);
+    const LaneVector<N> opened = Select<N>(first, s.firstValue, s.openGain * next);
+    const LaneVector<N> value = Select<N>(lf, Select<N>(open, opened, returned), klglott);
     return Select<N>(excited, value, zero);
 }
 
-// One quarter-sample step of the voicing pulse in every lane: the engine's own pulse, or the
-// flow model's in the lanes whose period has one.
+// One quarter-sample step of the voicing pulse in every lane: the engine's own pulse, into the
+// glottal low-pass, or in the lanes whose period has a flow model, its step added to flow
+// (and 0 into the low-pass), as ModelPulseSource does.
 template <int N, bool kModels>
-[[gnu::always_inline]] inline LaneVector<N> VoicingStep(SourceRegisters<N>& s) {
+[[gnu::always_inline]] inline LaneVector<N> VoicingStep(SourceRegisters<N>& s,
+                                                        LaneVector<N>& flow) {
     const LaneVector<N> zero = {};
     const LaneMask<N> open = Compared<Compare::Less, N>(s.counter, s.openLength);
     s.pulseA = Select<N>(open, s.pulseA - s.pulseB, s.pulseA);
@@ -257,7 +270,10 @@ template <int N, bool kModels>
     const LaneVector<N> pulse = Select<N>(open, s.accumulator * 0.028, zero);
     if constexpr (kModels) {
         const LaneMask<N> modelled = Compared<Compare::NotEqual, N>(s.model, zero);
-        if (AnyLane<N>(modelled)) return Select<N>(modelled, ModelStep<N>(s), pulse);
+        if (AnyLane<N>(modelled)) {
+            flow = flow + Select<N>(modelled, ModelStep<N>(s), zero);
+            return Select<N>(modelled, zero, pulse);
+        }
     }
     return pulse;
 }
@@ -291,21 +307,22 @@ template <int N, bool kModels>
                                                           SourceRegisters<N>& s,
                                                           VectorResonator<N>& lowPass,
                                                           LaneVector<N> unvoicedFrame, int sample) {
-    LaneVector<N> voice = {};
+    LaneVector<N> voice = {}, flow = {};
     // No lane's period can end within the next four steps: no reset checks are needed.
     if (!AnyLane<N>(Compared<Compare::GreaterEqual, N>(s.counter + 3.0, s.periodLength))) {
         for (int step = 0; step < 4; ++step) {
-            voice = Resonate<N>(lowPass, VoicingStep<N, kModels>(s));
+            voice = Resonate<N>(lowPass, VoicingStep<N, kModels>(s, flow));
             s.counter = s.counter + 1.0;
         }
-        return voice;
+    } else {
+        for (int step = 0; step < 4; ++step) {
+            const LaneVector<N> v = VoicingStep<N, kModels>(s, flow);
+            ResetEndedPeriods<N, kModels>(g, control, s, unvoicedFrame, sample);
+            voice = Resonate<N>(lowPass, v);
+            s.counter = s.counter + 1.0;
+        }
     }
-    for (int step = 0; step < 4; ++step) {
-        const LaneVector<N> v = VoicingStep<N, kModels>(s);
-        ResetEndedPeriods<N, kModels>(g, control, s, unvoicedFrame, sample);
-        voice = Resonate<N>(lowPass, v);
-        s.counter = s.counter + 1.0;
-    }
+    if constexpr (kModels) voice = voice + flow * 0.25;
     return voice;
 }
 

@@ -43,6 +43,7 @@ struct LaneSignals {
     // The current period's flow model pulse, as KlattModelPulse holds it (model 0: none).
     LaneValues sourceModel, pulseTe, pulseInverseTe, pulseAmplitude, pulseOpenSteps, pulseEndStep;
     LaneValues lfK1, lfK2, lfCurrent, lfPrevious, lfOpenGain, lfR, lfDecay, lfFloor, lfReturnGain;
+    LaneValues lfFirstValue, lfClosingValue, pulseOffset;
     LaneResonator resonators[kResonatorCount];
     LaneValues random[kLaneBlockSamples];  // each sample's raw random value
     LaneValues output[kLaneBlockSamples];  // each sample before the clip

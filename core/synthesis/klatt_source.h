@@ -62,14 +62,37 @@ inline std::int64_t FlutteredPeriod(KlattState& s, const std::int32_t* frame) {
     return static_cast<std::int64_t>(whole);
 }
 
+// The period of a flow model, moved by flutter at the period's start: its exact length in
+// quarter samples (into exactLength) and the whole ones until the next period's reset, the
+// remainder carried to the next, whatever exactPitch says.
+inline std::int64_t ModelPeriod(KlattState& s, const std::int32_t* frame, double& exactLength) {
+    double f0 = frame[kF0];
+    if (frame[kFl] != 0) {
+        const double seconds =
+            static_cast<double>(s.frameStart + s.sampleIndex) / static_cast<double>(s.sampleRate);
+        f0 = std::max(1.0, f0 + F0UnitsFromHz(FlutterOffsetHz(std::clamp(frame[kFl], 0, 100),
+                                                              F0HzFromUnits(f0), seconds)));
+    }
+    exactLength = 40.0 * s.sampleRate / f0;
+    const double exact = exactLength + s.periodRemainder;
+    const double whole = std::floor(exact);
+    s.periodRemainder = exact - whole;
+    return static_cast<std::int64_t>(whole);
+}
+
 // The open phase of the engine's own pulse: oq samples, within the period and the pulse
 // shape table; the pulse scaled by pulseScale.
-inline std::int64_t StartEnginePulse(KlattState& s, const std::int32_t* frame, std::int64_t period,
-                                     double pulseScale) {
+inline std::int64_t EngineOpenLength(const std::int32_t* frame, std::int64_t period) {
     std::int64_t open = 4LL * frame[kOq];
     if (open >= period - 1) open = period - 2;
     if (open < kShortestOpenLength) open = kShortestOpenLength;
     if (open > kLongestOpenLength) open = kLongestOpenLength;
+    return open;
+}
+
+inline std::int64_t StartEnginePulse(KlattState& s, const std::int32_t* frame, std::int64_t period,
+                                     double pulseScale) {
+    const std::int64_t open = EngineOpenLength(frame, period);
     s.openLength = static_cast<std::int32_t>(open);
     s.pulseB = PulseShape(s.openLength);
     if (pulseScale != 1.0) s.pulseB = s.pulseB * pulseScale;
@@ -82,11 +105,15 @@ inline std::int64_t StartEnginePulse(KlattState& s, const std::int32_t* frame, s
 // quarter samples and ending two before the period does. Returns its whole quarter samples
 // (the skew's room is the rest of the period). The LF pulse is set up by the caller, once the
 // period's final length is known.
-inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, std::int64_t basePeriod,
-                             std::int64_t period) {
+inline double ModelOpenLength(const std::int32_t* frame, double basePeriod, std::int64_t period) {
     const double share = std::clamp(static_cast<double>(frame[kOq]), 1.0, 99.0) / 100.0;
     const double latest = std::max(2.0, static_cast<double>(period) - 2.0);
-    const double te = std::clamp(share * static_cast<double>(basePeriod), 2.0, latest);
+    return std::clamp(share * basePeriod, 2.0, latest);
+}
+
+inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, double basePeriod,
+                             std::int64_t period) {
+    const double te = ModelOpenLength(frame, basePeriod, period);
     s.openLength = static_cast<std::int32_t>(std::ceil(te));
     s.pulseA = 0;
     s.pulseB = 0;
@@ -100,13 +127,21 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, std::int6
     const std::int32_t f0 = frame[kF0];
     const KlattSourceModel model = SourceModelOf(frame[kSs]);
     if (f0 > 0) {
-        std::int64_t period = frame[kFl] != 0 ? FlutteredPeriod(s, frame)
-                              : s.exactPitch  ? ExactPeriod(s, f0)
-                                              : (40LL * s.sampleRate) / f0;
-        const std::int64_t basePeriod = period;
+        // A model's period keeps its exact length: it starts where the last one ended,
+        // offset quarter samples after the step at which it is reset.
+        const double offset = model == kEnginePulse ? 0.0 : s.periodRemainder;
+        double exactLength = 0;
+        std::int64_t period = model != kEnginePulse ? ModelPeriod(s, frame, exactLength)
+                              : frame[kFl] != 0     ? FlutteredPeriod(s, frame)
+                              : s.exactPitch        ? ExactPeriod(s, f0)
+                                                    : (40LL * s.sampleRate) / f0;
         double pulseScale = 1.0;
         if (frame[kDi] > 0) {
-            const DiplophonicPeriod pair = Diplophonic(period, frame[kDi], s.secondOfPair);
+            const double open = model == kEnginePulse
+                                    ? static_cast<double>(EngineOpenLength(frame, period))
+                                    : ModelOpenLength(frame, exactLength, period);
+            const DiplophonicPeriod pair =
+                Diplophonic(period, static_cast<double>(period) - open, frame[kDi], s.secondOfPair);
             s.secondOfPair = !s.secondOfPair;
             period = pair.length;
             pulseScale = pair.pulseScale;
@@ -122,7 +157,7 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, std::int6
         if (model == kEnginePulse) {
             open = StartEnginePulse(s, frame, period, pulseScale);
         } else {
-            te = ModelOpenPhase(s, frame, basePeriod, period);
+            te = ModelOpenPhase(s, frame, exactLength, period);
             open = s.openLength;
         }
 
@@ -137,11 +172,13 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, std::int6
 
         const double amplitude = kModelClosingExcitation * pulseScale;
         if (model == kKlglott88Source) {
-            StartKlglott88Pulse(s.modelPulse, te, amplitude);
+            StartKlglott88Pulse(s.modelPulse, te, offset, amplitude);
         } else if (model == kLfSource) {
             const double tp = LfPeakInstant(te, std::clamp(frame[kSq], 100, 1000));
             const double ta = LfReturnPhaseFromTilt(frame[kTl], 4.0 * s.sampleRate);
-            StartLfPulse(s.modelPulse, te, tp, ta, static_cast<double>(s.periodLength), amplitude);
+            // The period ends where the next one starts, the next offset after its last step.
+            const double tc = static_cast<double>(s.periodLength) + s.periodRemainder - offset;
+            StartLfPulse(s.modelPulse, te, tp, ta, tc, offset, amplitude);
         }
     } else {
         s.periodLength = 4;
@@ -269,28 +306,31 @@ inline bool UsesVoiceQualitySource(const KlattState& s, const std::int32_t* fram
 }
 
 // The same four steps where a period may take its pulse from a flow model, or have flutter or
-// diplophonia, through the glottal low-pass given (the caller's copy of the state's).
+// diplophonia, through the glottal low-pass given (the caller's copy of the state's). The
+// engine's own pulse is shaped by the low-pass; a model's pulse is a flow of its own shape and
+// goes around it: the sample's voicing from a model is the mean of its four steps, the flow's
+// increase over the sample divided by four. The model's sampled voicing is so the sampling of
+// one continuous waveform at each sample's exact time in the period, alike in every period
+// whatever the quarter sample it starts at (the low-pass, at four times the output rate, would
+// let through what folds over at the output rate, differently for each starting point).
 [[gnu::always_inline]] inline double ModelPulseSource(KlattState& s, KlattCarry& carry,
                                                       std::int32_t* frame,
                                                       KlattResonator& lowPass) {
-    double voice = 0;
+    double filtered = 0, flow = 0;
     if (s.modelPulse.model == kLfSource && s.periodCounter + 3 < s.periodLength) {
         // No period ends within these steps: the LF pulse's steps alone.
         KlattModelPulse& pulse = s.modelPulse;
         std::int32_t t = s.periodCounter;
         for (int step = 0; step < 4; ++step, ++t) {
-            if (t < pulse.endStep) {
-                voice = Resonate(lowPass, LfStep(pulse, t <= pulse.openSteps));
-            } else {
-                voice = RingDown(lowPass);
-            }
+            if (t < pulse.endStep) flow = flow + LfStep(pulse, t);
+            filtered = RingDown(lowPass);
         }
         s.periodCounter = t;
-        return voice;
+        return filtered + flow * 0.25;
     }
     for (int step = 0; step < 4; ++step) {
-        bool excited;
-        double v = 0.0;
+        bool excited = false;
+        double v = 0.0, modelled = 0.0;
         if (s.modelPulse.model == kEnginePulse) {
             excited = s.periodCounter < s.openLength;
             if (excited) v = VoicingStep(s, carry);
@@ -299,20 +339,19 @@ inline bool UsesVoiceQualitySource(const KlattState& s, const std::int32_t* fram
             // A model period's steps start at 1 (the period starts at 0 and moves on at once).
             const std::int32_t t = s.periodCounter;
             KlattModelPulse& pulse = s.modelPulse;
-            excited = t < pulse.endStep;
-            if (excited) {
-                v = pulse.model == kLfSource ? LfStep(pulse, t <= pulse.openSteps)
-                                             : Klglott88Step(pulse, t);
+            if (t < pulse.endStep) {
+                modelled = pulse.model == kLfSource ? LfStep(pulse, t) : Klglott88Step(pulse, t);
             }
         }
         if (s.periodCounter >= s.periodLength) {
             s.periodCounter = 0;
             ResetVoiceQualityPeriod(s, carry, frame);
         }
-        voice = excited ? Resonate(lowPass, v) : RingDown(lowPass);
+        filtered = excited ? Resonate(lowPass, v) : RingDown(lowPass);
+        flow = flow + modelled;
         ++s.periodCounter;
     }
-    return voice;
+    return filtered + flow * 0.25;
 }
 
 template <bool kVoiceQuality>

@@ -26,15 +26,19 @@ struct DiplophonicPeriod {
     double pulseScale = 1.0;
 };
 
-// Diplophonia of di percent (limited to 0..100) on a period of the given length. The pulse that
-// ends the first period of a pair is delayed by di / 200 of the period, so the first period is
-// that much longer and the second that much shorter; the delayed pulse is weakened by di
-// percent. The pair keeps its total length, so f0 stays on average; at 100 % the second pulse
-// is silent and the pair sounds one octave down.
-inline DiplophonicPeriod Diplophonic(std::int64_t period, std::int32_t diPercent,
-                                     bool secondOfPair) {
+// Diplophonia of di percent (limited to 0..100) on a period of the given length and closed
+// phase (the period less its open phase), both in quarter samples. Every other pulse is delayed
+// and weakened by di percent (Klatt and Klatt 1990): the delay is di percent of the closed
+// phase, so the first period of a pair is that much longer and the second that much shorter,
+// and the second keeps at least its open phase, whose pulse therefore always ends before the
+// next one starts; the delayed pulse is weakened by di percent. The pair keeps its total length,
+// so f0 stays on average; at 100 % the second pulse is silent and the pair sounds one octave
+// down.
+inline DiplophonicPeriod Diplophonic(std::int64_t period, double closedPhase,
+                                     std::int32_t diPercent, bool secondOfPair) {
     const std::int64_t di = std::clamp<std::int64_t>(diPercent, 0, 100);
-    const std::int64_t delay = period * di / 200;
+    const double closed = std::clamp(closedPhase, 0.0, static_cast<double>(period));
+    const std::int64_t delay = std::llround(closed * static_cast<double>(di) / 100.0);
     if (!secondOfPair) return {period + delay, 1.0};
     return {period - delay, 1.0 - static_cast<double>(di) / 100.0};
 }

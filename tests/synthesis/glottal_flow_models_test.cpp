@@ -93,21 +93,56 @@ TEST(LfPulse, MatchesTheModelSolvedNumericallyWithinOnePercentOfItsPeak) {
     }
 }
 
-// The engine's step-by-step pulse (recursions) against the closed form at every step, at the
-// energy of the KLGLOTT88 pulse it is given the amplitude of.
+// The integral of the closed form over t - 1 - offset .. t - offset (from 0 on), by Simpson's
+// rule on 200 panels split at te (where an abrupt closure jumps).
+double LfIncrease(const LfPulse& pulse, int t, double offset) {
+    const auto simpson = [&](double from, double to) {
+        if (!(to > from)) return 0.0;
+        constexpr int kPanels = 200;
+        const double h = (to - from) / kPanels;
+        double sum = LfDerivative(pulse, from) + LfDerivative(pulse, to);
+        for (int i = 1; i < kPanels; ++i)
+            sum += (i % 2 ? 4 : 2) * LfDerivative(pulse, from + i * h);
+        return sum * h / 3;
+    };
+    const double from = std::max(0.0, t - 1.0 - offset), to = t - offset;
+    if (from < pulse.te && pulse.te < to) {
+        // Just inside each side of te, so that each part sees one phase only.
+        return simpson(from, pulse.te) + simpson(std::nextafter(pulse.te, to), to);
+    }
+    return simpson(from, to);
+}
+
+// The engine's step-by-step pulse (recursions) against the closed form's increase over every
+// step, at the energy of the KLGLOTT88 pulse it is given the amplitude of, for a period that
+// opens at a step and for one that opens a fraction of a step after it; the steps of a period
+// that opens at a step sum to no net flow.
 TEST(LfPulse, TheEnginesStepsFollowTheClosedForm) {
     for (const LfCase& c : kLfCases) {
-        const double tc = 441, te = std::floor(tc * c.oq / 100) + 0.25;
-        const double tp = LfPeakInstant(te, c.sq);
-        const LfPulse pulse = SolveLfPulse(te, tp, c.ta * tc, tc);
-        KlattModelPulse steps;
-        StartLfPulse(steps, te, tp, c.ta * tc, tc, 1000.0);
-        for (int t = 1; t < static_cast<int>(steps.end); ++t) {
-            ASSERT_NEAR(ModelPulseStep(steps, t), steps.amplitude * LfDerivative(pulse, t), 1e-6)
-                << "oq " << c.oq << " sq " << c.sq << " t " << t;
+        for (double offset : {0.0, 0.37, 0.93}) {
+            const double tc = 441, te = std::floor(tc * c.oq / 100) + 0.25;
+            const double tp = LfPeakInstant(te, c.sq);
+            const LfPulse pulse = SolveLfPulse(te, tp, c.ta * tc, tc);
+            KlattModelPulse steps;
+            StartLfPulse(steps, te, tp, c.ta * tc, tc, offset, 1000.0);
+            double net = 0;
+            // The steps that end by the period's end (the engine starts the next period at the
+            // one that holds it).
+            for (int t = 1; t < steps.endStep && t - offset <= tc; ++t) {
+                const double step = ModelPulseStep(steps, t);
+                net += step;
+                ASSERT_NEAR(step, steps.amplitude * LfIncrease(pulse, t, offset), 1e-6)
+                    << "oq " << c.oq << " sq " << c.sq << " ta " << c.ta << " offset " << offset
+                    << " t " << t;
+            }
+            // A period opening at a step ends at one: its steps hold all its flow.
+            if (offset == 0.0) {
+                EXPECT_NEAR(net, 0.0, 1e-6 * steps.amplitude * te)
+                    << "oq " << c.oq << " sq " << c.sq;
+            }
+            EXPECT_NEAR(steps.amplitude * steps.amplitude * LfEnergy(pulse),
+                        1000.0 * 1000.0 * Klglott88Energy(te), 1e-6 * 1000.0 * 1000.0 * te);
         }
-        EXPECT_NEAR(steps.amplitude * steps.amplitude * LfEnergy(pulse),
-                    1000.0 * 1000.0 * Klglott88Energy(te), 1e-6 * 1000.0 * 1000.0 * te);
     }
 }
 

@@ -247,7 +247,19 @@ TEST(KlattBatch, TheExampleLikeVowelsMatchAloneWithTheAutomaticKernel) {
 }
 
 // The voice-quality controls a table can use, each alone and all at once.
-enum class VoiceQuality { Klglott88, Lf, Flutter, Diplophonia, Trachea, OpenPhaseF1, All };
+// LfAbrupt: the LF model with no return phase (tl 0); ModelDiplophonia: either model with
+// diplophonia, whose delay depends on the model's open phase.
+enum class VoiceQuality {
+    Klglott88,
+    Lf,
+    LfAbrupt,
+    Flutter,
+    Diplophonia,
+    ModelDiplophonia,
+    Trachea,
+    OpenPhaseF1,
+    All
+};
 
 // A varied table with one voice-quality control on in every frame from `from` on (and varied
 // where it has a range), so that a table may also start plain.
@@ -260,6 +272,10 @@ std::vector<Frame> VoiceQualityTable(std::uint32_t seed, int columns, VoiceQuali
         Frame& f = frames[static_cast<std::size_t>(c)];
         if (control == VoiceQuality::Klglott88) f[kSs] = 1;
         if (control == VoiceQuality::Lf || all) f[kSs] = 2, f[kSq] = v.Between(110, 900);
+        if (control == VoiceQuality::LfAbrupt) f[kSs] = 2, f[kSq] = v.Between(110, 900), f[kTl] = 0;
+        if (control == VoiceQuality::ModelDiplophonia) {
+            f[kSs] = v.Between(1, 2), f[kSq] = v.Between(110, 900), f[kDi] = v.Between(1, 100);
+        }
         if (control == VoiceQuality::Flutter || all) f[kFl] = v.Between(1, 100);
         if (control == VoiceQuality::Diplophonia || all) f[kDi] = v.Between(1, 100);
         if (control == VoiceQuality::Trachea || all) {
@@ -278,10 +294,10 @@ std::vector<Frame> VoiceQualityTable(std::uint32_t seed, int columns, VoiceQuali
 // tables of different lengths (some starting plain) batched with plain tables: each table is
 // sample for sample its synthesis alone.
 TEST(KlattBatch, TablesWithVoiceQualityControlsMatchTheirSynthesisAlone) {
-    const VoiceQuality controls[] = {VoiceQuality::Klglott88, VoiceQuality::Lf,
-                                     VoiceQuality::Flutter,   VoiceQuality::Diplophonia,
-                                     VoiceQuality::Trachea,   VoiceQuality::OpenPhaseF1,
-                                     VoiceQuality::All};
+    const VoiceQuality controls[] = {
+        VoiceQuality::Klglott88, VoiceQuality::Lf,          VoiceQuality::LfAbrupt,
+        VoiceQuality::Flutter,   VoiceQuality::Diplophonia, VoiceQuality::ModelDiplophonia,
+        VoiceQuality::Trachea,   VoiceQuality::OpenPhaseF1, VoiceQuality::All};
     const EngineConfig configs[] = {kLow, kHigh, kLowParallel, WithExactPitch(kHigh),
                                     WithExactPitch(WithFrame(kLow, 37))};
     std::uint32_t seed = 300;

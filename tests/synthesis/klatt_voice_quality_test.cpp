@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -78,7 +79,8 @@ TEST(KlattVoiceQuality, DiplophoniaAlternatesPeriodLengthsAndPulseHeights) {
         frame[kOq] = c.ss == 0 ? 20 : 30;
         const SourceTrace trace = TraceSource(config, frame, 11025);
         // Pairs of periods after the first: the first of each pair long with a full pulse, the
-        // second short with a pulse weakened by di percent.
+        // second short with a pulse delayed by the first's extra length and weakened by di
+        // percent.
         std::vector<double> length[2], height[2];
         for (std::size_t p = 1; p + 1 < trace.starts.size(); ++p) {
             const int from = trace.starts[p], to = trace.starts[p + 1];
@@ -90,9 +92,13 @@ TEST(KlattVoiceQuality, DiplophoniaAlternatesPeriodLengthsAndPulseHeights) {
         const auto mean = [](const std::vector<double>& v) {
             return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
         };
-        const double shift = period * c.di / 200.0;
-        EXPECT_NEAR(mean(length[0]), period + shift, 0.6) << "ss " << c.ss << " di " << c.di;
-        EXPECT_NEAR(mean(length[1]), period - shift, 0.6) << "ss " << c.ss << " di " << c.di;
+        // The delay is di percent of the closed phase, the period less its open phase (the
+        // engine pulse's oq samples; a model's oq percent of the period).
+        const double open = c.ss == 0 ? frame[kOq] : period * frame[kOq] / 100.0;
+        const double shift = (period - open) * c.di / 100.0;
+        // The starts are seen to the sample, the delay made to the quarter sample.
+        EXPECT_NEAR(mean(length[0]), period + shift, 1.0) << "ss " << c.ss << " di " << c.di;
+        EXPECT_NEAR(mean(length[1]), period - shift, 1.0) << "ss " << c.ss << " di " << c.di;
         EXPECT_NEAR(mean(height[1]) / mean(height[0]), 1.0 - c.di / 100.0, 0.03)
             << "ss " << c.ss << " di " << c.di;
     }
@@ -131,6 +137,92 @@ TEST(KlattVoiceQuality, FlutterSpreadsF0AroundAnUnchangedMean) {
         } else {
             EXPECT_NEAR(spread, expected, 0.15 * expected) << "fl " << c.fl << " f0 " << nominal;
         }
+    }
+}
+
+// The flow of a model's period at time t in quarter samples from the opening instant, from
+// the model's own functions: KLGLOTT88's flow, or the integral of the LF derivative from 0
+// (Simpson's rule, up to te at most, after which an abrupt closure leaves no flow).
+double ModelFlowAt(int ss, const klatt::LfPulse& lf, double t) {
+    if (t <= 0) return 0.0;
+    if (ss == 1) return klatt::Klglott88Flow(std::min(t, lf.te), lf.te);
+    const double to = std::min(t, lf.te);
+    constexpr int kPanels = 400;
+    const double h = to / kPanels;
+    double sum = klatt::LfDerivative(lf, 0) + klatt::LfDerivative(lf, to);
+    for (int i = 1; i < kPanels; ++i) sum += (i % 2 ? 4 : 2) * klatt::LfDerivative(lf, i * h);
+    return sum * h / 3;
+}
+
+// A steady model vowel whose period is no whole number of samples (367.5 quarter samples, 441
+// and 1102.5): the voicing of every sample is, to within 1e-6 of its peak and at one scale, the
+// model flow's increase over the sample's exact time in its period, a quarter of U(t) - U(t -
+// 4) quarter samples. The voicing is so the sampling of one periodic waveform, each period's
+// samples wherever they fall in it.
+TEST(KlattVoiceQuality, AModelVowelIsTheModelFlowSampledAtEachSamplesTimeInItsPeriod) {
+    struct Case {
+        int ss, rate, f0, oq, sq;
+    };
+    const Case cases[] = {{2, 11025, 1200, 50, 200},
+                          {2, 11025, 1000, 60, 300},
+                          {1, 11025, 1200, 50, 0},
+                          {2, 22050, 800, 40, 150},
+                          {1, 22050, 800, 70, 0}};
+    for (const Case& c : cases) {
+        const EngineConfig config{c.rate, c.rate > 11025 ? 8 : 5, 110, kCascadeParallelModel};
+        Frame frame = PlainVoicing(c.f0);
+        frame[kSs] = c.ss;
+        frame[kOq] = c.oq;
+        frame[kSq] = c.sq;
+        frame[kTl] = 0;
+        frame[kAh] = 0;
+        const double period = 40.0 * c.rate / c.f0;
+        const double te = c.oq / 100.0 * period;
+        const klatt::LfPulse lf =
+            klatt::SolveLfPulse(te, klatt::LfPeakInstant(te, c.sq), 0.0, period);
+
+        CKlattEngine engine;
+        KlattState s = MakeState(config);
+        engine.Initialize(s);
+        KlattCarry carry;
+        KlattCoefficientMemo memo;
+        klatt::FrameMemory memory;
+        Frame values = frame;
+        std::vector<double> voicing, expected;
+        int counter = std::numeric_limits<int>::max(), periods = 0;
+        for (int i = 0; i < 4000; ++i) {
+            if (i % config.samplesPerFrame == 0) {
+                values = frame;
+                klatt::SetUpFrame(s, values.data(), memo);
+                memory = {};
+            }
+            double glottal = 0, parallel = 0, excitation = 0;
+            klatt::ExcitationBlock(s, carry, values.data(), memory, 1, &glottal, &parallel,
+                                   &excitation, nullptr);
+            // The periods open every `period` quarter samples from the first one's opening,
+            // at the first step: the end of the sample's last step in its period is the time
+            // since the first opening less the whole periods since then.
+            if (s.periodCounter <= counter) ++periods;
+            counter = s.periodCounter;
+            const double end = 4.0 * i + 3.0 - (periods - 1) * period;
+            if (i >= 1000) {
+                voicing.push_back(glottal);
+                expected.push_back((ModelFlowAt(c.ss, lf, end) - ModelFlowAt(c.ss, lf, end - 4)) /
+                                   4);
+            }
+        }
+        std::size_t peakAt = 0;
+        for (std::size_t i = 0; i < voicing.size(); ++i) {
+            if (std::abs(voicing[i]) > std::abs(voicing[peakAt])) peakAt = i;
+        }
+        ASSERT_GT(std::abs(expected[peakAt]), 0.0) << "ss " << c.ss << ", f0 " << c.f0;
+        const double scale = voicing[peakAt] / expected[peakAt];
+        double worst = 0;
+        for (std::size_t i = 0; i < voicing.size(); ++i) {
+            worst = std::max(worst, std::abs(voicing[i] - scale * expected[i]));
+        }
+        EXPECT_LT(worst, 1e-6 * std::abs(voicing[peakAt]))
+            << "ss " << c.ss << ", " << c.rate << " Hz, f0 " << c.f0 << ", oq " << c.oq;
     }
 }
 
