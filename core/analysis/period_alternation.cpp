@@ -139,19 +139,21 @@ PeriodAlternation MeasurePeriodAlternation(std::span<const double> signal, doubl
 
 double DiplophoniaPercent(const PeriodAlternation& alternation) {
     if (alternation.periods < kLeastAlternationPeriods) return 0;
-    // Lengths T (1 + d/200) and T (1 - d/200) alternate by d / 200 of their sum's half; pulse
-    // heights 1 and 1 - d/100 by (d/100) / (2 - d/100).
-    const double byLength = 200 * alternation.lengthShare;
+    // The synthesizer's di weakens every other pulse to 1 - di/100 and delays it by di/100 of
+    // the closed phase: pulse heights alternate by (di/100) / (2 - di/100), and lengths
+    // T + d and T - d by d / T = (di/100) (closed share of the period).
     const double y = alternation.amplitudeShare;
     const double byAmplitude = 200 * y / (1 + y);
-    // The synthesizer's di moves both together: periods whose lengths and pulses alternate by
-    // very different amounts (a modal voice measured at half its period, the opening of the
-    // glottis taken for a pulse) are not diplophonic.
-    if (!alternation.longEndsWeak ||
-        std::min(byLength, byAmplitude) < kDiplophoniaAgreement * std::max(byLength, byAmplitude)) {
+    if (byAmplitude <= 0) return 0;
+    const double closedShare = 100 * alternation.lengthShare / byAmplitude;
+    // Periods whose lengths and pulses do not alternate together as di moves them (a modal
+    // voice measured at half its period, the opening of the glottis taken for a pulse) are
+    // not diplophonic.
+    if (!alternation.longEndsWeak || closedShare < kLeastClosedShare ||
+        closedShare > kMostClosedShare) {
         return 0;
     }
-    const double percent = std::min({byLength, byAmplitude, 100.0});
+    const double percent = std::min(byAmplitude, 100.0);
     return percent < kLeastDiplophoniaPercent ? 0.0 : percent;
 }
 

@@ -15,11 +15,13 @@ namespace {
 
 constexpr double kRate = 11025;
 
-// Pulses at f0 whose pairs alternate as di percent makes them (first period T (1 + di/200)
-// ending in a pulse weakened by di percent, second T (1 - di/200)), each period also varied at
-// random by `jitter` (share of its length) and each pulse by `shimmer` (share of its height),
-// through two formant resonators.
-std::vector<double> Pulses(double f0, double di, double jitter = 0, double shimmer = 0) {
+// Pulses at f0 whose pairs alternate as di percent makes them with a closed phase of
+// `closedShare` of the period (first period T (1 + closedShare di/100) ending in a pulse weakened
+// by di percent, second T (1 - closedShare di/100)), each period also varied at random by
+// `jitter` (share of its length) and each pulse by `shimmer` (share of its height), through two
+// formant resonators.
+std::vector<double> Pulses(double f0, double di, double jitter = 0, double shimmer = 0,
+                           double closedShare = 0.5) {
     std::vector<double> x(static_cast<std::size_t>(kRate * 0.3), 0.0);
     std::uint32_t seed = 7;
     const auto random = [&seed] {  // uniform in [-1, 1)
@@ -31,7 +33,8 @@ std::vector<double> Pulses(double f0, double di, double jitter = 0, double shimm
     for (int k = 0; at < static_cast<double>(x.size()); ++k) {
         const bool first = k % 2 == 0;
         const double height = (first ? 1.0 - di / 100 : 1.0) * (1 + shimmer * random());
-        at += period * (first ? 1 + di / 200 : 1 - di / 200) * (1 + jitter * random());
+        const double delay = closedShare * di / 100;
+        at += period * (first ? 1 + delay : 1 - delay) * (1 + jitter * random());
         if (at < static_cast<double>(x.size())) x[static_cast<std::size_t>(at)] = height;
     }
     testing::ThroughResonators(x, {600, 1500}, {80, 120}, kRate);
@@ -54,6 +57,29 @@ TEST(PeriodAlternation, AnAlternatingTrainGivesItsDiplophoniaBack) {
             EXPECT_NEAR(DiplophoniaPercent(found), di, 5) << f0 << " Hz, di " << di;
         }
     }
+}
+
+TEST(PeriodAlternation, TheDelayIsAShareOfTheClosedPhaseWhateverItsLength) {
+    // An open quotient of 20 % to 65 % leaves a closed phase of 0.8 to 0.35 of the period. As
+    // in the trains above, the measurement stops where the short period of a pair falls to about
+    // half the period (di 55 with a closed phase of 0.8 makes it 0.56 of the period).
+    const struct {
+        double closed;
+        std::vector<double> di;
+    } cases[] = {{0.35, {25, 40, 55}}, {0.5, {25, 40, 55}}, {0.8, {25, 40}}};
+    for (const auto& [closed, list] : cases) {
+        for (const double di : list) {
+            const std::vector<double> x = Pulses(120, di, 0, 0, closed);
+            const PeriodAlternation found =
+                MeasurePeriodAlternation(x, static_cast<double>(x.size()) / 2, kRate / 120);
+            EXPECT_NEAR(DiplophoniaPercent(found), di, 5) << "closed " << closed << ", di " << di;
+        }
+    }
+    // Lengths that alternate by more than a whole period's share of di are not di's.
+    const std::vector<double> x = Pulses(120, 30, 0, 0, 1.6);
+    EXPECT_EQ(DiplophoniaPercent(
+                  MeasurePeriodAlternation(x, static_cast<double>(x.size()) / 2, kRate / 120)),
+              0);
 }
 
 TEST(PeriodAlternation, AModalVoiceHasNone) {
