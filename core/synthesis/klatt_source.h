@@ -120,6 +120,18 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, double ba
     return te;
 }
 
+// The skew lengthens one period and shortens the next, within the closed phase: the period's
+// length with this period's share of it (the frame's skew limited to the closed phase).
+[[gnu::always_inline]] inline std::int64_t SkewedPeriod(std::int64_t period, std::int64_t open,
+                                                        std::int32_t* frame, KlattCarry& carry) {
+    const std::int64_t closed = period - open;
+    if (frame[kSkew] > closed) frame[kSkew] = Saturate(closed);
+    const std::int64_t skew = frame[kSkew];
+    const std::int64_t shift = carry.skewSign >= 0 ? skew : -skew;
+    carry.skewSign = Saturate(-shift);
+    return period + shift;
+}
+
 // Starts a glottal period as ResetPeriod does, for a frame with a flow model, flutter or
 // diplophonia.
 [[gnu::always_inline]] inline void ResetVoiceQualityPeriod(KlattState& s, KlattCarry& carry,
@@ -161,13 +173,7 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, double ba
             open = s.openLength;
         }
 
-        // The skew lengthens one period and shortens the next, within the closed phase.
-        const std::int64_t closed = period - open;
-        if (frame[kSkew] > closed) frame[kSkew] = Saturate(closed);
-        const std::int64_t skew = frame[kSkew];
-        const std::int64_t shift = carry.skewSign >= 0 ? skew : -skew;
-        period += shift;
-        carry.skewSign = Saturate(-shift);
+        period = SkewedPeriod(period, open, frame, carry);
         s.periodLength = Saturate(period);
 
         const double amplitude = kModelClosingExcitation * pulseScale;
@@ -223,13 +229,7 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, double ba
         s.pulseB = PulseShape(s.openLength);
         s.pulseA = s.pulseB * s.openLength * 0.333;
 
-        // The skew lengthens one period and shortens the next, within the closed phase.
-        const std::int64_t closed = period - open;
-        if (frame[kSkew] > closed) frame[kSkew] = Saturate(closed);
-        const std::int64_t skew = frame[kSkew];
-        const std::int64_t shift = carry.skewSign >= 0 ? skew : -skew;
-        period += shift;
-        carry.skewSign = Saturate(-shift);
+        period = SkewedPeriod(period, open, frame, carry);
         s.periodLength = Saturate(period);
     } else {
         s.periodLength = 4;
