@@ -232,7 +232,14 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
     }
     double analysedRate = 0;
     const std::vector<double> analysed = AnalysedRecording(doc, analysedRate);
-    WriteTableRow(table, "di", DiplophoniaTrack(analysed, analysedRate, columnSeconds, f0), 1);
+    // The engine's pulse stays open for oq samples at the synthesis rate (the copy leaves oq at
+    // the row's default): di delays a pulse by its share of the rest of the period.
+    const std::vector<double> openSeconds(
+        static_cast<std::size_t>(columns),
+        channel.parameters[kOq].defaultValue /
+            static_cast<double>(SynthesisRateFor(channel.parameters)));
+    WriteTableRow(table, "di",
+                  DiplophoniaTrack(analysed, analysedRate, columnSeconds, f0, openSeconds), 1);
     const BreathyColumns breathy = MeasureBreathyColumns(analysed, analysedRate, columnSeconds, f0);
     const std::vector<int> voicedF0 = f0;
     HoldF0AcrossUnvoiced(f0, voiced);

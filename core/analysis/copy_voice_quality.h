@@ -15,10 +15,12 @@ inline constexpr int kDiplophoniaSmoothingColumns = 5;
 
 // di (percent, rounded) of each column: DiplophoniaPercent of the periods around the middle of
 // each voiced column (f0Hz > 0 there; the column renders from columnSeconds x c on) in the
-// signal at `rate`, median-smoothed over kDiplophoniaSmoothingColumns voiced columns; 0 in
-// unvoiced columns.
+// signal at `rate`, with the closed share the column's pulse has (its open phase lasts
+// openSeconds[c]; kUnknownClosedShare for columns openSeconds does not reach),
+// median-smoothed over kDiplophoniaSmoothingColumns voiced columns; 0 in unvoiced columns.
 std::vector<int> DiplophoniaTrack(std::span<const double> signal, double rate, double columnSeconds,
-                                  const std::vector<int>& f0Hz);
+                                  const std::vector<int>& f0Hz,
+                                  const std::vector<double>& openSeconds);
 
 }  // namespace larkspur
 

@@ -137,23 +137,22 @@ PeriodAlternation MeasurePeriodAlternation(std::span<const double> signal, doubl
     return out;
 }
 
-double DiplophoniaPercent(const PeriodAlternation& alternation) {
-    if (alternation.periods < kLeastAlternationPeriods) return 0;
+double DiplophoniaPercent(const PeriodAlternation& alternation, double closedShare) {
+    if (alternation.periods < kLeastAlternationPeriods || !(closedShare > 0)) return 0;
     // The synthesizer's di weakens every other pulse to 1 - di/100 and delays it by di/100 of
     // the closed phase: pulse heights alternate by (di/100) / (2 - di/100), and lengths
-    // T + d and T - d by d / T = (di/100) (closed share of the period).
+    // T + d and T - d by d / T = (di/100) closedShare.
     const double y = alternation.amplitudeShare;
     const double byAmplitude = 200 * y / (1 + y);
-    if (byAmplitude <= 0) return 0;
-    const double closedShare = 100 * alternation.lengthShare / byAmplitude;
+    const double byLength = 100 * alternation.lengthShare / closedShare;
     // Periods whose lengths and pulses do not alternate together as di moves them (a modal
     // voice measured at half its period, the opening of the glottis taken for a pulse) are
     // not diplophonic.
-    if (!alternation.longEndsWeak || closedShare < kLeastClosedShare ||
-        closedShare > kMostClosedShare) {
+    if (!alternation.longEndsWeak ||
+        std::min(byLength, byAmplitude) < kDiplophoniaAgreement * std::max(byLength, byAmplitude)) {
         return 0;
     }
-    const double percent = std::min(byAmplitude, 100.0);
+    const double percent = std::min({byLength, byAmplitude, 100.0});
     return percent < kLeastDiplophoniaPercent ? 0.0 : percent;
 }
 

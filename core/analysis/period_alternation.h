@@ -35,18 +35,21 @@ PeriodAlternation MeasurePeriodAlternation(std::span<const double> signal, doubl
 // and croaky voices of espeak-ng measure up to 17 here in a few columns of every sentence, from
 // formant transitions and period marks taken at another excitation).
 inline constexpr double kLeastDiplophoniaPercent = 20.0;
-// In a diplophonic voice the lengths alternate by di percent of the closed phase, which is
-// between these shares of the period (an open quotient of up to 65 %, measured within 15 %).
-inline constexpr double kLeastClosedShare = 0.3;
-inline constexpr double kMostClosedShare = 1.15;
+// In a diplophonic voice the lengths alternate by di percent of the closed phase: the share
+// of the period they give, over the heights' percentage, is within this agreement of the
+// closed share of the period the voice's pulses have.
+inline constexpr double kDiplophoniaAgreement = 0.7;
+// The closed share to assume where the open phase is not known (half the period).
+inline constexpr double kUnknownClosedShare = 0.5;
 
 // The diplophonia (percent, as the synthesizer's di: the pulse ending the first period of each
 // pair weakened by di percent and delayed by di percent of the closed phase, so that the first
 // period is that much longer and the second that much shorter) that the pulse heights give; 0
 // below kLeastDiplophoniaPercent, without a measurement, where the lengths do not alternate by
-// a share of the period a closed phase can have (kLeastClosedShare ... kMostClosedShare of the
-// heights' percentage) or where the longer periods do not end in the weaker pulses; at most
-// 100.
-double DiplophoniaPercent(const PeriodAlternation& alternation);
+// the share of the period that `closedShare` (the closed phase's share of the period) and the
+// heights call for (within kDiplophoniaAgreement), or where the longer periods do not end in
+// the weaker pulses; at most 100.
+double DiplophoniaPercent(const PeriodAlternation& alternation,
+                          double closedShare = kUnknownClosedShare);
 
 }  // namespace larkspur

@@ -72,13 +72,15 @@ TEST(PeriodAlternation, TheDelayIsAShareOfTheClosedPhaseWhateverItsLength) {
             const std::vector<double> x = Pulses(120, di, 0, 0, closed);
             const PeriodAlternation found =
                 MeasurePeriodAlternation(x, static_cast<double>(x.size()) / 2, kRate / 120);
-            EXPECT_NEAR(DiplophoniaPercent(found), di, 5) << "closed " << closed << ", di " << di;
+            EXPECT_NEAR(DiplophoniaPercent(found, closed), di, 5)
+                << "closed " << closed << ", di " << di;
         }
     }
-    // Lengths that alternate by more than a whole period's share of di are not di's.
+    // Lengths that alternate twice as much as the voice's closed phase lets di move them are
+    // not di's.
     const std::vector<double> x = Pulses(120, 30, 0, 0, 1.6);
     EXPECT_EQ(DiplophoniaPercent(
-                  MeasurePeriodAlternation(x, static_cast<double>(x.size()) / 2, kRate / 120)),
+                  MeasurePeriodAlternation(x, static_cast<double>(x.size()) / 2, kRate / 120), 0.8),
               0);
 }
 

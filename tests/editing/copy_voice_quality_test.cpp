@@ -108,7 +108,10 @@ TEST(CopyVoiceQuality, ADiplophonicVowelsPeriodsGiveItsDiBackAndAModalCopyHasNon
         for (int c = 10; c < kColumns - 10; c += 5) {
             const PeriodAlternation found =
                 MeasurePeriodAlternation(samples, (c + 0.5) * 110, 11025.0 / 120);
-            EXPECT_NEAR(DiplophoniaPercent(found), di, 8) << "di " << di << ", column " << c;
+            // The engine's pulse is open for oq samples of the 11025 / 120 of a period.
+            const double closed = 1.0 - FactoryParameters()[kOq].defaultValue * 120.0 / 11025;
+            EXPECT_NEAR(DiplophoniaPercent(found, closed), di, 8)
+                << "di " << di << ", column " << c;
         }
     }
 }
