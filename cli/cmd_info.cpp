@@ -1,11 +1,15 @@
 // larkspur-cli info FILE: what a parameter file, recording or TextGrid holds, as key: value lines.
 #include "cmd_info.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "analysis/stimulus_check.h"
 #include "audio/byte_source.h"
 #include "audio/recording_reader.h"
 #include "audio/wave_file.h"
@@ -14,12 +18,14 @@
 #include "document/split_string.h"
 #include "document/table_format.h"
 #include "document/textgrid_reader.h"
+#include "document/tsv_text.h"
 #include "document/whole_file.h"
 #include "frontend/arg_reader.h"
 #include "frontend/batch_document.h"
 #include "frontend/command_errors.h"
 #include "frontend/document_factory.h"
 #include "frontend/file_plan.h"
+#include "synthesis/parameter_set.h"
 #include "textgrid_info.h"
 
 namespace larkspur::cli {
@@ -43,6 +49,42 @@ std::string Number(double value) {
     return text;
 }
 
+std::string ListOrNone(const std::vector<std::string>& items) {
+    if (items.empty()) return "none";
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : ",") + item;
+    return text;
+}
+
+// The voice-quality rows (ss ... db1) the table shows, by symbol.
+std::string ShownVoiceQualityRows(const CChannels& ch) {
+    std::vector<std::string> symbols;
+    for (int row = kClassicParameterCount; row < kParameterCount; ++row) {
+        const ParameterInfo& record = ch.parameters[static_cast<std::size_t>(row)];
+        if (record.shown) symbols.push_back(record.symbol);
+    }
+    return ListOrNone(symbols);
+}
+
+// The voice-quality rows that differ from their defaults somewhere, each as SYM=VALUE, or
+// SYM=LOW..HIGH where the value changes over the table.
+std::string SetVoiceQualityRows(const CLarkspurDoc& doc) {
+    std::vector<std::string> entries;
+    for (const int row : VoiceQualityRowsInUse(doc)) {
+        double low = doc.table.GetCellValue(0, row);
+        double high = low;
+        for (int c = 1; c < doc.table.ColumnCount(); ++c) {
+            low = std::min(low, doc.table.GetCellValue(c, row));
+            high = std::max(high, doc.table.GetCellValue(c, row));
+        }
+        std::string entry = doc.currentChannel.parameters[static_cast<std::size_t>(row)].symbol +
+                            "=" + ShortestNumberText(low);
+        if (high != low) entry += ".." + ShortestNumberText(high);
+        entries.push_back(entry);
+    }
+    return ListOrNone(entries);
+}
+
 // A .kpf file's lines start with its format and version; a table of another format gives its
 // format's name alone.
 void PrintParameterFileInfo(const CLarkspurDoc& doc, const std::string& text,
@@ -61,7 +103,9 @@ void PrintParameterFileInfo(const CLarkspurDoc& doc, const std::string& text,
               << "method: " << (ch.cascadeParallel ? "cascade-parallel" : "parallel") << "\n"
               << "shown: " << ch.rowCount << "\n"
               << "anchors: " << doc.table.CountAnchors() << "\n"
-              << "all_parameters: " << (doc.saveAllParameters ? 1 : 0) << "\n";
+              << "all_parameters: " << (doc.saveAllParameters ? 1 : 0) << "\n"
+              << "voice_quality_shown: " << ShownVoiceQualityRows(ch) << "\n"
+              << "voice_quality_set: " << SetVoiceQualityRows(doc) << "\n";
 }
 
 std::optional<SoundFileFormat> DescribeSoundFileAt(const std::string& path) {

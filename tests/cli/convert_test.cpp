@@ -26,6 +26,32 @@ TEST(CliConvert, SelectedFormKeepsOnlyShownParameters) {
     EXPECT_NE(info.out.find("shown: 31"), std::string::npos) << info.out;
 }
 
+// info lists the voice-quality rows a table shows and those that differ from their defaults
+// (with their value, or their span where it changes).
+TEST(CliInfo, ListsTheShownAndTheSetVoiceQualityRows) {
+    TempFolder dir;
+    const std::string edited = dir.File("edited.kpf");
+    ASSERT_EQ(
+        RunCli({"edit", kVowel, "-o", edited, "--show", "di,ftp", "--set", "di@3=20"}).exitCode, 0);
+    struct Case {
+        std::string file;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {kVowel, "voice_quality_shown: none\nvoice_quality_set: none\n"},
+        {edited, "voice_quality_shown: di,ftp\nvoice_quality_set: di=0..20\n"},
+        {std::string(LARKSPUR_EXAMPLES) + "/voice_creaky.kpf",
+         "voice_quality_shown: ss,sq,fl,di,ftp,btp,ftz,btz,df1,db1\n"
+         "voice_quality_set: ss=2,sq=300,fl=60,di=6\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CliResult info = RunCli({"info", c.file});
+        ASSERT_EQ(info.exitCode, 0) << info.err;
+        EXPECT_TRUE(info.out.ends_with(c.lines)) << info.out;
+    }
+}
+
 struct BadRun {
     const char* what;
     std::vector<std::string> args;
