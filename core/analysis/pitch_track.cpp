@@ -17,7 +17,6 @@ namespace larkspur {
 
 namespace {
 
-constexpr int kLargestTransform = 4096;
 constexpr int kTracingTransform = 1024;
 
 // Mean square of the samples of one step (not of the analysis window).
@@ -60,10 +59,10 @@ PitchWindow ChoosePitchWindow(double sampleRate, double windowMs, PitchRules rul
     } else if (window.windowLength < 2048) {
         window.fftSize = 2048;
     } else {
-        window.fftSize = kLargestTransform;
+        window.fftSize = kLargestPitchTransform;
     }
-    if (window.windowLength >= kLargestTransform) {
-        window.windowMs = std::trunc(1000.0 / sampleRate * kLargestTransform);
+    if (window.windowLength >= kLargestPitchTransform) {
+        window.windowMs = std::trunc(1000.0 / sampleRate * kLargestPitchTransform);
         window.windowLength = SaturatingTrunc(window.windowMs * samplesPerMs);
         window.reduced = true;
     }

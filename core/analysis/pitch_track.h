@@ -50,6 +50,9 @@ struct PitchWindow {
     bool reduced = false;  // the window was too long for the transform and was shortened
 };
 
+// The longest transform of the spectrogram pane's rules; a longer window is shortened to it.
+inline constexpr int kLargestPitchTransform = 4096;
+
 // Signals shorter than this get no pitch track.
 inline constexpr double kMinimumPitchSamples = 1100;
 

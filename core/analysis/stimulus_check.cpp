@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "analysis/analysis_rate.h"
 #include "analysis/analysis_settings.h"
@@ -20,6 +21,45 @@ namespace {
 constexpr int kCheckPaneHeight = 700;
 
 }  // namespace
+
+// The lowest and highest F0 the voiced columns ask for, 0 and 0 when none does.
+std::pair<double, double> AskedF0Span(const std::vector<CheckedColumn>& columns) {
+    double lowest = 0, highest = 0;
+    for (const CheckedColumn& column : columns) {
+        const double f0 = column.asked[0];
+        if (!column.voiced || !(f0 > 0)) continue;
+        lowest = lowest > 0 ? std::min(lowest, f0) : f0;
+        highest = std::max(highest, f0);
+    }
+    return {lowest, highest};
+}
+
+int CheckPitchCeiling(double highestHz, double sampleRate) {
+    const double largest = std::floor(sampleRate / 2);
+    const double first = std::min(std::ceil(highestHz * kCheckPitchMargin), largest);
+    for (double hz = first; hz <= std::min(largest, first * kCheckPitchMargin); ++hz) {
+        if (std::trunc(10.0 * sampleRate / hz) == 10.0 * std::trunc(sampleRate / hz))
+            return static_cast<int>(hz);
+    }
+    return static_cast<int>(first);
+}
+
+PitchOptions CheckPitchOptions(const PitchOptions& options,
+                               const std::vector<CheckedColumn>& columns, double sampleRate) {
+    const auto [lowest, highest] = AskedF0Span(columns);
+    if (!(lowest > 0) || !(sampleRate > 0)) return options;
+    PitchOptions fitted = options;
+    // The longest lag the pitch track can look at is half its largest transform.
+    const double lowestMeasurable = sampleRate / (kLargestPitchTransform / 2.0);
+    fitted.rangeLowHz = static_cast<int>(
+        std::max(std::floor(lowest / kCheckPitchMargin), std::ceil(lowestMeasurable)));
+    fitted.rangeHighHz = CheckPitchCeiling(highest, sampleRate);
+    if (fitted.rangeHighHz <= fitted.rangeLowHz) return options;
+    const double neededMs = 1000.0 * kCheckPitchPeriods / lowest;
+    const double longestMs = 1000.0 * (kLargestPitchTransform - 1) / sampleRate;
+    fitted.windowMs = std::max(options.windowMs, std::min(neededMs, longestMs));
+    return fitted;
+}
 
 std::vector<int> VoiceQualityRowsInUse(const CLarkspurDoc& doc) {
     std::vector<int> rows;
@@ -87,7 +127,8 @@ StimulusCheck CheckStimulus(const CLarkspurDoc& doc, int threads, ProgressSink* 
     const AnalysisSignal signal(SignalView::Of(doc.currentChannel), pool);
     const auto columns = static_cast<int>(check.columns.size());
 
-    PitchOptions pitchOptions = PitchOptionsFrom(doc.settings);
+    PitchOptions pitchOptions = CheckPitchOptions(PitchOptionsFrom(doc.settings), check.columns,
+                                                  signal.Analysed().sampleRate);
     pitchOptions.threads = threads;
     pitchOptions.pool = pool;
     PitchTrack pitch;

@@ -10,6 +10,8 @@
 #include <array>
 #include <vector>
 
+#include "analysis/pitch_track.h"
+
 namespace larkspur {
 
 class CLarkspurDoc;
@@ -22,6 +24,12 @@ inline constexpr std::array<const char*, 4> kCheckedTracks = {"f0", "f1", "f2", 
 inline constexpr double kCheckVoicedAv = 10.0;
 // Columns whose error exceeds this share are listed in the summary.
 inline constexpr double kCheckErrorListedPercent = 10.0;
+
+// The pitch range the check measures in spans the voiced columns' asked F0 widened by this
+// factor down and up (room for flutter and jitter, none for halving or doubling), and the
+// window holds this many periods of the range's floor.
+inline constexpr double kCheckPitchMargin = 1.5;
+inline constexpr double kCheckPitchPeriods = 3.0;
 
 struct CheckedColumn {
     int column = 0;
@@ -60,6 +68,14 @@ std::vector<int> VoiceQualityRowsInUse(const CLarkspurDoc& doc);
 // per column; nothing measured.
 std::vector<CheckedColumn> AskedColumns(const CLarkspurDoc& doc,
                                         const std::vector<int>& voiceQualityRows = {});
+
+// The pitch options the check measures with: options with the range fitted to the asked F0 of
+// the voiced columns (see kCheckPitchMargin) and the window lengthened where it holds fewer
+// than kCheckPitchPeriods periods of its floor; within what the track supports (a floor the
+// longest transform holds a period of, a ceiling below half the rate). options unchanged when
+// no voiced column asks for an F0.
+PitchOptions CheckPitchOptions(const PitchOptions& options,
+                               const std::vector<CheckedColumn>& columns, double sampleRate);
 
 // Fills check.tracks from check.columns: for each track, the voiced columns with both an asked
 // and a measured value, their median error in hertz and in percent of the asked value, and the

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "analysis/stimulus_check.h"
@@ -138,6 +140,65 @@ TEST(StimulusCheckVoiceQuality, RowsSetAwayFromTheirDefaultsAreReported) {
               "di: 20 in the table (median of 3 voiced columns; 10 to 30); not measured");
     EXPECT_EQ(CheckVoiceQualityLine(2, check),
               "ftp: 2150 in the table (median of 3 voiced columns; 1000 to 2150); not measured");
+}
+
+std::vector<CheckedColumn> AskedF0(std::vector<double> hz, bool voiced = true) {
+    std::vector<CheckedColumn> columns;
+    for (const double f0 : hz)
+        columns.push_back(Column(static_cast<int>(columns.size()), 0, voiced, {f0, 500, 1500, 2500},
+                                 {0, 0, 0, 0}));
+    return columns;
+}
+
+// The check's pitch range follows the F0 the voiced columns ask for, whatever the settings'
+// range: the floor and the ceiling half as far again below and above it (so that neither a
+// creaky 66 Hz nor a child's 400 Hz lies outside, and neither the half nor the double of the
+// asked F0 lies inside), the ceiling at a whole number of tenths of a sample's lag, and the
+// window holding three periods of the lowest asked F0, within the longest transform.
+TEST(StimulusCheckPitchRange, FollowsTheTablesOwnF0) {
+    const double rate = 11025;
+    PitchOptions settings;
+    settings.rangeLowHz = 75;
+    settings.rangeHighHz = 500;
+    settings.windowMs = 35;
+    struct Case {
+        std::vector<double> f0;
+        double windowMs;  // the window expected, 0: at least the settings' window
+    };
+    const Case cases[] = {
+        {{66, 68, 70, 69}, 1000.0 * 3 / 66},
+        {{100, 125, 120}, 0},
+        {{400, 420}, 0},
+        {{20, 22}, 1000.0 * 3 / 20},
+        {{5}, 1000.0 * (kLargestPitchTransform - 1) / rate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.f0.front());
+        const PitchOptions fitted = CheckPitchOptions(settings, AskedF0(c.f0), rate);
+        const auto [low, high] = std::minmax_element(c.f0.begin(), c.f0.end());
+        // The floor stays where the longest transform holds a period of it.
+        const double measurable = rate / kLargestPitchTransform * 2;
+        EXPECT_LE(fitted.rangeLowHz, std::max(*low / kCheckPitchMargin, measurable + 1));
+        EXPECT_GT(fitted.rangeLowHz, *low / 2);
+        EXPECT_GE(fitted.rangeLowHz, measurable);
+        EXPECT_GE(fitted.rangeHighHz, *high * kCheckPitchMargin);
+        EXPECT_LT(fitted.rangeHighHz, *high * 2);
+        EXPECT_EQ(std::trunc(10 * rate / fitted.rangeHighHz),
+                  10 * std::trunc(rate / fitted.rangeHighHz));
+        if (c.windowMs > 0)
+            EXPECT_NEAR(fitted.windowMs, c.windowMs, 1e-9);
+        else
+            EXPECT_EQ(fitted.windowMs, settings.windowMs);
+        EXPECT_EQ(fitted.method, settings.method);
+        EXPECT_EQ(fitted.deviationHz, settings.deviationHz);
+    }
+    // Without a voiced column asking for an F0 the settings stand.
+    for (const auto& columns : {AskedF0({120, 130}, false), AskedF0({0, 0}), AskedF0({})}) {
+        const PitchOptions kept = CheckPitchOptions(settings, columns, rate);
+        EXPECT_EQ(kept.rangeLowHz, 75);
+        EXPECT_EQ(kept.rangeHighHz, 500);
+        EXPECT_EQ(kept.windowMs, 35);
+    }
 }
 
 class RecordedProgress final : public ProgressSink {

@@ -359,6 +359,26 @@ TEST(CliCheck, ASteadyVowelMeasuresCloseAndASilentTableHasNoVoicedColumns) {
     EXPECT_EQ(RunCli({"check", silent, "--max-error", "x"}).exitCode, 2);
 }
 
+// The four voice-quality presets run from 66 to 125 Hz: the check measures the F0 each asks
+// for in nearly every voiced column (the creaky voice's 66-70 Hz as well as the others), close
+// to what it asks.
+TEST(CliCheck, MeasuresTheF0OfEveryVoiceQualityPreset) {
+    for (const char* preset : {"voice_modal", "voice_breathy", "voice_creaky", "voice_pressed"}) {
+        SCOPED_TRACE(preset);
+        const CliResult checked = RunCli({"check", kExamples + "/" + preset + ".kpf"});
+        ASSERT_EQ(checked.exitCode, 0) << checked.err;
+        const std::size_t colon = checked.out.find(": ");
+        ASSERT_NE(colon, std::string::npos) << checked.out;
+        const int voiced = std::stoi(checked.out.substr(colon + 2));
+        const std::size_t f0 = checked.out.find("\nf0: median error ");
+        ASSERT_NE(f0, std::string::npos) << checked.out;
+        const std::size_t open = checked.out.find('(', f0);
+        const std::size_t over = checked.out.find(" over ", f0);
+        EXPECT_LT(std::stod(checked.out.substr(open + 1)), 3.0) << checked.out;
+        EXPECT_GE(std::stoi(checked.out.substr(over + 6)), voiced * 85 / 100) << checked.out;
+    }
+}
+
 // Voice-quality parameters step like any other: a continuum of di and fl from the vowel to
 // the vowel with diplophonia and flutter, and the check of its last step says what it asks of
 // them (they are not measured) beside the measured tracks.
