@@ -30,11 +30,13 @@ QPrinter*& HandedPrinter() {
     return printer;
 }
 
-QFont PrintFont(QPaintDevice* device) {
+// Three quarters of the default font's height, and no higher than a box row leaves room for.
+QFont PrintFont(QPaintDevice* device, const TablePageLayout& layout) {
     const QFontMetrics defaultMetrics(QFont(), device);
     QFont font(QStringLiteral("Arial"));
     font.setWeight(QFont::Normal);
-    font.setPixelSize(std::max(1, (3 * defaultMetrics.height()) / 4));
+    const int fitting = layout.rowHeight - 2 * layout.unit;
+    font.setPixelSize(std::max(1, std::min((3 * defaultMetrics.height()) / 4, fitting)));
     return font;
 }
 
@@ -67,13 +69,21 @@ QPrinter& SharedPrinter() {
     return *slot;
 }
 
-TablePageLayout LayoutFor(int dotsPerInchX, int dotsPerInchY, int drawingWidth) {
+TablePageLayout LayoutFor(int dotsPerInchX, int dotsPerInchY, int drawingWidth, int drawingHeight,
+                          int printedRows) {
     TablePageLayout layout;
     layout.unit = static_cast<int>(dotsPerInchX / 360.0 * 3.0);
     if (layout.unit == 0) layout.unit = 3;
+    layout.rowHeight = 20 * layout.unit;
     layout.dotsPerInchY = dotsPerInchY;
     // The heading column takes one box column of the page.
     layout.columnsPerPage = std::max(1, drawingWidth / (40 * layout.unit) - 1);
+    // The boxes (a heading row and a row per table row) lie between the title's half inch and
+    // the page number's last inch.
+    const int boxesHeight = drawingHeight - dotsPerInchY / 2 - dotsPerInchY;
+    if (drawingHeight > 0 && boxesHeight > 0) {
+        layout.rowHeight = std::clamp(boxesHeight / (printedRows + 1), 1, layout.rowHeight);
+    }
     return layout;
 }
 
@@ -98,10 +108,10 @@ int TablePageCount(const CLarkspurDoc& doc, const TablePageLayout& layout) {
 void DrawTablePage(const CLarkspurDoc& doc, QPainter& painter, const QRect& drawingRect,
                    const TablePageLayout& layout, int page) {
     const int u = layout.unit;
-    const int rowHeight = 20 * u;
+    const int rowHeight = layout.rowHeight;
     const int columnWidth = 40 * u;
     painter.save();
-    painter.setFont(PrintFont(painter.device()));
+    painter.setFont(PrintFont(painter.device(), layout));
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(Qt::white);
     painter.setPen(Qt::black);
@@ -151,15 +161,16 @@ void DrawTablePage(const CLarkspurDoc& doc, QPainter& painter, const QRect& draw
     painter.restore();
 }
 
-static TablePageLayout LayoutOf(QPrinter& printer, QRect* drawingRect) {
+static TablePageLayout LayoutOf(const CLarkspurDoc& doc, QPrinter& printer, QRect* drawingRect) {
     const QRect rect = printer.pageRect(QPrinter::DevicePixel).toRect();
     *drawingRect = QRect(0, 0, rect.width(), rect.height());
-    return LayoutFor(printer.logicalDpiX(), printer.logicalDpiY(), rect.width());
+    return LayoutFor(printer.logicalDpiX(), printer.logicalDpiY(), rect.width(), rect.height(),
+                     static_cast<int>(PrintedRows(doc).size()));
 }
 
 bool PrintTableTo(const CLarkspurDoc& doc, QPrinter& printer) {
     QRect drawingRect;
-    const TablePageLayout layout = LayoutOf(printer, &drawingRect);
+    const TablePageLayout layout = LayoutOf(doc, printer, &drawingRect);
     const int pages = TablePageCount(doc, layout);
     int from = printer.fromPage();
     int to = printer.toPage();
@@ -182,7 +193,7 @@ void PrintTable(CLarkspurDoc& doc, QWidget* parent) {
         return;
     }
     QRect drawingRect;
-    const int pages = TablePageCount(doc, LayoutOf(printer, &drawingRect));
+    const int pages = TablePageCount(doc, LayoutOf(doc, printer, &drawingRect));
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, pages);
     printer.setFromTo(1, pages);

@@ -29,14 +29,19 @@ void UseSharedPrinter(QPrinter* printer);
 bool PrinterUsable(QPrinter& printer);
 
 // The measures of a printed page: u is a 120th of an inch in device pixels (3 when that is 0);
-// a box row is 20u high and a box column 40u wide.
+// a box row is 20u high and a box column 40u wide. Rows are made lower where the page would not
+// hold them all between the title and the page number (with every voice-quality row shown on
+// Letter paper, say).
 struct TablePageLayout {
     int unit = 3;
+    int rowHeight = 60;  // device pixels: 20u, or less to fit the page
     int dotsPerInchY = 0;
     int columnsPerPage = 1;  // data columns beside the heading column
 };
 
-TablePageLayout LayoutFor(int dotsPerInchX, int dotsPerInchY, int drawingWidth);
+// drawingHeight 0: rows of 20u whatever their number. printedRows: the table rows a page lists.
+TablePageLayout LayoutFor(int dotsPerInchX, int dotsPerInchY, int drawingWidth,
+                          int drawingHeight = 0, int printedRows = 0);
 
 // Pages needed for the table: columnCount / columnsPerPage + 1 (integer division).
 int TablePageCount(const CLarkspurDoc& doc, const TablePageLayout& layout);

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 #include "document/larkspur_doc.h"
 #include "editing/cell_ops.h"
@@ -37,6 +39,32 @@ int PdfPages(const QString& path) {
 QString PageText(const QString& path, int page) {
     return test::ToolOutput("pdftotext", {"-layout", "-f", QString::number(page), "-l",
                                           QString::number(page), path, "-"});
+}
+
+struct WordBox {
+    QString text;
+    QRectF box;  // points, from the page's top left
+};
+
+// The words of a page with their boxes, as pdftotext -bbox places them, and the page's size.
+std::vector<WordBox> PageWords(const QString& path, int page, QSizeF* pageSize) {
+    const QString html = test::ToolOutput("pdftotext", {"-bbox", "-f", QString::number(page), "-l",
+                                                        QString::number(page), path, "-"});
+    const QRegularExpression pageLine("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\"");
+    const QRegularExpressionMatch size = pageLine.match(html);
+    if (size.hasMatch())
+        *pageSize = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
+    const QString number = "\"([0-9.]+)\"";
+    const QRegularExpression wordLine("<word xMin=" + number + " yMin=" + number +
+                                      " xMax=" + number + " yMax=" + number + ">([^<]*)</word>");
+    std::vector<WordBox> words;
+    for (auto it = wordLine.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.push_back(
+            {m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
 }
 
 void MakeTable(CLarkspurDoc& doc, int columns) {
@@ -119,6 +147,58 @@ class TablePrintTest : public QObject {
         for (const char* symbol : {"ss", "sq", "ftp", "db1"})
             QVERIFY2(!text.contains(QRegularExpression(QString("\\b%1\\b").arg(symbol))), symbol);
         QVERIFY(text.indexOf(QRegularExpression("\\bdi\\b")) > text.indexOf("gain"));
+    }
+
+    // With every voice-quality row shown the page holds 58 rows: on Letter and A4 paper, with
+    // narrow and wide margins, every row lies on the page above its page number, one row under
+    // the other.
+    void everyShownRowFitsAboveThePageNumber() {
+        CLarkspurDoc doc;
+        MakeTable(doc, 10);
+        for (int row = kClassicParameterCount; row < kParameterCount; ++row)
+            doc.currentChannel.parameters[static_cast<std::size_t>(row)].shown = true;
+        struct Paper {
+            QPageSize::PageSizeId size;
+            double marginMm;
+        };
+        for (const Paper paper : {Paper{QPageSize::Letter, 5}, Paper{QPageSize::Letter, 15},
+                                  Paper{QPageSize::A4, 15}, Paper{QPageSize::A4, 25}}) {
+            const QString path = dir_.filePath("all_rows.pdf");
+            QPrinter printer(QPrinter::HighResolution);
+            SetUp600Dpi(printer, path);
+            printer.setPageSize(QPageSize(paper.size));
+            printer.setPageMargins(
+                QMarginsF(paper.marginMm, paper.marginMm, paper.marginMm, paper.marginMm),
+                QPageLayout::Millimeter);
+            QVERIFY(PrintTableTo(doc, printer));
+            QCOMPARE(PdfPages(path), 1);
+            QSizeF page;
+            const std::vector<WordBox> words = PageWords(path, 1, &page);
+            QVERIFY(!words.empty());
+            // The page number is the lowest word of the page.
+            const WordBox& number = *std::max_element(
+                words.begin(), words.end(),
+                [](const WordBox& a, const WordBox& b) { return a.box.top() < b.box.top(); });
+            QCOMPARE(number.text, QString("1"));
+            const double bottomMargin = paper.marginMm / 25.4 * 72;
+            QVERIFY2(number.box.bottom() <= page.height() - bottomMargin + 1,
+                     qPrintable(QString::number(number.box.bottom())));
+            // The symbols, in table order, each below the one before and above the number.
+            double above = 0;
+            int found = 0;
+            for (int row = 0; row < kParameterCount; ++row) {
+                const QString symbol = QString::fromStdString(doc.table.RowHeading(row));
+                const auto at = std::find_if(words.begin(), words.end(), [&](const WordBox& w) {
+                    return w.text == symbol && w.box.left() < words.front().box.right() + 200;
+                });
+                QVERIFY2(at != words.end(), qPrintable(symbol));
+                QVERIFY2(at->box.top() >= above - 0.5, qPrintable(symbol));
+                QVERIFY2(at->box.bottom() <= number.box.top(), qPrintable(symbol));
+                above = at->box.bottom();
+                ++found;
+            }
+            QCOMPARE(found, kParameterCount);
+        }
     }
 
     void wideTablesSpreadOverPagesAndAnchorsAreFilled() {
