@@ -13,6 +13,7 @@
 #include "document/larkspur_doc.h"
 #include "gui/base/ui_text.h"
 #include "gui/editor/ug_excel_look.h"
+#include "synthesis/parameter_set.h"
 
 namespace larkspur::gui {
 
@@ -79,9 +80,9 @@ TablePageLayout LayoutFor(int dotsPerInchX, int dotsPerInchY, int drawingWidth, 
     // The heading column takes one box column of the page.
     layout.columnsPerPage = std::max(1, drawingWidth / (40 * layout.unit) - 1);
     // The boxes (a heading row and a row per table row) lie between the title's half inch and
-    // the page number's last inch.
+    // the page number's last inch. A page of the classic rows alone keeps its 20u rows.
     const int boxesHeight = drawingHeight - dotsPerInchY / 2 - dotsPerInchY;
-    if (drawingHeight > 0 && boxesHeight > 0) {
+    if (drawingHeight > 0 && boxesHeight > 0 && printedRows > kClassicParameterCount) {
         layout.rowHeight = std::clamp(boxesHeight / (printedRows + 1), 1, layout.rowHeight);
     }
     return layout;

@@ -29,9 +29,9 @@ void UseSharedPrinter(QPrinter* printer);
 bool PrinterUsable(QPrinter& printer);
 
 // The measures of a printed page: u is a 120th of an inch in device pixels (3 when that is 0);
-// a box row is 20u high and a box column 40u wide. Rows are made lower where the page would not
-// hold them all between the title and the page number (with every voice-quality row shown on
-// Letter paper, say).
+// a box row is 20u high and a box column 40u wide. Where voice-quality rows are printed, rows
+// are made lower when the page would not hold them all between the title and the page number
+// (with every voice-quality row shown on Letter paper, say).
 struct TablePageLayout {
     int unit = 3;
     int rowHeight = 60;  // device pixels: 20u, or less to fit the page

@@ -107,6 +107,20 @@ class TablePrintTest : public QObject {
         QCOMPARE(TablePageCount(doc, LayoutFor(600, 600, 4800)), 3);  // 46 = 2 * 23
     }
 
+    // Rows of 20u unless voice-quality rows are printed and the page cannot hold them all
+    // between the title's half inch and the page number's inch.
+    void rowsAreLowerOnlyWhereVoiceQualityRowsWouldNotFit() {
+        QCOMPARE(LayoutFor(600, 600, 4800, 5000, kClassicParameterCount).rowHeight, 100);
+        QCOMPARE(LayoutFor(600, 600, 4800, 0, kParameterCount).rowHeight, 100);
+        QCOMPARE(LayoutFor(600, 600, 4800, 9000, kParameterCount).rowHeight, 100);
+        const TablePageLayout lower = LayoutFor(600, 600, 4800, 5000, kParameterCount);
+        QVERIFY(lower.rowHeight < 100);
+        QVERIFY((kParameterCount + 1) * lower.rowHeight <= 5000 - 300 - 600);
+        QVERIFY((kParameterCount + 1) * (lower.rowHeight + 1) > 5000 - 300 - 600);
+        QCOMPARE(lower.unit, 5);
+        QCOMPARE(lower.columnsPerPage, 4800 / 200 - 1);
+    }
+
     void aShortTablePrintsOnOnePage() {
         CLarkspurDoc doc;
         MakeTable(doc, 20);
