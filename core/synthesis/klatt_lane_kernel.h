@@ -263,7 +263,7 @@ template <int N>
 }
 
 // Adds the model steps at place p (0..3) of the current sample into the decimation's sums, as
-// AddDecimatorStep does.
+// AddDecimatorSample does, one step at a time (each sum takes the steps in the same order).
 template <int N>
 [[gnu::always_inline]] inline void AddDecimatorSteps(SourceRegisters<N>& s, int p,
                                                      LaneVector<N> step) {

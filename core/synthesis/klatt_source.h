@@ -357,20 +357,24 @@ inline bool UsesVoiceQualitySource(const KlattState& s, const std::int32_t* fram
     double filtered = 0;
     if (s.modelPulse.model == kLfSource && s.periodCounter + 3 < s.periodLength) {
         // No period ends within these steps: the LF pulse's steps alone, none once the pulse
-        // has ended.
+        // has ended, and the glottal low-pass's ring-down of an earlier classic pulse, none
+        // once it has come to rest (its zeros stay zeros).
         KlattModelPulse& pulse = s.modelPulse;
-        std::int32_t t = s.periodCounter;
+        const std::int32_t t = s.periodCounter;
         if (t < pulse.endStep) {
-            for (int step = 0; step < 4; ++step, ++t) {
-                if (t < pulse.endStep) AddDecimatorStep(s.decimator, step, LfStep(pulse, t));
-                filtered = RingDown(lowPass);
+            double steps[4] = {0.0, 0.0, 0.0, 0.0};
+            for (int step = 0; step < 4; ++step) {
+                if (t + step < pulse.endStep) steps[step] = LfStep(pulse, t + step);
             }
-        } else {
-            for (int step = 0; step < 4; ++step, ++t) filtered = RingDown(lowPass);
+            AddDecimatorSample(s.decimator, steps);
         }
-        s.periodCounter = t;
+        if (lowPass.m1 != 0 || lowPass.m2 != 0) {
+            for (int step = 0; step < 4; ++step) filtered = RingDown(lowPass);
+        }
+        s.periodCounter = t + 4;
         return filtered + TakeDecimatedSample(s.decimator);
     }
+    double steps[4] = {0.0, 0.0, 0.0, 0.0};
     for (int step = 0; step < 4; ++step) {
         bool excited = false;
         double v = 0.0, modelled = 0.0;
@@ -391,9 +395,10 @@ inline bool UsesVoiceQualitySource(const KlattState& s, const std::int32_t* fram
             ResetVoiceQualityPeriod(s, carry, frame);
         }
         filtered = excited ? Resonate(lowPass, v) : RingDown(lowPass);
-        AddDecimatorStep(s.decimator, step, modelled);
+        steps[step] = modelled;
         ++s.periodCounter;
     }
+    AddDecimatorSample(s.decimator, steps);
     return filtered + TakeDecimatedSample(s.decimator);
 }
 

@@ -82,11 +82,16 @@ constexpr double DecimatorTapShape(int j) {
     return window * sinc;
 }
 
+// The sums and weights are kept in pairs of samples (kDecimatorSlots, one more than
+// kDecimatorSamples when that is odd, the extra slot's weights 0), so that a sample's steps are
+// added two sums at a time.
+inline constexpr int kDecimatorSlots = kDecimatorSamples + kDecimatorSamples % 2;
+
 // The weights, by the step's place within its sample (0..3) and the sample it reaches, counted
 // from the one the step is in: weight[p][m] is tap 4 m + 3 - p. They sum to 1 over all steps,
 // so that a steady flow derivative passes unchanged.
 struct DecimatorWeights {
-    double weight[4][kDecimatorSamples];
+    double weight[4][kDecimatorSlots];
 };
 
 constexpr DecimatorWeights MakeDecimatorWeights() {
@@ -105,13 +110,22 @@ inline constexpr DecimatorWeights kDecimatorWeights = MakeDecimatorWeights();
 
 // The sums of the samples the steps under way reach: sum[0] is the current sample's.
 struct DecimatorSums {
-    double sum[kDecimatorSamples] = {};
+    double sum[kDecimatorSlots] = {};
 };
 
-// Adds the step at place p (0..3) of the current sample into the sums.
-[[gnu::always_inline]] inline void AddDecimatorStep(DecimatorSums& d, int p, double step) {
-    const double* weight = kDecimatorWeights.weight[p];
-    for (int m = 0; m < kDecimatorSamples; ++m) d.sum[m] = d.sum[m] + weight[m] * step;
+// Adds the four steps of the current sample into the sums, each sum taking them in order.
+[[gnu::always_inline]] inline void AddDecimatorSample(DecimatorSums& d, const double (&step)[4]) {
+    typedef double Pair __attribute__((vector_size(16)));
+    for (int m = 0; m < kDecimatorSlots; m += 2) {
+        Pair sum;
+        __builtin_memcpy(&sum, d.sum + m, sizeof sum);
+        for (int p = 0; p < 4; ++p) {
+            Pair weight;
+            __builtin_memcpy(&weight, kDecimatorWeights.weight[p] + m, sizeof weight);
+            sum = sum + weight * step[p];
+        }
+        __builtin_memcpy(d.sum + m, &sum, sizeof sum);
+    }
 }
 
 // The current sample's value; the sums move on by one sample.
