@@ -1,8 +1,9 @@
 #pragma once
 // The engine's voicing from a glottal flow model (KLGLOTT88 or LF), one quarter-sample step at
 // a time. Each step is the flow's increase over the step, the integral of the model's flow
-// derivative between the step's exact times in the period, so that the steps of a sample sum to
-// the flow's increase over the sample, wherever in it the period starts. A period's pulse is set
+// derivative between the step's exact times in the period, wherever in a sample the period
+// starts: the flow derivative at four times the output rate, which the source decimates to the
+// output rate through a low-pass (model_pulse_decimator.h). A period's pulse is set
 // up once at the period's start; each step then costs a few multiplications: over the LF open
 // phase the increases follow the second-order recursion of exp(alpha t) sin(omega t), over its
 // return phase a decaying exponential, so no step calls exp or sin.
