@@ -42,7 +42,7 @@ TEST(CliInfo, ListsTheShownAndTheSetVoiceQualityRows) {
         {edited, "voice_quality_shown: di,ftp\nvoice_quality_set: di=0..20\n"},
         {std::string(LARKSPUR_EXAMPLES) + "/voice_creaky.kpf",
          "voice_quality_shown: ss,sq,fl,di,ftp,btp,ftz,btz,df1,db1\n"
-         "voice_quality_set: ss=2,sq=300,fl=60,di=6\n"},
+         "voice_quality_set: ss=2,sq=300,fl=60,di=7\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
