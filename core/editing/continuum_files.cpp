@@ -143,7 +143,8 @@ int StepsPerGroup(const ContinuumPlan& plan, int workers) {
     return std::clamp(even, 1, KlattKernelLanes(KlattLaneKernel::Automatic));
 }
 
-// Every step, on plan.workers threads; the caller's thread works too and reports the progress.
+// Every step, on plan.workers threads; the caller's thread works too and reports the progress,
+// and once more when every thread is done.
 std::vector<StepSummary> MakeSteps(const CLarkspurDoc& a, const CLarkspurDoc& b,
                                    const ContinuumPlan& plan, StagedFiles& files,
                                    ProgressSink& progress) {
@@ -170,6 +171,9 @@ std::vector<StepSummary> MakeSteps(const CLarkspurDoc& a, const CLarkspurDoc& b,
     for (int t = 1; t < count; ++t) threads.emplace_back(work, false);
     work(true);
     threads.clear();
+    // The other threads may have made the last groups, or all of them, after the caller's last
+    // report: the run ends with every step counted.
+    progress.Step(plan.steps, done.load());
     for (const StepSummary& summary : summaries) {
         if (summary.failure) std::rethrow_exception(summary.failure);
     }

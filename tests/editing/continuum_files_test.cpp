@@ -113,8 +113,7 @@ TEST_F(ContinuumFiles, WritesEveryStepItsWaveFileAndAManifestThatDescribesThem) 
     EXPECT_EQ(progress.kinds, std::vector<ProgressKind>{ProgressKind::Continuum});
     EXPECT_EQ(progress.ends, 1);
     ASSERT_FALSE(progress.steps.empty());
-    EXPECT_LE(progress.steps.back().second, 5);
-    EXPECT_EQ(progress.steps.back().first, 5);
+    EXPECT_EQ(progress.steps.back(), std::make_pair(5, 5));
 }
 
 TEST_F(ContinuumFiles, AFailedRunReplacesNothingAndLeavesNoTemporaries) {
