@@ -380,6 +380,14 @@ struct FrameMemory {
     double previousParallelVoicing = 0;
 };
 
+// The tilt filter's memory at a frame's first sample. The classic engine starts it from 0 in
+// every frame; a frame with a flow model (ss 1 or 2) goes on from the last frame's, so that a
+// tilted model voice has no step at each frame boundary (which, with frames that do not hold
+// a whole number of periods, would make every period's pulse a little different).
+inline double TiltMemoryAtFrameStart(const std::int32_t* frame, double lastTiltMemory) {
+    return frame[kSs] != 0 ? lastTiltMemory : 0.0;
+}
+
 // What the source side hands to the filters for one output sample.
 struct Excitation {
     bool open;               // the sample lies in the open phase
