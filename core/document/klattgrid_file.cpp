@@ -8,6 +8,7 @@
 #include "document/cell_table.h"
 #include "document/decimal_text.h"
 #include "document/klattgrid_tiers.h"
+#include "document/klattgrid_tilt.h"
 #include "document/larkspur_doc.h"
 
 namespace larkspur {
@@ -269,6 +270,8 @@ double TableValue(const GridTier& tier, double value, double rate, const ColumnV
             return value * PeriodSamples(rate, column[kF0]);
         case GridUnit::Percent:
             return value * 100;
+        case GridUnit::Tilt:
+            return TlFromTiltDecibels(value, rate);
         case GridUnit::Same:
             break;
     }
@@ -287,6 +290,8 @@ double GridValue(const GridTier& tier, double value, double rate, const ColumnVa
             return value / PeriodSamples(rate, std::trunc(column[kF0]));
         case GridUnit::Percent:
             return value / 100;
+        case GridUnit::Tilt:
+            return TiltDecibelsFromTl(value, rate);
         case GridUnit::Same:
             break;
     }

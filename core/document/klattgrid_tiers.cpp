@@ -14,7 +14,7 @@ constexpr std::array kTiers = {
     GridTier{"phonation/voicingAmplitude", kAv, GridUnit::Amplitude},
     GridTier{"phonation/doublePulsing", kDi, GridUnit::Percent},
     GridTier{"phonation/openPhase", kOq, GridUnit::OpenPhase},
-    GridTier{"phonation/spectralTilt", kTl, GridUnit::Same},
+    GridTier{"phonation/spectralTilt", kTl, GridUnit::Tilt},
     GridTier{"phonation/aspirationAmplitude", kAh, GridUnit::Amplitude},
     GridTier{"phonation/breathinessAmplitude", kAtu, GridUnit::Amplitude},
     GridTier{"oral_formants/formants/1", kF1, GridUnit::Same},

@@ -15,7 +15,8 @@ enum class GridUnit {
     Amplitude,  // Praat's dB lie kGridAmplitudeOffset above this program's
     OpenPhase,  // a fraction of the period there; here samples at the rate for the classic
                 // pulse (ss 0), percent of the period for the other source models (oq)
-    Percent     // a fraction there, percent here (flutter, double pulsing)
+    Percent,    // a fraction there, percent here (flutter, double pulsing)
+    Tilt        // dB down at 3000 Hz there, the tilt filter's decay steps here (tl)
 };
 
 // A Praat voicing of 90 dB sounds as loud as a voicing of 60 here.

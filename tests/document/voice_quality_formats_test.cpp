@@ -163,7 +163,7 @@ TEST(VoiceQualityFormats, PraatsOwnKlattGridImportsToTheVoiceQualityRows) {
         {kSs, 1},
         {kFl, 25},
         {kOq, 50},
-        {kTl, 12},
+        {kTl, 21},  // the engine's tilt filter of tl 21 is 12 dB down at 3000 Hz
         {kFtp, 1800},
         {kBtp, 150},
         {kFtz, 2300},
