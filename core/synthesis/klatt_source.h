@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "synthesis/klatt_breathiness.h"
 #include "synthesis/klatt_engine.h"
 #include "synthesis/klatt_model_pulse.h"
 #include "synthesis/klatt_tables.h"
@@ -406,10 +407,17 @@ template <bool kVoiceQuality>
     const double frication = s.fricationGain * noise;
 
     double voice = GlottalSource<kVoiceQuality>(s, carry, frame, lowPass);
+    // A flow model's breathiness follows the flow and is tilted with the voicing; the engine
+    // pulse's fills the open phase after the tilt.
+    const bool modelled = kVoiceQuality && s.modelPulse.model != kEnginePulse;
+    if (modelled) {
+        voice = voice + s.lastRandom * s.breathinessGain *
+                            BreathinessFlowShare(s.modelPulse, s.periodCounter);
+    }
     voice = voice * s.tiltGain + m.tiltMemory * s.tiltDecay;
     m.tiltMemory = voice;
     const bool open = s.periodCounter < s.openLength;
-    if (open) voice = voice + s.lastRandom * s.breathinessGain;
+    if (open && !modelled) voice = voice + s.lastRandom * s.breathinessGain;
 
     const double aspiration = s.aspirationGain * noise;
     Excitation e;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "klatt_test_support.h"
+#include "synthesis/klatt_frame_setup.h"
+#include "synthesis/klatt_source.h"
 
 namespace larkspur::testing {
 namespace {
@@ -51,6 +53,102 @@ TEST(KlattBreathyVoice, AModelVoiceWithTiltRepeatsEveryPeriodAcrossFrames) {
         ASSERT_GT(peak, 1000) << c.rate << " Hz, tl " << c.tl;
         EXPECT_LE(LargestPeriodToPeriodStep(x, 90, c.rate / 5), 1)
             << c.rate << " Hz, tl " << c.tl << ", peak " << peak;
+    }
+}
+
+// Each sample's breathiness over its random value, from the source with and without it (the
+// same random values, no tilt), and where each sample lies in its period (0 at the period's
+// first sample, in samples).
+struct BreathinessTrace {
+    std::vector<double> share;     // the breathiness reaching the cascade over the random value
+    std::vector<double> position;  // samples since the period started
+};
+
+BreathinessTrace TraceBreathiness(const EngineConfig& config, const Frame& frame, int samples) {
+    Frame quiet = frame;
+    quiet[kAtu] = 0;
+    CKlattEngine engine;
+    KlattState with = MakeState(config), without = MakeState(config);
+    engine.Initialize(with);
+    engine.Initialize(without);
+    KlattCarry carryWith, carryWithout;
+    KlattCoefficientMemo memoWith, memoWithout;
+    klatt::FrameMemory memoryWith, memoryWithout;
+    BreathinessTrace trace;
+    Frame a = frame, b = quiet;
+    int start = 0;
+    for (int i = 0; i < samples; ++i) {
+        if (i % config.samplesPerFrame == 0) {
+            a = frame, b = quiet;
+            klatt::SetUpFrame(with, a.data(), memoWith);
+            klatt::SetUpFrame(without, b.data(), memoWithout);
+        }
+        const int before = with.periodCounter;
+        double g1 = 0, g2 = 0, p = 0, e = 0;
+        klatt::ExcitationBlock(with, carryWith, a.data(), memoryWith, 1, &g1, &p, &e, nullptr);
+        klatt::ExcitationBlock(without, carryWithout, b.data(), memoryWithout, 1, &g2, &p, &e,
+                               nullptr);
+        if (with.periodCounter <= before) start = i;
+        const double random = with.lastRandom;
+        trace.share.push_back(std::abs(random) > 200 ? (g1 - g2) / random : NAN);
+        trace.position.push_back(i - start);
+    }
+    return trace;
+}
+
+// The breathiness a model period lets through follows the KLGLOTT88 flow over its peak,
+// 27/4 x^2 (1 - x) at x the time since the opening over the open phase (0 in the closed
+// phase); the classic pulse's fills its open phase evenly.
+TEST(KlattBreathyVoice, BreathinessFollowsTheFlowOfAModelPeriod) {
+    struct Case {
+        int ss, oq;
+    };
+    const Case cases[] = {{1, 70}, {1, 40}, {2, 70}, {0, 40}};
+    const EngineConfig config;
+    for (const Case& c : cases) {
+        Frame frame = FactoryFrame();
+        frame[kSs] = c.ss;
+        frame[kF0] = 1200;
+        frame[kOq] = c.oq;  // classic pulse: samples; models: percent of the period
+        frame[kTl] = 0;
+        frame[kAtu] = 40;
+        frame[kAh] = 0;
+        const BreathinessTrace trace = TraceBreathiness(config, frame, 3000);
+        const double period = 11025 / 120.0;
+        const double open = c.ss == 0 ? c.oq : c.oq / 100.0 * period;
+        // The shape at the sample's start and end: the period may begin anywhere in the
+        // sample in which it starts.
+        const auto shape = [&](double position) {
+            const double x = std::clamp(position / open, 0.0, 1.0);
+            if (c.ss == 0) return position < open ? 1.0 : 0.0;
+            return 6.75 * x * x * (1 - x);
+        };
+        std::vector<double> expected, low, high;
+        for (double position : trace.position) {
+            const double a = shape(position), b = shape(position + 1);
+            expected.push_back((a + b) / 2);
+            low.push_back(std::min(a, b));
+            high.push_back(std::max(a, b));
+        }
+        // The scale is the breathiness gain; the shape is what is checked.
+        double cross = 0, power = 0;
+        for (std::size_t n = 1000; n < trace.share.size(); ++n) {
+            if (std::isnan(trace.share[n])) continue;
+            cross += trace.share[n] * expected[n];
+            power += expected[n] * expected[n];
+        }
+        ASSERT_GT(power, 0);
+        const double gain = cross / power;
+        ASSERT_GT(gain, 0) << "ss " << c.ss;
+        int misses = 0, counted = 0;
+        for (std::size_t n = 1000; n < trace.share.size(); ++n) {
+            if (std::isnan(trace.share[n])) continue;
+            ++counted;
+            const double share = trace.share[n] / gain;
+            if (share < low[n] - 0.03 || share > high[n] + 0.03) ++misses;
+        }
+        EXPECT_LT(misses, counted / 100 + 1) << "ss " << c.ss << ", oq " << c.oq << ": " << misses
+                                             << " of " << counted << " samples off the shape";
     }
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// The breathiness noise of a period with a flow model (ss 1 and 2): how much of the frame's
+// breathiness reaches each sample of the period.
+//
+// Klatt & Klatt (1990) generate breathiness noise at the glottis during the open phase, where
+// air flows; the classic engine adds it at full strength over the whole open phase, after the
+// tilt filter. For a flow model the noise follows the flow instead: its amplitude is the
+// frame's breathiness times the flow over its peak, rising from 0 at the opening to 1 at the
+// peak and back to 0 at the closure, and it goes through the tilt filter with the voicing.
+// Both are measured from Praat's KlattGrid phonation (its breathiness amplitude is the noise's
+// peak at the flow's peak, it is 0 in the closed phase, and the tilt lowers it as much as the
+// voicing); the flow's shape is that of KLGLOTT88 over the open phase, for either model.
+//
+// Threads: plain functions. Throws: nothing.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "synthesis/klatt_model_pulse.h"
+
+namespace larkspur::klatt {
+
+// The KLGLOTT88 flow x^2 (1 - x) over its peak 4/27 at x = 2/3.
+inline constexpr double kFlowPeakScale = 6.75;
+
+// The flow over its peak at the period position `counter` (quarter samples) of a model pulse:
+// 0 before the opening and from the end of the open phase on. For a pulse with te > 0.
+inline double BreathinessFlowShare(const KlattModelPulse& pulse, std::int32_t counter) {
+    const double x = std::clamp((static_cast<double>(counter) - pulse.offset) / pulse.te, 0.0, 1.0);
+    return kFlowPeakScale * x * x * (1.0 - x);
+}
+
+}  // namespace larkspur::klatt
