@@ -4,10 +4,10 @@
 //
 // Aspiration: Praat's noise, measured from its phonation, is white noise of standard deviation
 // A (A = 2e-5 Pa 10^(dB/20)) through a one-pole low-pass of pole 0.557 at 44100 Hz, and does not
-// follow the voicing. Praat's dB lie kGridAspirationOffset above ah: then the engine's aspiration
-// (the low-passed noise, halved in the second half of a voiced period) has the same power per
-// hertz from 0.5 to 2 kHz against a model pulse's peak excitation, within 0.5 dB (the 30 dB of
-// the other amplitudes left it 22 dB weaker than Praat's against the voicing).
+// follow the voicing. Praat's dB lie kGridAspirationOffset above ah: then a flow model's
+// aspiration (the white random value, spread evenly over +-8191, times 0.05 lin(ah)) has the same
+// power per hertz from 0.5 to 2 kHz against a model pulse's peak excitation, within 0.5 dB (the
+// 30 dB of the other amplitudes left it 25 dB weaker than Praat's against the voicing).
 //
 // Breathiness: Praat's noise, measured from its phonation, is white noise spread evenly over
 // +-A (A = 2e-5 Pa 10^(dB/20)) at its 44100 Hz synthesis rate, scaled by the flow over its peak;
@@ -19,7 +19,7 @@
 
 namespace larkspur {
 
-inline constexpr double kGridAspirationOffset = 8;
+inline constexpr double kGridAspirationOffset = 5;
 
 // The atu of Praat's breathiness at the column's av (this program's, 30 dB below Praat's
 // voicing), within 0..87; a breathiness far below the voicing is 0.

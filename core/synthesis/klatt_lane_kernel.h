@@ -393,7 +393,8 @@ void SourcePass(LaneSignals& g, LaneControl& control, int count, LaneBlock<N>& b
         block.open[i] = open;
         voice = Select<N>(open & ~modelled, voice + random * s.breathinessGain, voice);
 
-        const LaneVector<N> aspiration = aspirationGain * noise;
+        // As NextExcitation: a flow model's aspiration is the white random value, not halved.
+        const LaneVector<N> aspiration = aspirationGain * Select<N>(modelled, random, noise);
         const LaneVector<N> parallelGlottal = voice * parallelVoicingGain + aspiration;
         block.glottal[i] = voice * s.voicingGain + aspiration;
         block.parallelGlottal[i] = parallelGlottal;

@@ -419,7 +419,11 @@ template <bool kVoiceQuality>
     const bool open = s.periodCounter < s.openLength;
     if (open && !modelled) voice = voice + s.lastRandom * s.breathinessGain;
 
-    const double aspiration = s.aspirationGain * noise;
+    // A flow model's aspiration is the sample's white random value, not halved in the second
+    // half of the period: Praat's, measured from its KlattGrid phonation, is nearly white below
+    // 5.5 kHz and does not follow the period (the classic noise is low-passed, 17 dB down at
+    // 5 kHz, and halved past the modulation point). Frication keeps the classic noise.
+    const double aspiration = s.aspirationGain * (modelled ? s.lastRandom : noise);
     Excitation e;
     e.open = open;
     e.glottal = voice * s.voicingGain + aspiration;

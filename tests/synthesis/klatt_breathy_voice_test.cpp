@@ -56,17 +56,18 @@ TEST(KlattBreathyVoice, AModelVoiceWithTiltRepeatsEveryPeriodAcrossFrames) {
     }
 }
 
-// Each sample's breathiness over its random value, from the source with and without it (the
-// same random values, no tilt), and where each sample lies in its period (0 at the period's
-// first sample, in samples).
+// Each sample's breathiness (or aspiration) over its random value, from the source with and
+// without it (the same random values, no tilt), and where each sample lies in its period (0 at
+// the period's first sample, in samples).
 struct BreathinessTrace {
     std::vector<double> share;     // the breathiness reaching the cascade over the random value
     std::vector<double> position;  // samples since the period started
 };
 
-BreathinessTrace TraceBreathiness(const EngineConfig& config, const Frame& frame, int samples) {
+BreathinessTrace TraceBreathiness(const EngineConfig& config, const Frame& frame, int samples,
+                                  int noiseRow = kAtu) {
     Frame quiet = frame;
-    quiet[kAtu] = 0;
+    quiet[noiseRow] = 0;
     CKlattEngine engine;
     KlattState with = MakeState(config), without = MakeState(config);
     engine.Initialize(with);
@@ -149,6 +150,35 @@ TEST(KlattBreathyVoice, BreathinessFollowsTheFlowOfAModelPeriod) {
         }
         EXPECT_LT(misses, counted / 100 + 1) << "ss " << c.ss << ", oq " << c.oq << ": " << misses
                                              << " of " << counted << " samples off the shape";
+    }
+}
+
+// A model period's aspiration is each sample's own random value at one gain throughout the
+// period: white, and not halved in the period's second half. The classic pulse's is the
+// low-passed noise, halved there.
+TEST(KlattBreathyVoice, AModelPeriodsAspirationIsWhiteAndEvenOverThePeriod) {
+    const EngineConfig config;
+    for (int ss : {1, 2, 0}) {
+        Frame frame = FactoryFrame();
+        frame[kSs] = ss;
+        frame[kF0] = 1200;
+        frame[kOq] = ss == 0 ? 40 : 70;
+        frame[kTl] = 0;
+        frame[kAtu] = 0;
+        frame[kAh] = 45;
+        const BreathinessTrace trace = TraceBreathiness(config, frame, 3000, kAh);
+        double low = 1e300, high = 0;
+        for (std::size_t n = 1000; n < trace.share.size(); ++n) {
+            if (std::isnan(trace.share[n])) continue;
+            low = std::min(low, trace.share[n]);
+            high = std::max(high, trace.share[n]);
+        }
+        ASSERT_GT(high, 0) << "ss " << ss;
+        if (ss == 0) {
+            EXPECT_GT(high - low, 0.5 * high) << "the classic aspiration is low-passed and halved";
+        } else {
+            EXPECT_NEAR(low / high, 1.0, 1e-9) << "ss " << ss << ": " << low << " to " << high;
+        }
     }
 }
 
