@@ -426,6 +426,7 @@ TableImport ReadKlattGridText(std::string_view text, const ParameterSet& paramet
 
     const ColumnValues defaults = DefaultColumn(parameters);
     import.columns.assign(static_cast<std::size_t>(columns), defaults);
+    bool breathinessBeyondAtu = false;
     for (std::size_t c = 0; c < import.columns.size(); ++c) {
         ColumnValues& column = import.columns[c];
         const double time = reader.Start() + static_cast<double>(c) * import.intervalMs / 1000;
@@ -437,9 +438,18 @@ TableImport ReadKlattGridText(std::string_view text, const ParameterSet& paramet
                 if (found == tiers.end() || found->second.empty()) continue;
                 import.given[tier.row] = true;
                 const double value = ValueAt(found->second, time);
+                if (tier.unit == GridUnit::Breathiness && column[kSs] >= 1 &&
+                    BreathinessBeyondAtu(value, column[kAv], rate)) {
+                    breathinessBeyondAtu = true;
+                }
                 column[tier.row] = std::round(TableValue(tier, value, rate, column));
             }
         }
+    }
+    if (breathinessBeyondAtu) {
+        import.notes.push_back(
+            "the KlattGrid's breathiness lies further above its voicing than atu can follow; "
+            "read as atu 87");
     }
     return import;
 }

@@ -23,11 +23,18 @@ double PraatVoicing(double av) {
     return av + kGridAmplitudeOffset;
 }
 
+double ExactAtu(double breathinessDb, double av, double rate) {
+    return breathinessDb - PraatVoicing(av) + AtuAboveRatio(rate);
+}
+
 }  // namespace
 
 double AtuFromBreathiness(double breathinessDb, double av, double rate) {
-    const double atu = breathinessDb - PraatVoicing(av) + AtuAboveRatio(rate);
-    return std::clamp(atu, 0.0, kLoudestAtu);
+    return std::clamp(ExactAtu(breathinessDb, av, rate), 0.0, kLoudestAtu);
+}
+
+bool BreathinessBeyondAtu(double breathinessDb, double av, double rate) {
+    return std::round(ExactAtu(breathinessDb, av, rate)) > kLoudestAtu;
 }
 
 double BreathinessFromAtu(double atu, double av, double rate) {

@@ -25,6 +25,9 @@ inline constexpr double kGridAspirationOffset = 5;
 // voicing), within 0..87; a breathiness far below the voicing is 0.
 double AtuFromBreathiness(double breathinessDb, double av, double rate);
 
+// True when Praat's breathiness lies too far above the voicing for atu, which is then 87.
+bool BreathinessBeyondAtu(double breathinessDb, double av, double rate);
+
 // Praat's breathiness of the row's atu at the column's av.
 double BreathinessFromAtu(double atu, double av, double rate);
 

@@ -188,6 +188,27 @@ TEST(KlattGridNoiseSource, ImportedBreathinessPeaksWherePraatsDecibelsPutIt) {
     }
 }
 
+// A breathiness too far above the voicing for atu is read as atu's loudest, and said; one
+// within reach is not said.
+TEST(KlattGridNoiseSource, BreathinessBeyondAtuIsSaid) {
+    struct Case {
+        double voicing, breathiness;
+        bool said;
+    };
+    const Case cases[] = {{50, 80, true}, {90, 65, false}};
+    for (const Case& c : cases) {
+        const TableImport grid = SteadyGrid(c.voicing, 0, c.breathiness);
+        ASSERT_FALSE(grid.columns.empty());
+        const bool said = std::any_of(grid.notes.begin(), grid.notes.end(), [](const auto& note) {
+            return note.find("breathiness") != std::string::npos;
+        });
+        EXPECT_EQ(said, c.said) << "voicing " << c.voicing << ", breathiness " << c.breathiness;
+        if (c.said) {
+            EXPECT_EQ(grid.columns.front()[kAtu], 87);
+        }
+    }
+}
+
 // The one-sided power spectral density of x (per hertz at `rate`), averaged over lo..hi Hz.
 double MeanDensity(const std::vector<double>& x, double rate, double lo, double hi) {
     constexpr int kSize = 512;
