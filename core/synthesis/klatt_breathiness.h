@@ -23,10 +23,12 @@ namespace larkspur::klatt {
 // The KLGLOTT88 flow x^2 (1 - x) over its peak 4/27 at x = 2/3.
 inline constexpr double kFlowPeakScale = 6.75;
 
-// The flow over its peak at the period position `counter` (quarter samples) of a model pulse:
-// 0 before the opening and from the end of the open phase on. For a pulse with te > 0.
-inline double BreathinessFlowShare(const KlattModelPulse& pulse, std::int32_t counter) {
-    const double x = std::clamp((static_cast<double>(counter) - pulse.offset) / pulse.te, 0.0, 1.0);
+// The flow over its peak at `position` quarter samples into a model pulse's period (of the
+// voicing heard, which the decimation delays against the period's count): 0 before the opening
+// and from the end of the open phase on. For a pulse with te > 0.
+inline double BreathinessFlowShare(const KlattModelPulse& pulse, std::int32_t position) {
+    const double x =
+        std::clamp((static_cast<double>(position) - pulse.offset) / pulse.te, 0.0, 1.0);
     return kFlowPeakScale * x * x * (1.0 - x);
 }
 

@@ -15,6 +15,7 @@
 #include "synthesis/klatt_engine.h"
 #include "synthesis/klatt_model_pulse.h"
 #include "synthesis/klatt_tables.h"
+#include "synthesis/model_pulse_decimator.h"
 #include "synthesis/parameter_set.h"
 #include "synthesis/voice_quality_controls.h"
 
@@ -121,6 +122,31 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, double ba
     return te;
 }
 
+// A flow model's period of a diplophonic pair: the first lengthened, the second shortened by the
+// exact delay (di percent of the closed phase, the exact period less the open phase), the
+// remainder carried as for any model period, so that the delayed pulse opens at its exact
+// instant. Returns the period's whole quarter samples.
+inline std::int64_t DiplophonicModelPeriod(KlattState& s, const std::int32_t* frame,
+                                           double exactLength, std::int64_t period) {
+    const double open = ModelOpenLength(frame, exactLength, period);
+    const double delay = DiplophonicDelay(exactLength - open, exactLength, frame[kDi]);
+    const double exact =
+        static_cast<double>(period) + s.periodRemainder + (s.secondOfPair ? -delay : delay);
+    const double whole = std::floor(exact);
+    s.periodRemainder = exact - whole;
+    return static_cast<std::int64_t>(whole);
+}
+
+// The open phase as the caller reads it from the period's count: a model's voicing comes out
+// of its decimation kDecimatorDelaySteps late, and the open phase follows the voicing heard, so
+// that the breathiness noise and the open-phase F1 meet the pulse they belong to. It ends with
+// the period at the latest. (The noise modulation's half-period point stays where the period's
+// count puts it: it halves the noise over a half of the period, not over a phase of the pulse.)
+inline void ModelOpenWindow(KlattState& s) {
+    s.openFrom = kDecimatorDelaySteps;
+    s.openLength = s.openLength + kDecimatorDelaySteps;
+}
+
 // The skew lengthens one period and shortens the next, within the closed phase: the period's
 // length with this period's share of it (the frame's skew limited to the closed phase).
 [[gnu::always_inline]] inline std::int64_t SkewedPeriod(std::int64_t period, std::int64_t open,
@@ -149,15 +175,17 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, double ba
                               : s.exactPitch        ? ExactPeriod(s, f0)
                                                     : (40LL * s.sampleRate) / f0;
         double pulseScale = 1.0;
-        if (frame[kDi] > 0) {
-            const double open = model == kEnginePulse
-                                    ? static_cast<double>(EngineOpenLength(frame, period))
-                                    : ModelOpenLength(frame, exactLength, period);
+        if (frame[kDi] > 0 && model == kEnginePulse) {
+            const double open = static_cast<double>(EngineOpenLength(frame, period));
             const DiplophonicPeriod pair =
                 Diplophonic(period, static_cast<double>(period) - open, frame[kDi], s.secondOfPair);
             s.secondOfPair = !s.secondOfPair;
             period = pair.length;
             pulseScale = pair.pulseScale;
+        } else if (frame[kDi] > 0) {
+            period = DiplophonicModelPeriod(s, frame, exactLength, period);
+            pulseScale = DiplophonicScale(frame[kDi], s.secondOfPair);
+            s.secondOfPair = !s.secondOfPair;
         } else {
             s.secondOfPair = false;
         }
@@ -176,6 +204,11 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, double ba
 
         period = SkewedPeriod(period, open, frame, carry);
         s.periodLength = Saturate(period);
+        if (model == kEnginePulse) {
+            s.openFrom = 0;
+        } else {
+            ModelOpenWindow(s);
+        }
 
         const double amplitude = kModelClosingExcitation * pulseScale;
         if (model == kKlglott88Source) {
@@ -194,6 +227,7 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, double ba
         s.breathinessGain = 0;
         s.pulseA = 0;
         s.pulseB = 0;
+        s.openFrom = 0;
         s.modelPulse.model = kEnginePulse;
     }
     // Unvoiced periods restart at every output sample; the tilt is then refreshed only at a
@@ -216,6 +250,7 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, double ba
     const std::int32_t f0 = frame[kF0];
     s.secondOfPair = false;
     s.modelPulse.model = kEnginePulse;
+    s.openFrom = 0;
     if (f0 > 0) {
         std::int64_t period = s.exactPitch ? ExactPeriod(s, f0) : (40LL * s.sampleRate) / f0;
         s.voicingGain = DecibelToLinear(frame[kAv]);
@@ -249,10 +284,10 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, double ba
 }
 
 // True when the frame, or the period under way, needs the voice-quality source: a flow model,
-// flutter or diplophonia.
+// flutter or diplophonia, or a model pulse's decimation still has samples to give.
 inline bool UsesVoiceQualitySource(const KlattState& s, const std::int32_t* frame) {
     return frame[kSs] != 0 || frame[kFl] != 0 || frame[kDi] > 0 ||
-           s.modelPulse.model != kEnginePulse;
+           s.modelPulse.model != kEnginePulse || HasDecimatorTail(s.decimator);
 }
 
 // Starts a glottal period: its length, open phase, pulse shape and the source gains, from the
@@ -309,25 +344,33 @@ inline bool UsesVoiceQualitySource(const KlattState& s, const std::int32_t* fram
 // The same four steps where a period may take its pulse from a flow model, or have flutter or
 // diplophonia, through the glottal low-pass given (the caller's copy of the state's). The
 // engine's own pulse is shaped by the low-pass; a model's pulse is a flow of its own shape and
-// goes around it: the sample's voicing from a model is the mean of its four steps, the flow's
-// increase over the sample divided by four. The model's sampled voicing is so the sampling of
-// one continuous waveform at each sample's exact time in the period, alike in every period
-// whatever the quarter sample it starts at (the low-pass, at four times the output rate, would
-// let through what folds over at the output rate, differently for each starting point).
+// goes around it: its steps, the flow's exact increases over each quarter sample, are
+// decimated to the output rate through the band-limiting low-pass of model_pulse_decimator.h.
+// The sampled voicing is so the band-limited model flow derivative at each sample's exact time
+// in the period, alike in every period whatever the quarter sample it starts at (the glottal
+// low-pass, at four times the output rate, would let through what folds over at the output
+// rate, differently for each starting point). It lags the period's own count by
+// kDecimatorDelaySteps; the open phase the caller reads from the count is moved by as much
+// (ModelOpenWindow).
 [[gnu::always_inline]] inline double ModelPulseSource(KlattState& s, KlattCarry& carry,
                                                       std::int32_t* frame,
                                                       KlattResonator& lowPass) {
-    double filtered = 0, flow = 0;
+    double filtered = 0;
     if (s.modelPulse.model == kLfSource && s.periodCounter + 3 < s.periodLength) {
-        // No period ends within these steps: the LF pulse's steps alone.
+        // No period ends within these steps: the LF pulse's steps alone, none once the pulse
+        // has ended.
         KlattModelPulse& pulse = s.modelPulse;
         std::int32_t t = s.periodCounter;
-        for (int step = 0; step < 4; ++step, ++t) {
-            if (t < pulse.endStep) flow = flow + LfStep(pulse, t);
-            filtered = RingDown(lowPass);
+        if (t < pulse.endStep) {
+            for (int step = 0; step < 4; ++step, ++t) {
+                if (t < pulse.endStep) AddDecimatorStep(s.decimator, step, LfStep(pulse, t));
+                filtered = RingDown(lowPass);
+            }
+        } else {
+            for (int step = 0; step < 4; ++step, ++t) filtered = RingDown(lowPass);
         }
         s.periodCounter = t;
-        return filtered + flow * 0.25;
+        return filtered + TakeDecimatedSample(s.decimator);
     }
     for (int step = 0; step < 4; ++step) {
         bool excited = false;
@@ -349,10 +392,10 @@ inline bool UsesVoiceQualitySource(const KlattState& s, const std::int32_t* fram
             ResetVoiceQualityPeriod(s, carry, frame);
         }
         filtered = excited ? Resonate(lowPass, v) : RingDown(lowPass);
-        flow = flow + modelled;
+        AddDecimatorStep(s.decimator, step, modelled);
         ++s.periodCounter;
     }
-    return filtered + flow * 0.25;
+    return filtered + TakeDecimatedSample(s.decimator);
 }
 
 template <bool kVoiceQuality>
@@ -407,16 +450,18 @@ template <bool kVoiceQuality>
     const double frication = s.fricationGain * noise;
 
     double voice = GlottalSource<kVoiceQuality>(s, carry, frame, lowPass);
-    // A flow model's breathiness follows the flow and is tilted with the voicing; the engine
-    // pulse's fills the open phase after the tilt.
+    // A flow model's breathiness follows the flow of the voicing heard (openFrom after the
+    // period's count) and is tilted with the voicing; the engine pulse's fills the open phase
+    // after the tilt.
     const bool modelled = kVoiceQuality && s.modelPulse.model != kEnginePulse;
     if (modelled) {
         voice = voice + s.lastRandom * s.breathinessGain *
-                            BreathinessFlowShare(s.modelPulse, s.periodCounter);
+                            BreathinessFlowShare(s.modelPulse, s.periodCounter - s.openFrom);
     }
     voice = voice * s.tiltGain + m.tiltMemory * s.tiltDecay;
     m.tiltMemory = voice;
-    const bool open = s.periodCounter < s.openLength;
+    bool open = s.periodCounter < s.openLength;
+    if constexpr (kVoiceQuality) open = open && s.periodCounter >= s.openFrom;
     if (open && !modelled) voice = voice + s.lastRandom * s.breathinessGain;
 
     // A flow model's aspiration is the sample's white random value, not halved in the second

@@ -26,6 +26,21 @@ struct DiplophonicPeriod {
     double pulseScale = 1.0;
 };
 
+// The delay of a diplophonic pair's second pulse: di percent (limited to 0..100) of the closed
+// phase (limited to the period), in the closed phase's units.
+inline double DiplophonicDelay(double closedPhase, double period, std::int32_t diPercent) {
+    const std::int64_t di = std::clamp<std::int64_t>(diPercent, 0, 100);
+    const double closed = std::clamp(closedPhase, 0.0, period);
+    return closed * static_cast<double>(di) / 100.0;
+}
+
+// The scale of a pulse of a diplophonic pair: the second is weakened by di percent (limited to
+// 0..100).
+inline double DiplophonicScale(std::int32_t diPercent, bool secondOfPair) {
+    const std::int64_t di = std::clamp<std::int64_t>(diPercent, 0, 100);
+    return secondOfPair ? 1.0 - static_cast<double>(di) / 100.0 : 1.0;
+}
+
 // Diplophonia of di percent (limited to 0..100) on a period of the given length and closed
 // phase (the period less its open phase), both in quarter samples. Every other pulse is delayed
 // and weakened by di percent (Klatt and Klatt 1990): the delay is di percent of the closed
@@ -33,14 +48,14 @@ struct DiplophonicPeriod {
 // and the second keeps at least its open phase, whose pulse therefore always ends before the
 // next one starts; the delayed pulse is weakened by di percent. The pair keeps its total length,
 // so f0 stays on average; at 100 % the second pulse is silent and the pair sounds one octave
-// down.
+// down. The engine's own pulse starts at whole quarter samples, so its delay is rounded to one;
+// a flow model's period moves by the exact DiplophonicDelay.
 inline DiplophonicPeriod Diplophonic(std::int64_t period, double closedPhase,
                                      std::int32_t diPercent, bool secondOfPair) {
-    const std::int64_t di = std::clamp<std::int64_t>(diPercent, 0, 100);
-    const double closed = std::clamp(closedPhase, 0.0, static_cast<double>(period));
-    const std::int64_t delay = std::llround(closed * static_cast<double>(di) / 100.0);
+    const std::int64_t delay =
+        std::llround(DiplophonicDelay(closedPhase, static_cast<double>(period), diPercent));
     if (!secondOfPair) return {period + delay, 1.0};
-    return {period - delay, 1.0 - static_cast<double>(di) / 100.0};
+    return {period - delay, DiplophonicScale(diPercent, secondOfPair)};
 }
 
 }  // namespace larkspur::klatt

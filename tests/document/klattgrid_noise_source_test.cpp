@@ -70,6 +70,7 @@ Frame FrameOf(const ColumnValues& column) {
 // each sample's random value.
 struct Source {
     std::vector<double> glottal, random;
+    double voicingGain = 0;  // of the last period started
 };
 
 Source SynthesizeSource(const Frame& frame, int samples) {
@@ -96,22 +97,17 @@ Source SynthesizeSource(const Frame& frame, int samples) {
         source.glottal.push_back(glottal);
         source.random.push_back(s.lastRandom);
     }
+    source.voicingGain = s.voicingGain;
     return source;
 }
 
 constexpr int kSourceSamples = 11025;
 constexpr int kSettle = 1000;
 
-// The largest excitation of the voicing alone.
-double VoicingPeak(Frame frame) {
-    frame[kAh] = 0;
-    frame[kAtu] = 0;
-    const Source voicing = SynthesizeSource(frame, kSourceSamples);
-    double peak = 0;
-    for (std::size_t n = kSettle; n < voicing.glottal.size(); ++n) {
-        peak = std::max(peak, std::abs(voicing.glottal[n]));
-    }
-    return peak;
+// The voicing's peak excitation: a model pulse's flow derivative at the closing instant,
+// kModelClosingExcitation at av's voicing gain (the sampled pulse, band-limited, overshoots it).
+double VoicingPeak(const Frame& frame) {
+    return klatt::kModelClosingExcitation * SynthesizeSource(frame, 1).voicingGain;
 }
 
 // The noise the frame adds to its voicing alone (the same random values drawn).

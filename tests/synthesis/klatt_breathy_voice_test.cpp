@@ -10,6 +10,7 @@
 #include "klatt_test_support.h"
 #include "synthesis/klatt_frame_setup.h"
 #include "synthesis/klatt_source.h"
+#include "synthesis/model_pulse_decimator.h"
 
 namespace larkspur::testing {
 namespace {
@@ -98,8 +99,8 @@ BreathinessTrace TraceBreathiness(const EngineConfig& config, const Frame& frame
 }
 
 // The breathiness a model period lets through follows the KLGLOTT88 flow over its peak,
-// 27/4 x^2 (1 - x) at x the time since the opening over the open phase (0 in the closed
-// phase); the classic pulse's fills its open phase evenly.
+// 27/4 x^2 (1 - x) at x the time since the opening of the voicing heard over the open phase
+// (0 in the closed phase); the classic pulse's fills its open phase evenly.
 TEST(KlattBreathyVoice, BreathinessFollowsTheFlowOfAModelPeriod) {
     struct Case {
         int ss, oq;
@@ -118,8 +119,11 @@ TEST(KlattBreathyVoice, BreathinessFollowsTheFlowOfAModelPeriod) {
         const double period = 11025 / 120.0;
         const double open = c.ss == 0 ? c.oq : c.oq / 100.0 * period;
         // The shape at the sample's start and end: the period may begin anywhere in the
-        // sample in which it starts.
+        // sample in which it starts. A model's voicing is heard kDecimatorDelaySteps quarter
+        // samples after the period's count, and its breathiness with it.
+        const double heard = c.ss == 0 ? 0.0 : klatt::kDecimatorDelaySteps / 4.0;
         const auto shape = [&](double position) {
+            position = position - heard;
             const double x = std::clamp(position / open, 0.0, 1.0);
             if (c.ss == 0) return position < open ? 1.0 : 0.0;
             return 6.75 * x * x * (1 - x);
