@@ -63,6 +63,7 @@ TEST(KlattBreathyVoice, AModelVoiceWithTiltRepeatsEveryPeriodAcrossFrames) {
 struct BreathinessTrace {
     std::vector<double> share;     // the breathiness reaching the cascade over the random value
     std::vector<double> position;  // samples since the period started
+    std::vector<double> noise;     // the breathiness reaching the cascade
 };
 
 BreathinessTrace TraceBreathiness(const EngineConfig& config, const Frame& frame, int samples,
@@ -93,6 +94,7 @@ BreathinessTrace TraceBreathiness(const EngineConfig& config, const Frame& frame
         if (with.periodCounter <= before) start = i;
         const double random = with.lastRandom;
         trace.share.push_back(std::abs(random) > 200 ? (g1 - g2) / random : NAN);
+        trace.noise.push_back(g1 - g2);
         trace.position.push_back(i - start);
     }
     return trace;
@@ -154,6 +156,61 @@ TEST(KlattBreathyVoice, BreathinessFollowsTheFlowOfAModelPeriod) {
         }
         EXPECT_LT(misses, counted / 100 + 1) << "ss " << c.ss << ", oq " << c.oq << ": " << misses
                                              << " of " << counted << " samples off the shape";
+    }
+}
+
+// The mean power of x from lo to hi Hz at 11025 Hz (in bins of 11025 / 512 Hz), in dB.
+double BandPowerDb(const std::vector<double>& x, double lo, double hi) {
+    constexpr int kSize = 512;
+    constexpr double kPi = 3.141592653589793;
+    double sum = 0;
+    for (std::size_t start = 0; start + kSize <= x.size(); start += kSize / 2) {
+        for (int k = 1; k < kSize / 2; ++k) {
+            const double hz = k * 11025.0 / kSize;
+            if (hz < lo || hz > hi) continue;
+            double re = 0, im = 0;
+            for (int n = 0; n < kSize; ++n) {
+                const double w = 0.5 - 0.5 * std::cos(2 * kPi * n / kSize);
+                re +=
+                    w * x[start + static_cast<std::size_t>(n)] * std::cos(2 * kPi * k * n / kSize);
+                im -=
+                    w * x[start + static_cast<std::size_t>(n)] * std::sin(2 * kPi * k * n / kSize);
+            }
+            sum += re * re + im * im;
+        }
+    }
+    return 10 * std::log10(sum);
+}
+
+// A model voice's breathiness goes through the tilt filter with the voicing: tl lowers its
+// 3 kHz band against its 300 Hz band by what the filter y = (1 - d) x + d y[n-1], d = 0.033 tl,
+// loses there. The classic pulse's is added after the filter and keeps its spectrum.
+TEST(KlattBreathyVoice, AModelVoicesBreathinessIsTiltedWithTheVoicing) {
+    constexpr double kPi = 3.141592653589793;
+    const auto lossDb = [&](double tl, double hz) {
+        const double d = 0.033 * tl, w = 2 * kPi * hz / 11025;
+        return -20 * std::log10((1 - d) / std::hypot(1 - d * std::cos(w), d * std::sin(w)));
+    };
+    const EngineConfig config;
+    for (int ss : {1, 2, 0}) {
+        for (int tl : {10, 20}) {
+            double tilt[2] = {0, 0};
+            for (int k = 0; k < 2; ++k) {
+                Frame frame = FactoryFrame();
+                frame[kSs] = ss;
+                frame[kF0] = 1200;
+                frame[kOq] = ss == 0 ? 40 : 70;
+                frame[kTl] = k == 0 ? 0 : tl;
+                frame[kAtu] = 40;
+                frame[kAh] = 0;
+                const BreathinessTrace trace = TraceBreathiness(config, frame, 11025);
+                const std::vector<double> noise(trace.noise.begin() + 1000, trace.noise.end());
+                tilt[k] = BandPowerDb(noise, 200, 400) - BandPowerDb(noise, 2800, 3200);
+            }
+            // The tilt of the LF model is its return phase, not the filter.
+            const double expected = ss == 1 ? lossDb(tl, 3000) - lossDb(tl, 300) : 0.0;
+            EXPECT_NEAR(tilt[1] - tilt[0], expected, 1.0) << "ss " << ss << ", tl " << tl;
+        }
     }
 }
 
