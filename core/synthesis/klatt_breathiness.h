@@ -2,14 +2,17 @@
 // The breathiness noise of a period with a flow model (ss 1 and 2): how much of the frame's
 // breathiness reaches each sample of the period.
 //
-// Klatt & Klatt (1990) generate breathiness noise at the glottis during the open phase, where
-// air flows; the classic engine adds it at full strength over the whole open phase, after the
-// tilt filter. For a flow model the noise follows the flow instead: its amplitude is the
-// frame's breathiness times the flow over its peak, rising from 0 at the opening to 1 at the
-// peak and back to 0 at the closure, and it goes through the tilt filter with the voicing.
-// Both are measured from Praat's KlattGrid phonation (its breathiness amplitude is the noise's
-// peak at the flow's peak, it is 0 in the closed phase, and the tilt lowers it as much as the
-// voicing); the flow's shape is that of KLGLOTT88 over the open phase, for either model.
+// From Klatt & Klatt (1990): breathiness noise arises at the glottis while it is open; the
+// classic engine adds it at full strength over the whole open phase, after the tilt filter.
+// Measured from Praat's KlattGrid phonation, and followed here for a flow model: the noise's
+// amplitude is the frame's breathiness times the flow over its peak, rising from 0 at the
+// opening to 1 at the peak and back to 0 at the closure (Praat's breathiness amplitude is the
+// noise's peak at the flow's peak; there is none in the closed phase); it goes through the tilt
+// filter with the voicing (Praat's tilt lowers it as much as the voicing); and its level does
+// not follow the voicing amplitude (which the KlattGrid import allows for, as atu is added here
+// before av scales the voicing). The flow's shape is that of KLGLOTT88 over the open phase for
+// either model, at the position of the voicing heard (a model's decimation delays it against
+// the period's count).
 //
 // Threads: plain functions. Throws: nothing.
 
