@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "document/klattgrid_file.h"
+#include "document/klattgrid_noise_levels.h"
 #include "document/larkspur_doc.h"
 #include "document/whole_file.h"
 #include "synthesis/klatt_engine.h"
 #include "synthesis/klatt_frame_setup.h"
 #include "synthesis/klatt_source.h"
+#include "synthesis/klatt_tables.h"
 
 namespace larkspur {
 namespace {
@@ -181,6 +183,27 @@ TEST(KlattGridNoiseSource, ImportedBreathinessPeaksWherePraatsDecibelsPutIt) {
         const double expected = c.breathiness - c.voicing - 10 * std::log10(44100.0 / 11025);
         EXPECT_NEAR(measured, expected, 0.8) << "voicing " << c.voicing << " dB, breathiness "
                                              << c.breathiness << " dB, atu " << frame[kAtu];
+    }
+}
+
+// The same at both synthesis rates, from the engine's own gains: a model pulse's peak
+// excitation is kModelClosingExcitation and the breathiness noise's peak 8191 * 0.1 lin(atu),
+// both times the voicing gain; Praat's noise, white at 44100 Hz, has a quarter (a half) of its
+// power below 5512 Hz (11025 Hz).
+TEST(KlattGridNoiseSource, BreathinessAtuFollowsPraatsDecibelsAtEitherRate) {
+    for (const double rate : {11025.0, 22050.0}) {
+        for (const double voicing : {90.0, 75.0, 60.0}) {
+            for (const double breathiness : {50.0, 60.0, 70.0}) {
+                const double atu = std::round(AtuFromBreathiness(breathiness, voicing - 30, rate));
+                const double ratio = 8191 * 0.1 * DecibelToLinear(static_cast<std::int64_t>(atu)) /
+                                     klatt::kModelClosingExcitation;
+                const double expected = breathiness - voicing - 10 * std::log10(44100 / rate);
+                EXPECT_NEAR(20 * std::log10(ratio), expected, 0.8)
+                    << rate << " Hz, voicing " << voicing << ", breathiness " << breathiness
+                    << ", atu " << atu;
+                EXPECT_NEAR(BreathinessFromAtu(atu, voicing - 30, rate), breathiness, 0.5);
+            }
+        }
     }
 }
 
