@@ -7,7 +7,9 @@
 
 #include "document/cell_table.h"
 #include "document/decimal_text.h"
+#include "document/klattgrid_noise_levels.h"
 #include "document/klattgrid_tiers.h"
+#include "document/klattgrid_tilt.h"
 #include "document/larkspur_doc.h"
 
 namespace larkspur {
@@ -264,15 +266,35 @@ double TableValue(const GridTier& tier, double value, double rate, const ColumnV
             return value * 10;
         case GridUnit::Amplitude:
             return value - kGridAmplitudeOffset;
+        case GridUnit::Aspiration:
+            if (column[kSs] >= 1) return value - kGridAspirationOffset;
+            return value - kGridAmplitudeOffset;
+        case GridUnit::Breathiness:
+            if (column[kSs] >= 1) return AtuFromBreathiness(value, column[kAv], rate);
+            return value - kGridAmplitudeOffset;
         case GridUnit::OpenPhase:
             if (column[kSs] >= 1) return value * 100;
             return value * PeriodSamples(rate, column[kF0]);
         case GridUnit::Percent:
             return value * 100;
+        case GridUnit::Tilt:
+            if (column[kSs] >= 1) return TlFromTiltDecibels(value, rate);
+            break;
         case GridUnit::Same:
             break;
     }
     return value;
+}
+
+// The tiers whose conversion follows the column's source model (and f0 or av).
+bool AllClassic(const std::vector<ColumnValues>& columns) {
+    return std::all_of(columns.begin(), columns.end(),
+                       [](const ColumnValues& column) { return std::trunc(column[kSs]) < 1; });
+}
+
+bool DependsOnOtherRows(const GridTier& tier) {
+    return tier.unit == GridUnit::OpenPhase || tier.unit == GridUnit::Breathiness ||
+           tier.unit == GridUnit::Tilt || tier.unit == GridUnit::Aspiration;
 }
 
 // A row's value (truncated) in the tier's units; f0 and ss of the column are truncated too.
@@ -282,11 +304,22 @@ double GridValue(const GridTier& tier, double value, double rate, const ColumnVa
             return value / 10;
         case GridUnit::Amplitude:
             return value + kGridAmplitudeOffset;
+        case GridUnit::Aspiration:
+            if (std::trunc(column[kSs]) >= 1) return value + kGridAspirationOffset;
+            return value + kGridAmplitudeOffset;
+        case GridUnit::Breathiness:
+            if (std::trunc(column[kSs]) >= 1) {
+                return BreathinessFromAtu(value, std::trunc(column[kAv]), rate);
+            }
+            return value + kGridAmplitudeOffset;
         case GridUnit::OpenPhase:
             if (std::trunc(column[kSs]) >= 1) return value / 100;
             return value / PeriodSamples(rate, std::trunc(column[kF0]));
         case GridUnit::Percent:
             return value / 100;
+        case GridUnit::Tilt:
+            if (std::trunc(column[kSs]) >= 1) return TiltDecibelsFromTl(value, rate);
+            break;
         case GridUnit::Same:
             break;
     }
@@ -309,7 +342,7 @@ void ReadTrailingTiers(std::string_view text, Tiers& tiers) {
 // 0.7, a breathiness tier without points no breathiness (0 dB here, not the table's default).
 constexpr double kPraatSourceModel = 1;
 constexpr double kPraatOpenPhase = 0.7;
-constexpr double kPraatSilence = kGridAmplitudeOffset;
+constexpr double kPraatSilence = -1000;  // dB SPL: atu 0 at any voicing
 
 bool HighRateNamed(std::string_view text) {
     const std::size_t at = text.find(kRateKey);
@@ -393,20 +426,30 @@ TableImport ReadKlattGridText(std::string_view text, const ParameterSet& paramet
 
     const ColumnValues defaults = DefaultColumn(parameters);
     import.columns.assign(static_cast<std::size_t>(columns), defaults);
+    bool breathinessBeyondAtu = false;
     for (std::size_t c = 0; c < import.columns.size(); ++c) {
         ColumnValues& column = import.columns[c];
         const double time = reader.Start() + static_cast<double>(c) * import.intervalMs / 1000;
-        // The open phase last: its units follow the column's f0 and source model.
-        for (const bool openPhase : {false, true}) {
+        // The tiers whose units follow the column's source model, f0 or av last.
+        for (const bool dependent : {false, true}) {
             for (const GridTier& tier : GridTiers()) {
-                if ((tier.unit == GridUnit::OpenPhase) != openPhase) continue;
+                if (DependsOnOtherRows(tier) != dependent) continue;
                 const auto found = tiers.find(std::string(tier.path));
                 if (found == tiers.end() || found->second.empty()) continue;
                 import.given[tier.row] = true;
                 const double value = ValueAt(found->second, time);
+                if (tier.unit == GridUnit::Breathiness && column[kSs] >= 1 &&
+                    BreathinessBeyondAtu(value, column[kAv], rate)) {
+                    breathinessBeyondAtu = true;
+                }
                 column[tier.row] = std::round(TableValue(tier, value, rate, column));
             }
         }
+    }
+    if (breathinessBeyondAtu) {
+        import.notes.push_back(
+            "the KlattGrid's breathiness lies further above its voicing than atu can follow; "
+            "read as atu 87");
     }
     return import;
 }
@@ -530,9 +573,12 @@ class GridWriter {
         if (!tier || columns_.empty() || !Given(tier->row)) return points;
         const int row = tier->row;
         // The open phase of the classic pulse is a fraction of a period that follows f0.
-        const bool changes = RowChanges(row) ||
-                             (tier->unit == GridUnit::OpenPhase &&
-                              (RowChanges(kSs) || (RowChanges(kF0) && AnyClassicPulse(columns_))));
+        // The other tiers that follow the source model change with it; a model pulse's
+        // breathiness is written against the voicing amplitude.
+        const bool changes =
+            RowChanges(row) || (DependsOnOtherRows(*tier) && RowChanges(kSs)) ||
+            (tier->unit == GridUnit::OpenPhase && RowChanges(kF0) && AnyClassicPulse(columns_)) ||
+            (tier->unit == GridUnit::Breathiness && RowChanges(kAv) && !AllClassic(columns_));
         const std::size_t count = changes ? columns_.size() : 1;
         for (std::size_t c = 0; c < count; ++c) {
             const double value = std::trunc(columns_[c][row]);

@@ -10,12 +10,15 @@
 namespace larkspur {
 
 enum class GridUnit {
-    Same,       // the same number in both
-    Hertz,      // hertz there, tenths of a hertz here (f0)
-    Amplitude,  // Praat's dB lie kGridAmplitudeOffset above this program's
-    OpenPhase,  // a fraction of the period there; here samples at the rate for the classic
-                // pulse (ss 0), percent of the period for the other source models (oq)
-    Percent     // a fraction there, percent here (flutter, double pulsing)
+    Same,         // the same number in both
+    Hertz,        // hertz there, tenths of a hertz here (f0)
+    Amplitude,    // Praat's dB lie kGridAmplitudeOffset above this program's
+    Aspiration,   // Praat's dB lie kGridAspirationOffset above ah
+    Breathiness,  // Praat's dB SPL, atu here relative to the column's av
+    OpenPhase,    // a fraction of the period there; here samples at the rate for the classic
+                  // pulse (ss 0), percent of the period for the other source models (oq)
+    Percent,      // a fraction there, percent here (flutter, double pulsing)
+    Tilt          // dB down at 3000 Hz there, the tilt filter's decay steps here (tl)
 };
 
 // A Praat voicing of 90 dB sounds as loud as a voicing of 60 here.

@@ -34,6 +34,7 @@ template <int kCascadeFormants>
 void SynthesizeSamples(KlattState& s, KlattCarry& carry, std::int32_t* frame,
                        std::int32_t* output) {
     FrameMemory memory;
+    memory.tiltMemory = TiltMemoryAtFrameStart(frame, s.lastTiltMemory);
     BlockSignals block;
     while (s.sampleIndex < s.samplesPerFrame) {
         const int first = s.sampleIndex;
@@ -53,6 +54,7 @@ void SynthesizeSamples(KlattState& s, KlattCarry& carry, std::int32_t* frame,
         OutputBlock(s, block.cascadeOutput, block.parallelGlottal, block.excitation, count,
                     output + first);
     }
+    s.lastTiltMemory = memory.tiltMemory;
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ struct KlattState {
     bool trachealActive = false;        // the frame's tracheal pole and zero differ
     bool openPhaseF1 = false;           // the frame raises F1 or B1 in the open phase
     KlattResonator closedF1, openF1;    // cascade F1's coefficients out of and in the open phase
+    double lastTiltMemory = 0;          // the tilt filter's memory at the end of the last frame
 };
 
 // The values the engine carries from one run to the next: they start at zero (and the random

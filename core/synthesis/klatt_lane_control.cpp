@@ -134,8 +134,9 @@ void LaneControl::SetUpLaneFrame(int l) {
         g_.resonators[k].b.lane[l] = s.resonators[k].b;
         g_.resonators[k].c.lane[l] = s.resonators[k].c;
     }
-    // The tilt and the parallel voicing's first difference start from 0 in every frame.
-    g_.tiltMemory.lane[l] = 0;
+    // The parallel voicing's first difference starts from 0 in every frame, the tilt too
+    // unless the frame has a flow model.
+    g_.tiltMemory.lane[l] = TiltMemoryAtFrameStart(lane.frame.data(), g_.tiltMemory.lane[l]);
     g_.previousParallelVoicing.lane[l] = 0;
     g_.unvoicedFrame.lane[l] = lane.frame[kF0] <= 0 ? 1.0 : 0.0;
     g_.tracheal.lane[l] = s.trachealActive ? 1.0 : 0.0;

@@ -6,6 +6,7 @@
 // instruction set can be shared with the other, and nothing here calls a function defined
 // elsewhere except the lane control's.
 
+#include "synthesis/klatt_breathiness.h"
 #include "synthesis/klatt_lane_signals.h"
 #include "synthesis/model_pulse_decimator.h"
 
@@ -348,6 +349,19 @@ template <int N, bool kModels>
     return voice;
 }
 
+// BreathinessFlowShare lane by lane, in the lanes of `modelled` (0 in the others).
+template <int N>
+[[gnu::always_inline]] inline LaneVector<N> BreathinessFlowShare(const SourceRegisters<N>& s,
+                                                                 LaneMask<N> modelled) {
+    const LaneVector<N> zero = {};
+    const LaneVector<N> one = zero + 1.0;
+    const LaneVector<N> te = Select<N>(modelled, s.te, one);
+    LaneVector<N> x = (s.counter - s.openFrom - s.offset) / te;
+    x = Select<N>(Compared<Compare::Less, N>(x, zero), zero, x);
+    x = Select<N>(Compared<Compare::Less, N>(one, x), one, x);
+    return Select<N>(modelled, kFlowPeakScale * x * x * (1.0 - x), zero);
+}
+
 // The block's signals between the passes, as in the single-table engine.
 template <int N>
 struct LaneBlock {
@@ -360,6 +374,7 @@ struct LaneBlock {
 
 template <int N, bool kModels>
 void SourcePass(LaneSignals& g, LaneControl& control, int count, LaneBlock<N>& block) {
+    const LaneVector<N> zero = {};
     SourceRegisters<N> s;
     s.counter = Load<N>(g.periodCounter);
     LoadPeriod<N, kModels>(g, s);
@@ -386,14 +401,26 @@ void SourcePass(LaneSignals& g, LaneControl& control, int count, LaneBlock<N>& b
         const LaneVector<N> frication = fricationGain * noise;
 
         LaneVector<N> voice = GlottalSource<N, kModels>(g, control, s, lowPass, unvoicedFrame, i);
+        // As NextExcitation: a flow model's breathiness follows the flow, before the tilt.
+        LaneMask<N> modelled = Compared<Compare::NotEqual, N>(zero, zero);
+        if constexpr (kModels) {
+            modelled = Compared<Compare::NotEqual, N>(s.model, zero);
+            if (AnyLane<N>(modelled)) {
+                voice = Select<N>(
+                    modelled,
+                    voice + random * s.breathinessGain * BreathinessFlowShare<N>(s, modelled),
+                    voice);
+            }
+        }
         voice = voice * s.tiltGain + s.tiltMemory * s.tiltDecay;
         s.tiltMemory = voice;
         LaneMask<N> open = Compared<Compare::Less, N>(s.counter, s.openLength);
         if constexpr (kModels) open = open & ~Compared<Compare::Less, N>(s.counter, s.openFrom);
         block.open[i] = open;
-        voice = Select<N>(open, voice + random * s.breathinessGain, voice);
+        voice = Select<N>(open & ~modelled, voice + random * s.breathinessGain, voice);
 
-        const LaneVector<N> aspiration = aspirationGain * noise;
+        // As NextExcitation: a flow model's aspiration is the white random value, not halved.
+        const LaneVector<N> aspiration = aspirationGain * Select<N>(modelled, random, noise);
         const LaneVector<N> parallelGlottal = voice * parallelVoicingGain + aspiration;
         block.glottal[i] = voice * s.voicingGain + aspiration;
         block.parallelGlottal[i] = parallelGlottal;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "synthesis/klatt_breathiness.h"
 #include "synthesis/klatt_engine.h"
 #include "synthesis/klatt_model_pulse.h"
 #include "synthesis/klatt_tables.h"
@@ -428,6 +429,14 @@ struct FrameMemory {
     double previousParallelVoicing = 0;
 };
 
+// The tilt filter's memory at a frame's first sample. The classic engine starts it from 0 in
+// every frame; a frame with a flow model (ss 1 or 2) goes on from the last frame's, so that a
+// tilted model voice has no step at each frame boundary (which, with frames that do not hold
+// a whole number of periods, would make every period's pulse a little different).
+inline double TiltMemoryAtFrameStart(const std::int32_t* frame, double lastTiltMemory) {
+    return frame[kSs] != 0 ? lastTiltMemory : 0.0;
+}
+
 // What the source side hands to the filters for one output sample.
 struct Excitation {
     bool open;               // the sample lies in the open phase
@@ -446,13 +455,25 @@ template <bool kVoiceQuality>
     const double frication = s.fricationGain * noise;
 
     double voice = GlottalSource<kVoiceQuality>(s, carry, frame, lowPass);
+    // A flow model's breathiness follows the flow of the voicing heard (openFrom after the
+    // period's count) and is tilted with the voicing; the engine pulse's fills the open phase
+    // after the tilt.
+    const bool modelled = kVoiceQuality && s.modelPulse.model != kEnginePulse;
+    if (modelled) {
+        voice = voice + s.lastRandom * s.breathinessGain *
+                            BreathinessFlowShare(s.modelPulse, s.periodCounter - s.openFrom);
+    }
     voice = voice * s.tiltGain + m.tiltMemory * s.tiltDecay;
     m.tiltMemory = voice;
     bool open = s.periodCounter < s.openLength;
     if constexpr (kVoiceQuality) open = open && s.periodCounter >= s.openFrom;
-    if (open) voice = voice + s.lastRandom * s.breathinessGain;
+    if (open && !modelled) voice = voice + s.lastRandom * s.breathinessGain;
 
-    const double aspiration = s.aspirationGain * noise;
+    // A flow model's aspiration is the sample's white random value, not halved in the second
+    // half of the period: Praat's, measured from its KlattGrid phonation, is nearly white below
+    // 5.5 kHz and does not follow the period (the classic noise is low-passed, 17 dB down at
+    // 5 kHz, and halved past the modulation point). Frication keeps the classic noise.
+    const double aspiration = s.aspirationGain * (modelled ? s.lastRandom : noise);
     Excitation e;
     e.open = open;
     e.glottal = voice * s.voicingGain + aspiration;

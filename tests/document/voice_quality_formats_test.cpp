@@ -40,7 +40,8 @@ void NewTable(CLarkspurDoc& doc, int columns) {
 }
 
 // Every voice-quality row moving, the source model going through all three, and f0 moving too
-// so that a classic pulse's open phase in samples stands for a moving fraction of the period.
+// so that a classic pulse's open phase in samples stands for a moving fraction of the period;
+// av, ah and atu move as well (a model pulse's breathiness is written against the voicing).
 void MoveVoiceQualityRows(CLarkspurDoc& doc) {
     CellTable& table = doc.table;
     for (int c = 0; c < table.ColumnCount(); ++c) {
@@ -57,6 +58,9 @@ void MoveVoiceQualityRows(CLarkspurDoc& doc) {
         table.SetCellValue(c, kBtz, 300 - 10 * c);
         table.SetCellValue(c, kDf1, 7 * c);
         table.SetCellValue(c, kDb1, 20 * c);
+        table.SetCellValue(c, kAv, 45 + c);
+        table.SetCellValue(c, kAh, 20 + 2 * c);
+        table.SetCellValue(c, kAtu, 30 + c % 7);
     }
 }
 
@@ -64,6 +68,10 @@ void ExpectSameRows(const CLarkspurDoc& doc, const TableImport& back) {
     ASSERT_EQ(static_cast<int>(back.columns.size()), doc.table.ColumnCount());
     for (int c = 0; c < doc.table.ColumnCount(); ++c) {
         EXPECT_EQ(back.columns[c][kF0], doc.table.GetCellValue(c, kF0)) << "column " << c;
+        for (int row : {kAv, kAh, kAtu}) {
+            EXPECT_EQ(back.columns[c][row], doc.table.GetCellValue(c, row))
+                << doc.table.RowHeading(row) << " column " << c;
+        }
         for (int row : kVoiceQualityRows) {
             EXPECT_EQ(back.columns[c][row], doc.table.GetCellValue(c, row))
                 << doc.table.RowHeading(row) << " column " << c;
@@ -163,7 +171,7 @@ TEST(VoiceQualityFormats, PraatsOwnKlattGridImportsToTheVoiceQualityRows) {
         {kSs, 1},
         {kFl, 25},
         {kOq, 50},
-        {kTl, 12},
+        {kTl, 21},  // the engine's tilt filter of tl 21 is 12 dB down at 3000 Hz
         {kFtp, 1800},
         {kBtp, 150},
         {kFtz, 2300},

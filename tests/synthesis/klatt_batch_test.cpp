@@ -258,6 +258,7 @@ enum class VoiceQuality {
     ModelDiplophonia,
     Trachea,
     OpenPhaseF1,
+    SwitchingModel,
     All
 };
 
@@ -272,6 +273,8 @@ std::vector<Frame> VoiceQualityTable(std::uint32_t seed, int columns, VoiceQuali
     for (int c = from; c < (to < 0 ? columns : to); ++c) {
         Frame& f = frames[static_cast<std::size_t>(c)];
         if (control == VoiceQuality::Klglott88) f[kSs] = 1;
+        // The tilt memory and breathiness of a model frame next to classic ones.
+        if (control == VoiceQuality::SwitchingModel) f[kSs] = c % 3 == 0 ? 0 : 1;
         if (control == VoiceQuality::Lf || all) f[kSs] = 2, f[kSq] = v.Between(110, 900);
         if (control == VoiceQuality::LfAbrupt) f[kSs] = 2, f[kSq] = v.Between(110, 900), f[kTl] = 0;
         if (control == VoiceQuality::ModelDiplophonia) {
@@ -296,10 +299,11 @@ std::vector<Frame> VoiceQualityTable(std::uint32_t seed, int columns, VoiceQuali
 // decimation still gives samples into the plain frames) batched with plain tables: each table
 // is sample for sample its synthesis alone.
 TEST(KlattBatch, TablesWithVoiceQualityControlsMatchTheirSynthesisAlone) {
-    const VoiceQuality controls[] = {
-        VoiceQuality::Klglott88, VoiceQuality::Lf,          VoiceQuality::LfAbrupt,
-        VoiceQuality::Flutter,   VoiceQuality::Diplophonia, VoiceQuality::ModelDiplophonia,
-        VoiceQuality::Trachea,   VoiceQuality::OpenPhaseF1, VoiceQuality::All};
+    const VoiceQuality controls[] = {VoiceQuality::Klglott88,      VoiceQuality::Lf,
+                                     VoiceQuality::LfAbrupt,       VoiceQuality::Flutter,
+                                     VoiceQuality::Diplophonia,    VoiceQuality::ModelDiplophonia,
+                                     VoiceQuality::Trachea,        VoiceQuality::OpenPhaseF1,
+                                     VoiceQuality::SwitchingModel, VoiceQuality::All};
     const EngineConfig configs[] = {kLow, kHigh, kLowParallel, WithExactPitch(kHigh),
                                     WithExactPitch(WithFrame(kLow, 37))};
     std::uint32_t seed = 300;
