@@ -47,11 +47,9 @@ inline std::int64_t ExactPeriod(KlattState& s, std::int32_t f0) {
 // gets the KLGLOTT88 pulse's energy.
 inline constexpr double kModelClosingExcitation = 1920000.0 / 6.0 * 0.028;
 
-// The period of f0 (tenths of a hertz) moved by flutter at the period's start, in quarter
-// samples; the exact-pitch remainder is carried as for a steady f0.
-inline std::int64_t FlutteredPeriod(KlattState& s, const std::int32_t* frame) {
-    const double seconds =
-        static_cast<double>(s.frameStart + s.sampleIndex) / static_cast<double>(s.sampleRate);
+// The period of f0 (tenths of a hertz) moved by flutter at the given instant (seconds), in
+// quarter samples; the exact-pitch remainder is carried as for a steady f0.
+inline std::int64_t FlutteredPeriod(KlattState& s, const std::int32_t* frame, double seconds) {
     const double f0 = frame[kF0];
     const double offset =
         F0UnitsFromHz(FlutterOffsetHz(std::clamp(frame[kFl], 0, 100), F0HzFromUnits(f0), seconds));
@@ -62,14 +60,13 @@ inline std::int64_t FlutteredPeriod(KlattState& s, const std::int32_t* frame) {
     return static_cast<std::int64_t>(whole);
 }
 
-// The period of a flow model, moved by flutter at the period's start: its exact length in
-// quarter samples (into exactLength) and the whole ones until the next period's reset, the
-// remainder carried to the next, whatever exactPitch says.
-inline std::int64_t ModelPeriod(KlattState& s, const std::int32_t* frame, double& exactLength) {
+// The period of a flow model, moved by flutter at the given instant (seconds): its exact
+// length in quarter samples (into exactLength) and the whole ones until the next period's
+// reset, the remainder carried to the next, whatever exactPitch says.
+inline std::int64_t ModelPeriod(KlattState& s, const std::int32_t* frame, double seconds,
+                                double& exactLength) {
     double f0 = frame[kF0];
     if (frame[kFl] != 0) {
-        const double seconds =
-            static_cast<double>(s.frameStart + s.sampleIndex) / static_cast<double>(s.sampleRate);
         f0 = std::max(1.0, f0 + F0UnitsFromHz(FlutterOffsetHz(std::clamp(frame[kFl], 0, 100),
                                                               F0HzFromUnits(f0), seconds)));
     }
@@ -111,6 +108,20 @@ inline double ModelOpenLength(const std::int32_t* frame, double basePeriod, std:
     return std::clamp(share * basePeriod, 2.0, latest);
 }
 
+// The instant at which flutter is read for the period starting now, in seconds from the start
+// of the run: its pulse's closing instant, the end of the open phase the period has at the
+// frame's f0, where the pulse's excitation lies. Each period so takes the f0 of its pulse, as
+// Praat's KlattGrid does with its pulses (glottal closures).
+inline double FlutterInstant(const KlattState& s, const std::int32_t* frame,
+                             KlattSourceModel model) {
+    const double steady = 40.0 * s.sampleRate / frame[kF0];
+    const auto whole = static_cast<std::int64_t>(steady);
+    const double open = model == kEnginePulse ? static_cast<double>(EngineOpenLength(frame, whole))
+                                              : ModelOpenLength(frame, steady, whole);
+    return (static_cast<double>(s.frameStart + s.sampleIndex) + open / 4.0) /
+           static_cast<double>(s.sampleRate);
+}
+
 inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, double basePeriod,
                              std::int64_t period) {
     const double te = ModelOpenLength(frame, basePeriod, period);
@@ -143,8 +154,9 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, double ba
         // offset quarter samples after the step at which it is reset.
         const double offset = model == kEnginePulse ? 0.0 : s.periodRemainder;
         double exactLength = 0;
-        std::int64_t period = model != kEnginePulse ? ModelPeriod(s, frame, exactLength)
-                              : frame[kFl] != 0     ? FlutteredPeriod(s, frame)
+        const double instant = frame[kFl] != 0 ? FlutterInstant(s, frame, model) : 0.0;
+        std::int64_t period = model != kEnginePulse ? ModelPeriod(s, frame, instant, exactLength)
+                              : frame[kFl] != 0     ? FlutteredPeriod(s, frame, instant)
                               : s.exactPitch        ? ExactPeriod(s, f0)
                                                     : (40LL * s.sampleRate) / f0;
         double pulseScale = 1.0;

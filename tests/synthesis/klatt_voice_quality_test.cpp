@@ -140,6 +140,43 @@ TEST(KlattVoiceQuality, FlutterSpreadsF0AroundAnUnchangedMean) {
     }
 }
 
+// Flutter is read at each pulse's closing instant, where its excitation lies: every period is
+// as long as Klatt and Klatt's formula, (fl / 50)(f0 / 100)(sin 2 pi 12.7 t + sin 2 pi 7.1 t +
+// sin 2 pi 4.7 t) Hz added to f0, makes it at the end of the period's open phase (oq samples
+// for the engine's pulse, oq percent of the period for a model), not at its opening.
+TEST(KlattVoiceQuality, FlutterIsReadAtEachPulsesClosingInstant) {
+    struct Case {
+        int ss, f0, oq, fl;
+        bool exact;
+    };
+    const Case cases[] = {{0, 1200, 40, 100, false}, {0, 700, 30, 80, true},
+                          {1, 1200, 50, 100, false}, {1, 700, 30, 80, false},
+                          {2, 900, 35, 50, true},    {2, 2000, 60, 100, false}};
+    const double rate = 11025;
+    for (const Case& c : cases) {
+        EngineConfig config{11025, 5, 110, kCascadeParallelModel};
+        config.exactPitch = c.exact;
+        Frame frame = PlainVoicing(c.f0);
+        frame[kSs] = c.ss;
+        frame[kOq] = c.oq;
+        frame[kFl] = c.fl;
+        const SourceTrace trace = TraceSource(config, frame, 11025);
+        const double f0 = c.f0 / 10.0;
+        double worst = 0;
+        for (std::size_t p = 1; p + 1 < trace.starts.size(); ++p) {
+            const double length = trace.lengths[p];  // quarter samples
+            const double open = c.ss == 0 ? c.oq : c.oq / 100.0 * length / 4.0;
+            const double t = (trace.starts[p] + open) / rate;
+            const double flutter = c.fl / 50.0 * f0 / 100.0 *
+                                   (std::sin(2 * kPi * 12.7 * t) + std::sin(2 * kPi * 7.1 * t) +
+                                    std::sin(2 * kPi * 4.7 * t));
+            worst = std::max(worst, std::abs(length - 4.0 * rate / (f0 + flutter)));
+        }
+        // Whole quarter samples, their remainder carried or dropped: within one and a half.
+        EXPECT_LT(worst, 1.5) << "ss " << c.ss << " f0 " << f0 << " oq " << c.oq << " fl " << c.fl;
+    }
+}
+
 // The flow of a model's period at time t in quarter samples from the opening instant, from
 // the model's own functions: KLGLOTT88's flow, or the integral of the LF derivative from 0
 // (Simpson's rule, up to te at most, after which an abrupt closure leaves no flow).
