@@ -75,6 +75,7 @@ void CKlattEngine::Initialize(KlattState& s) const {
     s.noiseModulationPoint = 0;
     s.modelPulse = klatt::KlattModelPulse{};
     s.secondOfPair = false;
+    s.pairDelay = 0;
     s.frameStart = 0;
     s.nextFrameStart = 0;
     for (KlattResonator& r : s.resonators) {

@@ -50,6 +50,7 @@ struct KlattState {
     // them changes a sample.
     klatt::KlattModelPulse modelPulse;  // the current period's flow model pulse (ss 1 and 2)
     bool secondOfPair = false;          // diplophonia: the next period is a pair's second
+    std::int64_t pairDelay = 0;         // diplophonia: the delay of that period's pulse
     std::int64_t frameStart = 0;        // samples of the run before the current frame
     std::int64_t nextFrameStart = 0;    // samples of the run before the next frame
     bool trachealActive = false;        // the frame's tracheal pole and zero differ

@@ -110,15 +110,18 @@ inline double ModelOpenLength(const std::int32_t* frame, double basePeriod, std:
 
 // The instant at which flutter is read for the period starting now, in seconds from the start
 // of the run: its pulse's closing instant, the end of the open phase the period has at the
-// frame's f0, where the pulse's excitation lies. Each period so takes the f0 of its pulse, as
-// Praat's KlattGrid does with its pulses (glottal closures).
+// frame's f0, where the pulse's excitation lies; for a pulse delayed by diplophonia, the instant
+// it would have had undelayed, so that diplophonia moves pulses without changing the flutter.
+// Each period so takes the f0 of its pulse, as Praat's KlattGrid does with its pulses (glottal
+// closures).
 inline double FlutterInstant(const KlattState& s, const std::int32_t* frame,
                              KlattSourceModel model) {
     const double steady = 40.0 * s.sampleRate / frame[kF0];
     const auto whole = static_cast<std::int64_t>(steady);
     const double open = model == kEnginePulse ? static_cast<double>(EngineOpenLength(frame, whole))
                                               : ModelOpenLength(frame, steady, whole);
-    return (static_cast<double>(s.frameStart + s.sampleIndex) + open / 4.0) /
+    const double delay = frame[kDi] > 0 && s.secondOfPair ? static_cast<double>(s.pairDelay) : 0.0;
+    return (static_cast<double>(s.frameStart + s.sampleIndex) + (open - delay) / 4.0) /
            static_cast<double>(s.sampleRate);
 }
 
@@ -164,9 +167,10 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, double ba
             const double open = model == kEnginePulse
                                     ? static_cast<double>(EngineOpenLength(frame, period))
                                     : ModelOpenLength(frame, exactLength, period);
-            const DiplophonicPeriod pair =
-                Diplophonic(period, static_cast<double>(period) - open, frame[kDi], s.secondOfPair);
+            const DiplophonicPeriod pair = Diplophonic(period, static_cast<double>(period) - open,
+                                                       frame[kDi], s.secondOfPair, s.pairDelay);
             s.secondOfPair = !s.secondOfPair;
+            s.pairDelay = pair.delay;
             period = pair.length;
             pulseScale = pair.pulseScale;
         } else {

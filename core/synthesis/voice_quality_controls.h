@@ -20,27 +20,35 @@ inline double FlutterOffsetHz(double flutterPercent, double f0Hz, double seconds
     return flutterPercent / 50.0 * f0Hz / 100.0 * sum;
 }
 
-// One period of a diplophonic pair: its length and the scale of its pulse.
+// One period of a diplophonic pair: its length, the scale of its pulse and the delay the next
+// period's pulse has (the first period's extra length; 0 after the second).
 struct DiplophonicPeriod {
     std::int64_t length = 0;
     double pulseScale = 1.0;
+    std::int64_t delay = 0;
 };
 
 // Diplophonia of di percent (limited to 0..100) on a period of the given length and closed
 // phase (the period less its open phase), both in quarter samples. Every other pulse is delayed
 // and weakened by di percent (Klatt and Klatt 1990): the delay is di percent of the closed
-// phase, so the first period of a pair is that much longer and the second that much shorter,
-// and the second keeps at least its open phase, whose pulse therefore always ends before the
-// next one starts; the delayed pulse is weakened by di percent. The pair keeps its total length,
-// so f0 stays on average; at 100 % the second pulse is silent and the pair sounds one octave
-// down.
+// phase of the period before the delayed pulse, so the first period of a pair is that much
+// longer and the second shorter by the same delay (firstDelay, the first's extra length), but
+// keeps at least its open phase, whose pulse therefore always ends before the next one starts;
+// the delayed pulse is weakened by di percent. The pulse after the pair so opens where it would
+// have without diplophonia, and f0 stays on average; at 100 % the second pulse is silent and the
+// pair sounds one octave down.
 inline DiplophonicPeriod Diplophonic(std::int64_t period, double closedPhase,
-                                     std::int32_t diPercent, bool secondOfPair) {
+                                     std::int32_t diPercent, bool secondOfPair,
+                                     std::int64_t firstDelay) {
     const std::int64_t di = std::clamp<std::int64_t>(diPercent, 0, 100);
     const double closed = std::clamp(closedPhase, 0.0, static_cast<double>(period));
-    const std::int64_t delay = std::llround(closed * static_cast<double>(di) / 100.0);
-    if (!secondOfPair) return {period + delay, 1.0};
-    return {period - delay, 1.0 - static_cast<double>(di) / 100.0};
+    if (!secondOfPair) {
+        const std::int64_t delay = std::llround(closed * static_cast<double>(di) / 100.0);
+        return {period + delay, 1.0, delay};
+    }
+    const std::int64_t shortening =
+        std::clamp<std::int64_t>(firstDelay, 0, static_cast<std::int64_t>(std::floor(closed)));
+    return {period - shortening, 1.0 - static_cast<double>(di) / 100.0, 0};
 }
 
 }  // namespace larkspur::klatt

@@ -177,6 +177,45 @@ TEST(KlattVoiceQuality, FlutterIsReadAtEachPulsesClosingInstant) {
     }
 }
 
+// Diplophonia moves every other pulse and nothing else, under flutter too: the pulses that start
+// a pair open where the same voice without diplophonia opens its pulses, and the delayed ones
+// open di percent of the closed phase after theirs (the closed phase of the period before, the
+// period less its open phase: oq samples for the engine's pulse, oq percent for a model).
+TEST(KlattVoiceQuality, DiplophoniaDelaysEveryOtherPulseOfTheVoiceWithoutIt) {
+    struct Case {
+        int ss, f0, oq, fl, di;
+    };
+    const Case cases[] = {{0, 700, 40, 80, 50}, {0, 1200, 20, 100, 25}, {1, 700, 30, 80, 50},
+                          {1, 900, 35, 50, 25}, {2, 1100, 50, 100, 75}, {1, 1200, 50, 0, 40}};
+    for (const Case& c : cases) {
+        const EngineConfig config{11025, 5, 110, kCascadeParallelModel};
+        Frame frame = PlainVoicing(c.f0);
+        frame[kSs] = c.ss;
+        frame[kOq] = c.oq;
+        frame[kFl] = c.fl;
+        const SourceTrace plain = TraceSource(config, frame, 11025);
+        frame[kDi] = c.di;
+        const SourceTrace pairs = TraceSource(config, frame, 11025);
+        // The last delayed pulse may fall after the run's end.
+        const std::size_t seen = std::min(pairs.starts.size(), plain.starts.size());
+        ASSERT_GT(seen, 20u) << "ss " << c.ss << " di " << c.di;
+        double worstStart = 0, worstDelay = 0;
+        // The run's first period, a pair's first, starts at sample 0 before the first start
+        // seen: the odd starts seen start pairs.
+        for (std::size_t p = 1; p + 1 < seen; p += 2) {
+            worstStart = std::max<double>(worstStart, std::abs(pairs.starts[p] - plain.starts[p]));
+            const double period = plain.lengths[p] / 4.0;  // samples
+            const double open = c.ss == 0 ? c.oq : c.oq / 100.0 * period;
+            const double delay = (period - open) * c.di / 100.0;
+            const double moved = pairs.starts[p + 1] - plain.starts[p + 1];
+            worstDelay = std::max(worstDelay, std::abs(moved - delay));
+        }
+        // Starts are seen to the sample.
+        EXPECT_LE(worstStart, 1.0) << "ss " << c.ss << " fl " << c.fl << " di " << c.di;
+        EXPECT_LE(worstDelay, 1.5) << "ss " << c.ss << " fl " << c.fl << " di " << c.di;
+    }
+}
+
 // The flow of a model's period at time t in quarter samples from the opening instant, from
 // the model's own functions: KLGLOTT88's flow, or the integral of the LF derivative from 0
 // (Simpson's rule, up to te at most, after which an abrupt closure leaves no flow).
