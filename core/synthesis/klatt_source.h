@@ -134,6 +134,16 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, double ba
     return te;
 }
 
+// The scale of a model pulse under flutter: av gives the flow's peak at the frame's f0, and a
+// fluttered period stretches its open phase with it but keeps that peak, so that its closing
+// excitation changes inversely with the period's length (Praat's KlattGrid keeps its flow peaks
+// alike under flutter too). 1 without flutter.
+inline double FlutteredPulseScale(const std::int32_t* frame, double exactLength,
+                                  const KlattState& s) {
+    if (frame[kFl] == 0) return 1.0;
+    return 40.0 * s.sampleRate / frame[kF0] / exactLength;
+}
+
 // The skew lengthens one period and shortens the next, within the closed phase: the period's
 // length with this period's share of it (the frame's skew limited to the closed phase).
 [[gnu::always_inline]] inline std::int64_t SkewedPeriod(std::int64_t period, std::int64_t open,
@@ -192,7 +202,8 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, double ba
         period = SkewedPeriod(period, open, frame, carry);
         s.periodLength = Saturate(period);
 
-        const double amplitude = kModelClosingExcitation * pulseScale;
+        const double amplitude =
+            kModelClosingExcitation * pulseScale * FlutteredPulseScale(frame, exactLength, s);
         if (model == kKlglott88Source) {
             StartKlglott88Pulse(s.modelPulse, te, offset, amplitude);
         } else if (model == kLfSource) {

@@ -177,6 +177,46 @@ TEST(KlattVoiceQuality, FlutterIsReadAtEachPulsesClosingInstant) {
     }
 }
 
+// Flutter moves a model's pulses in time, not in flow: every period's open phase is oq percent
+// of its fluttered length, and every pulse reaches the same peak flow, the one av gives at the
+// frame's f0 (so the closing excitation grows as the period shortens). The flow is the running
+// sum of the voicing from each period's start.
+TEST(KlattVoiceQuality, AFlutteredModelPulseKeepsItsPeakFlow) {
+    struct Case {
+        int ss, f0, oq, fl, di;
+    };
+    const Case cases[] = {{1, 1200, 50, 100, 0},
+                          {1, 700, 30, 80, 0},
+                          {2, 1200, 50, 100, 0},
+                          {2, 900, 35, 50, 0},
+                          {1, 700, 30, 80, 50}};
+    for (const Case& c : cases) {
+        const EngineConfig config{11025, 5, 110, kCascadeParallelModel};
+        Frame frame = PlainVoicing(c.f0);
+        frame[kSs] = c.ss;
+        frame[kOq] = c.oq;
+        frame[kFl] = c.fl;
+        frame[kDi] = c.di;
+        frame[kTl] = 0;
+        frame[kAh] = 0;
+        const SourceTrace trace = TraceSource(config, frame, 11025);
+        std::vector<double> peaks[2];
+        for (std::size_t p = 1; p + 1 < trace.starts.size(); ++p) {
+            double flow = 0, peak = 0;
+            for (int i = trace.starts[p]; i < trace.starts[p + 1]; ++i) {
+                flow += trace.glottal[static_cast<std::size_t>(i)];
+                peak = std::max(peak, std::abs(flow));
+            }
+            peaks[c.di > 0 ? p % 2 : 0].push_back(peak);
+        }
+        for (const std::vector<double>& v : peaks) {
+            if (v.empty()) continue;
+            const auto [low, high] = std::minmax_element(v.begin(), v.end());
+            EXPECT_LT(*high / *low, 1.01) << "ss " << c.ss << " f0 " << c.f0 << " fl " << c.fl;
+        }
+    }
+}
+
 // Diplophonia moves every other pulse and nothing else, under flutter too: the pulses that start
 // a pair open where the same voice without diplophonia opens its pulses, and the delayed ones
 // open di percent of the closed phase after theirs (the closed phase of the period before, the
