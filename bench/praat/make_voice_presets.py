@@ -30,7 +30,7 @@ VOICES = {
     "breathy": dict(rows={"ss": 2, "oq": 65, "sq": 150, "tl": 18, "fl": 15, "atu": 45,
                           "ah": 45, "db1": 100, "df1": 30, "ftz": 1900, "btz": 250},
                     f0_scale=1.0, av_shift=-3),
-    "creaky": dict(rows={"ss": 2, "oq": 30, "sq": 300, "tl": 2, "fl": 60, "di": 6,
+    "creaky": dict(rows={"ss": 2, "oq": 30, "sq": 300, "tl": 2, "fl": 60, "di": 7,
                          "atu": 0},
                    f0_scale=0.56, av_shift=-2),
     "pressed": dict(rows={"ss": 2, "oq": 35, "sq": 400, "tl": 0, "fl": 10, "atu": 0},

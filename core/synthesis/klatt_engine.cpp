@@ -72,8 +72,10 @@ void CKlattEngine::Initialize(KlattState& s) const {
     s.periodRemainder = 0;
     s.periodLength = 0;
     s.openLength = 0;
+    s.openFrom = 0;
     s.noiseModulationPoint = 0;
     s.modelPulse = klatt::KlattModelPulse{};
+    s.decimator = klatt::DecimatorSums{};
     s.secondOfPair = false;
     s.pairDelay = 0;
     s.frameStart = 0;

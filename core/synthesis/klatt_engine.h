@@ -12,6 +12,7 @@
 #include "synthesis/klatt_model_pulse.h"
 #include "synthesis/klatt_random.h"
 #include "synthesis/klatt_resonator.h"
+#include "synthesis/model_pulse_decimator.h"
 
 namespace larkspur {
 
@@ -36,7 +37,8 @@ struct KlattState {
     std::int32_t periodCounter = 0;         // position in the glottal period, quarter samples
     std::int32_t sampleIndex = 0;           // output sample within the current frame
     std::int32_t periodLength = 0;          // quarter samples; 4 when unvoiced
-    std::int32_t openLength = 0;            // open phase, quarter samples
+    std::int32_t openLength = 0;            // open phase ends, quarter samples
+    std::int32_t openFrom = 0;              // open phase starts (a model's: its filter's delay)
     std::int32_t noiseModulationPoint = 0;  // noise is halved after this position
     std::int32_t lastRandom = 0;            // the raw random value of the current sample
     double pulseA = 0, pulseB = 0;
@@ -49,8 +51,9 @@ struct KlattState {
     // The voice-quality controls. With the frame's extended values at their defaults none of
     // them changes a sample.
     klatt::KlattModelPulse modelPulse;  // the current period's flow model pulse (ss 1 and 2)
+    klatt::DecimatorSums decimator;     // the model steps' band-limiting decimation
     bool secondOfPair = false;          // diplophonia: the next period is a pair's second
-    std::int64_t pairDelay = 0;         // diplophonia: the delay of that period's pulse
+    double pairDelay = 0;               // diplophonia: the delay of that period's pulse
     std::int64_t frameStart = 0;        // samples of the run before the current frame
     std::int64_t nextFrameStart = 0;    // samples of the run before the next frame
     bool trachealActive = false;        // the frame's tracheal pole and zero differ

@@ -88,9 +88,11 @@ void LaneControl::Idle(int l) {
                           &g_.lfReturnGain,
                           &g_.lfFirstValue,
                           &g_.lfClosingValue,
-                          &g_.pulseOffset}) {
+                          &g_.pulseOffset,
+                          &g_.openFrom}) {
         v->lane[l] = 0;
     }
+    for (LaneValues& v : g_.decimatorSums) v.lane[l] = 0;
     g_.periodLength.lane[l] = kNeverEnds;
     for (LaneResonator& r : g_.resonators) {
         r.a.lane[l] = r.b.lane[l] = r.c.lane[l] = r.m1.lane[l] = r.m2.lane[l] = 0;
@@ -192,6 +194,7 @@ void LaneControl::ResetPeriods(unsigned laneMask, int sample) {
         s.sampleIndex = first;
         g_.periodLength.lane[l] = s.periodLength;
         g_.openLength.lane[l] = s.openLength;
+        g_.openFrom.lane[l] = s.openFrom;
         g_.noiseModulationPoint.lane[l] = s.noiseModulationPoint;
         g_.pulseA.lane[l] = s.pulseA;
         g_.pulseB.lane[l] = s.pulseB;

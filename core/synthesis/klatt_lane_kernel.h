@@ -7,6 +7,7 @@
 // elsewhere except the lane control's.
 
 #include "synthesis/klatt_lane_signals.h"
+#include "synthesis/model_pulse_decimator.h"
 
 // The kernels pass vectors only between functions of this file, all inlined: the ABI note
 // on passing wide vectors does not apply.
@@ -178,6 +179,9 @@ struct SourceRegisters {
     LaneVector<N> model, te, inverseTe, amplitude, openSteps, endStep;
     LaneVector<N> k1, k2, current, previous, openGain, r, decay, floor, returnGain, firstValue,
         closingValue, offset;
+    // The open phase's start, and the model steps' decimation, as DecimatorSums holds it.
+    LaneVector<N> openFrom;
+    LaneVector<N> sums[kDecimatorSamples];
 };
 
 // The model pulse's values that its steps change.
@@ -210,6 +214,7 @@ template <int N, bool kModels>
         s.firstValue = Load<N>(g.lfFirstValue);
         s.closingValue = Load<N>(g.lfClosingValue);
         s.offset = Load<N>(g.pulseOffset);
+        s.openFrom = Load<N>(g.openFrom);
     }
     s.periodLength = Load<N>(g.periodLength);
     s.openLength = Load<N>(g.openLength);
@@ -257,12 +262,29 @@ template <int N>
     return Select<N>(excited, value, zero);
 }
 
-// One quarter-sample step of the voicing pulse in every lane: the engine's own pulse, into the
-// glottal low-pass, or in the lanes whose period has a flow model, its step added to flow
-// (and 0 into the low-pass), as ModelPulseSource does.
+// Adds the model steps at place p (0..3) of the current sample into the decimation's sums, as
+// AddDecimatorStep does.
+template <int N>
+[[gnu::always_inline]] inline void AddDecimatorSteps(SourceRegisters<N>& s, int p,
+                                                     LaneVector<N> step) {
+    const double* weight = kDecimatorWeights.weight[p];
+    for (int m = 0; m < kDecimatorSamples; ++m) s.sums[m] = s.sums[m] + weight[m] * step;
+}
+
+// The current sample's decimated model voicing; the sums move on, as TakeDecimatedSample does.
+template <int N>
+[[gnu::always_inline]] inline LaneVector<N> TakeDecimatedSamples(SourceRegisters<N>& s) {
+    const LaneVector<N> value = s.sums[0];
+    for (int m = 0; m + 1 < kDecimatorSamples; ++m) s.sums[m] = s.sums[m + 1];
+    s.sums[kDecimatorSamples - 1] = LaneVector<N>{};
+    return value;
+}
+
+// One quarter-sample step (place p of its sample) of the voicing pulse in every lane: the
+// engine's own pulse, into the glottal low-pass, or in the lanes whose period has a flow model,
+// its step into the decimation (and 0 into the low-pass), as ModelPulseSource does.
 template <int N, bool kModels>
-[[gnu::always_inline]] inline LaneVector<N> VoicingStep(SourceRegisters<N>& s,
-                                                        LaneVector<N>& flow) {
+[[gnu::always_inline]] inline LaneVector<N> VoicingStep(SourceRegisters<N>& s, int p) {
     const LaneVector<N> zero = {};
     const LaneMask<N> open = Compared<Compare::Less, N>(s.counter, s.openLength);
     s.pulseA = Select<N>(open, s.pulseA - s.pulseB, s.pulseA);
@@ -271,7 +293,7 @@ template <int N, bool kModels>
     if constexpr (kModels) {
         const LaneMask<N> modelled = Compared<Compare::NotEqual, N>(s.model, zero);
         if (AnyLane<N>(modelled)) {
-            flow = flow + Select<N>(modelled, ModelStep<N>(s), zero);
+            AddDecimatorSteps<N>(s, p, Select<N>(modelled, ModelStep<N>(s), zero));
             return Select<N>(modelled, zero, pulse);
         }
     }
@@ -307,22 +329,22 @@ template <int N, bool kModels>
                                                           SourceRegisters<N>& s,
                                                           VectorResonator<N>& lowPass,
                                                           LaneVector<N> unvoicedFrame, int sample) {
-    LaneVector<N> voice = {}, flow = {};
+    LaneVector<N> voice = {};
     // No lane's period can end within the next four steps: no reset checks are needed.
     if (!AnyLane<N>(Compared<Compare::GreaterEqual, N>(s.counter + 3.0, s.periodLength))) {
         for (int step = 0; step < 4; ++step) {
-            voice = Resonate<N>(lowPass, VoicingStep<N, kModels>(s, flow));
+            voice = Resonate<N>(lowPass, VoicingStep<N, kModels>(s, step));
             s.counter = s.counter + 1.0;
         }
     } else {
         for (int step = 0; step < 4; ++step) {
-            const LaneVector<N> v = VoicingStep<N, kModels>(s, flow);
+            const LaneVector<N> v = VoicingStep<N, kModels>(s, step);
             ResetEndedPeriods<N, kModels>(g, control, s, unvoicedFrame, sample);
             voice = Resonate<N>(lowPass, v);
             s.counter = s.counter + 1.0;
         }
     }
-    if constexpr (kModels) voice = voice + flow * 0.25;
+    if constexpr (kModels) voice = voice + TakeDecimatedSamples<N>(s);
     return voice;
 }
 
@@ -351,6 +373,9 @@ void SourcePass(LaneSignals& g, LaneControl& control, int count, LaneBlock<N>& b
     const LaneVector<N> aspirationGain = Load<N>(g.aspirationGain);
     const LaneVector<N> fricationGain = Load<N>(g.fricationGain);
     VectorResonator<N> lowPass = LoadResonator<N>(g.resonators[kGlottalLowPass]);
+    if constexpr (kModels) {
+        for (int m = 0; m < kDecimatorSamples; ++m) s.sums[m] = Load<N>(g.decimatorSums[m]);
+    }
 
     for (int i = 0; i < count; ++i) {
         const LaneVector<N> random = Load<N>(g.random[i]);
@@ -363,7 +388,8 @@ void SourcePass(LaneSignals& g, LaneControl& control, int count, LaneBlock<N>& b
         LaneVector<N> voice = GlottalSource<N, kModels>(g, control, s, lowPass, unvoicedFrame, i);
         voice = voice * s.tiltGain + s.tiltMemory * s.tiltDecay;
         s.tiltMemory = voice;
-        const LaneMask<N> open = Compared<Compare::Less, N>(s.counter, s.openLength);
+        LaneMask<N> open = Compared<Compare::Less, N>(s.counter, s.openLength);
+        if constexpr (kModels) open = open & ~Compared<Compare::Less, N>(s.counter, s.openFrom);
         block.open[i] = open;
         voice = Select<N>(open, voice + random * s.breathinessGain, voice);
 
@@ -382,7 +408,10 @@ void SourcePass(LaneSignals& g, LaneControl& control, int count, LaneBlock<N>& b
     Store<N>(g.noiseMemory, s.noiseMemory);
     Store<N>(g.tiltMemory, s.tiltMemory);
     Store<N>(g.previousParallelVoicing, s.previousParallelVoicing);
-    if constexpr (kModels) StoreModelSteps<N>(g, s);
+    if constexpr (kModels) {
+        StoreModelSteps<N>(g, s);
+        for (int m = 0; m < kDecimatorSamples; ++m) Store<N>(g.decimatorSums[m], s.sums[m]);
+    }
     StoreMemories<N>(g.resonators[kGlottalLowPass], lowPass);
 }
 
@@ -523,8 +552,13 @@ void RunLanes(LaneSignals& g, LaneControl& control) {
     LaneBlock<N> block;
     while (const int count = BeginLaneBlock(control)) {
         const LaneVector<N> none = {};
-        if (AnyLane<N>(Compared<Compare::NotEqual, N>(Load<N>(g.modelFrame), none) |
-                       Compared<Compare::NotEqual, N>(Load<N>(g.sourceModel), none))) {
+        LaneMask<N> models = Compared<Compare::NotEqual, N>(Load<N>(g.modelFrame), none) |
+                             Compared<Compare::NotEqual, N>(Load<N>(g.sourceModel), none);
+        // A model pulse's decimation may still have samples to give after its period.
+        for (int m = 0; m < kDecimatorSamples; ++m) {
+            models = models | Compared<Compare::NotEqual, N>(Load<N>(g.decimatorSums[m]), none);
+        }
+        if (AnyLane<N>(models)) {
             SourcePass<N, true>(g, control, count, block);
         } else {
             SourcePass<N, false>(g, control, count, block);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "synthesis/klatt_resonator.h"
+#include "synthesis/model_pulse_decimator.h"
 
 namespace larkspur::klatt {
 
@@ -44,6 +45,9 @@ struct LaneSignals {
     LaneValues sourceModel, pulseTe, pulseInverseTe, pulseAmplitude, pulseOpenSteps, pulseEndStep;
     LaneValues lfK1, lfK2, lfCurrent, lfPrevious, lfOpenGain, lfR, lfDecay, lfFloor, lfReturnGain;
     LaneValues lfFirstValue, lfClosingValue, pulseOffset;
+    LaneValues openFrom;  // where the open phase starts (a model's: its decimation's delay)
+    // The model steps' decimation, as DecimatorSums holds it; the kernel's alone.
+    LaneValues decimatorSums[kDecimatorSamples];
     LaneResonator resonators[kResonatorCount];
     LaneValues random[kLaneBlockSamples];  // each sample's raw random value
     LaneValues output[kLaneBlockSamples];  // each sample before the clip

@@ -14,6 +14,7 @@
 #include "synthesis/klatt_engine.h"
 #include "synthesis/klatt_model_pulse.h"
 #include "synthesis/klatt_tables.h"
+#include "synthesis/model_pulse_decimator.h"
 #include "synthesis/parameter_set.h"
 #include "synthesis/voice_quality_controls.h"
 
@@ -144,6 +145,33 @@ inline double FlutteredPulseScale(const std::int32_t* frame, double exactLength,
     return 40.0 * s.sampleRate / frame[kF0] / exactLength;
 }
 
+// A flow model's period of a diplophonic pair: the first lengthened by the exact delay (di
+// percent of the closed phase, the exact period less the open phase), the second shortened by
+// the same delay (within its own closed phase), the remainder carried as for any model period,
+// so that the delayed pulse opens at its exact instant and the next where it would have opened
+// without diplophonia. Returns the period's whole quarter samples.
+inline std::int64_t DiplophonicModelPeriod(KlattState& s, const std::int32_t* frame,
+                                           double exactLength, std::int64_t period) {
+    const double closed = exactLength - ModelOpenLength(frame, exactLength, period);
+    const double shift = s.secondOfPair ? -DiplophonicShortening(s.pairDelay, closed)
+                                        : DiplophonicDelay(closed, exactLength, frame[kDi]);
+    s.pairDelay = s.secondOfPair ? 0.0 : shift;
+    const double exact = static_cast<double>(period) + s.periodRemainder + shift;
+    const double whole = std::floor(exact);
+    s.periodRemainder = exact - whole;
+    return static_cast<std::int64_t>(whole);
+}
+
+// The open phase as the caller reads it from the period's count: a model's voicing comes out
+// of its decimation kDecimatorDelaySteps late, and the open phase follows the voicing heard, so
+// that the breathiness noise and the open-phase F1 meet the pulse they belong to. It ends with
+// the period at the latest. (The noise modulation's half-period point stays where the period's
+// count puts it: it halves the noise over a half of the period, not over a phase of the pulse.)
+inline void ModelOpenWindow(KlattState& s) {
+    s.openFrom = kDecimatorDelaySteps;
+    s.openLength = s.openLength + kDecimatorDelaySteps;
+}
+
 // The skew lengthens one period and shortens the next, within the closed phase: the period's
 // length with this period's share of it (the frame's skew limited to the closed phase).
 [[gnu::always_inline]] inline std::int64_t SkewedPeriod(std::int64_t period, std::int64_t open,
@@ -173,16 +201,18 @@ inline double FlutteredPulseScale(const std::int32_t* frame, double exactLength,
                               : s.exactPitch        ? ExactPeriod(s, f0)
                                                     : (40LL * s.sampleRate) / f0;
         double pulseScale = 1.0;
-        if (frame[kDi] > 0) {
-            const double open = model == kEnginePulse
-                                    ? static_cast<double>(EngineOpenLength(frame, period))
-                                    : ModelOpenLength(frame, exactLength, period);
+        if (frame[kDi] > 0 && model == kEnginePulse) {
+            const double open = static_cast<double>(EngineOpenLength(frame, period));
             const DiplophonicPeriod pair = Diplophonic(period, static_cast<double>(period) - open,
                                                        frame[kDi], s.secondOfPair, s.pairDelay);
             s.secondOfPair = !s.secondOfPair;
             s.pairDelay = pair.delay;
             period = pair.length;
             pulseScale = pair.pulseScale;
+        } else if (frame[kDi] > 0) {
+            period = DiplophonicModelPeriod(s, frame, exactLength, period);
+            pulseScale = DiplophonicScale(frame[kDi], s.secondOfPair);
+            s.secondOfPair = !s.secondOfPair;
         } else {
             s.secondOfPair = false;
         }
@@ -201,6 +231,11 @@ inline double FlutteredPulseScale(const std::int32_t* frame, double exactLength,
 
         period = SkewedPeriod(period, open, frame, carry);
         s.periodLength = Saturate(period);
+        if (model == kEnginePulse) {
+            s.openFrom = 0;
+        } else {
+            ModelOpenWindow(s);
+        }
 
         const double amplitude =
             kModelClosingExcitation * pulseScale * FlutteredPulseScale(frame, exactLength, s);
@@ -220,6 +255,7 @@ inline double FlutteredPulseScale(const std::int32_t* frame, double exactLength,
         s.breathinessGain = 0;
         s.pulseA = 0;
         s.pulseB = 0;
+        s.openFrom = 0;
         s.modelPulse.model = kEnginePulse;
     }
     // Unvoiced periods restart at every output sample; the tilt is then refreshed only at a
@@ -242,6 +278,7 @@ inline double FlutteredPulseScale(const std::int32_t* frame, double exactLength,
     const std::int32_t f0 = frame[kF0];
     s.secondOfPair = false;
     s.modelPulse.model = kEnginePulse;
+    s.openFrom = 0;
     if (f0 > 0) {
         std::int64_t period = s.exactPitch ? ExactPeriod(s, f0) : (40LL * s.sampleRate) / f0;
         s.voicingGain = DecibelToLinear(frame[kAv]);
@@ -275,10 +312,10 @@ inline double FlutteredPulseScale(const std::int32_t* frame, double exactLength,
 }
 
 // True when the frame, or the period under way, needs the voice-quality source: a flow model,
-// flutter or diplophonia.
+// flutter or diplophonia, or a model pulse's decimation still has samples to give.
 inline bool UsesVoiceQualitySource(const KlattState& s, const std::int32_t* frame) {
     return frame[kSs] != 0 || frame[kFl] != 0 || frame[kDi] > 0 ||
-           s.modelPulse.model != kEnginePulse;
+           s.modelPulse.model != kEnginePulse || HasDecimatorTail(s.decimator);
 }
 
 // Starts a glottal period: its length, open phase, pulse shape and the source gains, from the
@@ -335,25 +372,33 @@ inline bool UsesVoiceQualitySource(const KlattState& s, const std::int32_t* fram
 // The same four steps where a period may take its pulse from a flow model, or have flutter or
 // diplophonia, through the glottal low-pass given (the caller's copy of the state's). The
 // engine's own pulse is shaped by the low-pass; a model's pulse is a flow of its own shape and
-// goes around it: the sample's voicing from a model is the mean of its four steps, the flow's
-// increase over the sample divided by four. The model's sampled voicing is so the sampling of
-// one continuous waveform at each sample's exact time in the period, alike in every period
-// whatever the quarter sample it starts at (the low-pass, at four times the output rate, would
-// let through what folds over at the output rate, differently for each starting point).
+// goes around it: its steps, the flow's exact increases over each quarter sample, are
+// decimated to the output rate through the band-limiting low-pass of model_pulse_decimator.h.
+// The sampled voicing is so the band-limited model flow derivative at each sample's exact time
+// in the period, alike in every period whatever the quarter sample it starts at (the glottal
+// low-pass, at four times the output rate, would let through what folds over at the output
+// rate, differently for each starting point). It lags the period's own count by
+// kDecimatorDelaySteps; the open phase the caller reads from the count is moved by as much
+// (ModelOpenWindow).
 [[gnu::always_inline]] inline double ModelPulseSource(KlattState& s, KlattCarry& carry,
                                                       std::int32_t* frame,
                                                       KlattResonator& lowPass) {
-    double filtered = 0, flow = 0;
+    double filtered = 0;
     if (s.modelPulse.model == kLfSource && s.periodCounter + 3 < s.periodLength) {
-        // No period ends within these steps: the LF pulse's steps alone.
+        // No period ends within these steps: the LF pulse's steps alone, none once the pulse
+        // has ended.
         KlattModelPulse& pulse = s.modelPulse;
         std::int32_t t = s.periodCounter;
-        for (int step = 0; step < 4; ++step, ++t) {
-            if (t < pulse.endStep) flow = flow + LfStep(pulse, t);
-            filtered = RingDown(lowPass);
+        if (t < pulse.endStep) {
+            for (int step = 0; step < 4; ++step, ++t) {
+                if (t < pulse.endStep) AddDecimatorStep(s.decimator, step, LfStep(pulse, t));
+                filtered = RingDown(lowPass);
+            }
+        } else {
+            for (int step = 0; step < 4; ++step, ++t) filtered = RingDown(lowPass);
         }
         s.periodCounter = t;
-        return filtered + flow * 0.25;
+        return filtered + TakeDecimatedSample(s.decimator);
     }
     for (int step = 0; step < 4; ++step) {
         bool excited = false;
@@ -375,10 +420,10 @@ inline bool UsesVoiceQualitySource(const KlattState& s, const std::int32_t* fram
             ResetVoiceQualityPeriod(s, carry, frame);
         }
         filtered = excited ? Resonate(lowPass, v) : RingDown(lowPass);
-        flow = flow + modelled;
+        AddDecimatorStep(s.decimator, step, modelled);
         ++s.periodCounter;
     }
-    return filtered + flow * 0.25;
+    return filtered + TakeDecimatedSample(s.decimator);
 }
 
 template <bool kVoiceQuality>
@@ -427,7 +472,8 @@ template <bool kVoiceQuality>
     double voice = GlottalSource<kVoiceQuality>(s, carry, frame, lowPass);
     voice = voice * s.tiltGain + m.tiltMemory * s.tiltDecay;
     m.tiltMemory = voice;
-    const bool open = s.periodCounter < s.openLength;
+    bool open = s.periodCounter < s.openLength;
+    if constexpr (kVoiceQuality) open = open && s.periodCounter >= s.openFrom;
     if (open) voice = voice + s.lastRandom * s.breathinessGain;
 
     const double aspiration = s.aspirationGain * noise;

@@ -261,14 +261,15 @@ enum class VoiceQuality {
     All
 };
 
-// A varied table with one voice-quality control on in every frame from `from` on (and varied
-// where it has a range), so that a table may also start plain.
+// A varied table with one voice-quality control on in every frame from `from` up to `to` (all
+// the rest when `to` is negative; varied where it has a range), so that a table may also start
+// or end plain.
 std::vector<Frame> VoiceQualityTable(std::uint32_t seed, int columns, VoiceQuality control,
-                                     int from = 0) {
+                                     int from = 0, int to = -1) {
     std::vector<Frame> frames = VariedTable(seed, columns);
     Varied v(seed + 1000);
     const bool all = control == VoiceQuality::All;
-    for (int c = from; c < columns; ++c) {
+    for (int c = from; c < (to < 0 ? columns : to); ++c) {
         Frame& f = frames[static_cast<std::size_t>(c)];
         if (control == VoiceQuality::Klglott88) f[kSs] = 1;
         if (control == VoiceQuality::Lf || all) f[kSs] = 2, f[kSq] = v.Between(110, 900);
@@ -291,8 +292,9 @@ std::vector<Frame> VoiceQualityTable(std::uint32_t seed, int columns, VoiceQuali
 }
 
 // Every voice-quality control at both rates, in both models, with exact pitch on and off, in
-// tables of different lengths (some starting plain) batched with plain tables: each table is
-// sample for sample its synthesis alone.
+// tables of different lengths (some starting plain, some ending plain, where a model pulse's
+// decimation still gives samples into the plain frames) batched with plain tables: each table
+// is sample for sample its synthesis alone.
 TEST(KlattBatch, TablesWithVoiceQualityControlsMatchTheirSynthesisAlone) {
     const VoiceQuality controls[] = {
         VoiceQuality::Klglott88, VoiceQuality::Lf,          VoiceQuality::LfAbrupt,
@@ -307,7 +309,8 @@ TEST(KlattBatch, TablesWithVoiceQualityControlsMatchTheirSynthesisAlone) {
             for (const EngineConfig& config : configs) {
                 const int columns = 8 + static_cast<int>(seed % 23);
                 const int from = seed % 3 == 0 ? columns / 2 : 0;
-                batch.push_back({config, VoiceQualityTable(seed, columns, control, from),
+                const int to = seed % 3 == 1 ? columns / 2 : -1;
+                batch.push_back({config, VoiceQualityTable(seed, columns, control, from, to),
                                  Whole(config, columns)});
                 batch.push_back({config, VariedTable(seed + 500, columns / 2 + 3),
                                  Whole(config, columns / 2 + 3)});

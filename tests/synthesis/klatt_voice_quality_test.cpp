@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <vector>
@@ -256,26 +257,59 @@ TEST(KlattVoiceQuality, DiplophoniaDelaysEveryOtherPulseOfTheVoiceWithoutIt) {
     }
 }
 
-// The flow of a model's period at time t in quarter samples from the opening instant, from
-// the model's own functions: KLGLOTT88's flow, or the integral of the LF derivative from 0
-// (Simpson's rule, up to te at most, after which an abrupt closure leaves no flow).
-double ModelFlowAt(int ss, const klatt::LfPulse& lf, double t) {
-    if (t <= 0) return 0.0;
-    if (ss == 1) return klatt::Klglott88Flow(std::min(t, lf.te), lf.te);
-    const double to = std::min(t, lf.te);
-    constexpr int kPanels = 400;
-    const double h = to / kPanels;
-    double sum = klatt::LfDerivative(lf, 0) + klatt::LfDerivative(lf, to);
-    for (int i = 1; i < kPanels; ++i) sum += (i % 2 ? 4 : 2) * klatt::LfDerivative(lf, i * h);
-    return sum * h / 3;
+// The flow of a model's period at every 1/resolution quarter sample from the opening, from the
+// model's own functions: KLGLOTT88's flow, or the running integral of the LF derivative
+// (Simpson's rule over each step).
+std::vector<double> ModelFlowTable(int ss, const klatt::LfPulse& lf, double period,
+                                   int resolution) {
+    const auto count = static_cast<std::size_t>(std::llround(period * resolution)) + 1;
+    std::vector<double> table(count, 0.0);
+    const double h = 1.0 / resolution;
+    for (std::size_t k = 1; k < count; ++k) {
+        const double t = static_cast<double>(k) * h;
+        if (ss == 1) {
+            table[k] = klatt::Klglott88Flow(std::min(t, lf.te), lf.te);
+        } else {
+            const auto e = [&](double x) { return x <= lf.te ? klatt::LfDerivative(lf, x) : 0.0; };
+            table[k] = table[k - 1] + h / 6 * (e(t - h) + 4 * e(t - h / 2) + e(t));
+        }
+    }
+    return table;
+}
+
+// The band-limited derivative of a model flow at time c (quarter samples from the opening):
+// the flow's increases over fine steps of 1/16 quarter sample, weighed by a low-pass kernel
+// centred at c, the decimation's design as a continuous kernel: a sinc cut off at
+// kDecimatorCutoff of the output rate under a Kaiser window of kDecimatorBeta, halfWidth quarter
+// samples each side, taken to unit area.
+double BandLimitedDerivativeAt(const std::function<double(double)>& flow, double c,
+                               double halfWidth) {
+    constexpr double kFine = 1.0 / 16.0;
+    const double beta = klatt::kDecimatorBeta;
+    // The cut-off in cycles per quarter sample.
+    const double cutoff = klatt::kDecimatorCutoff / 4.0;
+    double sum = 0, area = 0;
+    for (double x = -halfWidth; x <= halfWidth; x += kFine) {
+        const double r = x / halfWidth;
+        const double window = std::cyl_bessel_i(0.0, beta * std::sqrt(std::max(0.0, 1.0 - r * r))) /
+                              std::cyl_bessel_i(0.0, beta);
+        const double u = 2.0 * kPi * cutoff * x;
+        const double kernel = window * (x == 0 ? 1.0 : std::sin(u) / u);
+        const double t = c - x;
+        sum += kernel * (flow(t + kFine / 2) - flow(t - kFine / 2));
+        area += kernel * kFine;
+    }
+    return sum / area;
 }
 
 // A steady model vowel whose period is no whole number of samples (367.5 quarter samples, 441
-// and 1102.5): the voicing of every sample is, to within 1e-6 of its peak and at one scale, the
-// model flow's increase over the sample's exact time in its period, a quarter of U(t) - U(t -
-// 4) quarter samples. The voicing is so the sampling of one periodic waveform, each period's
-// samples wherever they fall in it.
-TEST(KlattVoiceQuality, AModelVowelIsTheModelFlowSampledAtEachSamplesTimeInItsPeriod) {
+// and 1102.5): the voicing of every sample is, to within 1.5 % of its peak and at one scale, the
+// model flow's derivative low-passed to half the output rate at the sample's exact time in its
+// period, the end of its last step less the decimation's delay (kDecimatorSamples / 2 samples
+// behind it). The voicing is so the sampling of one band-limited periodic waveform, each
+// period's samples wherever they fall in it. (The plain mean of a sample's steps, the flow's
+// increase over the sample, misses by 6 to 10 % near the closing instant.)
+TEST(KlattVoiceQuality, AModelVowelIsTheBandLimitedModelFlowAtEachSamplesTimeInItsPeriod) {
     struct Case {
         int ss, rate, f0, oq, sq;
     };
@@ -284,6 +318,8 @@ TEST(KlattVoiceQuality, AModelVowelIsTheModelFlowSampledAtEachSamplesTimeInItsPe
                           {1, 11025, 1200, 50, 0},
                           {2, 22050, 800, 40, 150},
                           {1, 22050, 800, 70, 0}};
+    const double halfWidth = (4.0 * klatt::kDecimatorSamples - 1.0) / 2.0;
+    const double delay = 2.0 * klatt::kDecimatorSamples;
     for (const Case& c : cases) {
         const EngineConfig config{c.rate, c.rate > 11025 ? 8 : 5, 110, kCascadeParallelModel};
         Frame frame = PlainVoicing(c.f0);
@@ -296,6 +332,15 @@ TEST(KlattVoiceQuality, AModelVowelIsTheModelFlowSampledAtEachSamplesTimeInItsPe
         const double te = c.oq / 100.0 * period;
         const klatt::LfPulse lf =
             klatt::SolveLfPulse(te, klatt::LfPeakInstant(te, c.sq), 0.0, period);
+        // The flow of the periodic waveform at time t from the first opening, at every 1/32
+        // quarter sample of a period (the times BandLimitedDerivativeAt asks for): KLGLOTT88's
+        // own, the LF derivative's integral by Simpson's rule over each 1/32.
+        const std::vector<double> table = ModelFlowTable(c.ss, lf, period, 32);
+        const auto flow = [&](double t) {
+            const double inPeriod = t - std::floor(t / period) * period;
+            const auto at = static_cast<std::size_t>(std::llround(inPeriod * 32));
+            return table[std::min(at, table.size() - 1)];
+        };
 
         CKlattEngine engine;
         KlattState s = MakeState(config);
@@ -305,8 +350,7 @@ TEST(KlattVoiceQuality, AModelVowelIsTheModelFlowSampledAtEachSamplesTimeInItsPe
         klatt::FrameMemory memory;
         Frame values = frame;
         std::vector<double> voicing, expected;
-        int counter = std::numeric_limits<int>::max(), periods = 0;
-        for (int i = 0; i < 4000; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             if (i % config.samplesPerFrame == 0) {
                 values = frame;
                 klatt::SetUpFrame(s, values.data(), memo);
@@ -316,15 +360,10 @@ TEST(KlattVoiceQuality, AModelVowelIsTheModelFlowSampledAtEachSamplesTimeInItsPe
             klatt::ExcitationBlock(s, carry, values.data(), memory, 1, &glottal, &parallel,
                                    &excitation, nullptr);
             // The periods open every `period` quarter samples from the first one's opening,
-            // at the first step: the end of the sample's last step in its period is the time
-            // since the first opening less the whole periods since then.
-            if (s.periodCounter <= counter) ++periods;
-            counter = s.periodCounter;
-            const double end = 4.0 * i + 3.0 - (periods - 1) * period;
+            // at the first step: the end of sample i's last step lies 4 i + 3 after it.
             if (i >= 1000) {
                 voicing.push_back(glottal);
-                expected.push_back((ModelFlowAt(c.ss, lf, end) - ModelFlowAt(c.ss, lf, end - 4)) /
-                                   4);
+                expected.push_back(BandLimitedDerivativeAt(flow, 4.0 * i + 3.0 - delay, halfWidth));
             }
         }
         std::size_t peakAt = 0;
@@ -337,7 +376,7 @@ TEST(KlattVoiceQuality, AModelVowelIsTheModelFlowSampledAtEachSamplesTimeInItsPe
         for (std::size_t i = 0; i < voicing.size(); ++i) {
             worst = std::max(worst, std::abs(voicing[i] - scale * expected[i]));
         }
-        EXPECT_LT(worst, 1e-6 * std::abs(voicing[peakAt]))
+        EXPECT_LT(worst, 0.015 * std::abs(voicing[peakAt]))
             << "ss " << c.ss << ", " << c.rate << " Hz, f0 " << c.f0 << ", oq " << c.oq;
     }
 }
@@ -555,7 +594,8 @@ TEST(KlattVoiceQuality, F1AndB1RiseByDf1AndDb1InTheOpenPhaseOnly) {
             std::int32_t sample = 0;
             engine.SynthesizeFrame(state, copy.data(), &sample);
             const Formant f1 = FormantOf(state.resonators[kCascade1], config.sampleRate);
-            const bool inOpen = state.periodCounter < state.openLength;
+            const bool inOpen =
+                state.periodCounter >= state.openFrom && state.periodCounter < state.openLength;
             (inOpen ? open : closed) += 1;
             ASSERT_NEAR(f1.frequency, frame[kF1] + (inOpen ? c.df1 : 0), 0.5) << i;
             ASSERT_NEAR(f1.bandwidth, frame[kB1] + (inOpen ? c.db1 : 0), 0.5) << i;
