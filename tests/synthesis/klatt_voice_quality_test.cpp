@@ -221,7 +221,8 @@ TEST(KlattVoiceQuality, AFlutteredModelPulseKeepsItsPeakFlow) {
 // Diplophonia moves every other pulse and nothing else, under flutter too: the pulses that start
 // a pair open where the same voice without diplophonia opens its pulses, and the delayed ones
 // open di percent of the closed phase after theirs (the closed phase of the period before, the
-// period less its open phase: oq samples for the engine's pulse, oq percent for a model).
+// period less its open phase: oq samples for the engine's pulse, oq percent for a model), their
+// peaks weakened by di percent.
 TEST(KlattVoiceQuality, DiplophoniaDelaysEveryOtherPulseOfTheVoiceWithoutIt) {
     struct Case {
         int ss, f0, oq, fl, di;
@@ -240,10 +241,19 @@ TEST(KlattVoiceQuality, DiplophoniaDelaysEveryOtherPulseOfTheVoiceWithoutIt) {
         // The last delayed pulse may fall after the run's end.
         const std::size_t seen = std::min(pairs.starts.size(), plain.starts.size());
         ASSERT_GT(seen, 20u) << "ss " << c.ss << " di " << c.di;
-        double worstStart = 0, worstDelay = 0;
+        const auto peakOf = [&pairs](std::size_t q) {
+            double peak = 0;
+            for (int i = pairs.starts[q]; i < pairs.starts[q + 1]; ++i) {
+                peak = std::max(peak, std::abs(pairs.glottal[static_cast<std::size_t>(i)]));
+            }
+            return peak;
+        };
+        double worstStart = 0, worstDelay = 0, strong = 0, weak = 0;
         // The run's first period, a pair's first, starts at sample 0 before the first start
         // seen: the odd starts seen start pairs.
-        for (std::size_t p = 1; p + 1 < seen; p += 2) {
+        for (std::size_t p = 1; p + 2 < seen; p += 2) {
+            strong += peakOf(p);
+            weak += peakOf(p + 1);
             worstStart = std::max<double>(worstStart, std::abs(pairs.starts[p] - plain.starts[p]));
             const double period = plain.lengths[p] / 4.0;  // samples
             const double open = c.ss == 0 ? c.oq : c.oq / 100.0 * period;
@@ -254,6 +264,8 @@ TEST(KlattVoiceQuality, DiplophoniaDelaysEveryOtherPulseOfTheVoiceWithoutIt) {
         // Starts are seen to the sample.
         EXPECT_LE(worstStart, 1.0) << "ss " << c.ss << " fl " << c.fl << " di " << c.di;
         EXPECT_LE(worstDelay, 1.5) << "ss " << c.ss << " fl " << c.fl << " di " << c.di;
+        EXPECT_NEAR(weak / strong, 1.0 - c.di / 100.0, 0.03)
+            << "ss " << c.ss << " fl " << c.fl << " di " << c.di;
     }
 }
 
