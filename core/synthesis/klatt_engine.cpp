@@ -78,6 +78,7 @@ void CKlattEngine::Initialize(KlattState& s) const {
     s.decimator = klatt::DecimatorSums{};
     s.secondOfPair = false;
     s.pairDelay = 0;
+    s.flutterInterval = 0;
     s.frameStart = 0;
     s.nextFrameStart = 0;
     for (KlattResonator& r : s.resonators) {

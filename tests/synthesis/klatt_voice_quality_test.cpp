@@ -141,18 +141,41 @@ TEST(KlattVoiceQuality, FlutterSpreadsF0AroundAnUnchangedMean) {
     }
 }
 
-// Flutter is read at each pulse's closing instant, where its excitation lies: every period is
-// as long as Klatt and Klatt's formula, (fl / 50)(f0 / 100)(sin 2 pi 12.7 t + sin 2 pi 7.1 t +
-// sin 2 pi 4.7 t) Hz added to f0, makes it at the end of the period's open phase (oq samples
-// for the engine's pulse, oq percent of the period for a model), not at its opening.
-TEST(KlattVoiceQuality, FlutterIsReadAtEachPulsesClosingInstant) {
+// The closing instants of a model voice's pulses, in samples: the sharpest fall of its voicing
+// in each period (the closure's excitation, band-limited), to a fraction of a sample through a
+// parabola, less the lag of the voicing behind the period's count (its decimation).
+std::vector<double> ModelClosingInstants(const SourceTrace& trace, double lag) {
+    std::vector<double> closings;
+    const auto from = static_cast<int>(std::ceil(lag));
+    for (std::size_t p = 1; p + 1 < trace.starts.size(); ++p) {
+        int at = trace.starts[p] + from;
+        for (int i = at; i < trace.starts[p + 1] + from; ++i) {
+            if (trace.glottal[static_cast<std::size_t>(i)] <
+                trace.glottal[static_cast<std::size_t>(at)]) {
+                at = i;
+            }
+        }
+        const auto k = static_cast<std::size_t>(at);
+        const double a = trace.glottal[k - 1], b = trace.glottal[k], c = trace.glottal[k + 1];
+        closings.push_back(at + 0.5 * (a - c) / (a - 2 * b + c) - lag);
+    }
+    return closings;
+}
+
+// Flutter sets the time from each pulse's closing instant, where its excitation lies, to the
+// next one's: that interval is as long as Klatt and Klatt's formula, (fl / 50)(f0 / 100)(sin 2
+// pi 12.7 t + sin 2 pi 7.1 t + sin 2 pi 4.7 t) Hz added to f0, makes it at the first closing
+// instant (as Praat's KlattGrid sets its pulses, its glottal closures). The closing instants
+// are read from the voicing.
+TEST(KlattVoiceQuality, FlutterSetsTheIntervalsBetweenClosingInstants) {
     struct Case {
         int ss, f0, oq, fl;
         bool exact;
     };
     const Case cases[] = {{0, 1200, 40, 100, false}, {0, 700, 30, 80, true},
                           {1, 1200, 50, 100, false}, {1, 700, 30, 80, false},
-                          {2, 900, 35, 50, true},    {2, 2000, 60, 100, false}};
+                          {2, 900, 35, 50, true},    {2, 2000, 60, 100, false},
+                          {1, 1200, 50, 0, false},   {0, 1200, 40, 0, false}};
     const double rate = 11025;
     for (const Case& c : cases) {
         EngineConfig config{11025, 5, 110, kCascadeParallelModel};
@@ -161,20 +184,35 @@ TEST(KlattVoiceQuality, FlutterIsReadAtEachPulsesClosingInstant) {
         frame[kSs] = c.ss;
         frame[kOq] = c.oq;
         frame[kFl] = c.fl;
+        frame[kTl] = 0;
+        frame[kAh] = 0;
         const SourceTrace trace = TraceSource(config, frame, 11025);
+        // The engine's pulse closes oq samples after its period's start (its sampled voicing
+        // is not band-limited, so its closure is read from the periods' lengths instead).
+        std::vector<double> closings;
+        if (c.ss == 0) {
+            double start = trace.starts[1];
+            for (std::size_t p = 1; p < trace.lengths.size(); ++p) {
+                closings.push_back(start + c.oq);
+                start += trace.lengths[p] / 4.0;
+            }
+        } else {
+            closings = ModelClosingInstants(trace, klatt::kDecimatorDelaySteps / 4.0);
+        }
         const double f0 = c.f0 / 10.0;
         double worst = 0;
-        for (std::size_t p = 1; p + 1 < trace.starts.size(); ++p) {
-            const double length = trace.lengths[p];  // quarter samples
-            const double open = c.ss == 0 ? c.oq : c.oq / 100.0 * length / 4.0;
-            const double t = (trace.starts[p] + open) / rate;
+        for (std::size_t k = 0; k + 1 < closings.size(); ++k) {
+            const double t = closings[k] / rate;
             const double flutter = c.fl / 50.0 * f0 / 100.0 *
                                    (std::sin(2 * kPi * 12.7 * t) + std::sin(2 * kPi * 7.1 * t) +
                                     std::sin(2 * kPi * 4.7 * t));
-            worst = std::max(worst, std::abs(length - 4.0 * rate / (f0 + flutter)));
+            const double interval = closings[k + 1] - closings[k];
+            worst = std::max(worst, std::abs(interval - rate / (f0 + flutter)));
         }
-        // Whole quarter samples, their remainder carried or dropped: within one and a half.
-        EXPECT_LT(worst, 1.5) << "ss " << c.ss << " f0 " << f0 << " oq " << c.oq << " fl " << c.fl;
+        // Whole quarter samples, their remainder carried or dropped: within one and a half; a
+        // model's closings read to a fraction of a sample: within half a sample.
+        EXPECT_LT(worst, c.ss == 0 ? 0.375 : 0.5)
+            << "ss " << c.ss << " f0 " << f0 << " oq " << c.oq << " fl " << c.fl;
     }
 }
 
