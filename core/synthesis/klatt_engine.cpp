@@ -79,6 +79,8 @@ void CKlattEngine::Initialize(KlattState& s) const {
     s.modelPulse = klatt::KlattModelPulse{};
     s.decimator = klatt::DecimatorSums{};
     s.secondOfPair = false;
+    s.pairDelay = 0;
+    s.flutterInterval = 0;
     s.frameStart = 0;
     s.nextFrameStart = 0;
     for (KlattResonator& r : s.resonators) {

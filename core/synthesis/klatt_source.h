@@ -49,11 +49,9 @@ inline std::int64_t ExactPeriod(KlattState& s, std::int32_t f0) {
 // gets the KLGLOTT88 pulse's energy.
 inline constexpr double kModelClosingExcitation = 1920000.0 / 6.0 * 0.028;
 
-// The period of f0 (tenths of a hertz) moved by flutter at the period's start, in quarter
-// samples; the exact-pitch remainder is carried as for a steady f0.
-inline std::int64_t FlutteredPeriod(KlattState& s, const std::int32_t* frame) {
-    const double seconds =
-        static_cast<double>(s.frameStart + s.sampleIndex) / static_cast<double>(s.sampleRate);
+// The period of f0 (tenths of a hertz) moved by flutter at the given instant (seconds), in
+// quarter samples; the exact-pitch remainder is carried as for a steady f0.
+inline std::int64_t FlutteredPeriod(KlattState& s, const std::int32_t* frame, double seconds) {
     const double f0 = frame[kF0];
     const double offset =
         F0UnitsFromHz(FlutterOffsetHz(std::clamp(frame[kFl], 0, 100), F0HzFromUnits(f0), seconds));
@@ -64,18 +62,55 @@ inline std::int64_t FlutteredPeriod(KlattState& s, const std::int32_t* frame) {
     return static_cast<std::int64_t>(whole);
 }
 
-// The period of a flow model, moved by flutter at the period's start: its exact length in
-// quarter samples (into exactLength) and the whole ones until the next period's reset, the
-// remainder carried to the next, whatever exactPitch says.
-inline std::int64_t ModelPeriod(KlattState& s, const std::int32_t* frame, double& exactLength) {
-    double f0 = frame[kF0];
+// The share of the period a flow model's open phase takes: oq percent, within 1..99.
+inline double ModelOpenShare(const std::int32_t* frame) {
+    return std::clamp(static_cast<double>(frame[kOq]), 1.0, 99.0) / 100.0;
+}
+
+// An instant closing quarter samples after the start of the period starting now, in seconds
+// from the start of the run; for a pulse delayed by diplophonia, the instant it would have had
+// undelayed, so that diplophonia moves pulses without changing the flutter.
+inline double PulseInstant(const KlattState& s, const std::int32_t* frame, double closing) {
+    const double delay = frame[kDi] > 0 && s.secondOfPair ? s.pairDelay : 0.0;
+    return (static_cast<double>(s.frameStart + s.sampleIndex) + (closing - delay) / 4.0) /
+           static_cast<double>(s.sampleRate);
+}
+
+// A flow model's period under flutter, set from closing instant to closing instant (where the
+// pulses' excitation lies, and where Praat's KlattGrid places its pulses): the pulse is open for
+// oq percent of the interval from the previous closing instant to its own (openBase; f0's period
+// for the first), the interval from its closing instant to the next is the period of f0 moved
+// by flutter at that instant, and the period ends where the next pulse opens, oq percent of
+// that interval before the next closing instant. Sets exactLength and openBase, in quarter
+// samples.
+inline void FlutteredModelPeriod(KlattState& s, const std::int32_t* frame, double& exactLength,
+                                 double& openBase) {
+    const double share = ModelOpenShare(frame);
+    if (s.flutterInterval > 0) openBase = s.flutterInterval;
+    const double closing = share * openBase;
+    const double f0 = frame[kF0];
+    const double seconds = PulseInstant(s, frame, closing);
+    const double fluttered =
+        std::max(1.0, f0 + F0UnitsFromHz(FlutterOffsetHz(std::clamp(frame[kFl], 0, 100),
+                                                         F0HzFromUnits(f0), seconds)));
+    const double interval = 40.0 * s.sampleRate / fluttered;
+    s.flutterInterval = interval;
+    exactLength = closing + (1.0 - share) * interval;
+}
+
+// The period of a flow model: its exact length in quarter samples (into exactLength), the
+// length its open phase is oq percent of (into openBase; both f0's period without flutter), and
+// the whole quarter samples until the next period's reset, the remainder carried to the next,
+// whatever exactPitch says.
+inline std::int64_t ModelPeriod(KlattState& s, const std::int32_t* frame, double& exactLength,
+                                double& openBase) {
+    exactLength = 40.0 * s.sampleRate / static_cast<double>(frame[kF0]);
+    openBase = exactLength;
     if (frame[kFl] != 0) {
-        const double seconds =
-            static_cast<double>(s.frameStart + s.sampleIndex) / static_cast<double>(s.sampleRate);
-        f0 = std::max(1.0, f0 + F0UnitsFromHz(FlutterOffsetHz(std::clamp(frame[kFl], 0, 100),
-                                                              F0HzFromUnits(f0), seconds)));
+        FlutteredModelPeriod(s, frame, exactLength, openBase);
+    } else {
+        s.flutterInterval = 0;
     }
-    exactLength = 40.0 * s.sampleRate / f0;
     const double exact = exactLength + s.periodRemainder;
     const double whole = std::floor(exact);
     s.periodRemainder = exact - whole;
@@ -92,6 +127,15 @@ inline std::int64_t EngineOpenLength(const std::int32_t* frame, std::int64_t per
     return open;
 }
 
+// The engine's pulse under flutter: its open phase is fixed, so the time from its closing
+// instant to the next one's is its period, the period of f0 moved by flutter at that instant
+// (where the pulse's excitation lies, and where Praat's KlattGrid places its pulses).
+inline std::int64_t EngineFlutteredPeriod(KlattState& s, const std::int32_t* frame) {
+    const std::int64_t steady = (40LL * s.sampleRate) / frame[kF0];
+    const double closing = static_cast<double>(EngineOpenLength(frame, steady));
+    return FlutteredPeriod(s, frame, PulseInstant(s, frame, closing));
+}
+
 inline std::int64_t StartEnginePulse(KlattState& s, const std::int32_t* frame, std::int64_t period,
                                      double pulseScale) {
     const std::int64_t open = EngineOpenLength(frame, period);
@@ -103,12 +147,12 @@ inline std::int64_t StartEnginePulse(KlattState& s, const std::int32_t* frame, s
     return open;
 }
 
-// The open phase of a flow model's pulse: oq percent of the undisplaced period, at least two
-// quarter samples and ending two before the period does. Returns its whole quarter samples
-// (the skew's room is the rest of the period). The LF pulse is set up by the caller, once the
-// period's final length is known.
+// The open phase of a flow model's pulse: oq percent of basePeriod (the undisplaced period; under
+// flutter the interval up to the pulse's closing), at least two quarter samples and ending two
+// before the period does. Returns its whole quarter samples (the skew's room is the rest of the
+// period). The LF pulse is set up by the caller, once the period's final length is known.
 inline double ModelOpenLength(const std::int32_t* frame, double basePeriod, std::int64_t period) {
-    const double share = std::clamp(static_cast<double>(frame[kOq]), 1.0, 99.0) / 100.0;
+    const double share = ModelOpenShare(frame);
     const double latest = std::max(2.0, static_cast<double>(period) - 2.0);
     return std::clamp(share * basePeriod, 2.0, latest);
 }
@@ -122,16 +166,28 @@ inline double ModelOpenPhase(KlattState& s, const std::int32_t* frame, double ba
     return te;
 }
 
-// A flow model's period of a diplophonic pair: the first lengthened, the second shortened by the
-// exact delay (di percent of the closed phase, the exact period less the open phase), the
-// remainder carried as for any model period, so that the delayed pulse opens at its exact
-// instant. Returns the period's whole quarter samples.
+// The scale of a model pulse under flutter: av gives the flow's peak at the frame's f0, and a
+// fluttered pulse's open phase stretches with the length it is a share of (openBase) but keeps
+// that peak, so that its closing excitation changes inversely with that length (Praat's
+// KlattGrid keeps its flow peaks alike under flutter too). 1 without flutter.
+inline double FlutteredPulseScale(const std::int32_t* frame, double openBase, const KlattState& s) {
+    if (frame[kFl] == 0) return 1.0;
+    return 40.0 * s.sampleRate / frame[kF0] / openBase;
+}
+
+// A flow model's period of a diplophonic pair: the first lengthened by the exact delay (di
+// percent of the closed phase, the exact period less the open phase, oq percent of openBase),
+// the second shortened by the same delay (within its own closed phase), the remainder carried
+// as for any model period, so that the delayed pulse opens at its exact instant and the next
+// where it would have opened without diplophonia. Returns the period's whole quarter samples.
 inline std::int64_t DiplophonicModelPeriod(KlattState& s, const std::int32_t* frame,
-                                           double exactLength, std::int64_t period) {
-    const double open = ModelOpenLength(frame, exactLength, period);
-    const double delay = DiplophonicDelay(exactLength - open, exactLength, frame[kDi]);
-    const double exact =
-        static_cast<double>(period) + s.periodRemainder + (s.secondOfPair ? -delay : delay);
+                                           double exactLength, double openBase,
+                                           std::int64_t period) {
+    const double closed = exactLength - ModelOpenLength(frame, openBase, period);
+    const double shift = s.secondOfPair ? -DiplophonicShortening(s.pairDelay, closed)
+                                        : DiplophonicDelay(closed, exactLength, frame[kDi]);
+    s.pairDelay = s.secondOfPair ? 0.0 : shift;
+    const double exact = static_cast<double>(period) + s.periodRemainder + shift;
     const double whole = std::floor(exact);
     s.periodRemainder = exact - whole;
     return static_cast<std::int64_t>(whole);
@@ -169,21 +225,23 @@ inline void ModelOpenWindow(KlattState& s) {
         // A model's period keeps its exact length: it starts where the last one ended,
         // offset quarter samples after the step at which it is reset.
         const double offset = model == kEnginePulse ? 0.0 : s.periodRemainder;
-        double exactLength = 0;
-        std::int64_t period = model != kEnginePulse ? ModelPeriod(s, frame, exactLength)
-                              : frame[kFl] != 0     ? FlutteredPeriod(s, frame)
+        double exactLength = 0, openBase = 0;
+        std::int64_t period = model != kEnginePulse ? ModelPeriod(s, frame, exactLength, openBase)
+                              : frame[kFl] != 0     ? EngineFlutteredPeriod(s, frame)
                               : s.exactPitch        ? ExactPeriod(s, f0)
                                                     : (40LL * s.sampleRate) / f0;
+        if (model == kEnginePulse) s.flutterInterval = 0;
         double pulseScale = 1.0;
         if (frame[kDi] > 0 && model == kEnginePulse) {
             const double open = static_cast<double>(EngineOpenLength(frame, period));
-            const DiplophonicPeriod pair =
-                Diplophonic(period, static_cast<double>(period) - open, frame[kDi], s.secondOfPair);
+            const DiplophonicPeriod pair = Diplophonic(period, static_cast<double>(period) - open,
+                                                       frame[kDi], s.secondOfPair, s.pairDelay);
             s.secondOfPair = !s.secondOfPair;
+            s.pairDelay = pair.delay;
             period = pair.length;
             pulseScale = pair.pulseScale;
         } else if (frame[kDi] > 0) {
-            period = DiplophonicModelPeriod(s, frame, exactLength, period);
+            period = DiplophonicModelPeriod(s, frame, exactLength, openBase, period);
             pulseScale = DiplophonicScale(frame[kDi], s.secondOfPair);
             s.secondOfPair = !s.secondOfPair;
         } else {
@@ -198,7 +256,7 @@ inline void ModelOpenWindow(KlattState& s) {
         if (model == kEnginePulse) {
             open = StartEnginePulse(s, frame, period, pulseScale);
         } else {
-            te = ModelOpenPhase(s, frame, exactLength, period);
+            te = ModelOpenPhase(s, frame, openBase, period);
             open = s.openLength;
         }
 
@@ -210,7 +268,8 @@ inline void ModelOpenWindow(KlattState& s) {
             ModelOpenWindow(s);
         }
 
-        const double amplitude = kModelClosingExcitation * pulseScale;
+        const double amplitude =
+            kModelClosingExcitation * pulseScale * FlutteredPulseScale(frame, openBase, s);
         if (model == kKlglott88Source) {
             StartKlglott88Pulse(s.modelPulse, te, offset, amplitude);
         } else if (model == kLfSource) {
@@ -228,6 +287,7 @@ inline void ModelOpenWindow(KlattState& s) {
         s.pulseA = 0;
         s.pulseB = 0;
         s.openFrom = 0;
+        s.flutterInterval = 0;
         s.modelPulse.model = kEnginePulse;
     }
     // Unvoiced periods restart at every output sample; the tilt is then refreshed only at a
@@ -251,6 +311,7 @@ inline void ModelOpenWindow(KlattState& s) {
     s.secondOfPair = false;
     s.modelPulse.model = kEnginePulse;
     s.openFrom = 0;
+    s.flutterInterval = 0;
     if (f0 > 0) {
         std::int64_t period = s.exactPitch ? ExactPeriod(s, f0) : (40LL * s.sampleRate) / f0;
         s.voicingGain = DecibelToLinear(frame[kAv]);

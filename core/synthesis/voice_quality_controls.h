@@ -20,10 +20,13 @@ inline double FlutterOffsetHz(double flutterPercent, double f0Hz, double seconds
     return flutterPercent / 50.0 * f0Hz / 100.0 * sum;
 }
 
-// One period of a diplophonic pair: its length and the scale of its pulse.
+// One period of a diplophonic pair: its length, the scale of its pulse and the delay the next
+// period's pulse has (the first period's extra length, in quarter samples; 0 after the
+// second).
 struct DiplophonicPeriod {
     std::int64_t length = 0;
     double pulseScale = 1.0;
+    double delay = 0;
 };
 
 // The delay of a diplophonic pair's second pulse: di percent (limited to 0..100) of the closed
@@ -32,6 +35,12 @@ inline double DiplophonicDelay(double closedPhase, double period, std::int32_t d
     const std::int64_t di = std::clamp<std::int64_t>(diPercent, 0, 100);
     const double closed = std::clamp(closedPhase, 0.0, period);
     return closed * static_cast<double>(di) / 100.0;
+}
+
+// How much shorter a diplophonic pair's second period is: the delay its pulse has (the first
+// period's extra length), within its closed phase so that it keeps its open phase.
+inline double DiplophonicShortening(double firstDelay, double closedPhase) {
+    return std::clamp(firstDelay, 0.0, std::max(0.0, closedPhase));
 }
 
 // The scale of a pulse of a diplophonic pair: the second is weakened by di percent (limited to
@@ -44,18 +53,22 @@ inline double DiplophonicScale(std::int32_t diPercent, bool secondOfPair) {
 // Diplophonia of di percent (limited to 0..100) on a period of the given length and closed
 // phase (the period less its open phase), both in quarter samples. Every other pulse is delayed
 // and weakened by di percent (Klatt and Klatt 1990): the delay is di percent of the closed
-// phase, so the first period of a pair is that much longer and the second that much shorter,
-// and the second keeps at least its open phase, whose pulse therefore always ends before the
-// next one starts; the delayed pulse is weakened by di percent. The pair keeps its total length,
-// so f0 stays on average; at 100 % the second pulse is silent and the pair sounds one octave
-// down. The engine's own pulse starts at whole quarter samples, so its delay is rounded to one;
-// a flow model's period moves by the exact DiplophonicDelay.
+// phase of the period before the delayed pulse, so the first period of a pair is that much
+// longer and the second shorter by the same delay (firstDelay, the first's extra length), but
+// keeps at least its open phase, whose pulse therefore always ends before the next one starts;
+// the delayed pulse is weakened by di percent. The pulse after the pair so opens where it would
+// have without diplophonia, and f0 stays on average; at 100 % the second pulse is silent and the
+// pair sounds one octave down. The engine's own pulse starts at whole quarter samples, so its
+// delay is rounded to one; a flow model's period moves by the exact DiplophonicDelay.
 inline DiplophonicPeriod Diplophonic(std::int64_t period, double closedPhase,
-                                     std::int32_t diPercent, bool secondOfPair) {
-    const std::int64_t delay =
-        std::llround(DiplophonicDelay(closedPhase, static_cast<double>(period), diPercent));
-    if (!secondOfPair) return {period + delay, 1.0};
-    return {period - delay, DiplophonicScale(diPercent, secondOfPair)};
+                                     std::int32_t diPercent, bool secondOfPair, double firstDelay) {
+    if (!secondOfPair) {
+        const double delay = static_cast<double>(
+            std::llround(DiplophonicDelay(closedPhase, static_cast<double>(period), diPercent)));
+        return {period + static_cast<std::int64_t>(delay), 1.0, delay};
+    }
+    const double shortening = std::floor(DiplophonicShortening(firstDelay, closedPhase));
+    return {period - static_cast<std::int64_t>(shortening), DiplophonicScale(diPercent, true), 0.0};
 }
 
 }  // namespace larkspur::klatt

@@ -141,6 +141,172 @@ TEST(KlattVoiceQuality, FlutterSpreadsF0AroundAnUnchangedMean) {
     }
 }
 
+// The closing instants of a model voice's pulses, in samples: the sharpest fall of its voicing
+// in each period (the closure's excitation, band-limited), to a fraction of a sample through a
+// parabola, less the lag of the voicing behind the period's count (its decimation).
+std::vector<double> ModelClosingInstants(const SourceTrace& trace, double lag) {
+    std::vector<double> closings;
+    const auto from = static_cast<int>(std::ceil(lag));
+    for (std::size_t p = 1; p + 1 < trace.starts.size(); ++p) {
+        int at = trace.starts[p] + from;
+        for (int i = at; i < trace.starts[p + 1] + from; ++i) {
+            if (trace.glottal[static_cast<std::size_t>(i)] <
+                trace.glottal[static_cast<std::size_t>(at)]) {
+                at = i;
+            }
+        }
+        const auto k = static_cast<std::size_t>(at);
+        const double a = trace.glottal[k - 1], b = trace.glottal[k], c = trace.glottal[k + 1];
+        closings.push_back(at + 0.5 * (a - c) / (a - 2 * b + c) - lag);
+    }
+    return closings;
+}
+
+// Flutter sets the time from each pulse's closing instant, where its excitation lies, to the
+// next one's: that interval is as long as Klatt and Klatt's formula, (fl / 50)(f0 / 100)(sin 2
+// pi 12.7 t + sin 2 pi 7.1 t + sin 2 pi 4.7 t) Hz added to f0, makes it at the first closing
+// instant (as Praat's KlattGrid sets its pulses, its glottal closures). The closing instants
+// are read from the voicing.
+TEST(KlattVoiceQuality, FlutterSetsTheIntervalsBetweenClosingInstants) {
+    struct Case {
+        int ss, f0, oq, fl;
+        bool exact;
+    };
+    const Case cases[] = {{0, 1200, 40, 100, false}, {0, 700, 30, 80, true},
+                          {1, 1200, 50, 100, false}, {1, 700, 30, 80, false},
+                          {2, 900, 35, 50, true},    {2, 2000, 60, 100, false},
+                          {1, 1200, 50, 0, false},   {0, 1200, 40, 0, false}};
+    const double rate = 11025;
+    for (const Case& c : cases) {
+        EngineConfig config{11025, 5, 110, kCascadeParallelModel};
+        config.exactPitch = c.exact;
+        Frame frame = PlainVoicing(c.f0);
+        frame[kSs] = c.ss;
+        frame[kOq] = c.oq;
+        frame[kFl] = c.fl;
+        frame[kTl] = 0;
+        frame[kAh] = 0;
+        const SourceTrace trace = TraceSource(config, frame, 11025);
+        // The engine's pulse closes oq samples after its period's start (its sampled voicing
+        // is not band-limited, so its closure is read from the periods' lengths instead).
+        std::vector<double> closings;
+        if (c.ss == 0) {
+            double start = trace.starts[1];
+            for (std::size_t p = 1; p < trace.lengths.size(); ++p) {
+                closings.push_back(start + c.oq);
+                start += trace.lengths[p] / 4.0;
+            }
+        } else {
+            closings = ModelClosingInstants(trace, klatt::kDecimatorDelaySteps / 4.0);
+        }
+        const double f0 = c.f0 / 10.0;
+        double worst = 0;
+        for (std::size_t k = 0; k + 1 < closings.size(); ++k) {
+            const double t = closings[k] / rate;
+            const double flutter = c.fl / 50.0 * f0 / 100.0 *
+                                   (std::sin(2 * kPi * 12.7 * t) + std::sin(2 * kPi * 7.1 * t) +
+                                    std::sin(2 * kPi * 4.7 * t));
+            const double interval = closings[k + 1] - closings[k];
+            worst = std::max(worst, std::abs(interval - rate / (f0 + flutter)));
+        }
+        // Whole quarter samples, their remainder carried or dropped: within one and a half; a
+        // model's closings read to a fraction of a sample: within half a sample.
+        EXPECT_LT(worst, c.ss == 0 ? 0.375 : 0.5)
+            << "ss " << c.ss << " f0 " << f0 << " oq " << c.oq << " fl " << c.fl;
+    }
+}
+
+// Flutter moves a model's pulses in time, not in flow: every period's open phase is oq percent
+// of its fluttered length, and every pulse reaches the same peak flow, the one av gives at the
+// frame's f0 (so the closing excitation grows as the period shortens). The flow is the running
+// sum of the voicing from each period's start.
+TEST(KlattVoiceQuality, AFlutteredModelPulseKeepsItsPeakFlow) {
+    struct Case {
+        int ss, f0, oq, fl, di;
+    };
+    const Case cases[] = {{1, 1200, 50, 100, 0},
+                          {1, 700, 30, 80, 0},
+                          {2, 1200, 50, 100, 0},
+                          {2, 900, 35, 50, 0},
+                          {1, 700, 30, 80, 50}};
+    for (const Case& c : cases) {
+        const EngineConfig config{11025, 5, 110, kCascadeParallelModel};
+        Frame frame = PlainVoicing(c.f0);
+        frame[kSs] = c.ss;
+        frame[kOq] = c.oq;
+        frame[kFl] = c.fl;
+        frame[kDi] = c.di;
+        frame[kTl] = 0;
+        frame[kAh] = 0;
+        const SourceTrace trace = TraceSource(config, frame, 11025);
+        std::vector<double> peaks[2];
+        for (std::size_t p = 1; p + 1 < trace.starts.size(); ++p) {
+            double flow = 0, peak = 0;
+            for (int i = trace.starts[p]; i < trace.starts[p + 1]; ++i) {
+                flow += trace.glottal[static_cast<std::size_t>(i)];
+                peak = std::max(peak, std::abs(flow));
+            }
+            peaks[c.di > 0 ? p % 2 : 0].push_back(peak);
+        }
+        for (const std::vector<double>& v : peaks) {
+            if (v.empty()) continue;
+            const auto [low, high] = std::minmax_element(v.begin(), v.end());
+            EXPECT_LT(*high / *low, 1.01) << "ss " << c.ss << " f0 " << c.f0 << " fl " << c.fl;
+        }
+    }
+}
+
+// Diplophonia moves every other pulse and nothing else, under flutter too: the pulses that start
+// a pair open where the same voice without diplophonia opens its pulses, and the delayed ones
+// open di percent of the closed phase after theirs (the closed phase of the period before, the
+// period less its open phase: oq samples for the engine's pulse, oq percent for a model), their
+// peaks weakened by di percent.
+TEST(KlattVoiceQuality, DiplophoniaDelaysEveryOtherPulseOfTheVoiceWithoutIt) {
+    struct Case {
+        int ss, f0, oq, fl, di;
+    };
+    const Case cases[] = {{0, 700, 40, 80, 50}, {0, 1200, 20, 100, 25}, {1, 700, 30, 80, 50},
+                          {1, 900, 35, 50, 25}, {2, 1100, 50, 100, 75}, {1, 1200, 50, 0, 40}};
+    for (const Case& c : cases) {
+        const EngineConfig config{11025, 5, 110, kCascadeParallelModel};
+        Frame frame = PlainVoicing(c.f0);
+        frame[kSs] = c.ss;
+        frame[kOq] = c.oq;
+        frame[kFl] = c.fl;
+        const SourceTrace plain = TraceSource(config, frame, 11025);
+        frame[kDi] = c.di;
+        const SourceTrace pairs = TraceSource(config, frame, 11025);
+        // The last delayed pulse may fall after the run's end.
+        const std::size_t seen = std::min(pairs.starts.size(), plain.starts.size());
+        ASSERT_GT(seen, 20u) << "ss " << c.ss << " di " << c.di;
+        const auto peakOf = [&pairs](std::size_t q) {
+            double peak = 0;
+            for (int i = pairs.starts[q]; i < pairs.starts[q + 1]; ++i) {
+                peak = std::max(peak, std::abs(pairs.glottal[static_cast<std::size_t>(i)]));
+            }
+            return peak;
+        };
+        double worstStart = 0, worstDelay = 0, strong = 0, weak = 0;
+        // The run's first period, a pair's first, starts at sample 0 before the first start
+        // seen: the odd starts seen start pairs.
+        for (std::size_t p = 1; p + 2 < seen; p += 2) {
+            strong += peakOf(p);
+            weak += peakOf(p + 1);
+            worstStart = std::max<double>(worstStart, std::abs(pairs.starts[p] - plain.starts[p]));
+            const double period = plain.lengths[p] / 4.0;  // samples
+            const double open = c.ss == 0 ? c.oq : c.oq / 100.0 * period;
+            const double delay = (period - open) * c.di / 100.0;
+            const double moved = pairs.starts[p + 1] - plain.starts[p + 1];
+            worstDelay = std::max(worstDelay, std::abs(moved - delay));
+        }
+        // Starts are seen to the sample.
+        EXPECT_LE(worstStart, 1.0) << "ss " << c.ss << " fl " << c.fl << " di " << c.di;
+        EXPECT_LE(worstDelay, 1.5) << "ss " << c.ss << " fl " << c.fl << " di " << c.di;
+        EXPECT_NEAR(weak / strong, 1.0 - c.di / 100.0, 0.03)
+            << "ss " << c.ss << " fl " << c.fl << " di " << c.di;
+    }
+}
+
 // The flow of a model's period at every 1/resolution quarter sample from the opening, from the
 // model's own functions: KLGLOTT88's flow, or the running integral of the LF derivative
 // (Simpson's rule over each step).
