@@ -1,0 +1,225 @@
+#include "analysis/copy_paired_periods.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/copy_levels.h"
+#include "analysis/copy_rows.h"
+#include "analysis/copy_voice_quality.h"
+#include "analysis/resample.h"
+#include "analysis/track_table.h"
+#include "document/channels.h"
+#include "synthesis/parameter_set.h"
+
+namespace larkspur {
+
+PitchOptions PairTrackOptions(PitchOptions options) {
+    options.method = PitchMethod::Autocorrelation;
+    options.rangeLowHz = std::max(1, static_cast<int>(options.rangeLowHz * kPairTrackFloorShare));
+    options.windowMs = std::max(options.windowMs, kPairTrackWindowPeriods * 1000.0 /
+                                                      static_cast<double>(options.rangeLowHz));
+    return options;
+}
+
+namespace {
+
+bool Continues(int f0Hz, int neighbourHz) {
+    return f0Hz > 0 && neighbourHz > 0 &&
+           std::abs(f0Hz - neighbourHz) <= kPairContinuity * static_cast<double>(neighbourHz);
+}
+
+}  // namespace
+
+std::vector<int> PairedReadingF0(std::span<const double> signal, double rate, double columnSeconds,
+                                 const std::vector<int>& pairTrackF0,
+                                 const std::vector<double>& openSeconds) {
+    std::vector<int> doubled(pairTrackF0.size(), 0);
+    for (std::size_t c = 0; c < doubled.size(); ++c) {
+        doubled[c] = pairTrackF0[c] > 0 ? 2 * pairTrackF0[c] : 0;
+    }
+    const std::vector<int> di = DiplophoniaTrack(signal, rate, columnSeconds, doubled, openSeconds);
+    std::vector<int> out(doubled.size(), 0);
+    for (std::size_t c = 0; c < out.size(); ++c) out[c] = di[c] > 0 ? doubled[c] : 0;
+    for (std::size_t c = 1; c < out.size(); ++c) {
+        if (out[c] == 0 && Continues(doubled[c], out[c - 1])) out[c] = doubled[c];
+    }
+    for (std::size_t c = out.size(); c-- > 1;) {
+        if (out[c - 1] == 0 && Continues(doubled[c - 1], out[c])) out[c - 1] = doubled[c - 1];
+    }
+    return out;
+}
+
+void FillPairedDi(std::vector<int>& di, const std::vector<bool>& paired) {
+    const std::size_t n = std::min(di.size(), paired.size());
+    std::vector<int> filled = di;
+    for (std::size_t c = 0; c < n; ++c) {
+        if (!paired[c] || di[c] > 0) continue;
+        for (std::size_t reach = 1; reach < n; ++reach) {
+            const bool before = reach <= c && paired[c - reach];
+            const bool after = c + reach < n && paired[c + reach];
+            if (!before && !after) break;  // the run's ends
+            const int found = std::max(before ? di[c - reach] : 0, after ? di[c + reach] : 0);
+            if (found > 0) {
+                filled[c] = found;
+                break;
+            }
+        }
+    }
+    di = filled;
+}
+
+std::vector<int> PairedDiplophoniaTrack(std::span<const double> analysed, double rate,
+                                        double columnSeconds, const CopyVoicing& voicing,
+                                        const std::vector<double>& openSeconds) {
+    std::vector<int> f0 = voicing.f0;
+    for (std::size_t c = 0; c < f0.size(); ++c) {
+        if (!voicing.columns[c].voiced) f0[c] = 0;
+    }
+    std::vector<int> di = DiplophoniaTrack(analysed, rate, columnSeconds, f0, openSeconds);
+    FillPairedDi(di, voicing.paired);
+    return di;
+}
+
+std::vector<ColumnRun> NonZeroRuns(const std::vector<int>& values) {
+    std::vector<ColumnRun> runs;
+    for (std::size_t c = 0; c < values.size(); ++c) {
+        if (values[c] == 0) continue;
+        if (runs.empty() || runs.back().end != c) runs.push_back({c, c});
+        runs.back().end = c + 1;
+    }
+    return runs;
+}
+
+namespace {
+
+// The largest normalised autocorrelation of the kPatternPeriods periods around `centre` at a
+// lag from `from` to `to` periods.
+double PeakCorrelation(std::span<const double> signal, double centre, double periodSamples,
+                       double from, double to) {
+    const auto length = static_cast<long long>(std::lround(kPatternPeriods * periodSamples));
+    const auto first = static_cast<long long>(std::lround(centre)) - length / 2;
+    const auto n = static_cast<long long>(signal.size());
+    // The first difference: the pulses stand out of the formants' ringing.
+    auto at = [&](long long i) {
+        return i >= 1 && i < n
+                   ? signal[static_cast<std::size_t>(i)] - signal[static_cast<std::size_t>(i - 1)]
+                   : 0.0;
+    };
+    double best = 0;
+    const auto last = static_cast<long long>(std::lround(to * periodSamples));
+    for (auto lag = std::max(1LL, static_cast<long long>(std::lround(from * periodSamples)));
+         lag <= last; ++lag) {
+        double ab = 0, aa = 0, bb = 0;
+        for (long long i = first; i < first + length; ++i) {
+            const double a = at(i), b = at(i + lag);
+            ab += a * b;
+            aa += a * a;
+            bb += b * b;
+        }
+        if (aa > 0 && bb > 0) best = std::max(best, ab / std::sqrt(aa * bb));
+    }
+    return best;
+}
+
+}  // namespace
+
+CorrelationPattern MeasureCorrelationPattern(std::span<const double> signal, double centre,
+                                             double periodSamples) {
+    return {PeakCorrelation(signal, centre, periodSamples, 1 - kPatternReach, 1 + kPatternReach),
+            PeakCorrelation(signal, centre, periodSamples, 2 - kPatternReach / 2,
+                            2 + kPatternReach / 2)};
+}
+
+double CorrelationPatternDistance(std::span<const double> recording, std::span<const double> copy,
+                                  double centre, double periodSamples) {
+    const CorrelationPattern a = MeasureCorrelationPattern(recording, centre, periodSamples);
+    const CorrelationPattern b = MeasureCorrelationPattern(copy, centre, periodSamples);
+    return (a.atPeriod - b.atPeriod) * (a.atPeriod - b.atPeriod) +
+           (a.atPair - b.atPair) * (a.atPair - b.atPair);
+}
+
+namespace {
+
+// The voicing with every column of pairedF0 read as a pair.
+CopyVoicing ReadAsPairs(const CopyVoicing& voicing, const std::vector<int>& pairedF0) {
+    CopyVoicing out = voicing;
+    for (std::size_t c = 0; c < pairedF0.size() && c < out.f0.size(); ++c) {
+        if (pairedF0[c] <= 0 || out.columns[c].levelDb <= 0) continue;
+        out.columns[c].voiced = true;
+        out.f0[c] = pairedF0[c];
+        out.paired[c] = true;
+    }
+    return out;
+}
+
+// The table with the voicing's f0, di, av, ah and af rows, synthesized and resampled to `rate`.
+std::vector<double> SynthesizedReading(TrackTable& table, const CChannels& channel,
+                                       std::span<const double> analysed, double rate,
+                                       double columnSeconds, const CopyVoicing& voicing,
+                                       const std::vector<double>& openSeconds) {
+    std::vector<int> f0 = voicing.f0;
+    std::vector<bool> voiced(voicing.columns.size());
+    for (std::size_t c = 0; c < voiced.size(); ++c) {
+        voiced[c] = voicing.columns[c].voiced;
+        if (!voiced[c]) f0[c] = 0;
+    }
+    WriteTableRow(table, "di",
+                  PairedDiplophoniaTrack(analysed, rate, columnSeconds, voicing, openSeconds), 1);
+    HoldF0AcrossUnvoiced(f0, voiced);
+    WriteTableRow(table, "f0", f0, kF0UnitsPerHertz);
+    const ParameterInfo& av = channel.parameters[kAv];
+    const SourceAmplitudes amplitudes =
+        ComputeSourceAmplitudes(voicing.columns, av.defaultValue, av.minimum, av.maximum);
+    WriteTableRow(table, "av", amplitudes.av, 1);
+    WriteTableRow(table, "ah", amplitudes.ah, 1);
+    WriteTableRow(table, "af", amplitudes.af, 1);
+    table.ClampAllCells();
+    const SynthesizedTable copy = SynthesizeTrackTable(table, channel);
+    if (copy.samplesPerColumn < 1) return {};
+    return Resample(copy.samples, copy.rate, rate);
+}
+
+// How far the copy's correlation patterns lie from the recording's over the run's sounding
+// columns, at the paired reading's periods.
+double RunDistance(std::span<const double> recording, std::span<const double> copy, double rate,
+                   double columnSeconds, const ColumnRun& run, const std::vector<int>& pairedF0,
+                   const CopyVoicing& voicing) {
+    double sum = 0;
+    for (std::size_t c = run.first; c < run.end; ++c) {
+        if (voicing.columns[c].levelDb <= 0) continue;
+        const double centre = (static_cast<double>(c) + 0.5) * columnSeconds * rate;
+        sum += CorrelationPatternDistance(recording, copy, centre, rate / pairedF0[c]);
+    }
+    return sum;
+}
+
+}  // namespace
+
+void ChoosePairedReadings(TrackTable& table, const CChannels& channel,
+                          std::span<const double> analysed, double rate, double columnSeconds,
+                          const std::vector<int>& pairedF0, const std::vector<double>& openSeconds,
+                          CopyVoicing& voicing) {
+    const std::vector<ColumnRun> runs = NonZeroRuns(pairedF0);
+    if (runs.empty() || rate <= 0) return;
+    const CopyVoicing pairs = ReadAsPairs(voicing, pairedF0);
+    const std::vector<double> asGiven =
+        SynthesizedReading(table, channel, analysed, rate, columnSeconds, voicing, openSeconds);
+    const std::vector<double> asPairs =
+        SynthesizedReading(table, channel, analysed, rate, columnSeconds, pairs, openSeconds);
+    if (asGiven.empty() || asPairs.empty()) return;
+    for (const ColumnRun& run : runs) {
+        const double given =
+            RunDistance(analysed, asGiven, rate, columnSeconds, run, pairedF0, voicing);
+        const double paired =
+            RunDistance(analysed, asPairs, rate, columnSeconds, run, pairedF0, voicing);
+        if (run.end - run.first < kLeastPairedColumns || !(paired < kPairedCloser * given))
+            continue;
+        for (std::size_t c = run.first; c < run.end; ++c) {
+            voicing.columns[c] = pairs.columns[c];
+            voicing.f0[c] = pairs.f0[c];
+            voicing.paired[c] = pairs.paired[c];
+        }
+    }
+}
+
+}  // namespace larkspur

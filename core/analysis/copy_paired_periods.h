@@ -1,0 +1,112 @@
+#pragma once
+// A strongly diplophonic voice's pairs of periods (a long one ending in a weak pulse, then a
+// short one ending in a strong pulse) are read by the copy's pitch track as one period an octave
+// down, or, where that lies below the track's floor, as no voice or a formant's ringing. The
+// copy reads the recording once more with a track whose floor is halved, proposes a pair
+// wherever the periods at twice that track's F0 alternate as di makes them, and decides stretch
+// by stretch which reading to keep by synthesizing both and comparing the pattern of the
+// copies' correlations from period to period with the recording's.
+//
+// Threads: ChoosePairedReadings writes the one table given, which no other thread may use
+// meanwhile; the rest are pure over their arguments. Throws: std::bad_alloc at most.
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "analysis/copy_synthesis.h"
+#include "analysis/pitch_track.h"
+
+namespace larkspur {
+
+class TrackTable;
+struct CChannels;
+
+// The pair track's floor as a share of the copy's own track's, and its window in periods of
+// that floor (periods up to half the window are found).
+inline constexpr double kPairTrackFloorShare = 0.5;
+inline constexpr double kPairTrackWindowPeriods = 2.0;
+// A proposed pair spreads over the neighbouring columns where the pair track stays voiced and
+// its doubled F0 within this share of the neighbour's: the same voice up to a stretch's edges,
+// where too few periods are left to measure an alternation.
+inline constexpr double kPairContinuity = 0.15;
+
+// The options of the pair track: those given with the floor scaled by kPairTrackFloorShare, the
+// window made long enough for kPairTrackWindowPeriods of it, and the autocorrelation method.
+PitchOptions PairTrackOptions(PitchOptions options);
+
+// The F0 (whole hertz) of the paired reading of each column: twice the pair track's F0 there
+// (pairTrackF0, 0 unvoiced) where DiplophoniaTrack at that F0 finds di, spread as
+// kPairContinuity says; 0 where no pair is proposed.
+std::vector<int> PairedReadingF0(std::span<const double> signal, double rate, double columnSeconds,
+                                 const std::vector<int>& pairTrackF0,
+                                 const std::vector<double>& openSeconds);
+
+// A run of columns first ... end - 1.
+struct ColumnRun {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+// The runs of non-zero values.
+std::vector<ColumnRun> NonZeroRuns(const std::vector<int>& values);
+
+// The periods of signal whose correlations make a pattern, and how far from a whole period
+// (in periods) its peak at one period is sought: di moves every other pulse by up to half the
+// period, and the pair's peak lies at two periods whatever di is.
+inline constexpr double kPatternPeriods = 4.0;
+inline constexpr double kPatternReach = 0.45;
+
+// The largest normalised autocorrelation (raw samples, over kPatternPeriods periods around
+// `centre`) near one period (within kPatternReach) and near two (within half of it). A pair of
+// periods shows a high peak at two periods and a lower one at one; a voice whose period is
+// the pair's length, the same peak at two and a low one at one.
+struct CorrelationPattern {
+    double atPeriod = 0;
+    double atPair = 0;
+};
+CorrelationPattern MeasureCorrelationPattern(std::span<const double> signal, double centre,
+                                             double periodSamples);
+
+// The squared distance of the two signals' correlation patterns around `centre`.
+double CorrelationPatternDistance(std::span<const double> recording, std::span<const double> copy,
+                                  double centre, double periodSamples);
+
+// A copy's voicing: what the recording says of each column, its F0 (whole hertz, 0 where
+// unvoiced) and which columns are read as alternating pairs.
+struct CopyVoicing {
+    std::vector<ColumnSource> columns;
+    std::vector<int> f0;
+    std::vector<bool> paired;
+};
+
+// A paired column where the alternation is too irregular to measure (di 0 there) takes the di
+// of the nearest paired column of its run that has one: the decision said the whole run
+// alternates.
+void FillPairedDi(std::vector<int>& di, const std::vector<bool>& paired);
+
+// DiplophoniaTrack of the voicing's voiced columns at their F0, filled by FillPairedDi.
+std::vector<int> PairedDiplophoniaTrack(std::span<const double> analysed, double rate,
+                                        double columnSeconds, const CopyVoicing& voicing,
+                                        const std::vector<double>& openSeconds);
+
+// A run becomes pairs only where it spans this many columns (the croak of espeak-ng's rough
+// voice alternates over runs of 4 or 5, whose pairs' copies lie 0.7 times as far from it as the
+// long periods') and its pairs' copy lies closer to the recording than this share of the other
+// reading's distance (engine-made diplophonic vowels: 0.3 ... 0.6).
+inline constexpr std::size_t kLeastPairedColumns = 6;
+inline constexpr double kPairedCloser = 0.65;
+
+// For every run of pairedF0 (PairedReadingF0), synthesizes the copy with the voicing given and
+// with the run read as pairs (voiced, at pairedF0, di as DiplophoniaTrack measures it there):
+// the table's f0, di, av, ah and af rows are written for each reading and synthesized once for
+// all runs together, and a run of kLeastPairedColumns or more takes the pairs where their copy's
+// correlation patterns lie closer to the recording's over the run, by kPairedCloser,
+// (CorrelationPatternDistance summed over its audible columns). The analysed recording is at
+// `rate`; openSeconds as for DiplophoniaTrack. Those rows are left as the last reading wrote them,
+// to be written again by the caller.
+void ChoosePairedReadings(TrackTable& table, const CChannels& channel,
+                          std::span<const double> analysed, double rate, double columnSeconds,
+                          const std::vector<int>& pairedF0, const std::vector<double>& openSeconds,
+                          CopyVoicing& voicing);
+
+}  // namespace larkspur
