@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "analysis/copy_levels.h"
 #include "analysis/copy_rows.h"
@@ -37,7 +38,10 @@ std::vector<int> PairedReadingF0(std::span<const double> signal, double rate, do
     for (std::size_t c = 0; c < doubled.size(); ++c) {
         doubled[c] = pairTrackF0[c] > 0 ? 2 * pairTrackF0[c] : 0;
     }
-    const std::vector<int> di = DiplophoniaTrack(signal, rate, columnSeconds, doubled, openSeconds);
+    std::vector<bool> byPairs(doubled.size());
+    for (std::size_t c = 0; c < doubled.size(); ++c) byPairs[c] = doubled[c] > 0;
+    const std::vector<int> di =
+        DiplophoniaTrack(signal, rate, columnSeconds, doubled, openSeconds, byPairs);
     std::vector<int> out(doubled.size(), 0);
     for (std::size_t c = 0; c < out.size(); ++c) out[c] = di[c] > 0 ? doubled[c] : 0;
     for (std::size_t c = 1; c < out.size(); ++c) {
@@ -75,16 +79,19 @@ std::vector<int> PairedDiplophoniaTrack(std::span<const double> analysed, double
     for (std::size_t c = 0; c < f0.size(); ++c) {
         if (!voicing.columns[c].voiced) f0[c] = 0;
     }
-    std::vector<int> di = DiplophoniaTrack(analysed, rate, columnSeconds, f0, openSeconds);
+    std::vector<int> di =
+        DiplophoniaTrack(analysed, rate, columnSeconds, f0, openSeconds, voicing.paired);
     FillPairedDi(di, voicing.paired);
     return di;
 }
 
-std::vector<ColumnRun> NonZeroRuns(const std::vector<int>& values) {
+std::vector<ColumnRun> ContinuousRuns(const std::vector<int>& values) {
     std::vector<ColumnRun> runs;
     for (std::size_t c = 0; c < values.size(); ++c) {
         if (values[c] == 0) continue;
-        if (runs.empty() || runs.back().end != c) runs.push_back({c, c});
+        if (runs.empty() || runs.back().end != c || !Continues(values[c], values[c - 1])) {
+            runs.push_back({c, c});
+        }
         runs.back().end = c + 1;
     }
     return runs;
@@ -123,19 +130,60 @@ double PeakCorrelation(std::span<const double> signal, double centre, double per
 
 }  // namespace
 
+namespace {
+
+// |x[i] - x[i - 1]|, 0 outside the signal.
+double Step(std::span<const double> signal, long long i) {
+    const auto n = static_cast<long long>(signal.size());
+    if (i < 1 || i >= n) return 0;
+    return std::abs(signal[static_cast<std::size_t>(i)] - signal[static_cast<std::size_t>(i - 1)]);
+}
+
+// The largest step in [from, to] and where it is.
+std::pair<double, long long> LargestStep(std::span<const double> signal, long long from,
+                                         long long to) {
+    std::pair<double, long long> best{0.0, from};
+    for (long long i = from; i <= to; ++i) {
+        const double s = Step(signal, i);
+        if (s > best.first) best = {s, i};
+    }
+    return best;
+}
+
+// The mean over the pairs of periods around `centre` of the largest step from half a period to
+// a period and a half after the pair's largest step, over that step.
+double WeakPulseShare(std::span<const double> signal, double centre, double periodSamples) {
+    const auto pair = static_cast<long long>(std::lround(2 * periodSamples));
+    const auto half = static_cast<long long>(std::lround(0.5 * periodSamples));
+    const auto span = static_cast<long long>(std::lround(kPatternPeriods * periodSamples));
+    double sum = 0;
+    int count = 0;
+    for (long long start = static_cast<long long>(std::lround(centre)) - span / 2;
+         start + pair <= static_cast<long long>(std::lround(centre)) + span / 2; start += pair) {
+        const auto [strong, at] = LargestStep(signal, start, start + pair - 1);
+        if (!(strong > 0)) continue;
+        sum += std::min(1.0, LargestStep(signal, at + half, at + pair - half).first / strong);
+        ++count;
+    }
+    return count > 0 ? sum / count : 0.0;
+}
+
+}  // namespace
+
 CorrelationPattern MeasureCorrelationPattern(std::span<const double> signal, double centre,
                                              double periodSamples) {
     return {PeakCorrelation(signal, centre, periodSamples, 1 - kPatternReach, 1 + kPatternReach),
             PeakCorrelation(signal, centre, periodSamples, 2 - kPatternReach / 2,
-                            2 + kPatternReach / 2)};
+                            2 + kPatternReach / 2),
+            WeakPulseShare(signal, centre, periodSamples)};
 }
 
 double CorrelationPatternDistance(std::span<const double> recording, std::span<const double> copy,
                                   double centre, double periodSamples) {
     const CorrelationPattern a = MeasureCorrelationPattern(recording, centre, periodSamples);
     const CorrelationPattern b = MeasureCorrelationPattern(copy, centre, periodSamples);
-    return (a.atPeriod - b.atPeriod) * (a.atPeriod - b.atPeriod) +
-           (a.atPair - b.atPair) * (a.atPair - b.atPair);
+    return (a.atPair - b.atPair) * (a.atPair - b.atPair) +
+           (a.weakShare - b.weakShare) * (a.weakShare - b.weakShare);
 }
 
 namespace {
@@ -199,7 +247,7 @@ void ChoosePairedReadings(TrackTable& table, const CChannels& channel,
                           std::span<const double> analysed, double rate, double columnSeconds,
                           const std::vector<int>& pairedF0, const std::vector<double>& openSeconds,
                           CopyVoicing& voicing) {
-    const std::vector<ColumnRun> runs = NonZeroRuns(pairedF0);
+    const std::vector<ColumnRun> runs = ContinuousRuns(pairedF0);
     if (runs.empty() || rate <= 0) return;
     const CopyVoicing pairs = ReadAsPairs(voicing, pairedF0);
     const std::vector<double> asGiven =

@@ -47,8 +47,9 @@ struct ColumnRun {
     std::size_t first = 0;
     std::size_t end = 0;
 };
-// The runs of non-zero values.
-std::vector<ColumnRun> NonZeroRuns(const std::vector<int>& values);
+// The runs of non-zero values, each broken where a value differs from the one before by more
+// than kPairContinuity of it.
+std::vector<ColumnRun> ContinuousRuns(const std::vector<int>& values);
 
 // The periods of signal whose correlations make a pattern, and how far from a whole period
 // (in periods) its peak at one period is sought: di moves every other pulse by up to half the
@@ -56,18 +57,26 @@ std::vector<ColumnRun> NonZeroRuns(const std::vector<int>& values);
 inline constexpr double kPatternPeriods = 4.0;
 inline constexpr double kPatternReach = 0.45;
 
-// The largest normalised autocorrelation (raw samples, over kPatternPeriods periods around
-// `centre`) near one period (within kPatternReach) and near two (within half of it). A pair of
-// periods shows a high peak at two periods and a lower one at one; a voice whose period is
-// the pair's length, the same peak at two and a low one at one.
+// What tells a pair of periods from one long period around `centre`: the largest normalised
+// autocorrelation of the first difference (over kPatternPeriods periods) near one period (within
+// kPatternReach) and near two (within half of it), and the mean share of the weaker excitation
+// of each pair in its stronger (the largest step of the signal from half a period to a period
+// and a half after the pair's largest step, over that step). A diplophonic pair shows a weaker
+// excitation of 1 - di/100 a period or so after the strong one; one long period shows only the
+// formants' ringing there.
 struct CorrelationPattern {
     double atPeriod = 0;
     double atPair = 0;
+    double weakShare = 0;
 };
 CorrelationPattern MeasureCorrelationPattern(std::span<const double> signal, double centre,
                                              double periodSamples);
 
-// The squared distance of the two signals' correlation patterns around `centre`.
+// The least peak at two periods the peak at one is set against.
+inline constexpr double kLeastPairCorrelation = 0.1;
+
+// The squared distance of the two signals' patterns around `centre`: of the peak at one period
+// over the peak at two, and of the weaker excitation's share.
 double CorrelationPatternDistance(std::span<const double> recording, std::span<const double> copy,
                                   double centre, double periodSamples);
 

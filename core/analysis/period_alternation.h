@@ -31,6 +31,18 @@ struct PeriodAlternation {
 PeriodAlternation MeasurePeriodAlternation(std::span<const double> signal, double centre,
                                            double periodSamples);
 
+// Where a pair's weaker pulse is sought between its two strong ones (shares of the gap): di
+// delays it from the middle by up to half a period, to three quarters of the gap.
+inline constexpr double kWeakPulseFrom = 0.35;
+inline constexpr double kWeakPulseTo = 0.85;
+
+// The alternation measured by pairs: the strong pulses stepped from pair to pair (two periods
+// of `periodSamples`), each pair's weaker pulse the strongest excitation between kWeakPulseFrom
+// and kWeakPulseTo of the gap to the next strong one. Where di delays the weak pulse by more
+// than 0.4 of a period, period-by-period steps miss it; pairs still find it.
+PeriodAlternation MeasurePairedAlternation(std::span<const double> signal, double centre,
+                                           double periodSamples);
+
 // Below this, an alternation is a modal voice's jitter and shimmer, not diplophonia (the modal
 // and croaky voices of espeak-ng measure up to 17 here in a few columns of every sentence, from
 // formant transitions and period marks taken at another excitation).

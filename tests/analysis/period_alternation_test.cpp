@@ -59,6 +59,34 @@ TEST(PeriodAlternation, AnAlternatingTrainGivesItsDiplophoniaBack) {
     }
 }
 
+// Measured by pairs, the weak pulse is found wherever di puts it between the strong ones: with
+// a closed phase of 0.8, di 55 to 70 shorten a pair's second period below 0.6 of the period,
+// where the period-by-period steps stop, and the pairs still give di back; where both work they
+// agree.
+TEST(PeriodAlternation, PairsFindTheWeakPulseWhereThePeriodStepsStop) {
+    constexpr double kClosed = 0.8;
+    for (const double f0 : {90.0, 120.0, 160.0}) {
+        for (const double di : {25.0, 40.0, 55.0, 62.0, 70.0}) {
+            const std::vector<double> x = Pulses(f0, di, 0, 0, kClosed);
+            const double centre = static_cast<double>(x.size()) / 2;
+            const PeriodAlternation pairs = MeasurePairedAlternation(x, centre, kRate / f0);
+            EXPECT_GE(pairs.periods, kLeastAlternationPeriods) << f0 << " Hz, di " << di;
+            EXPECT_NEAR(DiplophoniaPercent(pairs, kClosed), di, 5) << f0 << " Hz, di " << di;
+            if (di <= 40) {
+                const PeriodAlternation steps = MeasurePeriodAlternation(x, centre, kRate / f0);
+                EXPECT_NEAR(DiplophoniaPercent(steps, kClosed), DiplophoniaPercent(pairs, kClosed),
+                            3)
+                    << f0 << " Hz, di " << di;
+            }
+        }
+    }
+    // A modal train measured by pairs at its own period has no weak pulse to find.
+    const std::vector<double> modal = Pulses(120, 0, 0.01, 0.03);
+    EXPECT_EQ(DiplophoniaPercent(MeasurePairedAlternation(
+                  modal, static_cast<double>(modal.size()) / 2, kRate / 240)),
+              0);
+}
+
 TEST(PeriodAlternation, TheDelayIsAShareOfTheClosedPhaseWhateverItsLength) {
     // An open quotient of 20 % to 65 % leaves a closed phase of 0.8 to 0.35 of the period. As
     // in the trains above, the measurement stops where the short period of a pair falls to about

@@ -139,10 +139,18 @@ std::string Describe(const Voice& v) {
 // true F0 (not the pairs' F0 an octave down) and gives its di back.
 TEST(CopyPairedPeriods, DiplophonicVowelsCopyWithTheirF0AndDi) {
     const Voice voices[] = {
+        {.f0 = 90, .di = 25, .ss = 2},
         {.f0 = 90, .di = 40, .ss = 1},
-        {.f0 = 120, .di = 25, .ss = 1},
+        {.f0 = 90, .di = 60, .ss = 1, .highRate = true},
         {.f0 = 100, .di = 45, .ss = 2, .highRate = true},
+        {.f0 = 120, .di = 25, .ss = 1},
+        {.f0 = 120, .di = 40, .ss = 2},
+        {.f0 = 120, .di = 50, .ss = 2},
+        {.f0 = 120, .di = 60, .ss = 1},
         {.f0 = 140, .di = 30, .ss = 1, .highRate = true},
+        {.f0 = 150, .di = 55, .ss = 2, .highRate = true},
+        {.f0 = 160, .di = 45, .ss = 2, .highRate = true},
+        {.f0 = 160, .di = 50, .ss = 1},
     };
     for (const Voice& voice : voices) {
         const Copied copy = Copy(Recording(voice));
@@ -191,7 +199,7 @@ TEST(CopyPairedPeriods, TheDecisionReachesTheStretchsEdgesAndStopsWhereTheVoiceC
     EXPECT_GT(all.voiced, kLastVoiced - kFirstVoiced - 6);
     EXPECT_EQ(all.withinF0, 1.0) << "a voiced column an octave off";
 
-    const Voice turning{.f0 = 120, .di = 0, .ss = 2, .di2 = 50};
+    const Voice turning{.f0 = 110, .di = 0, .ss = 1, .di2 = 45};
     const Copied turned = Copy(Recording(turning));
     const int middle = (kFirstVoiced + kLastVoiced) / 2;
     const Reading modal = Read(turned, kFirstVoiced + 3, middle - 4, turning.f0, 0.03);
