@@ -128,10 +128,6 @@ double PeakCorrelation(std::span<const double> signal, double centre, double per
     return best;
 }
 
-}  // namespace
-
-namespace {
-
 // |x[i] - x[i - 1]|, 0 outside the signal.
 double Step(std::span<const double> signal, long long i) {
     const auto n = static_cast<long long>(signal.size());
@@ -172,9 +168,7 @@ double WeakPulseShare(std::span<const double> signal, double centre, double peri
 
 CorrelationPattern MeasureCorrelationPattern(std::span<const double> signal, double centre,
                                              double periodSamples) {
-    return {PeakCorrelation(signal, centre, periodSamples, 1 - kPatternReach, 1 + kPatternReach),
-            PeakCorrelation(signal, centre, periodSamples, 2 - kPatternReach / 2,
-                            2 + kPatternReach / 2),
+    return {PeakCorrelation(signal, centre, periodSamples, 2 - kPairLagReach, 2 + kPairLagReach),
             WeakPulseShare(signal, centre, periodSamples)};
 }
 

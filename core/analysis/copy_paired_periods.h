@@ -36,8 +36,8 @@ inline constexpr double kPairContinuity = 0.15;
 PitchOptions PairTrackOptions(PitchOptions options);
 
 // The F0 (whole hertz) of the paired reading of each column: twice the pair track's F0 there
-// (pairTrackF0, 0 unvoiced) where DiplophoniaTrack at that F0 finds di, spread as
-// kPairContinuity says; 0 where no pair is proposed.
+// (pairTrackF0, 0 unvoiced) where DiplophoniaTrack at that F0, measured by pairs, finds di,
+// spread as kPairContinuity says; 0 where no pair is proposed.
 std::vector<int> PairedReadingF0(std::span<const double> signal, double rate, double columnSeconds,
                                  const std::vector<int>& pairTrackF0,
                                  const std::vector<double>& openSeconds);
@@ -51,32 +51,27 @@ struct ColumnRun {
 // than kPairContinuity of it.
 std::vector<ColumnRun> ContinuousRuns(const std::vector<int>& values);
 
-// The periods of signal whose correlations make a pattern, and how far from a whole period
-// (in periods) its peak at one period is sought: di moves every other pulse by up to half the
-// period, and the pair's peak lies at two periods whatever di is.
+// The periods around a column over which a reading's pattern is measured, and how far from two
+// periods (in periods) the pair's correlation peak is sought.
 inline constexpr double kPatternPeriods = 4.0;
-inline constexpr double kPatternReach = 0.45;
+inline constexpr double kPairLagReach = 0.2;
 
-// What tells a pair of periods from one long period around `centre`: the largest normalised
-// autocorrelation of the first difference (over kPatternPeriods periods) near one period (within
-// kPatternReach) and near two (within half of it), and the mean share of the weaker excitation
-// of each pair in its stronger (the largest step of the signal from half a period to a period
-// and a half after the pair's largest step, over that step). A diplophonic pair shows a weaker
-// excitation of 1 - di/100 a period or so after the strong one; one long period shows only the
-// formants' ringing there.
+// What tells a pair of periods from one long period around `centre` (periods of
+// `periodSamples`, the pair's half): the largest normalised autocorrelation of the first
+// difference (over kPatternPeriods periods) within kPairLagReach of two periods, and the mean
+// share of the weaker excitation of each pair in its stronger (the largest step of the signal
+// from half a period to a period and a half after the pair's largest step, over that step). A
+// diplophonic pair shows a weaker excitation of about 1 - di/100 a period or so after the strong
+// one; one long period shows only the formants' ringing there; a copy that is not periodic over
+// the pair (noise, a voice at another period) correlates little at two periods.
 struct CorrelationPattern {
-    double atPeriod = 0;
     double atPair = 0;
     double weakShare = 0;
 };
 CorrelationPattern MeasureCorrelationPattern(std::span<const double> signal, double centre,
                                              double periodSamples);
 
-// The least peak at two periods the peak at one is set against.
-inline constexpr double kLeastPairCorrelation = 0.1;
-
-// The squared distance of the two signals' patterns around `centre`: of the peak at one period
-// over the peak at two, and of the weaker excitation's share.
+// The squared distance of the two signals' patterns around `centre`.
 double CorrelationPatternDistance(std::span<const double> recording, std::span<const double> copy,
                                   double centre, double periodSamples);
 
@@ -93,7 +88,8 @@ struct CopyVoicing {
 // alternates.
 void FillPairedDi(std::vector<int>& di, const std::vector<bool>& paired);
 
-// DiplophoniaTrack of the voicing's voiced columns at their F0, filled by FillPairedDi.
+// DiplophoniaTrack of the voicing's voiced columns at their F0 (the paired ones measured by
+// pairs), filled by FillPairedDi.
 std::vector<int> PairedDiplophoniaTrack(std::span<const double> analysed, double rate,
                                         double columnSeconds, const CopyVoicing& voicing,
                                         const std::vector<double>& openSeconds);
@@ -106,11 +102,12 @@ inline constexpr std::size_t kLeastPairedColumns = 6;
 inline constexpr double kPairedCloser = 0.65;
 
 // For every run of pairedF0 (PairedReadingF0), synthesizes the copy with the voicing given and
-// with the run read as pairs (voiced, at pairedF0, di as DiplophoniaTrack measures it there):
-// the table's f0, di, av, ah and af rows are written for each reading and synthesized once for
-// all runs together, and a run of kLeastPairedColumns or more takes the pairs where their copy's
-// correlation patterns lie closer to the recording's over the run, by kPairedCloser,
-// (CorrelationPatternDistance summed over its audible columns). The analysed recording is at
+// with the run read as pairs (voiced, at pairedF0, di as PairedDiplophoniaTrack measures it
+// there): the table's f0, di, av, ah and af rows are written for each reading and synthesized
+// once for all runs together (two syntheses per recording), and a run of kLeastPairedColumns or
+// more takes the pairs where their copy's patterns lie closer to the recording's over the run
+// than kPairedCloser of the other copy's (CorrelationPatternDistance at the pairs' period,
+// summed over the run's audible columns). The analysed recording is at
 // `rate`; openSeconds as for DiplophoniaTrack. Those rows are left as the last reading wrote them,
 // to be written again by the caller.
 void ChoosePairedReadings(TrackTable& table, const CChannels& channel,

@@ -26,10 +26,10 @@ std::vector<int> DiplophoniaTrack(std::span<const double> signal, double rate, d
         const double closedShare =
             c < openSeconds.size() ? 1.0 - openSeconds[c] * f0Hz[c] : kUnknownClosedShare;
         const bool pairs = c < byPairs.size() && byPairs[c];
-        const double percent =
-            DiplophoniaPercent(pairs ? MeasurePairedAlternation(signal, centre, rate / f0Hz[c])
-                                     : MeasurePeriodAlternation(signal, centre, rate / f0Hz[c]),
-                               closedShare);
+        const PeriodAlternation found =
+            pairs ? MeasurePairedAlternation(signal, centre, rate / f0Hz[c])
+                  : MeasurePeriodAlternation(signal, centre, rate / f0Hz[c]);
+        const double percent = DiplophoniaPercent(found, closedShare);
         di[c] = percent > 0 ? percent : 1e-9;  // 0 would read as no measurement
     }
     MedianSmooth(di, kDiplophoniaSmoothingColumns);

@@ -157,6 +157,36 @@ PeriodAlternation AlternationOf(const std::vector<long long>& marks, const Excit
     return out;
 }
 
+// The normalised correlation of the residual around a and around b, kPulseShapePeriods of a
+// period either side (at least 2 samples).
+double Likeness(const std::vector<double>& e, long long a, long long b, double periodSamples) {
+    const auto half =
+        std::max(2LL, static_cast<long long>(std::lround(kPulseShapePeriods * periodSamples)));
+    const auto n = static_cast<long long>(e.size());
+    double ab = 0, aa = 0, bb = 0;
+    for (long long i = -half; i <= half; ++i) {
+        if (a + i < 0 || b + i < 0 || a + i >= n || b + i >= n) continue;
+        const double x = e[static_cast<std::size_t>(a + i)];
+        const double y = e[static_cast<std::size_t>(b + i)];
+        ab += x * y;
+        aa += x * x;
+        bb += y * y;
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0.0;
+}
+
+// The mean likeness of every weak pulse (odd marks) to the strong one before it.
+double MeanLikeness(const std::vector<double>& e, const std::vector<long long>& marks,
+                    double periodSamples) {
+    double sum = 0;
+    int count = 0;
+    for (std::size_t i = 1; i < marks.size(); i += 2) {
+        sum += Likeness(e, marks[i - 1], marks[i], periodSamples);
+        ++count;
+    }
+    return count > 0 ? sum / count : 0.0;
+}
+
 }  // namespace
 
 PeriodAlternation MeasurePeriodAlternation(std::span<const double> signal, double centre,
@@ -190,7 +220,9 @@ PeriodAlternation MeasurePairedAlternation(std::span<const double> signal, doubl
         if (weak > strong[i] && weak < strong[i + 1]) marks.push_back(weak);
     }
     if (!strong.empty()) marks.push_back(strong.back());
-    return AlternationOf(marks, x);
+    PeriodAlternation out = AlternationOf(marks, x);
+    out.weakLikeStrong = MeanLikeness(x.residual, marks, periodSamples);
+    return out;
 }
 
 double DiplophoniaPercent(const PeriodAlternation& alternation, double closedShare) {
@@ -204,6 +236,9 @@ double DiplophoniaPercent(const PeriodAlternation& alternation, double closedSha
     // Periods whose lengths and pulses do not alternate together as di moves them (a modal
     // voice measured at half its period, the opening of the glottis taken for a pulse) are
     // not diplophonic.
+    // A weak pulse unlike the strong one (an opening of the glottis, a formant's ringing) is no
+    // delayed closure.
+    if (alternation.weakLikeStrong < kLeastPulseLikeness) return 0;
     if (!alternation.longEndsWeak ||
         std::min(byLength, byAmplitude) < kDiplophoniaAgreement * std::max(byLength, byAmplitude)) {
         return 0;

@@ -161,8 +161,9 @@ TEST(CopyPairedPeriods, DiplophonicVowelsCopyWithTheirF0AndDi) {
     }
 }
 
-// Modal vowels of every model, a creaky engine voice (low, with strong flutter) and espeak-ng's
-// modal speech keep di 0 and the F0 they had.
+// Modal vowels of every model, creaky engine voices (low, with strong flutter) and espeak-ng's
+// modal speech, dry at 11025 Hz and reverberant at 16000 Hz (whose every period shows a second
+// excitation that a pair's copy imitates well), keep di 0 and the F0 they had.
 TEST(CopyPairedPeriods, ModalAndCreakyVoicesKeepDiZeroAndTheirF0) {
     const Voice voices[] = {
         {.f0 = 90, .ss = 0},           {.f0 = 120, .ss = 1},
@@ -177,7 +178,7 @@ TEST(CopyPairedPeriods, ModalAndCreakyVoicesKeepDiZeroAndTheirF0) {
             EXPECT_EQ(copy.di[c], 0) << Describe(voice) << ", column " << c;
         }
     }
-    for (const char* name : {"modal_speech_11025.wav"}) {
+    for (const char* name : {"modal_speech_11025.wav", "reverberant_speech_16000.wav"}) {
         const std::vector<std::uint8_t> wave = FileBytes(name);
         ASSERT_FALSE(wave.empty()) << name;
         const Copied copy = Copy(wave);
