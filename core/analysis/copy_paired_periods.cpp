@@ -221,6 +221,27 @@ std::vector<double> SynthesizedReading(TrackTable& table, const CChannels& chann
     return Resample(copy.samples, copy.rate, rate);
 }
 
+// The rows a reading writes.
+constexpr int kReadingRows[] = {kF0, kDi, kAv, kAh, kAf};
+
+// The cells of the reading's rows, row by row.
+std::vector<std::vector<double>> SavedRows(const TrackTable& table) {
+    std::vector<std::vector<double>> out;
+    for (const int row : kReadingRows) {
+        std::vector<double>& cells = out.emplace_back();
+        for (int c = 0; c < table.ColumnCount(); ++c) cells.push_back(table.CellValue(c, row));
+    }
+    return out;
+}
+
+void RestoreRows(TrackTable& table, const std::vector<std::vector<double>>& saved) {
+    for (std::size_t r = 0; r < saved.size(); ++r) {
+        for (std::size_t c = 0; c < saved[r].size(); ++c) {
+            table.SetCellValue(static_cast<int>(c), kReadingRows[r], saved[r][c]);
+        }
+    }
+}
+
 // How far the copy's correlation patterns lie from the recording's over the run's sounding
 // columns, at the paired reading's periods.
 double RunDistance(std::span<const double> recording, std::span<const double> copy, double rate,
@@ -244,10 +265,12 @@ void ChoosePairedReadings(TrackTable& table, const CChannels& channel,
     const std::vector<ColumnRun> runs = ContinuousRuns(pairedF0);
     if (runs.empty() || rate <= 0) return;
     const CopyVoicing pairs = ReadAsPairs(voicing, pairedF0);
+    const std::vector<std::vector<double>> saved = SavedRows(table);
     const std::vector<double> asGiven =
         SynthesizedReading(table, channel, analysed, rate, columnSeconds, voicing, openSeconds);
     const std::vector<double> asPairs =
         SynthesizedReading(table, channel, analysed, rate, columnSeconds, pairs, openSeconds);
+    RestoreRows(table, saved);
     if (asGiven.empty() || asPairs.empty()) return;
     for (const ColumnRun& run : runs) {
         const double given =

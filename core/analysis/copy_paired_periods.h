@@ -108,8 +108,8 @@ inline constexpr double kPairedCloser = 0.65;
 // more takes the pairs where their copy's patterns lie closer to the recording's over the run
 // than kPairedCloser of the other copy's (CorrelationPatternDistance at the pairs' period,
 // summed over the run's audible columns). The analysed recording is at
-// `rate`; openSeconds as for DiplophoniaTrack. Those rows are left as the last reading wrote them,
-// to be written again by the caller.
+// `rate`; openSeconds as for DiplophoniaTrack. Those rows are put back as they were (the other
+// cells are forced into their limits).
 void ChoosePairedReadings(TrackTable& table, const CChannels& channel,
                           std::span<const double> analysed, double rate, double columnSeconds,
                           const std::vector<int>& pairedF0, const std::vector<double>& openSeconds,

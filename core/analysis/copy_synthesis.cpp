@@ -110,6 +110,21 @@ std::vector<int> PairTrackF0(const CLarkspurDoc& doc, const TracingAnalysis& ana
     return out;
 }
 
+// The voicing the pitch track gives: the measured columns, F0 at each voiced column's middle
+// (0 elsewhere), none read as pairs.
+CopyVoicing TrackVoicing(const std::vector<ColumnSource>& measured, const PitchTrack& pitch,
+                         double intervalMs, double columnSeconds) {
+    CopyVoicing voicing{measured, std::vector<int>(measured.size(), 0),
+                        std::vector<bool>(measured.size(), false)};
+    for (std::size_t i = 0; i < measured.size(); ++i) {
+        if (measured[i].voiced) {
+            voicing.f0[i] = static_cast<int>(
+                PitchAtColumn(pitch, intervalMs, columnSeconds, static_cast<int>(i)));
+        }
+    }
+    return voicing;
+}
+
 // A column far enough below the loudest one is silence.
 std::vector<bool> AudibleColumns(std::span<const ColumnSource> columns) {
     double loudest = 0;
@@ -251,15 +266,7 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
         static_cast<std::size_t>(columns),
         channel.parameters[kOq].defaultValue /
             static_cast<double>(SynthesisRateFor(channel.parameters)));
-    CopyVoicing voicing{measured, std::vector<int>(static_cast<std::size_t>(columns), 0),
-                        std::vector<bool>(static_cast<std::size_t>(columns), false)};
-    for (int c = 0; c < columns; ++c) {
-        const auto i = static_cast<std::size_t>(c);
-        if (measured[i].voiced) {
-            voicing.f0[i] = static_cast<int>(
-                PitchAtColumn(analysis.pitch, channel.intervalMs, columnSeconds, c));
-        }
-    }
+    CopyVoicing voicing = TrackVoicing(measured, analysis.pitch, channel.intervalMs, columnSeconds);
     ChoosePairedReadings(
         table, channel, analysed, analysedRate, columnSeconds,
         PairedReadingF0(analysed, analysedRate, columnSeconds,
