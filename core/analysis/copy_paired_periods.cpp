@@ -31,25 +31,33 @@ bool Continues(int f0Hz, int neighbourHz) {
 
 }  // namespace
 
-std::vector<int> PairedReadingF0(std::span<const double> signal, double rate, double columnSeconds,
-                                 const std::vector<int>& pairTrackF0,
-                                 const std::vector<double>& openSeconds) {
+PairedReading ProposePairs(std::span<const double> signal, double rate, double columnSeconds,
+                           const std::vector<int>& pairTrackF0,
+                           const std::vector<double>& openSeconds) {
     std::vector<int> doubled(pairTrackF0.size(), 0);
+    std::vector<bool> byPairs(doubled.size());
     for (std::size_t c = 0; c < doubled.size(); ++c) {
         doubled[c] = pairTrackF0[c] > 0 ? 2 * pairTrackF0[c] : 0;
+        byPairs[c] = doubled[c] > 0;
     }
-    std::vector<bool> byPairs(doubled.size());
-    for (std::size_t c = 0; c < doubled.size(); ++c) byPairs[c] = doubled[c] > 0;
-    const std::vector<int> di =
-        DiplophoniaTrack(signal, rate, columnSeconds, doubled, openSeconds, byPairs);
-    std::vector<int> out(doubled.size(), 0);
-    for (std::size_t c = 0; c < out.size(); ++c) out[c] = di[c] > 0 ? doubled[c] : 0;
-    for (std::size_t c = 1; c < out.size(); ++c) {
-        if (out[c] == 0 && Continues(doubled[c], out[c - 1])) out[c] = doubled[c];
+    PairedReading out;
+    out.di = DiplophoniaTrack(signal, rate, columnSeconds, doubled, openSeconds, byPairs);
+    out.f0.assign(doubled.size(), 0);
+    for (std::size_t c = 0; c < out.f0.size(); ++c) out.f0[c] = out.di[c] > 0 ? doubled[c] : 0;
+    for (std::size_t c = 1; c < out.f0.size(); ++c) {
+        if (out.f0[c] == 0 && Continues(doubled[c], out.f0[c - 1])) out.f0[c] = doubled[c];
     }
-    for (std::size_t c = out.size(); c-- > 1;) {
-        if (out[c - 1] == 0 && Continues(doubled[c - 1], out[c])) out[c - 1] = doubled[c - 1];
+    for (std::size_t c = out.f0.size(); c-- > 1;) {
+        if (out.f0[c - 1] == 0 && Continues(doubled[c - 1], out.f0[c])) {
+            out.f0[c - 1] = doubled[c - 1];
+        }
     }
+    std::vector<bool> proposed(out.f0.size());
+    for (std::size_t c = 0; c < proposed.size(); ++c) {
+        proposed[c] = out.f0[c] > 0;
+        if (!proposed[c]) out.di[c] = 0;
+    }
+    FillPairedDi(out.di, proposed);
     return out;
 }
 
@@ -70,19 +78,6 @@ void FillPairedDi(std::vector<int>& di, const std::vector<bool>& paired) {
         }
     }
     di = filled;
-}
-
-std::vector<int> PairedDiplophoniaTrack(std::span<const double> analysed, double rate,
-                                        double columnSeconds, const CopyVoicing& voicing,
-                                        const std::vector<double>& openSeconds) {
-    std::vector<int> f0 = voicing.f0;
-    for (std::size_t c = 0; c < f0.size(); ++c) {
-        if (!voicing.columns[c].voiced) f0[c] = 0;
-    }
-    std::vector<int> di =
-        DiplophoniaTrack(analysed, rate, columnSeconds, f0, openSeconds, voicing.paired);
-    FillPairedDi(di, voicing.paired);
-    return di;
 }
 
 std::vector<ColumnRun> ContinuousRuns(const std::vector<int>& values) {
@@ -183,30 +178,28 @@ double CorrelationPatternDistance(std::span<const double> recording, std::span<c
 namespace {
 
 // The voicing with every column of pairedF0 read as a pair.
-CopyVoicing ReadAsPairs(const CopyVoicing& voicing, const std::vector<int>& pairedF0) {
+CopyVoicing ReadAsPairs(const CopyVoicing& voicing, const PairedReading& pairs) {
     CopyVoicing out = voicing;
-    for (std::size_t c = 0; c < pairedF0.size() && c < out.f0.size(); ++c) {
-        if (pairedF0[c] <= 0 || out.columns[c].levelDb <= 0) continue;
+    for (std::size_t c = 0; c < pairs.f0.size() && c < out.f0.size(); ++c) {
+        if (pairs.f0[c] <= 0 || out.columns[c].levelDb <= 0) continue;
         out.columns[c].voiced = true;
-        out.f0[c] = pairedF0[c];
+        out.f0[c] = pairs.f0[c];
+        out.di[c] = pairs.di[c];
         out.paired[c] = true;
     }
     return out;
 }
 
 // The table with the voicing's f0, di, av, ah and af rows, synthesized and resampled to `rate`.
-std::vector<double> SynthesizedReading(TrackTable& table, const CChannels& channel,
-                                       std::span<const double> analysed, double rate,
-                                       double columnSeconds, const CopyVoicing& voicing,
-                                       const std::vector<double>& openSeconds) {
+std::vector<double> SynthesizedReading(TrackTable& table, const CChannels& channel, double rate,
+                                       const CopyVoicing& voicing) {
     std::vector<int> f0 = voicing.f0;
     std::vector<bool> voiced(voicing.columns.size());
     for (std::size_t c = 0; c < voiced.size(); ++c) {
         voiced[c] = voicing.columns[c].voiced;
         if (!voiced[c]) f0[c] = 0;
     }
-    WriteTableRow(table, "di",
-                  PairedDiplophoniaTrack(analysed, rate, columnSeconds, voicing, openSeconds), 1);
+    WriteTableRow(table, "di", voicing.di, 1);
     HoldF0AcrossUnvoiced(f0, voiced);
     WriteTableRow(table, "f0", f0, kF0UnitsPerHertz);
     const ParameterInfo& av = channel.parameters[kAv];
@@ -260,16 +253,14 @@ double RunDistance(std::span<const double> recording, std::span<const double> co
 
 void ChoosePairedReadings(TrackTable& table, const CChannels& channel,
                           std::span<const double> analysed, double rate, double columnSeconds,
-                          const std::vector<int>& pairedF0, const std::vector<double>& openSeconds,
-                          CopyVoicing& voicing) {
-    const std::vector<ColumnRun> runs = ContinuousRuns(pairedF0);
+                          const PairedReading& proposed, CopyVoicing& voicing) {
+    const std::vector<ColumnRun> runs = ContinuousRuns(proposed.f0);
     if (runs.empty() || rate <= 0) return;
-    const CopyVoicing pairs = ReadAsPairs(voicing, pairedF0);
+    const CopyVoicing pairs = ReadAsPairs(voicing, proposed);
+    const std::vector<int>& pairedF0 = proposed.f0;
     const std::vector<std::vector<double>> saved = SavedRows(table);
-    const std::vector<double> asGiven =
-        SynthesizedReading(table, channel, analysed, rate, columnSeconds, voicing, openSeconds);
-    const std::vector<double> asPairs =
-        SynthesizedReading(table, channel, analysed, rate, columnSeconds, pairs, openSeconds);
+    const std::vector<double> asGiven = SynthesizedReading(table, channel, rate, voicing);
+    const std::vector<double> asPairs = SynthesizedReading(table, channel, rate, pairs);
     RestoreRows(table, saved);
     if (asGiven.empty() || asPairs.empty()) return;
     for (const ColumnRun& run : runs) {
@@ -282,6 +273,7 @@ void ChoosePairedReadings(TrackTable& table, const CChannels& channel,
         for (std::size_t c = run.first; c < run.end; ++c) {
             voicing.columns[c] = pairs.columns[c];
             voicing.f0[c] = pairs.f0[c];
+            voicing.di[c] = pairs.di[c];
             voicing.paired[c] = pairs.paired[c];
         }
     }

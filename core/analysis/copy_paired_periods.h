@@ -35,12 +35,17 @@ inline constexpr double kPairContinuity = 0.15;
 // window made long enough for kPairTrackWindowPeriods of it, and the autocorrelation method.
 PitchOptions PairTrackOptions(PitchOptions options);
 
-// The F0 (whole hertz) of the paired reading of each column: twice the pair track's F0 there
+// The paired reading of each column: its F0 (whole hertz), twice the pair track's F0 there
 // (pairTrackF0, 0 unvoiced) where DiplophoniaTrack at that F0, measured by pairs, finds di,
-// spread as kPairContinuity says; 0 where no pair is proposed.
-std::vector<int> PairedReadingF0(std::span<const double> signal, double rate, double columnSeconds,
-                                 const std::vector<int>& pairTrackF0,
-                                 const std::vector<double>& openSeconds);
+// spread as kPairContinuity says, 0 where no pair is proposed; and its di, filled along each run
+// by FillPairedDi.
+struct PairedReading {
+    std::vector<int> f0;
+    std::vector<int> di;
+};
+PairedReading ProposePairs(std::span<const double> signal, double rate, double columnSeconds,
+                           const std::vector<int>& pairTrackF0,
+                           const std::vector<double>& openSeconds);
 
 // A run of columns first ... end - 1.
 struct ColumnRun {
@@ -76,23 +81,18 @@ double CorrelationPatternDistance(std::span<const double> recording, std::span<c
                                   double centre, double periodSamples);
 
 // A copy's voicing: what the recording says of each column, its F0 (whole hertz, 0 where
-// unvoiced) and which columns are read as alternating pairs.
+// unvoiced), which columns are read as alternating pairs, and its di.
 struct CopyVoicing {
     std::vector<ColumnSource> columns;
     std::vector<int> f0;
     std::vector<bool> paired;
+    std::vector<int> di;
 };
 
 // A paired column where the alternation is too irregular to measure (di 0 there) takes the di
 // of the nearest paired column of its run that has one: the decision said the whole run
 // alternates.
 void FillPairedDi(std::vector<int>& di, const std::vector<bool>& paired);
-
-// DiplophoniaTrack of the voicing's voiced columns at their F0 (the paired ones measured by
-// pairs), filled by FillPairedDi.
-std::vector<int> PairedDiplophoniaTrack(std::span<const double> analysed, double rate,
-                                        double columnSeconds, const CopyVoicing& voicing,
-                                        const std::vector<double>& openSeconds);
 
 // A run becomes pairs only where it spans this many columns (the croak of espeak-ng's rough
 // voice alternates over runs of 4 or 5, whose pairs' copies lie 0.7 times as far from it as the
@@ -101,18 +101,16 @@ std::vector<int> PairedDiplophoniaTrack(std::span<const double> analysed, double
 inline constexpr std::size_t kLeastPairedColumns = 6;
 inline constexpr double kPairedCloser = 0.65;
 
-// For every run of pairedF0 (PairedReadingF0), synthesizes the copy with the voicing given and
-// with the run read as pairs (voiced, at pairedF0, di as PairedDiplophoniaTrack measures it
-// there): the table's f0, di, av, ah and af rows are written for each reading and synthesized
-// once for all runs together (two syntheses per recording), and a run of kLeastPairedColumns or
-// more takes the pairs where their copy's patterns lie closer to the recording's over the run
-// than kPairedCloser of the other copy's (CorrelationPatternDistance at the pairs' period,
-// summed over the run's audible columns). The analysed recording is at
-// `rate`; openSeconds as for DiplophoniaTrack. Those rows are put back as they were (the other
-// cells are forced into their limits).
+// For every run of the proposed pairs (ProposePairs), synthesizes the copy with the voicing
+// given and with the run read as pairs (voiced, at the pairs' F0 and di): the table's f0, di, av,
+// ah and af rows are written for each reading and synthesized once for all runs together (two
+// syntheses per recording), and a run of kLeastPairedColumns or more takes the pairs where their
+// copy's patterns lie closer to the recording's over the run than kPairedCloser of the other
+// copy's (CorrelationPatternDistance at the pairs' period, summed over the run's audible
+// columns). The analysed recording is at `rate`. Those rows are put back as they were (the
+// other cells are forced into their limits).
 void ChoosePairedReadings(TrackTable& table, const CChannels& channel,
                           std::span<const double> analysed, double rate, double columnSeconds,
-                          const std::vector<int>& pairedF0, const std::vector<double>& openSeconds,
-                          CopyVoicing& voicing);
+                          const PairedReading& proposed, CopyVoicing& voicing);
 
 }  // namespace larkspur

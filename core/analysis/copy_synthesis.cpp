@@ -111,11 +111,13 @@ std::vector<int> PairTrackF0(const CLarkspurDoc& doc, const TracingAnalysis& ana
 }
 
 // The voicing the pitch track gives: the measured columns, F0 at each voiced column's middle
-// (0 elsewhere), none read as pairs.
+// (0 elsewhere), none read as pairs, di not yet measured.
 CopyVoicing TrackVoicing(const std::vector<ColumnSource>& measured, const PitchTrack& pitch,
                          double intervalMs, double columnSeconds) {
-    CopyVoicing voicing{measured, std::vector<int>(measured.size(), 0),
-                        std::vector<bool>(measured.size(), false)};
+    CopyVoicing voicing{measured,
+                        std::vector<int>(measured.size(), 0),
+                        std::vector<bool>(measured.size(), false),
+                        {}};
     for (std::size_t i = 0; i < measured.size(); ++i) {
         if (measured[i].voiced) {
             voicing.f0[i] = static_cast<int>(
@@ -267,11 +269,12 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
         channel.parameters[kOq].defaultValue /
             static_cast<double>(SynthesisRateFor(channel.parameters)));
     CopyVoicing voicing = TrackVoicing(measured, analysis.pitch, channel.intervalMs, columnSeconds);
+    voicing.di = DiplophoniaTrack(analysed, analysedRate, columnSeconds, voicing.f0, openSeconds);
     ChoosePairedReadings(
         table, channel, analysed, analysedRate, columnSeconds,
-        PairedReadingF0(analysed, analysedRate, columnSeconds,
-                        PairTrackF0(doc, analysis, columns, columnSeconds), openSeconds),
-        openSeconds, voicing);
+        ProposePairs(analysed, analysedRate, columnSeconds,
+                     PairTrackF0(doc, analysis, columns, columnSeconds), openSeconds),
+        voicing);
     measured = voicing.columns;
     std::vector<int> f0 = voicing.f0;
     std::vector<bool> voiced(static_cast<std::size_t>(columns), false);
@@ -282,9 +285,7 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
         voiced[i] = measured[i].voiced;
         if (voicing.paired[i]) repeatF0[i] = f0[i] / 2;
     }
-    WriteTableRow(
-        table, "di",
-        PairedDiplophoniaTrack(analysed, analysedRate, columnSeconds, voicing, openSeconds), 1);
+    WriteTableRow(table, "di", voicing.di, 1);
     const BreathyColumns breathy =
         MeasureBreathyColumns(analysed, analysedRate, columnSeconds, repeatF0);
     HoldF0AcrossUnvoiced(f0, voiced);
