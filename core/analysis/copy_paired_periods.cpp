@@ -167,10 +167,7 @@ CorrelationPattern MeasureCorrelationPattern(std::span<const double> signal, dou
             WeakPulseShare(signal, centre, periodSamples)};
 }
 
-double CorrelationPatternDistance(std::span<const double> recording, std::span<const double> copy,
-                                  double centre, double periodSamples) {
-    const CorrelationPattern a = MeasureCorrelationPattern(recording, centre, periodSamples);
-    const CorrelationPattern b = MeasureCorrelationPattern(copy, centre, periodSamples);
+double PatternDistance(const CorrelationPattern& a, const CorrelationPattern& b) {
     return (a.atPair - b.atPair) * (a.atPair - b.atPair) +
            (a.weakShare - b.weakShare) * (a.weakShare - b.weakShare);
 }
@@ -235,17 +232,25 @@ void RestoreRows(TrackTable& table, const std::vector<std::vector<double>>& save
     }
 }
 
-// How far the copy's correlation patterns lie from the recording's over the run's sounding
-// columns, at the paired reading's periods.
-double RunDistance(std::span<const double> recording, std::span<const double> copy, double rate,
-                   double columnSeconds, const ColumnRun& run, const std::vector<int>& pairedF0,
-                   const CopyVoicing& voicing) {
-    double sum = 0;
+// The patterns of the signal at the run's sounding columns (the pairs' periods there); a
+// silent column's is left empty.
+std::vector<CorrelationPattern> RunPatterns(std::span<const double> signal, double rate,
+                                            double columnSeconds, const ColumnRun& run,
+                                            const std::vector<int>& pairedF0,
+                                            const CopyVoicing& voicing) {
+    std::vector<CorrelationPattern> out(run.end - run.first);
     for (std::size_t c = run.first; c < run.end; ++c) {
         if (voicing.columns[c].levelDb <= 0) continue;
         const double centre = (static_cast<double>(c) + 0.5) * columnSeconds * rate;
-        sum += CorrelationPatternDistance(recording, copy, centre, rate / pairedF0[c]);
+        out[c - run.first] = MeasureCorrelationPattern(signal, centre, rate / pairedF0[c]);
     }
+    return out;
+}
+
+double SummedDistance(const std::vector<CorrelationPattern>& a,
+                      const std::vector<CorrelationPattern>& b) {
+    double sum = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) sum += PatternDistance(a[i], b[i]);
     return sum;
 }
 
@@ -254,7 +259,8 @@ double RunDistance(std::span<const double> recording, std::span<const double> co
 void ChoosePairedReadings(TrackTable& table, const CChannels& channel,
                           std::span<const double> analysed, double rate, double columnSeconds,
                           const PairedReading& proposed, CopyVoicing& voicing) {
-    const std::vector<ColumnRun> runs = ContinuousRuns(proposed.f0);
+    std::vector<ColumnRun> runs = ContinuousRuns(proposed.f0);
+    std::erase_if(runs, [](const ColumnRun& r) { return r.end - r.first < kLeastPairedColumns; });
     if (runs.empty() || rate <= 0) return;
     const CopyVoicing pairs = ReadAsPairs(voicing, proposed);
     const std::vector<int>& pairedF0 = proposed.f0;
@@ -264,12 +270,13 @@ void ChoosePairedReadings(TrackTable& table, const CChannels& channel,
     RestoreRows(table, saved);
     if (asGiven.empty() || asPairs.empty()) return;
     for (const ColumnRun& run : runs) {
-        const double given =
-            RunDistance(analysed, asGiven, rate, columnSeconds, run, pairedF0, voicing);
-        const double paired =
-            RunDistance(analysed, asPairs, rate, columnSeconds, run, pairedF0, voicing);
-        if (run.end - run.first < kLeastPairedColumns || !(paired < kPairedCloser * given))
-            continue;
+        const auto patterns = [&](std::span<const double> signal) {
+            return RunPatterns(signal, rate, columnSeconds, run, pairedF0, voicing);
+        };
+        const std::vector<CorrelationPattern> recorded = patterns(analysed);
+        const double given = SummedDistance(recorded, patterns(asGiven));
+        const double paired = SummedDistance(recorded, patterns(asPairs));
+        if (!(paired < kPairedCloser * given)) continue;
         for (std::size_t c = run.first; c < run.end; ++c) {
             voicing.columns[c] = pairs.columns[c];
             voicing.f0[c] = pairs.f0[c];

@@ -76,9 +76,8 @@ struct CorrelationPattern {
 CorrelationPattern MeasureCorrelationPattern(std::span<const double> signal, double centre,
                                              double periodSamples);
 
-// The squared distance of the two signals' patterns around `centre`.
-double CorrelationPatternDistance(std::span<const double> recording, std::span<const double> copy,
-                                  double centre, double periodSamples);
+// The squared distance of two patterns.
+double PatternDistance(const CorrelationPattern& a, const CorrelationPattern& b);
 
 // A copy's voicing: what the recording says of each column, its F0 (whole hertz, 0 where
 // unvoiced), which columns are read as alternating pairs, and its di.
@@ -104,11 +103,12 @@ inline constexpr double kPairedCloser = 0.65;
 // For every run of the proposed pairs (ProposePairs), synthesizes the copy with the voicing
 // given and with the run read as pairs (voiced, at the pairs' F0 and di): the table's f0, di, av,
 // ah and af rows are written for each reading and synthesized once for all runs together (two
-// syntheses per recording), and a run of kLeastPairedColumns or more takes the pairs where their
+// syntheses per recording, none where no run reaches kLeastPairedColumns), and a run of
+// kLeastPairedColumns or more takes the pairs where their
 // copy's patterns lie closer to the recording's over the run than kPairedCloser of the other
-// copy's (CorrelationPatternDistance at the pairs' period, summed over the run's audible
-// columns). The analysed recording is at `rate`. Those rows are put back as they were (the
-// other cells are forced into their limits).
+// copy's (PatternDistance at the pairs' period, summed over the run's audible columns). The
+// analysed recording is at `rate`. Those rows are put back as they were (the other cells are forced
+// into their limits).
 void ChoosePairedReadings(TrackTable& table, const CChannels& channel,
                           std::span<const double> analysed, double rate, double columnSeconds,
                           const PairedReading& proposed, CopyVoicing& voicing);
