@@ -93,11 +93,12 @@ struct CopyVoicing {
 // alternates.
 void FillPairedDi(std::vector<int>& di, const std::vector<bool>& paired);
 
-// A run becomes pairs only where it spans this many columns (the croak of espeak-ng's rough
-// voice alternates over runs of 4 or 5, whose pairs' copies lie 0.7 times as far from it as the
-// long periods') and its pairs' copy lies closer to the recording than this share of the other
-// reading's distance (engine-made diplophonic vowels: 0.3 ... 0.6).
-inline constexpr std::size_t kLeastPairedColumns = 6;
+// A run becomes pairs only where it spans this many columns (150 ms: diplophonia is a register a
+// voice holds; espeak-ng's croak alternates over runs of 4 or 5 columns, and the one run of its
+// modal voices that a pair's copy imitated well, among 135 recordings, spanned 13) and its pairs'
+// copy lies closer to the recording than this share of the other reading's distance
+// (engine-made diplophonic vowels: 0.3 ... 0.6).
+inline constexpr std::size_t kLeastPairedColumns = 15;
 inline constexpr double kPairedCloser = 0.65;
 
 // For every run of the proposed pairs (ProposePairs), synthesizes the copy with the voicing

@@ -29,7 +29,8 @@ struct Voice {
     int ss = 0;
     bool highRate = false;  // synthesized at 22050 Hz rather than 11025
     double fl = 0;
-    double di2 = -1;  // when >= 0, the di of the second half of the voice
+    double di2 = -1;     // when >= 0, the di of the second half of the voice
+    int di2Columns = 0;  // when > 0, di2 lasts only this many columns from the middle on
 };
 
 constexpr int kColumns = 70;                 // 700 ms
@@ -47,7 +48,9 @@ std::vector<std::uint8_t> Recording(const Voice& voice) {
     doc.table.Rebuild(kColumns, doc.currentChannel.parameters, true);
     for (int c = 0; c < kColumns; ++c) {
         const bool on = c >= kFirstVoiced && c < kLastVoiced;
-        const bool second = voice.di2 >= 0 && c >= (kFirstVoiced + kLastVoiced) / 2;
+        const int middle = (kFirstVoiced + kLastVoiced) / 2;
+        const bool second = voice.di2 >= 0 && c >= middle &&
+                            (voice.di2Columns <= 0 || c < middle + voice.di2Columns);
         doc.table.SetCellValue(c, kF0, 10 * voice.f0);
         doc.table.SetCellValue(c, kAv, on ? 60 : 0);
         doc.table.SetCellValue(c, kSs, voice.ss);
@@ -192,7 +195,7 @@ TEST(CopyPairedPeriods, ModalAndCreakyVoicesKeepDiZeroAndTheirF0) {
 // At a stretch's edges: the voice's first and last columns after silence take the pairs' F0
 // too (no column an octave down where the voice starts or ends), and where a modal voice turns
 // diplophonic without a pause, the modal half keeps its F0 and di 0 while the diplophonic half
-// gets its F0 and di.
+// gets its F0 and di; a diplophonic moment too short to be read as pairs stays as it was.
 TEST(CopyPairedPeriods, TheDecisionReachesTheStretchsEdgesAndStopsWhereTheVoiceChanges) {
     const Voice whole{.f0 = 100, .di = 45, .ss = 2};
     const Copied copy = Copy(Recording(whole));
@@ -211,6 +214,16 @@ TEST(CopyPairedPeriods, TheDecisionReachesTheStretchsEdgesAndStopsWhereTheVoiceC
     EXPECT_NEAR(paired.medianDi, turning.di2, 10);
     const Reading edges = Read(turned, 0, kColumns, turning.f0, 0.05);
     EXPECT_GE(edges.withinF0, 0.95) << "columns an octave off around the change";
+
+    // An alternation held for 130 ms is no register of the voice: the copy gives it no di (and
+    // the F0 the pitch track hears there), the voice around it keeps its F0.
+    const Voice brief{.f0 = 110, .di = 0, .ss = 1, .di2 = 45, .di2Columns = 13};
+    const Copied briefCopy = Copy(Recording(brief));
+    EXPECT_GE(Read(briefCopy, kFirstVoiced + 3, middle - 3, brief.f0, 0.05).withinF0, 0.95);
+    EXPECT_GE(Read(briefCopy, middle + 16, kLastVoiced - 3, brief.f0, 0.05).withinF0, 0.95);
+    for (std::size_t c = 0; c < briefCopy.di.size(); ++c) {
+        EXPECT_EQ(briefCopy.di[c], 0) << "column " << c;
+    }
 }
 
 }  // namespace
