@@ -5,8 +5,10 @@
 #include <numbers>
 
 #include "analysis/analysis_rate.h"
+#include "analysis/analysis_settings.h"
 #include "analysis/copy_formants.h"
 #include "analysis/copy_levels.h"
+#include "analysis/copy_paired_periods.h"
 #include "analysis/copy_pitch.h"
 #include "analysis/copy_rows.h"
 #include "analysis/copy_voice_quality.h"
@@ -35,9 +37,7 @@ int ClampedRound(double value, int minimum, int maximum) {
 // synthesizer takes a column's F0 at the first glottal period that starts in it, so the F0 of
 // the column's middle sounds over most of it; the F0 of its start lagged a fast-moving voice
 // (a croak's) by half a column. 0 where the track is unvoiced.
-double PitchAtColumn(const TracingAnalysis& analysis, double intervalMs, double columnSeconds,
-                     int c) {
-    const PitchTrack& pitch = analysis.pitch;
+double PitchAtColumn(const PitchTrack& pitch, double intervalMs, double columnSeconds, int c) {
     if (!pitch.ready || intervalMs <= 0) return 0;
     const double steps = columnSeconds * 1000 / intervalMs;
     const auto i = static_cast<std::size_t>(std::lround(c * steps));
@@ -62,7 +62,7 @@ std::vector<ColumnSource> MeasureColumns(const CLarkspurDoc& doc, const TracingA
     if (step < 1) return out;
     for (int c = 0; c < columns; ++c) {
         out[static_cast<std::size_t>(c)].voiced =
-            PitchAtColumn(analysis, doc.currentChannel.intervalMs, columnSeconds, c) > 0;
+            PitchAtColumn(analysis.pitch, doc.currentChannel.intervalMs, columnSeconds, c) > 0;
     }
     DropShortVoicedStretches(out);
     std::vector<double> block(static_cast<std::size_t>(std::lround(step)));
@@ -87,6 +87,44 @@ std::vector<double> AnalysedRecording(const CLarkspurDoc& doc, double& rate) {
     analysed.CopyFrom(0, static_cast<long long>(samples.size()), samples.data());
     rate = analysed.sampleRate;
     return samples;
+}
+
+// The F0 (whole hertz, 0 unvoiced) of each column by the pair track (PairTrackOptions of the
+// copy's own track's options), which reaches an octave below the copy's track.
+std::vector<int> PairTrackF0(const CLarkspurDoc& doc, const TracingAnalysis& analysis, int columns,
+                             double columnSeconds) {
+    PitchOptions options = PairTrackOptions(CopyPitchOptionsFrom(doc.settings));
+    options.pool = analysis.pool;
+    const AnalysisSignal signal(SignalView::Of(doc.recordingChannel), analysis.pool);
+    PitchTrack track;
+    std::vector<int> out(static_cast<std::size_t>(columns), 0);
+    if (!MeasurePitchTrack(signal, doc.currentChannel.intervalMs, options, PitchRules::Tracing,
+                           track, nullptr)
+             .IsDone()) {
+        return out;
+    }
+    for (int c = 0; c < columns; ++c) {
+        out[static_cast<std::size_t>(c)] =
+            static_cast<int>(PitchAtColumn(track, doc.currentChannel.intervalMs, columnSeconds, c));
+    }
+    return out;
+}
+
+// The voicing the pitch track gives: the measured columns, F0 at each voiced column's middle
+// (0 elsewhere), none read as pairs, di not yet measured.
+CopyVoicing TrackVoicing(const std::vector<ColumnSource>& measured, const PitchTrack& pitch,
+                         double intervalMs, double columnSeconds) {
+    CopyVoicing voicing{measured,
+                        std::vector<int>(measured.size(), 0),
+                        std::vector<bool>(measured.size(), false),
+                        {}};
+    for (std::size_t i = 0; i < measured.size(); ++i) {
+        if (measured[i].voiced) {
+            voicing.f0[i] = static_cast<int>(
+                PitchAtColumn(pitch, intervalMs, columnSeconds, static_cast<int>(i)));
+        }
+    }
+    return voicing;
 }
 
 // A column far enough below the loudest one is silence.
@@ -222,14 +260,6 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
     WriteFormantRows(table, formants);
     WriteBandwidthRows(table, bandwidths);
 
-    std::vector<int> f0(static_cast<std::size_t>(columns), 0);
-    std::vector<bool> voiced(static_cast<std::size_t>(columns), false);
-    for (int c = 0; c < columns; ++c) {
-        const auto i = static_cast<std::size_t>(c);
-        voiced[i] = measured[i].voiced;
-        if (voiced[i])
-            f0[i] = static_cast<int>(PitchAtColumn(analysis, channel.intervalMs, columnSeconds, c));
-    }
     double analysedRate = 0;
     const std::vector<double> analysed = AnalysedRecording(doc, analysedRate);
     // The engine's pulse stays open for oq samples at the synthesis rate (the copy leaves oq at
@@ -238,15 +268,35 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
         static_cast<std::size_t>(columns),
         channel.parameters[kOq].defaultValue /
             static_cast<double>(SynthesisRateFor(channel.parameters)));
-    WriteTableRow(table, "di",
-                  DiplophoniaTrack(analysed, analysedRate, columnSeconds, f0, openSeconds), 1);
-    const BreathyColumns breathy = MeasureBreathyColumns(analysed, analysedRate, columnSeconds, f0);
-    const std::vector<int> voicedF0 = f0;
+    CopyVoicing voicing = TrackVoicing(measured, analysis.pitch, channel.intervalMs, columnSeconds);
+    voicing.di = DiplophoniaTrack(analysed, analysedRate, columnSeconds, voicing.f0, openSeconds);
+    ChoosePairedReadings(
+        table, channel, analysed, analysedRate, columnSeconds,
+        ProposePairs(analysed, analysedRate, columnSeconds,
+                     PairTrackF0(doc, analysis, columns, columnSeconds), openSeconds),
+        voicing);
+    measured = voicing.columns;
+    std::vector<int> f0 = voicing.f0;
+    std::vector<bool> voiced(static_cast<std::size_t>(columns), false);
+    // The breathiness of a column read as pairs is measured at the pair's length, the period
+    // over which its voice repeats.
+    std::vector<int> repeatF0 = f0;
+    for (std::size_t i = 0; i < voiced.size(); ++i) {
+        voiced[i] = measured[i].voiced;
+        if (voicing.paired[i]) repeatF0[i] = f0[i] / 2;
+    }
+    WriteTableRow(table, "di", voicing.di, 1);
+    const BreathyColumns breathy =
+        MeasureBreathyColumns(analysed, analysedRate, columnSeconds, repeatF0);
     HoldF0AcrossUnvoiced(f0, voiced);
     if (analysis.pitch.ready && channel.intervalMs > 0) {
+        // The track reads the paired columns an octave down: those keep the pairs' F0.
+        std::vector<bool> matched = voiced;
+        for (std::size_t i = 0; i < matched.size(); ++i)
+            matched[i] = voiced[i] && !voicing.paired[i];
         const TimedPitchTrack track{analysis.pitch.f0, channel.intervalMs / 1000.0};
-        f0 =
-            PeriodMatchedF0(track, f0, voiced, columnSeconds, SynthesisRateFor(channel.parameters));
+        f0 = PeriodMatchedF0(track, f0, matched, columnSeconds,
+                             SynthesisRateFor(channel.parameters));
     }
     bool anyVoiced = false;
     for (bool v : voiced) anyVoiced = anyVoiced || v;
@@ -273,7 +323,7 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
                                  std::max(1, av.minimum), av.maximum);
     MatchSourceLevels(table, channel, recordedDb, amplitudes, floor, av.maximum);
     CorrectFormantsBySynthesis(table, channel, formants, audible, sounding);
-    CopyBreathiness(table, channel, breathy, columnSeconds, voicedF0);
+    CopyBreathiness(table, channel, breathy, columnSeconds, repeatF0);
     MatchSourceLevels(table, channel, recordedDb, amplitudes, floor, av.maximum, 1);
     table.MarkChanged();
     return outcome;

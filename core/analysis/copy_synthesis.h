@@ -76,7 +76,8 @@ void HoldF0AcrossUnvoiced(std::vector<int>& f0Hz, const std::vector<bool>& voice
 // synthesizer's column grid (SynthesizedColumnSeconds), and the analysis's pitch track (voiced
 // where the track is non-zero, short stretches dropped, ringing tails silenced): the formant and
 // bandwidth rows of CopyFormantTracks (silent columns take their neighbours'), F0 at each
-// column's middle, di from the alternation of its periods (DiplophoniaTrack) and the source
+// column's middle, di from the alternation of its periods (DiplophoniaTrack; stretches the pitch
+// track hears an octave down are read as pairs where ChoosePairedReadings says so) and the source
 // amplitudes above, then MatchSourceLevels, CorrectFormantsBySynthesis, the breathy columns'
 // atu and tl (CopyBreathiness) and one more round of MatchSourceLevels, with every cell forced
 // into its limits and MarkChanged called. The document is only

@@ -17,15 +17,19 @@ namespace larkspur {
 
 std::vector<int> DiplophoniaTrack(std::span<const double> signal, double rate, double columnSeconds,
                                   const std::vector<int>& f0Hz,
-                                  const std::vector<double>& openSeconds) {
+                                  const std::vector<double>& openSeconds,
+                                  const std::vector<bool>& byPairs) {
     std::vector<double> di(f0Hz.size(), 0.0);
     for (std::size_t c = 0; c < f0Hz.size() && rate > 0; ++c) {
         if (f0Hz[c] <= 0) continue;
         const double centre = (static_cast<double>(c) + 0.5) * columnSeconds * rate;
         const double closedShare =
             c < openSeconds.size() ? 1.0 - openSeconds[c] * f0Hz[c] : kUnknownClosedShare;
-        const double percent = DiplophoniaPercent(
-            MeasurePeriodAlternation(signal, centre, rate / f0Hz[c]), closedShare);
+        const bool pairs = c < byPairs.size() && byPairs[c];
+        const PeriodAlternation found =
+            pairs ? MeasurePairedAlternation(signal, centre, rate / f0Hz[c])
+                  : MeasurePeriodAlternation(signal, centre, rate / f0Hz[c]);
+        const double percent = DiplophoniaPercent(found, closedShare);
         di[c] = percent > 0 ? percent : 1e-9;  // 0 would read as no measurement
     }
     MedianSmooth(di, kDiplophoniaSmoothingColumns);

@@ -18,9 +18,11 @@ inline constexpr int kDiplophoniaSmoothingColumns = 5;
 // signal at `rate`, with the closed share the column's pulse has (its open phase lasts
 // openSeconds[c]; kUnknownClosedShare for columns openSeconds does not reach),
 // median-smoothed over kDiplophoniaSmoothingColumns voiced columns; 0 in unvoiced columns.
+// Columns where byPairs is set are measured by pairs (MeasurePairedAlternation).
 std::vector<int> DiplophoniaTrack(std::span<const double> signal, double rate, double columnSeconds,
                                   const std::vector<int>& f0Hz,
-                                  const std::vector<double>& openSeconds);
+                                  const std::vector<double>& openSeconds,
+                                  const std::vector<bool>& byPairs = {});
 
 }  // namespace larkspur
 

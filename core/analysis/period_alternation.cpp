@@ -88,35 +88,54 @@ double AlternatingShare(const std::vector<double>& values) {
 
 }  // namespace
 
-PeriodAlternation MeasurePeriodAlternation(std::span<const double> signal, double centre,
-                                           double periodSamples) {
-    PeriodAlternation out;
-    if (!(periodSamples >= 2) || signal.empty()) return out;
-    // The span of the periods measured and a period and a half to spare on either side.
-    const double reach = (kAlternationPeriods / 2 + 1.5) * periodSamples;
+namespace {
+
+// The prediction residual around the centre (periods x periodSamples either side, clamped to
+// the signal), where it starts, and its strongest excitation within halfWidth samples of the
+// centre (either polarity) with that polarity; anchor < 0 where there is none.
+struct Excitations {
+    std::vector<double> residual;
+    long long anchor = -1;
+    double polarity = 1;
+};
+
+Excitations FindExcitations(std::span<const double> signal, double centre, double periodSamples,
+                            double periods, double halfWidth) {
+    Excitations out;
+    const double reach = periods * periodSamples;
     const auto first = std::max(0LL, static_cast<long long>(std::lround(centre - reach)));
     const auto last = std::min(static_cast<long long>(signal.size()),
                                static_cast<long long>(std::lround(centre + reach)));
     if (last - first < 2 * static_cast<long long>(periodSamples)) return out;
-    const std::vector<double> e = Residual(
+    out.residual = Residual(
         signal.subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first)));
+    const std::vector<double>& e = out.residual;
     const auto c = static_cast<long long>(std::lround(centre)) - first;
-    const auto half = static_cast<long long>(std::lround(periodSamples / 2));
-    // The anchor: the strongest excitation within a period of the centre, either polarity.
+    const auto half = static_cast<long long>(std::lround(halfWidth));
     const long long up = StrongestIn(e, c - half, c + half + 1, 1.0);
     const long long down = StrongestIn(e, c - half, c + half + 1, -1.0);
     if (up < 0) return out;
     const bool positive =
         std::abs(e[static_cast<std::size_t>(up)]) >= std::abs(e[static_cast<std::size_t>(down)]);
-    const double polarity = positive ? 1.0 : -1.0;
-    const long long anchor = positive ? up : down;
+    out.polarity = positive ? 1.0 : -1.0;
+    out.anchor = positive ? up : down;
+    return out;
+}
 
+// The marks stepped from the anchor `count` steps of `step` samples either way, in order.
+std::vector<long long> MarksAround(const Excitations& x, double step, int count) {
     std::vector<long long> before, after;
-    StepMarks(e, anchor, periodSamples, polarity, -1, kAlternationPeriods / 2, before);
-    StepMarks(e, anchor, periodSamples, polarity, +1, kAlternationPeriods / 2, after);
+    StepMarks(x.residual, x.anchor, step, x.polarity, -1, count, before);
+    StepMarks(x.residual, x.anchor, step, x.polarity, +1, count, after);
     std::vector<long long> marks(before.rbegin(), before.rend());
-    marks.push_back(anchor);
+    marks.push_back(x.anchor);
     marks.insert(marks.end(), after.begin(), after.end());
+    return marks;
+}
+
+// The alternation of the periods between successive marks (an even number of them).
+PeriodAlternation AlternationOf(const std::vector<long long>& marks, const Excitations& x) {
+    PeriodAlternation out;
     // An even number of periods, so that both members of every pair count alike.
     int periods = static_cast<int>(marks.size()) - 1;
     periods -= periods % 2;
@@ -125,7 +144,8 @@ PeriodAlternation MeasurePeriodAlternation(std::span<const double> signal, doubl
     for (int i = 0; i < periods; ++i) {
         const auto at = static_cast<std::size_t>(i);
         lengths.push_back(static_cast<double>(marks[at + 1] - marks[at]));
-        amplitudes.push_back(std::max(0.0, polarity * e[static_cast<std::size_t>(marks[at + 1])]));
+        amplitudes.push_back(
+            std::max(0.0, x.polarity * x.residual[static_cast<std::size_t>(marks[at + 1])]));
     }
     out.periods = periods;
     const double lengthShare = AlternatingShare(lengths);
@@ -134,6 +154,74 @@ PeriodAlternation MeasurePeriodAlternation(std::span<const double> signal, doubl
     out.amplitudeShare = std::abs(amplitudeShare);
     // The longer periods end in the weaker pulses.
     out.longEndsWeak = lengthShare * amplitudeShare < 0;
+    return out;
+}
+
+// The normalised correlation of the residual around a and around b, kPulseShapePeriods of a
+// period either side (at least 2 samples).
+double Likeness(const std::vector<double>& e, long long a, long long b, double periodSamples) {
+    const auto half =
+        std::max(2LL, static_cast<long long>(std::lround(kPulseShapePeriods * periodSamples)));
+    const auto n = static_cast<long long>(e.size());
+    double ab = 0, aa = 0, bb = 0;
+    for (long long i = -half; i <= half; ++i) {
+        if (a + i < 0 || b + i < 0 || a + i >= n || b + i >= n) continue;
+        const double x = e[static_cast<std::size_t>(a + i)];
+        const double y = e[static_cast<std::size_t>(b + i)];
+        ab += x * y;
+        aa += x * x;
+        bb += y * y;
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0.0;
+}
+
+// The mean likeness of every weak pulse (odd marks) to the strong one before it.
+double MeanLikeness(const std::vector<double>& e, const std::vector<long long>& marks,
+                    double periodSamples) {
+    double sum = 0;
+    int count = 0;
+    for (std::size_t i = 1; i < marks.size(); i += 2) {
+        sum += Likeness(e, marks[i - 1], marks[i], periodSamples);
+        ++count;
+    }
+    return count > 0 ? sum / count : 0.0;
+}
+
+}  // namespace
+
+PeriodAlternation MeasurePeriodAlternation(std::span<const double> signal, double centre,
+                                           double periodSamples) {
+    if (!(periodSamples >= 2) || signal.empty()) return {};
+    // The span of the periods measured and a period and a half to spare on either side; the
+    // anchor within half a period of the centre.
+    const Excitations x = FindExcitations(signal, centre, periodSamples,
+                                          kAlternationPeriods / 2 + 1.5, periodSamples / 2);
+    if (x.anchor < 0) return {};
+    return AlternationOf(MarksAround(x, periodSamples, kAlternationPeriods / 2), x);
+}
+
+PeriodAlternation MeasurePairedAlternation(std::span<const double> signal, double centre,
+                                           double periodSamples) {
+    if (!(periodSamples >= 2) || signal.empty()) return {};
+    // The pairs' strong pulses step from the strongest within a pair of the centre; the span
+    // holds the pairs measured and a pair and a half to spare on either side.
+    const Excitations x =
+        FindExcitations(signal, centre, periodSamples, kAlternationPeriods / 2 + 3, periodSamples);
+    if (x.anchor < 0) return {};
+    const std::vector<long long> strong =
+        MarksAround(x, 2 * periodSamples, kAlternationPeriods / 4);
+    std::vector<long long> marks;
+    for (std::size_t i = 0; i + 1 < strong.size(); ++i) {
+        const double gap = static_cast<double>(strong[i + 1] - strong[i]);
+        const long long weak =
+            StrongestIn(x.residual, strong[i] + std::lround(kWeakPulseFrom * gap),
+                        strong[i] + std::lround(kWeakPulseTo * gap) + 1, x.polarity);
+        marks.push_back(strong[i]);
+        if (weak > strong[i] && weak < strong[i + 1]) marks.push_back(weak);
+    }
+    if (!strong.empty()) marks.push_back(strong.back());
+    PeriodAlternation out = AlternationOf(marks, x);
+    out.weakLikeStrong = MeanLikeness(x.residual, marks, periodSamples);
     return out;
 }
 
@@ -148,6 +236,9 @@ double DiplophoniaPercent(const PeriodAlternation& alternation, double closedSha
     // Periods whose lengths and pulses do not alternate together as di moves them (a modal
     // voice measured at half its period, the opening of the glottis taken for a pulse) are
     // not diplophonic.
+    // A weak pulse unlike the strong one (an opening of the glottis, a formant's ringing) is no
+    // delayed closure.
+    if (alternation.weakLikeStrong < kLeastPulseLikeness) return 0;
     if (!alternation.longEndsWeak ||
         std::min(byLength, byAmplitude) < kDiplophoniaAgreement * std::max(byLength, byAmplitude)) {
         return 0;

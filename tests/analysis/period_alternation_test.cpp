@@ -19,9 +19,10 @@ constexpr double kRate = 11025;
 // `closedShare` of the period (first period T (1 + closedShare di/100) ending in a pulse weakened
 // by di percent, second T (1 - closedShare di/100)), each period also varied at random by
 // `jitter` (share of its length) and each pulse by `shimmer` (share of its height), through two
-// formant resonators.
+// formant resonators; weakSign -1 turns the weakened pulses over (an excitation of another
+// kind, as a glottis's opening is, rather than a delayed closure).
 std::vector<double> Pulses(double f0, double di, double jitter = 0, double shimmer = 0,
-                           double closedShare = 0.5) {
+                           double closedShare = 0.5, double weakSign = 1) {
     std::vector<double> x(static_cast<std::size_t>(kRate * 0.3), 0.0);
     std::uint32_t seed = 7;
     const auto random = [&seed] {  // uniform in [-1, 1)
@@ -32,7 +33,8 @@ std::vector<double> Pulses(double f0, double di, double jitter = 0, double shimm
     double at = 10;
     for (int k = 0; at < static_cast<double>(x.size()); ++k) {
         const bool first = k % 2 == 0;
-        const double height = (first ? 1.0 - di / 100 : 1.0) * (1 + shimmer * random());
+        const double height =
+            (first ? weakSign * (1.0 - di / 100) : 1.0) * (1 + shimmer * random());
         const double delay = closedShare * di / 100;
         at += period * (first ? 1 + delay : 1 - delay) * (1 + jitter * random());
         if (at < static_cast<double>(x.size())) x[static_cast<std::size_t>(at)] = height;
@@ -57,6 +59,43 @@ TEST(PeriodAlternation, AnAlternatingTrainGivesItsDiplophoniaBack) {
             EXPECT_NEAR(DiplophoniaPercent(found), di, 5) << f0 << " Hz, di " << di;
         }
     }
+}
+
+// Measured by pairs, the weak pulse is found wherever di puts it between the strong ones: with
+// a closed phase of 0.8, di 55 to 70 shorten a pair's second period below 0.6 of the period,
+// where the period-by-period steps stop, and the pairs still give di back; where both work they
+// agree.
+TEST(PeriodAlternation, PairsFindTheWeakPulseWhereThePeriodStepsStop) {
+    constexpr double kClosed = 0.8;
+    for (const double f0 : {90.0, 120.0, 160.0}) {
+        for (const double di : {25.0, 40.0, 55.0, 62.0, 70.0}) {
+            const std::vector<double> x = Pulses(f0, di, 0, 0, kClosed);
+            const double centre = static_cast<double>(x.size()) / 2;
+            const PeriodAlternation pairs = MeasurePairedAlternation(x, centre, kRate / f0);
+            EXPECT_GE(pairs.periods, kLeastAlternationPeriods) << f0 << " Hz, di " << di;
+            EXPECT_NEAR(DiplophoniaPercent(pairs, kClosed), di, 5) << f0 << " Hz, di " << di;
+            if (di <= 40) {
+                const PeriodAlternation steps = MeasurePeriodAlternation(x, centre, kRate / f0);
+                EXPECT_NEAR(DiplophoniaPercent(steps, kClosed), DiplophoniaPercent(pairs, kClosed),
+                            3)
+                    << f0 << " Hz, di " << di;
+            }
+        }
+    }
+    // A second excitation of the other sign in every period is no delayed closure, however its
+    // lengths and heights alternate.
+    for (const double di : {30.0, 45.0}) {
+        const std::vector<double> x = Pulses(120, di, 0, 0, kClosed, -1);
+        const PeriodAlternation pairs =
+            MeasurePairedAlternation(x, static_cast<double>(x.size()) / 2, kRate / 120);
+        EXPECT_LT(pairs.weakLikeStrong, kLeastPulseLikeness) << "di " << di;
+        EXPECT_EQ(DiplophoniaPercent(pairs, kClosed), 0) << "di " << di;
+    }
+    // A modal train measured by pairs at its own period has no weak pulse to find.
+    const std::vector<double> modal = Pulses(120, 0, 0.01, 0.03);
+    EXPECT_EQ(DiplophoniaPercent(MeasurePairedAlternation(
+                  modal, static_cast<double>(modal.size()) / 2, kRate / 240)),
+              0);
 }
 
 TEST(PeriodAlternation, TheDelayIsAShareOfTheClosedPhaseWhateverItsLength) {

@@ -96,8 +96,8 @@ TEST(CopyVoiceQuality, ABreathyVowelGetsMoreBreathinessThanAModalOne) {
 
 // The modal vowel's copy has di 0 in every column. Vowels the engine makes with di give their di
 // back within 8 points from the periods measured at their F0 around every voiced column. (The
-// copy's pitch track reads such a vowel's pairs as one period, an octave down, from di 20 on,
-// and the copy then has no alternation to measure: see the report of this change.)
+// copy's pitch track reads such a vowel's pairs as one period, an octave down, from di 20 on;
+// copy_paired_periods_test.cpp covers how the copy reads them as pairs again.)
 TEST(CopyVoiceQuality, ADiplophonicVowelsPeriodsGiveItsDiBackAndAModalCopyHasNone) {
     const CopiedRows modal = Copy(Vowel({}));
     ASSERT_GT(modal.voiced, kColumns / 2);
