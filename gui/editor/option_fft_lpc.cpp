@@ -45,6 +45,7 @@ void COptionFFTLPC::BuildFields() {
     form->addRow(new QLabel(tr("Bandwidth (Window Length ) = "), this), window_);
     auto* windowNote = new QLabel(tr(kSpectrogramWindowNote), this);
     windowNote->setObjectName(QStringLiteral("windowNote"));
+    windowNote->setWordWrap(true);  // under the list, not wider than the dialog's fields
     form->addRow(QString(), windowNote);
     appliedWindow_ = AddIntegerRow(form, tr("Applied window length (ms)  = "), "appliedWindow", 0);
     frequencyRange_ = AddIntegerRow(form, tr("Frequency range (Hz) = "), "frequencyRange", 0);
