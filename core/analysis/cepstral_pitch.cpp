@@ -232,9 +232,11 @@ int CepstrumKnots(std::span<const std::int16_t> samples, double start, double to
 }
 
 // The estimate from the spline through the count knots (work.knotY2 set up): the values
-// refined to tenths of a sample from fine index trunc(10 fs / maxF0) on and their peak.
+// refined to tenths of a sample and their peak. Knot j is the lag trunc(fs / maxF0) + j, so
+// fine index m (position 0.1 m from the first knot) is held at 10 trunc(fs / maxF0) + m and
+// every fine index is ten times its lag, whatever fraction of a sample fs / maxF0 has.
 double PitchFromSpline(double fs, double minF0, double maxF0, int count, CepstralWorkspace& work) {
-    const auto fineStart = static_cast<std::size_t>(std::trunc(10.0 * fs / maxF0));
+    const auto fineStart = static_cast<std::size_t>(10.0 * std::trunc(fs / maxF0));
     const std::size_t fineCount = 10 * static_cast<std::size_t>(count);
     const std::size_t fineEnd = std::min({static_cast<std::size_t>(std::trunc(10.0 * fs / minF0)),
                                           fineStart + fineCount, work.fine.size()});

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "analysis/analysis_rate.h"
 #include "analysis/math_func.h"
 #include "analysis/nyquist_hold.h"
+#include "analysis/spectrogram_frame.h"
 #include "common/saturating_trunc.h"
 
 namespace larkspur {
@@ -25,14 +28,22 @@ double ComparisonStartSample(double sampleCount, int columnCount, int column) {
     return sampleCount / columnCount * column;
 }
 
+int ComparisonFrameBlock(double sampleRate) {
+    const double largest = std::round(8192.0 * sampleRate / kAnalysisRateHz) + 10;
+    if (!(largest > kComparisonFrameLength)) return kComparisonFrameLength;
+    return static_cast<int>(std::min(largest, static_cast<double>(kLargestComparisonFrame)));
+}
+
 int ComparisonFrameSamples(double sampleRate, int appliedWindowMs) {
     const double loaded = std::trunc(appliedWindowMs * sampleRate / 1000.0 + 0.5) + 2;
-    return static_cast<int>(std::clamp(loaded, 0.0, static_cast<double>(kComparisonFrameLength)));
+    return static_cast<int>(
+        std::clamp(loaded, 0.0, static_cast<double>(ComparisonFrameBlock(sampleRate))));
 }
 
 std::vector<double> LoadComparisonFrame(const SignalView& signal, double start,
                                         int appliedWindowMs) {
-    std::vector<double> frame(kComparisonFrameLength, 0.0);
+    std::vector<double> frame(static_cast<std::size_t>(ComparisonFrameBlock(signal.sampleRate)),
+                              0.0);
     const int n = ComparisonFrameSamples(signal.sampleRate, appliedWindowMs);
     signal.CopyFrom(static_cast<long long>(std::max(0.0, start)), n, frame.data());
     return frame;
@@ -44,13 +55,16 @@ SpectrumCurve ComputeFftCurve(CMathFunc& math, const std::vector<double>& frame,
     const int n = options.fftWindowPoints;
     // The transform takes frames of up to 8192 points (the largest the options offer).
     if (points <= 0 || n <= 0 || n > kComparisonFrameLength || sampleRate <= 0) return curve;
-    std::vector<double> block = WorkingBlock(n, points);
-    const double counted = std::trunc(n * 1000.0 / sampleRate * sampleRate / 1000.0 + 0.5);
-    const auto count = static_cast<std::size_t>(
-        std::min({counted, static_cast<double>(n), static_cast<double>(frame.size())}));
+    // The points count at the analysis rate, as the spectrogram's do: the window spans the
+    // same time at every rate and parts the harmonics alike.
+    const std::optional<SpectrogramFrame> shape = SpectrogramFrameAt(n, 0.0, sampleRate);
+    if (!shape) return curve;
+    std::vector<double> block = WorkingBlock(shape->transformPoints, points);
+    const auto count = std::min(static_cast<std::size_t>(shape->windowSamples), frame.size());
     std::copy_n(frame.begin(), count, block.begin());
-    if (!math.FftSpectrum(block, n, 0.0, FrameWindow::Hamming, Resampling::On, points,
-                          options.frequencyRangeHz, sampleRate)) {
+    if (!math.PaddedFftSpectrum(block, shape->windowSamples, shape->transformPoints, 0.0,
+                                FrameWindow::Hamming, Resampling::On, points,
+                                options.frequencyRangeHz, sampleRate)) {
         return curve;
     }
     curve.values.assign(block.begin(), block.begin() + points);

@@ -21,14 +21,21 @@ struct ComparisonOptions {
     int lpcOrder = 14;  // the LPC frame is this many milliseconds long
 };
 
-// The frame block holds 8192 points and 10 spare values.
+// The frame block holds 8192 points and 10 spare values at the analysis rate; at a higher rate
+// it holds the samples of the same time (the largest window's), at most kLargestComparisonFrame
+// (the largest transform and its spare values).
 inline constexpr int kComparisonFrameLength = 8202;
+inline constexpr int kLargestComparisonFrame = (1 << 15) + 10;
+
+// The frame block's length at the rate: round(8192 fs / 11025) + 10 within kComparisonFrameLength
+// and kLargestComparisonFrame.
+int ComparisonFrameBlock(double sampleRate);
 
 // The start sample of the window for a selected table column: sampleCount / columnCount * c.
 double ComparisonStartSample(double sampleCount, int columnCount, int column);
 
 // The number of samples loaded for an applied window: trunc(ms * fs / 1000 + 0.5) + 2, at most
-// the frame block.
+// the frame block at the rate (ComparisonFrameBlock).
 int ComparisonFrameSamples(double sampleRate, int appliedWindowMs);
 
 // The frame block: the loaded samples from trunc(start) on, zeros past the end of the signal
@@ -43,8 +50,10 @@ struct SpectrumCurve {
     bool ready = false;
 };
 
-// The FFT magnitude: N points of the frame, Hamming window, no pre-emphasis, shifted so that
-// its minimum is 0.
+// The FFT magnitude: a Hamming window over the time N points span at the analysis rate
+// (round(N fs / 11025) samples of the frame, N itself at 11025 Hz), padded to a power of two,
+// no pre-emphasis, shifted so that its minimum is 0. Nothing (not ready) where that window
+// needs a transform beyond the largest (8192 points above 44100 Hz).
 SpectrumCurve ComputeFftCurve(CMathFunc& math, const std::vector<double>& frame, double sampleRate,
                               const ComparisonOptions& options, int points);
 

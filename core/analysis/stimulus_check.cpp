@@ -34,16 +34,6 @@ std::pair<double, double> AskedF0Span(const std::vector<CheckedColumn>& columns)
     return {lowest, highest};
 }
 
-int CheckPitchCeiling(double highestHz, double sampleRate) {
-    const double largest = std::floor(sampleRate / 2);
-    const double first = std::min(std::ceil(highestHz * kCheckPitchMargin), largest);
-    for (double hz = first; hz <= std::min(largest, first * kCheckPitchMargin); ++hz) {
-        if (std::trunc(10.0 * sampleRate / hz) == 10.0 * std::trunc(sampleRate / hz))
-            return static_cast<int>(hz);
-    }
-    return static_cast<int>(first);
-}
-
 PitchOptions CheckPitchOptions(const PitchOptions& options,
                                const std::vector<CheckedColumn>& columns, double sampleRate) {
     const auto [lowest, highest] = AskedF0Span(columns);
@@ -53,7 +43,8 @@ PitchOptions CheckPitchOptions(const PitchOptions& options,
     const double lowestMeasurable = sampleRate / (kLargestPitchTransform / 2.0);
     fitted.rangeLowHz = static_cast<int>(
         std::max(std::floor(lowest / kCheckPitchMargin), std::ceil(lowestMeasurable)));
-    fitted.rangeHighHz = CheckPitchCeiling(highest, sampleRate);
+    fitted.rangeHighHz = static_cast<int>(
+        std::min(std::ceil(highest * kCheckPitchMargin), std::floor(sampleRate / 2)));
     if (fitted.rangeHighHz <= fitted.rangeLowHz) return options;
     const double neededMs = 1000.0 * kCheckPitchPeriods / lowest;
     const double longestMs = 1000.0 * (kLargestPitchTransform - 1) / sampleRate;

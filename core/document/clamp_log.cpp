@@ -36,6 +36,12 @@ bool ClampLog::Note(const ClampRecord& record) {
     return true;
 }
 
+void ClampLog::MarkReported(const ClampRecord& record) {
+    if (record.row < 0 || record.row >= kParameterCount) return;
+    const std::lock_guard lock(mutex_);
+    seen_[Slot(record)].store(true, std::memory_order_release);
+}
+
 void ClampLog::NoteAll(const std::vector<ClampRecord>& records) {
     for (const ClampRecord& record : records) Note(record);
 }

@@ -38,6 +38,9 @@ class ClampLog {
     std::vector<ClampRecord> TakeNew();
     // Notes each record in turn (the run of several documents reported as one).
     void NoteAll(const std::vector<ClampRecord>& records);
+    // Counts the record's parameter and kind as reported without keeping it: the caller has
+    // told the user about it in its own words.
+    void MarkReported(const ClampRecord& record);
 
   private:
     static std::size_t Slot(const ClampRecord& record);

@@ -365,11 +365,16 @@ bool HasPoints(const Tiers& tiers, std::string_view path) {
     return found != tiers.end() && !found->second.empty();
 }
 
-// The tiers Praat's own KlattGrid leaves to its defaults that a table must be given.
-void AddPraatSource(Tiers& tiers, double start) {
+// The tiers Praat's own KlattGrid leaves to its defaults that a table must be given; where
+// the open phase is such a stand-in, import.standIn[kOq] says so.
+void AddPraatSource(Tiers& tiers, double start, TableImport& import) {
     tiers[std::string(kSourceModelTier)] = {{start, kPraatSourceModel}};
     if (!HasPoints(tiers, "phonation/openPhase")) {
         tiers["phonation/openPhase"] = {{start, kPraatOpenPhase}};
+        import.standIn[kOq] = "the KlattGrid gives no open phase; " +
+                              DecimalText(100 * kPraatOpenPhase, 0) +
+                              " stands for Praat's own open phase of " +
+                              DecimalText(kPraatOpenPhase, 1) + ", with which Praat synthesizes it";
     }
     if (!HasPoints(tiers, "phonation/breathinessAmplitude")) {
         tiers["phonation/breathinessAmplitude"] = {{start, kPraatSilence}};
@@ -404,12 +409,12 @@ TableImport ReadKlattGridText(std::string_view text, const ParameterSet& paramet
                               int intervalMs) {
     GridReader reader(text);
     Tiers tiers = reader.Read();
+    TableImport import;
     if (WrittenHere(text)) {
         ReadTrailingTiers(text, tiers);
     } else {
-        AddPraatSource(tiers, reader.Start());
+        AddPraatSource(tiers, reader.Start(), import);
     }
-    TableImport import;
     import.intervalMs = intervalMs > 0 ? intervalMs : 10;
     import.highRate = HighRateNamed(text);
     import.cascadeParallel = !ParallelNamed(text);
@@ -514,6 +519,13 @@ class GridWriter {
             Tier(0, std::string(name));
         }
         return std::move(text_);
+    }
+
+    // Whether some tier holds the row (written or not at this rate).
+    static bool HasTier(int row) {
+        const std::span<const GridTier> tiers = GridTiers();
+        return std::any_of(tiers.begin(), tiers.end(),
+                           [row](const GridTier& tier) { return tier.row == row; });
     }
 
     // Whether the row is written in some tier.
@@ -653,6 +665,40 @@ void NoteWhatPraatDoesNotSynthesize(const std::vector<ColumnValues>& columns,
     }
 }
 
+// Whether the table gives the row something to say: shown, or away from its default somewhere.
+bool RowInUse(const CLarkspurDoc& doc, int row) {
+    const ParameterInfo& record = doc.currentChannel.parameters[static_cast<std::size_t>(row)];
+    if (record.shown) return true;
+    for (int c = 0; c < doc.table.ColumnCount(); ++c) {
+        if (std::trunc(doc.table.GetCellValue(c, row)) != record.defaultValue) return true;
+    }
+    return false;
+}
+
+// The rows in use that the file leaves out: those no KlattGrid tier holds, and the formants
+// above the fifth, which have tiers but are not written at 11025 Hz because the synthesis at
+// that rate has five oral formants.
+void NoteRowsLeftOut(const CLarkspurDoc& doc, const GridWriter& writer,
+                     std::vector<std::string>& notes) {
+    const ParameterSet& parameters = doc.currentChannel.parameters;
+    std::string aboveTheRate;
+    for (int r = 0; r < kParameterCount; ++r) {
+        if (writer.Writes(r) || !RowInUse(doc, r)) continue;
+        const std::string& symbol = parameters[static_cast<std::size_t>(r)].symbol;
+        if (writer.HasTier(r)) {
+            aboveTheRate += (aboveTheRate.empty() ? "" : ", ") + symbol;
+        } else {
+            notes.push_back(symbol + " has no counterpart in a KlattGrid; left out");
+        }
+    }
+    if (!aboveTheRate.empty()) {
+        notes.push_back(aboveTheRate +
+                        " are not written: at 11025 Hz this program synthesizes 5 oral formants, "
+                        "and the KlattGrid holds those 5 (a table showing a row of the high band "
+                        "is synthesized at 22050 Hz and written with all 8)");
+    }
+}
+
 }  // namespace
 
 KlattGridText WriteKlattGridText(const CLarkspurDoc& doc) {
@@ -661,18 +707,7 @@ KlattGridText WriteKlattGridText(const CLarkspurDoc& doc) {
     KlattGridText out;
     out.text = writer.Write();
     NoteWhatPraatDoesNotSynthesize(columns, out.notes);
-    const ParameterSet& parameters = doc.currentChannel.parameters;
-    for (int r = 0; r < kParameterCount; ++r) {
-        if (writer.Writes(r)) continue;
-        bool differs = parameters[r].shown;
-        for (int c = 0; c < doc.table.ColumnCount() && !differs; ++c) {
-            differs = std::trunc(doc.table.GetCellValue(c, r)) != parameters[r].defaultValue;
-        }
-        if (differs) {
-            out.notes.push_back(parameters[r].symbol +
-                                " has no counterpart in a KlattGrid; left out");
-        }
-    }
+    NoteRowsLeftOut(doc, writer, out.notes);
     if (doc.table.CountAnchors() > 0) {
         out.notes.push_back("a KlattGrid does not keep the table's anchors");
     }

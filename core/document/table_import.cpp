@@ -5,6 +5,7 @@
 
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
+#include "document/tsv_text.h"
 
 namespace larkspur {
 
@@ -32,6 +33,24 @@ void ShowImportedRows(ParameterSet& parameters, const TableImport& import) {
     }
 }
 
+// For each stand-in row whose value lies outside its limits, a notice that says where the value
+// comes from; the table's check then does not report it again as a value read from the file.
+void NoteStandInsOutsideLimits(CLarkspurDoc& doc, const TableImport& import) {
+    const ParameterSet& parameters = doc.currentChannel.parameters;
+    for (int r = 0; r < kParameterCount; ++r) {
+        if (import.standIn[r].empty() || import.columns.empty()) continue;
+        const ParameterInfo& record = parameters[static_cast<std::size_t>(r)];
+        const double value = std::trunc(import.columns.front()[r]);
+        const double limit = std::clamp<double>(value, record.minimum, record.maximum);
+        if (limit == value) continue;
+        const std::string side = value > limit ? "above its maximum " : "below its minimum ";
+        doc.ui().Notice(record.symbol + ": " + import.standIn[r] + " (" + side +
+                        ShortestNumberText(limit) +
+                        "; kept until a command forces the table into its limits)");
+        doc.clamps.MarkReported({r, value, limit, ClampKind::KeptOutside});
+    }
+}
+
 }  // namespace
 
 void AcceptImportedTable(CLarkspurDoc& doc, const TableImport& import) {
@@ -51,6 +70,7 @@ void AcceptImportedTable(CLarkspurDoc& doc, const TableImport& import) {
     }
     doc.fileText = WriteParameterText(doc, true);
     for (const std::string& note : import.notes) doc.ui().Notice(note);
+    NoteStandInsOutsideLimits(doc, import);
 }
 
 std::vector<ColumnValues> TableColumns(const CLarkspurDoc& doc) {

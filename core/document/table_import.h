@@ -32,6 +32,11 @@ struct TableImport {
     // The parameters the file gave; they are shown beside those the document shows anyway.
     std::array<bool, kParameterCount> given{};
     std::vector<ColumnValues> columns;
+    // For the rows the file gives no value for that hold the value the file's own program
+    // synthesizes it with (Praat's open phase of 0.7 as oq 70), where that value comes from
+    // (empty for the other rows); a stand-in outside the row's limits is told in these words,
+    // not as a value of the file.
+    std::array<std::string, kParameterCount> standIn{};
     // What had no counterpart, was converted with a loss or was resampled, one line each.
     std::vector<std::string> notes;
 };

@@ -158,6 +158,10 @@ std::vector<std::string> SpectrogramWindowTexts() {
     return WindowLengthTexts(kAnalysisRateHz, kSpectrogramWindowChoices);
 }
 
+std::vector<std::string> FftWindowTexts() {
+    return WindowLengthTexts(kAnalysisRateHz, kFftWindowChoices);
+}
+
 int MaximumAppliedWindowMs(int points, double sampleRate) {
     if (!(sampleRate > 0)) return 0;
     return SaturatingTrunc(points * 1000.0 / sampleRate);
@@ -185,11 +189,11 @@ FftLpcOptionsValues FillFftLpcOptions(const CLarkspurDoc& doc) {
 void ChooseFftWindow(FftLpcOptionsValues& values, int index) {
     values.windowIndex = ClampIndex(index, kFftWindowChoices);
     values.windowPoints = WindowPointsFor(values.windowIndex);
-    values.appliedWindowMs = MaximumAppliedWindowMs(values.windowPoints, values.sampleRate);
+    values.appliedWindowMs = MaximumAppliedWindowMs(values.windowPoints, kAnalysisRateHz);
 }
 
 bool LimitAppliedWindow(FftLpcOptionsValues& values) {
-    const int most = MaximumAppliedWindowMs(WindowPointsFor(values.windowIndex), values.sampleRate);
+    const int most = MaximumAppliedWindowMs(WindowPointsFor(values.windowIndex), kAnalysisRateHz);
     if (values.appliedWindowMs <= most) return false;
     values.appliedWindowMs = most;
     return true;
@@ -206,7 +210,7 @@ void ApplyFftLpcDefaults(FftLpcOptionsValues& v) {
     v = FftLpcValuesFrom(DialogDefaultSettings(), fs);
     // The options that follow the rate, by the dialog's own rules.
     v.windowPoints = WindowPointsFor(v.windowIndex);
-    v.appliedWindowMs = MaximumAppliedWindowMs(v.windowPoints, fs);
+    v.appliedWindowMs = MaximumAppliedWindowMs(v.windowPoints, kAnalysisRateHz);
     v.frequencyRange = HalfRateRange(fs);
     v.lpcOrder = std::min(2 * (SaturatingTrunc(fs / 1000 + 4) / 2), kMaximumFormantLpcOrder);
 }

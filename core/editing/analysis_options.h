@@ -39,7 +39,10 @@ std::vector<std::string> WindowLengthTexts(double sampleRate, int count);
 // the same time at every rate (see analysis/spectrogram_frame.h), so its texts are those at
 // 11025 Hz whatever the synthesis rate.
 std::vector<std::string> SpectrogramWindowTexts();
-// The dialog's line under that list, saying so.
+// The FFT/LPC list: its points count at 11025 Hz as well (see ComputeFftCurve), so its texts
+// and its longest applied windows are those at 11025 Hz whatever the rate.
+std::vector<std::string> FftWindowTexts();
+// The dialogs' line under those lists, saying so.
 inline constexpr const char* kSpectrogramWindowNote =
     "Points at 11025 Hz; at other rates the window spans the same time.";
 // The longest applied window a frame of `points` holds at fs: trunc(points * 1000 / fs) ms.

@@ -19,6 +19,8 @@ QString CAboutDlg::PicturePath() {
     if (QFileInfo::exists(relative)) return relative;
     const QString installed = QDir(InstalledDataDirectory()).filePath(relative);
     if (!InstalledDataDirectory().isEmpty() && QFileInfo::exists(installed)) return installed;
+    const QString built = QDir(BuildTreeDataDirectory()).filePath(relative);
+    if (!BuildTreeDataDirectory().isEmpty() && QFileInfo::exists(built)) return built;
     return relative;
 }
 

@@ -24,7 +24,8 @@ class CAboutDlg final : public QDialog {
     CPictureCtrl* Picture() const { return picture_; }
     QPushButton* OkButton() const { return ok_; }
 
-    // The picture: Manual/infojpg.jpg from the current folder, else the installed one.
+    // The picture: Manual/infojpg.jpg from the current folder, else the installed one, else the
+    // one of the source tree when the program runs from its build folder.
     static QString PicturePath();
 
   private:

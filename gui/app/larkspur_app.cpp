@@ -58,6 +58,13 @@ QString InstalledDataDirectory() {
     return QString::fromUtf8(LARKSPUR_INSTALL_DATADIR);
 }
 
+QString BuildTreeDataDirectory() {
+    const QString build = QDir(QString::fromUtf8(LARKSPUR_BUILD_DIR)).canonicalPath();
+    const QString program = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
+    if (build.isEmpty() || !(program == build || program.startsWith(build + '/'))) return {};
+    return QString::fromUtf8(LARKSPUR_SOURCE_DATADIR);
+}
+
 CLarkspurApp::CLarkspurApp()
     : openExternally([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
 

@@ -114,4 +114,8 @@ class CLarkspurApp final : public QObject, public CommandTarget {
 // bin folder, or the configured install location).
 QString InstalledDataDirectory();
 
+// The source tree the program was built from, when the running program lies in its build
+// folder (not installed): the manual and the picture are there. Empty otherwise.
+QString BuildTreeDataDirectory();
+
 }  // namespace larkspur::gui

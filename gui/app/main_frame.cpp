@@ -204,6 +204,10 @@ void CMainFrame::BuildStatusBar() {
     messagePane_ = new QLabel(tr("Ready"));
     messagePane_->setObjectName("messagePane");
     statusBar()->addWidget(messagePane_, 1);
+    // A notice longer than the bar is cut off where the bar ends: the whole of it is the bar's
+    // tool tip while it is shown, to be read on hovering.
+    connect(statusBar(), &QStatusBar::messageChanged, this,
+            [this](const QString& message) { statusBar()->setToolTip(message); });
     // The lock-key indicators; Qt does not report the lock states, so they stay blank.
     for (const char* name : {QT_TR_NOOP("CAP"), QT_TR_NOOP("NUM"), QT_TR_NOOP("SCRL")}) {
         auto* pane = new QLabel;

@@ -41,9 +41,12 @@ void COptionFFTLPC::BuildFields() {
     layout->addLayout(form);
     window_ = new QComboBox(this);
     window_->setObjectName(QStringLiteral("windowLength"));
-    for (const std::string& text : WindowLengthTexts(values_.sampleRate, kFftWindowChoices))
-        window_->addItem(QString::fromStdString(text));
+    for (const std::string& text : FftWindowTexts()) window_->addItem(QString::fromStdString(text));
     form->addRow(new QLabel(tr("Bandwidth (Window Length ) = "), this), window_);
+    auto* windowNote = new QLabel(tr(kSpectrogramWindowNote), this);
+    windowNote->setObjectName(QStringLiteral("windowNote"));
+    windowNote->setWordWrap(true);  // under the list, not wider than the dialog's fields
+    form->addRow(QString(), windowNote);
     appliedWindow_ = AddIntegerRow(form, tr("Applied window length (ms)  = "), "appliedWindow", 0);
     frequencyRange_ = AddIntegerRow(form, tr("Frequency range (Hz) = "), "frequencyRange", 0);
     step_ = AddIntegerRow(form, tr("Average step size (ms) = "), "stepSize", 0);

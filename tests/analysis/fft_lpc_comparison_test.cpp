@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "analysis/analysis_rate.h"
 #include "analysis/math_func.h"
 #include "test_signals.h"
 
@@ -85,6 +86,45 @@ TEST(ComparisonSpectrum, AnAppliedWindowShorterThanTheFrameIsPaddedWithZeros) {
     const std::vector<double> paddedFrame = LoadComparisonFrame(ViewOf(padded, 11025), 0, 23);
     EXPECT_EQ(ComputeFftCurve(math, frame, 11025, options, 300).values,
               ComputeFftCurve(math, paddedFrame, 11025, options, 300).values);
+}
+
+// The lowest of the curve's values at the plot points within a quarter of a harmonic spacing
+// of `between` Hz, against the highest at those near `at` Hz (hzPerPoint apart).
+double HarmonicContrastDb(const std::vector<double>& curve, double at, double between,
+                          double hzPerPoint, double f0) {
+    const auto range = [&](double hz) {
+        const int from = static_cast<int>(std::lround((hz - f0 / 4) / hzPerPoint));
+        const int to = static_cast<int>(std::lround((hz + f0 / 4) / hzPerPoint));
+        return std::pair{std::max(0, from), std::min(static_cast<int>(curve.size()) - 1, to)};
+    };
+    const auto [a0, a1] = range(at);
+    const auto [b0, b1] = range(between);
+    const double peak = *std::max_element(curve.begin() + a0, curve.begin() + a1 + 1);
+    const double dip = *std::min_element(curve.begin() + b0, curve.begin() + b1 + 1);
+    return peak - dip;
+}
+
+TEST(ComparisonSpectrum, TheFftCurveResolvesTheHarmonicsAtEveryRate) {
+    // The window's points count at the analysis rate, as the spectrogram's do: 256 points are
+    // 23 ms at any rate, long enough to part the harmonics of a 200 Hz voice (at 48000 Hz,
+    // 256 samples would be 5.3 ms and merge them).
+    constexpr double kF0 = 200;
+    ComparisonOptions options;    // 256 points, 23 ms, 5000 Hz
+    constexpr int kPoints = 500;  // 10 Hz per point
+    CMathFunc math;
+    for (const double rate : {11025.0, 22050.0, 44100.0, 48000.0}) {
+        SCOPED_TRACE(rate);
+        const std::vector<std::int16_t> vowel =
+            testing::ResonantPulses(rate, 0.3, kF0, {650, 1700}, {60, 90});
+        const std::vector<double> frame =
+            LoadComparisonFrame(ViewOf(vowel, rate), 0.1 * rate, options.appliedWindowMs);
+        const SpectrumCurve curve = ComputeFftCurve(math, frame, rate, options, kPoints);
+        ASSERT_TRUE(curve.ready);
+        for (int k = 2; k <= 7; ++k) {
+            EXPECT_GT(HarmonicContrastDb(curve.values, k * kF0, (k + 0.5) * kF0, 10, kF0), 10)
+                << "harmonic " << k;
+        }
+    }
 }
 
 }  // namespace

@@ -117,7 +117,8 @@ inline LiteralCepstrum LiteralCepstralPitch(const std::vector<std::int16_t>& sam
     }
     Spline(x, y, count, kNaturalSplineEnd, kNaturalSplineEnd, y2);
 
-    out.fineStart = static_cast<std::size_t>(std::trunc(10.0 * fs / maxF0));
+    // Knot j is the lag lo + j: the refined index k is ten times its lag.
+    out.fineStart = static_cast<std::size_t>(10.0 * lo);
     const auto fineEnd = std::min(static_cast<std::size_t>(std::trunc(10.0 * fs / minF0)),
                                   out.fineStart + 10 * static_cast<std::size_t>(count));
     double best = 0;

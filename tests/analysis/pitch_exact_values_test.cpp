@@ -115,8 +115,10 @@ TEST(PitchExactValues, CepstralEstimateIsTheStepByStepComputation) {
 // How the pinned values below were obtained: by running the computations of each test on
 // GlidingVoice() with the kernels as they stood when the values were pinned (the commit "Pin the
 // exact pitch-track, cepstrum and spectrogram values"; the cepstra of the 385-sample window were
-// re-pinned with "Compute the Hamming window as 2*pi*i/N in the formula's order", and every
-// cepstral value once more when the frame's mean was taken off before the window), at a point
+// re-pinned with "Compute the Hamming window as 2*pi*i/N in the formula's order", every
+// cepstral value once more when the frame's mean was taken off before the window, and the tracks
+// whose ceiling is not a whole tenth of a sample's lag when the refined lag was counted from
+// the first knot), at a point
 // where CepstralEstimateIsTheStepByStepComputation above showed the kernels equal to the
 // step-by-step computation. Hashes are BitHash (FNV-1a) over the values' bit patterns. To
 // regenerate after a deliberate change of the arithmetic: first make the step-by-step test pass
@@ -161,13 +163,13 @@ struct TrackCase {
 TEST(PitchExactValues, TracksKeepTheirPinnedBits) {
     const TrackCase cases[] = {
         {11025, 6, 35, 50, 500, PitchRules::SpectrogramPane, 2979834942965092238u},
-        {22050, 6, 35, 50, 500, PitchRules::SpectrogramPane, 17878035324629061333u},
-        {22050, 4, 60, 60, 400, PitchRules::SpectrogramPane, 3734321733551875199u},
-        {11025, 4, 200, 75, 300, PitchRules::SpectrogramPane, 222128191490904150u},
+        {22050, 6, 35, 50, 500, PitchRules::SpectrogramPane, 17810485560002718471u},
+        {22050, 4, 60, 60, 400, PitchRules::SpectrogramPane, 2064283112080541793u},
+        {11025, 4, 200, 75, 300, PitchRules::SpectrogramPane, 10218379291123849169u},
         {22050, 3, 200, 50, 500, PitchRules::SpectrogramPane,
-         299897269800352588u},  // reduced to 185 ms
+         806068936816171068u},  // reduced to 185 ms
         {11025, 6, 35, 50, 500, PitchRules::Tracing, 10203907431152110030u},
-        {22050, 4, 35, 30, 400, PitchRules::Tracing, 11659173574995003150u},
+        {22050, 4, 35, 30, 400, PitchRules::Tracing, 9856052050829153073u},
     };
     for (const TrackCase& c : cases) {
         SCOPED_TRACE(::testing::Message()

@@ -183,8 +183,7 @@ TEST(StimulusCheckPitchRange, FollowsTheTablesOwnF0) {
         EXPECT_GE(fitted.rangeLowHz, measurable);
         EXPECT_GE(fitted.rangeHighHz, *high * kCheckPitchMargin);
         EXPECT_LT(fitted.rangeHighHz, *high * 2);
-        EXPECT_EQ(std::trunc(10 * rate / fitted.rangeHighHz),
-                  10 * std::trunc(rate / fitted.rangeHighHz));
+        EXPECT_EQ(fitted.rangeHighHz, std::ceil(*high * kCheckPitchMargin));
         if (c.windowMs > 0)
             EXPECT_NEAR(fitted.windowMs, c.windowMs, 1e-9);
         else

@@ -37,8 +37,9 @@ TEST(AnalysisOptions, ChoosingAWindowSetsItsPointsAndTheLongestAppliedWindow) {
         int points;
         int appliedMs;
     };
-    for (const Case& c : {Case{11025, 3, 256, 23}, Case{11025, 0, 32, 2}, Case{11025, 8, 8192, 743},
-                          Case{22050, 3, 256, 11}, Case{22050, 5, 1024, 46}}) {
+    for (const Case& c :
+         {Case{11025, 3, 256, 23}, Case{11025, 0, 32, 2}, Case{11025, 8, 8192, 743},
+          Case{22050, 3, 256, 23}, Case{22050, 5, 1024, 92}, Case{48000, 3, 256, 23}}) {
         FftLpcOptionsValues v;
         v.sampleRate = c.rate;
         ChooseFftWindow(v, c.index);
@@ -107,7 +108,8 @@ TEST(AnalysisOptions, DefaultButtonsSetTheirValuesForTheRate) {
         ApplyFftLpcDefaults(f);
         EXPECT_EQ(f.windowIndex, 3);
         EXPECT_EQ(f.windowPoints, 256);
-        EXPECT_EQ(f.appliedWindowMs, rate == 11025 ? 23 : 11);
+        // 256 points count at 11025 Hz: 23 ms at every rate.
+        EXPECT_EQ(f.appliedWindowMs, 23);
         EXPECT_EQ(f.frequencyRange, rate == 11025 ? 5000 : 11000);
         EXPECT_EQ(f.lpcOrder, rate == 11025 ? 14 : 26);
         EXPECT_EQ(f.stepMs, 10);

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
 
@@ -93,6 +94,25 @@ class AboutTest : public QObject {
     void init() {
         catcher_.urls.clear();
         QSettings().clear();
+    }
+
+    // Run from the build folder (not installed, started from elsewhere), the box still finds
+    // its picture: in the source tree the build was made from.
+    void theAboutBoxFindsItsPictureFromTheBuildTree() {
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        QDir::setCurrent(elsewhere.path());
+        const QString path = CAboutDlg::PicturePath();
+        QDir::setCurrent(LARKSPUR_SOURCE_DIR);
+        QVERIFY2(QFileInfo(path).isAbsolute(), qPrintable(path));
+        QCOMPARE(QFileInfo(path).canonicalFilePath(),
+                 QFileInfo(QStringLiteral(LARKSPUR_SOURCE_DIR "/Manual/infojpg.jpg"))
+                     .canonicalFilePath());
+        QDir::setCurrent(elsewhere.path());
+        CAboutDlg dialog;
+        const bool loaded = dialog.Picture()->IsLoaded();
+        QDir::setCurrent(LARKSPUR_SOURCE_DIR);
+        QVERIFY(loaded);
     }
 
     // What the user sees in the box: its title, the version, the home page address in large

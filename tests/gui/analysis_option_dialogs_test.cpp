@@ -397,6 +397,28 @@ class AnalysisOptionDialogsTest : public QObject {
         }
     }
 
+    // The FFT/LPC window's points count at 11025 Hz too, so that a 48 kHz recording's FFT
+    // spans the same time as the synthesis's: the list shows the bandwidths there, choosing an
+    // entry gives the same longest applied window at every rate, and a line says so.
+    void fftLpcWindowListCountsPointsAt11025Hz() {
+        for (const double rate : {48000.0, 22050.0, 11025.0}) {
+            FftLpcOptionsValues values;
+            values.sampleRate = rate;
+            COptionFFTLPC dialog(values);
+            auto* list = Named<QComboBox>(&dialog, "windowLength");
+            QCOMPARE(list->count(), 9);
+            QCOMPARE(list->itemText(3), QString("  43  Hz   ( 256 pts)"));
+            QCOMPARE(list->itemText(8), QString("  1  Hz   (8192 pts)"));
+            list->setCurrentIndex(4);
+            emit list->activated(4);
+            QCOMPARE(Named<QLineEdit>(&dialog, "appliedWindow")->text(), QString("46"));
+            const auto* note = dialog.findChild<QLabel*>("windowNote");
+            QVERIFY(note != nullptr);
+            QCOMPARE(note->text(),
+                     QString("Points at 11025 Hz; at other rates the window spans the same time."));
+        }
+    }
+
     void spectrogramDialogTakesAnyRangeAndLimitsTheFormantOrder() {
         ModalScript script;
         QStringList texts;

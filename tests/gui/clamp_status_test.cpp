@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QHelpEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include "document/larkspur_doc.h"
 #include "document/parameter_file.h"
@@ -76,6 +78,25 @@ class ClampStatusTest : public QObject, protected test::ProgramFixture {
                  qPrintable(Message()));
         QVERIFY2(Message().contains(kWiden), qPrintable(Message()));
         QCOMPARE(Doc().table.GetCellValue(0, kF2), 3200.0);
+    }
+
+    // The notice is longer than a narrow window's status bar: it is cut off there, and the
+    // bar's tool tip holds the whole of it, shown on hovering over the bar; it goes with the
+    // notice.
+    void aNoticeLongerThanTheBarCanBeReadWhole() {
+        Main()->resize(500, 400);
+        QTRY_COMPARE(Main()->width(), 500);
+        QStatusBar* bar = Main()->statusBar();
+        QVERIFY(bar->fontMetrics().horizontalAdvance(Message()) > bar->width());
+        QCOMPARE(bar->toolTip(), Message());
+        QHelpEvent hover(QEvent::ToolTip, bar->rect().center(),
+                         bar->mapToGlobal(bar->rect().center()));
+        QApplication::sendEvent(bar, &hover);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), Message());
+        QToolTip::hideText();
+        bar->clearMessage();
+        QCOMPARE(bar->toolTip(), QString());
     }
 
     void aTypedValueOutsideTheLimitsIsToldOncePerParameter() {

@@ -5,9 +5,12 @@
 // what to do with it.
 
 #include <QFile>
+#include <QFileDialog>
+#include <QListView>
 #include <QMdiArea>
 #include <QPrinter>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <cmath>
 
 #include "document/larkspur_doc.h"
@@ -216,6 +219,46 @@ class TextGridWindowsTest : public QObject, protected test::ProgramFixture {
                               "it ends");
         QCOMPARE(session->Doc().recordingLabels.tiers.size(), std::size_t{1});
         QCOMPARE(session->Doc().recordingLabels.tiers[0].name, std::string("words"));
+    }
+
+    // The Open TextGrid dialog lists, under its TextGrid filter, every file name the program
+    // takes for a TextGrid (.TextGrid, .textgrid, .TEXTGRID, as a recording's neighbour is
+    // found), and nothing else.
+    void theOpenTextGridDialogListsEveryTextGridName() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        for (const char* name : {"a.TextGrid", "b.textgrid", "c.TEXTGRID", "d.wav", "e.kpf"}) {
+            QVERIFY(QFile::copy(Data("short_utf8.TextGrid"), folder.filePath(name)));
+        }
+        CDocumentSession* session = app_->OpenDocumentFile(Recording("listing"));
+        QVERIFY(session != nullptr);
+        ModalScript script;
+        QStringList listed;
+        QString filter;
+        script.Then([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            QVERIFY(dialog != nullptr);
+            dialog->setDirectory(folder.path());
+            filter = dialog->selectedNameFilter();
+            auto* list = dialog->findChild<QListView*>("listView");
+            QVERIFY(list != nullptr);
+            const auto names = [list] {
+                QStringList found;
+                const QModelIndex root = list->rootIndex();
+                for (int r = 0; r < list->model()->rowCount(root); ++r)
+                    found << list->model()->index(r, 0, root).data().toString();
+                found.sort();
+                return found;
+            };
+            QTRY_COMPARE(names(), QStringList({"a.TextGrid", "b.textgrid", "c.TEXTGRID"}));
+            listed = names();
+            dialog->reject();
+        });
+        Main()->MdiArea()->setActiveSubWindow(session->Frames().first());
+        QVERIFY(Main()->Dispatch(cmd::kOpenTextGrid));
+        QVERIFY(script.Done());
+        QVERIFY2(filter.startsWith("Praat TextGrids ("), qPrintable(filter));
+        QCOMPARE(listed, QStringList({"a.TextGrid", "b.textgrid", "c.TEXTGRID"}));
     }
 
     void fileOpenOfATextGridSaysWhereItBelongs() {
