@@ -519,8 +519,9 @@ template <bool kVoiceQuality>
     // A flow model's breathiness follows the flow of the voicing heard (openFrom after the
     // period's count) and is tilted with the voicing; the engine pulse's fills the open phase
     // after the tilt.
+    // Without breathiness the share is not worked out: the noise it scales adds nothing.
     const bool modelled = kVoiceQuality && s.modelPulse.model != kEnginePulse;
-    if (modelled) {
+    if (modelled && s.breathinessGain != 0) {
         voice = voice + s.lastRandom * s.breathinessGain *
                             BreathinessFlowShare(s.modelPulse, s.periodCounter - s.openFrom);
     }
