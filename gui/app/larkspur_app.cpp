@@ -89,6 +89,7 @@ bool CLarkspurApp::InitInstance(const QStringList& fileArguments) {
     QCoreApplication::setApplicationName(kAppName);
 
     startDirectory = QDir::currentPath();
+    buildTreeDirectory = BuildTreeDataDirectory();
     tempDirectory = EstablishTempDirectory(DefaultTempDirectory());
     if (tempDirectory.isEmpty()) return false;
 
@@ -275,6 +276,7 @@ QPrinter& CLarkspurApp::Printer() {
 QStringList CLarkspurApp::HelpFilePlaces() const {
     const QString relative = QStringLiteral("Manual/HelpIndex.html");
     QStringList places = {QDir(startDirectory).filePath(relative)};
+    if (!buildTreeDirectory.isEmpty()) places << QDir(buildTreeDirectory).filePath(relative);
     if (!InstalledDataDirectory().isEmpty())
         places << QDir(InstalledDataDirectory()).filePath(relative);
     return places;

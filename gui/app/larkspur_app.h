@@ -39,6 +39,9 @@ class CLarkspurApp final : public QObject, public CommandTarget {
     // The start folder and the temp folder, without a trailing separator.
     QString startDirectory;
     QString tempDirectory;
+    // The source tree's data folder when the program runs from its build folder
+    // (BuildTreeDataDirectory); empty otherwise.
+    QString buildTreeDirectory;
     QString ConfigurationPath() const;
 
     FramePlacements& Placements() { return placements_; }
@@ -79,8 +82,8 @@ class CLarkspurApp final : public QObject, public CommandTarget {
     std::optional<bool> IsCommandEnabled(int commandId) const override;
     bool HandleCommand(int commandId) override;
 
-    // The help file: startDirectory/Manual/HelpIndex.html, else the installed one; empty when
-    // neither exists.
+    // The help file: startDirectory/Manual/HelpIndex.html, else the build tree's, else the
+    // installed one; empty when none exists.
     QString HelpFilePath() const;
     // The places the help file is looked for, in order.
     QStringList HelpFilePlaces() const;

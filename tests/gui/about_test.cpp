@@ -264,12 +264,29 @@ class AboutTest : public QObject {
         QCOMPARE(app.MainFrame()->findChildren<CHelpWindow*>().size(), 1);
     }
 
+    // Run from the build folder and started from elsewhere, Help opens the manual of the source
+    // tree the build was made from.
+    void helpFromTheBuildFolderOpensTheSourceTreesManual() {
+        QTemporaryDir elsewhere;
+        QDir::setCurrent(elsewhere.path());
+        CLarkspurApp app;
+        QVERIFY(app.InitInstance({}));
+        QDir::setCurrent(LARKSPUR_SOURCE_DIR);
+        QVERIFY(!app.buildTreeDirectory.isEmpty());
+        QVERIFY(app.MainFrame()->Dispatch(cmd::kHelp));
+        QCOMPARE(catcher_.urls.size(), 1);
+        QCOMPARE(QFileInfo(catcher_.urls[0].toLocalFile()).canonicalFilePath(),
+                 QFileInfo(QStringLiteral(LARKSPUR_SOURCE_DIR "/Manual/HelpIndex.html"))
+                     .canonicalFilePath());
+    }
+
     void helpWithoutAManualShowsItsMessage() {
         QTemporaryDir elsewhere;
         QDir::setCurrent(elsewhere.path());
         CLarkspurApp app;
         QVERIFY(app.InitInstance({}));
         app.startDirectory = elsewhere.path();
+        app.buildTreeDirectory.clear();  // as an installed program has it
         const bool installed = !app.HelpFilePath().isEmpty();
         ModalScript script;
         QString message;
