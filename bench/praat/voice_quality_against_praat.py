@@ -6,6 +6,8 @@ creaky and breathy voices, are each made both ways: Praat builds its KlattGrid w
 (`voice_quality_grid.praat`) and synthesizes it, and the batch tool synthesizes the same
 KlattGrid file through its import (Praat's flutter, double pulsing, open phase, tilt, aspiration
 and breathiness tiers become fl, di, oq, tl, ah and atu; Praat's polynomial flow becomes ss 1).
+Praat's grid is given the flow of powers 2 and 3, KLGLOTT88's, so that both synthesize the same
+flow; --praat-default-powers leaves its power tiers empty (Praat's flow of powers 3 and 4).
 Praat, run as an outside program, measures both sounds over their middle
 (`voice_quality_figures.praat`): mean F0, jitter (local), shimmer (local) and the
 harmonics-to-noise ratio. Prints a table of the figures and whether ours lies within 20 % of
@@ -18,7 +20,7 @@ Praat's noise differs from run to run, so its figures are the mean of --runs syn
 not given); ours are the same at every run.
 
 Usage: bench/praat/voice_quality_against_praat.py BUILD_DIR [--praat PATH] [--runs N]
-                                                  [--keep DIR]
+                                                  [--keep DIR] [--praat-default-powers]
 """
 import argparse
 import pathlib
@@ -47,6 +49,9 @@ SETTINGS = {
     "strongly breathy": (1.0, 120, 0, 0, 0.8, 20, 55, 65),
 }
 FIGURES = ["f0", "jitter", "shimmer", "hnr"]
+# Praat's flow t^power1 - t^power2: KLGLOTT88's, or (0, 0) for empty tiers (Praat's 3 and 4).
+KLGLOTT88_POWERS = (2, 3)
+EMPTY_POWER_TIERS = (0, 0)
 
 
 def praat(executable, script, *args):
@@ -75,12 +80,15 @@ def main():
     parser.add_argument("--praat", default="praat")
     parser.add_argument("--runs", type=int, default=5, help="Praat syntheses per setting")
     parser.add_argument("--keep", type=pathlib.Path, help="keep the grids and sounds here")
+    parser.add_argument("--praat-default-powers", action="store_true",
+                        help="leave Praat's power tiers empty (its flow of powers 3 and 4)")
     options = parser.parse_args()
     cli = options.build / "cli" / "larkspur-cli"
     if not cli.exists():
         sys.exit(f"no {cli}: build first")
     if shutil.which(options.praat) is None:
         sys.exit("praat is not installed (scripts/deps.sh measure installs it)")
+    powers = EMPTY_POWER_TIERS if options.praat_default_powers else KLGLOTT88_POWERS
     with tempfile.TemporaryDirectory() as name:
         folder = options.keep or pathlib.Path(name)
         folder.mkdir(parents=True, exist_ok=True)
@@ -93,7 +101,8 @@ def main():
             f0 = values[1]
             runs = []
             for _ in range(max(1, options.runs)):
-                praat(options.praat, "voice_quality_grid.praat", grid, theirs, *values, 11025)
+                praat(options.praat, "voice_quality_grid.praat", grid, theirs, *values, 11025,
+                      *powers)
                 runs.append(figures(options.praat, theirs, f0))
             a = {figure: sum(run[figure] for run in runs) / len(runs) for figure in FIGURES}
             ours.unlink(missing_ok=True)

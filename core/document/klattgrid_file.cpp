@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "document/cell_table.h"
 #include "document/decimal_text.h"
@@ -214,13 +215,26 @@ class GridReader {
     double end_ = 0;
 };
 
+// Praat's glottal flow over the open phase is t^power1 - t^power2. KLGLOTT88 (ss 1) is the flow
+// of powers 2 and 3; Praat synthesizes powers 3 and 4 where its power tiers are empty.
+constexpr std::string_view kPower1Tier = "phonation/power1";
+constexpr std::string_view kPower2Tier = "phonation/power2";
+constexpr double kKlglottPower1 = 2;
+constexpr double kKlglottPower2 = 3;
+constexpr double kPraatPower1 = 3;
+constexpr double kPraatPower2 = 4;
+
+bool IsPowerTier(std::string_view path) {
+    return path == kPower1Tier || path == kPower2Tier;
+}
+
 // "oral_formants/formants 6-15 (points) have no counterpart ...": the tiers with points but no
 // row here, the numbered ones of a list together.
 std::vector<std::string> UnmappedTierNotes(const Tiers& tiers) {
     std::map<std::string, std::vector<int>> lists;
     std::vector<std::string> notes;
     for (const auto& [path, points] : tiers) {
-        if (points.empty() || FindGridTier(path)) continue;
+        if (points.empty() || FindGridTier(path) || IsPowerTier(path)) continue;
         const std::size_t slash = path.find_last_of('/');
         const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
         if (!last.empty() && std::all_of(last.begin(), last.end(), ::isdigit)) {
@@ -391,6 +405,27 @@ void NoteHalfTrachealPair(const Tiers& tiers, std::vector<std::string>& notes) {
                           : "antiformant without a formant; the pole stays at ftp/btp"));
 }
 
+// A power tier's value at a time; Praat's default where the tier is empty.
+double PowerAt(const Tiers& tiers, std::string_view path, double time, double praatDefault) {
+    const auto found = tiers.find(std::string(path));
+    if (found == tiers.end() || found->second.empty()) return praatDefault;
+    return ValueAt(found->second, time);
+}
+
+// What Praat's flow is read as, once for each pair of powers (as they are written).
+using FlowPowerNotes = std::set<std::string>;
+
+// The powers of Praat's flow at a KLGLOTT88 column, said when they are not KLGLOTT88's.
+void NoteOtherFlowPowers(const Tiers& tiers, double time, const ColumnValues& column,
+                         FlowPowerNotes& notes) {
+    if (std::trunc(column[kSs]) != 1) return;
+    const double power1 = PowerAt(tiers, kPower1Tier, time, kPraatPower1);
+    const double power2 = PowerAt(tiers, kPower2Tier, time, kPraatPower2);
+    if (power1 == kKlglottPower1 && power2 == kKlglottPower2) return;
+    notes.insert("Praat's flow of powers " + DecimalText(power1, 4) + " and " +
+                 DecimalText(power2, 4) + " is read as KLGLOTT88's (powers 2 and 3)");
+}
+
 }  // namespace
 
 bool IsKlattGridText(std::string_view text) {
@@ -432,6 +467,7 @@ TableImport ReadKlattGridText(std::string_view text, const ParameterSet& paramet
     const ColumnValues defaults = DefaultColumn(parameters);
     import.columns.assign(static_cast<std::size_t>(columns), defaults);
     bool breathinessBeyondAtu = false;
+    FlowPowerNotes flowNotes;
     for (std::size_t c = 0; c < import.columns.size(); ++c) {
         ColumnValues& column = import.columns[c];
         const double time = reader.Start() + static_cast<double>(c) * import.intervalMs / 1000;
@@ -450,7 +486,9 @@ TableImport ReadKlattGridText(std::string_view text, const ParameterSet& paramet
                 column[tier.row] = std::round(TableValue(tier, value, rate, column));
             }
         }
+        NoteOtherFlowPowers(tiers, time, column, flowNotes);
     }
+    import.notes.insert(import.notes.end(), flowNotes.begin(), flowNotes.end());
     if (breathinessBeyondAtu) {
         import.notes.push_back(
             "the KlattGrid's breathiness lies further above its voicing than atu can follow; "
@@ -580,6 +618,7 @@ class GridWriter {
     }
 
     std::vector<Point> Points(std::string_view path) const {
+        if (IsPowerTier(path)) return PowerPoints(path == kPower1Tier);
         const std::optional<GridTier> tier = FindGridTier(path);
         std::vector<Point> points;
         if (!tier || columns_.empty() || !Given(tier->row)) return points;
@@ -597,6 +636,25 @@ class GridWriter {
             if (tier->unit == GridUnit::Hertz && value <= 0) continue;  // no voicing: no pitch
             const double time = static_cast<double>(c) * doc_.currentChannel.intervalMs / 1000;
             points.push_back({time, GridValue(*tier, value, rate_, columns_[c])});
+        }
+        return points;
+    }
+
+    // KLGLOTT88 columns are Praat's flow of powers 2 and 3; the other columns keep the powers
+    // Praat synthesizes for empty tiers, which stay empty in a table without KLGLOTT88.
+    std::vector<Point> PowerPoints(bool first) const {
+        const auto klglott = [](const ColumnValues& column) {
+            return std::trunc(column[kSs]) == 1;
+        };
+        std::vector<Point> points;
+        if (std::none_of(columns_.begin(), columns_.end(), klglott)) return points;
+        const std::size_t count = RowChanges(kSs) ? columns_.size() : 1;
+        for (std::size_t c = 0; c < count; ++c) {
+            const bool model = klglott(columns_[c]);
+            const double value = first ? (model ? kKlglottPower1 : kPraatPower1)
+                                       : (model ? kKlglottPower2 : kPraatPower2);
+            const double time = static_cast<double>(c) * doc_.currentChannel.intervalMs / 1000;
+            points.push_back({time, value});
         }
         return points;
     }

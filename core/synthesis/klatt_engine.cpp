@@ -80,6 +80,7 @@ void CKlattEngine::Initialize(KlattState& s) const {
     s.decimator = klatt::DecimatorSums{};
     s.secondOfPair = false;
     s.pairDelay = 0;
+    s.pairsUnderway = false;
     s.flutterInterval = 0;
     s.frameStart = 0;
     s.nextFrameStart = 0;

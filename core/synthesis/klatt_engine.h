@@ -54,6 +54,8 @@ struct KlattState {
     klatt::DecimatorSums decimator;     // the model steps' band-limiting decimation
     bool secondOfPair = false;          // diplophonia: the next period is a pair's second
     double pairDelay = 0;               // diplophonia: the delay of that period's pulse
+    bool pairsUnderway = false;         // diplophonia: pairs have begun since the last period
+                                        // without it
     double flutterInterval = 0;         // flutter: a model's last closing-to-closing time
     std::int64_t frameStart = 0;        // samples of the run before the current frame
     std::int64_t nextFrameStart = 0;    // samples of the run before the next frame

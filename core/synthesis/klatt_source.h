@@ -215,6 +215,16 @@ inline void ModelOpenWindow(KlattState& s) {
     return period + shift;
 }
 
+// A flow model's diplophonic pairs begin with the weakened pulse, as Praat's KlattGrid weakens
+// and delays the first, third, ... pulse of a voice: the first diplophonic period after one
+// without diplophonia is a pair's second, weakened by di percent, with no delay (there is no
+// period before it to lengthen); the next is a pair's first at full height.
+inline void BeginModelPairs(KlattState& s, const std::int32_t* frame, KlattSourceModel model) {
+    if (frame[kDi] <= 0 || model == kEnginePulse || s.pairsUnderway) return;
+    s.secondOfPair = true;
+    s.pairDelay = 0;
+}
+
 // Starts a glottal period as ResetPeriod does, for a frame with a flow model, flutter or
 // diplophonia.
 [[gnu::always_inline]] inline void ResetVoiceQualityPeriod(KlattState& s, KlattCarry& carry,
@@ -222,6 +232,7 @@ inline void ModelOpenWindow(KlattState& s) {
     const std::int32_t f0 = frame[kF0];
     const KlattSourceModel model = SourceModelOf(frame[kSs]);
     if (f0 > 0) {
+        BeginModelPairs(s, frame, model);
         // A model's period keeps its exact length: it starts where the last one ended,
         // offset quarter samples after the step at which it is reset.
         const double offset = model == kEnginePulse ? 0.0 : s.periodRemainder;
@@ -237,6 +248,7 @@ inline void ModelOpenWindow(KlattState& s) {
             const DiplophonicPeriod pair = Diplophonic(period, static_cast<double>(period) - open,
                                                        frame[kDi], s.secondOfPair, s.pairDelay);
             s.secondOfPair = !s.secondOfPair;
+            s.pairsUnderway = true;
             s.pairDelay = pair.delay;
             period = pair.length;
             pulseScale = pair.pulseScale;
@@ -244,8 +256,10 @@ inline void ModelOpenWindow(KlattState& s) {
             period = DiplophonicModelPeriod(s, frame, exactLength, openBase, period);
             pulseScale = DiplophonicScale(frame[kDi], s.secondOfPair);
             s.secondOfPair = !s.secondOfPair;
+            s.pairsUnderway = true;
         } else {
             s.secondOfPair = false;
+            s.pairsUnderway = false;
         }
         s.voicingGain = DecibelToLinear(frame[kAv]);
         s.noiseModulationPoint = Saturate(frame[kAv] > 0 ? period >> 1 : period);
@@ -309,6 +323,7 @@ inline void ModelOpenWindow(KlattState& s) {
                                                     std::int32_t* frame) {
     const std::int32_t f0 = frame[kF0];
     s.secondOfPair = false;
+    s.pairsUnderway = false;
     s.modelPulse.model = kEnginePulse;
     s.openFrom = 0;
     s.flutterInterval = 0;

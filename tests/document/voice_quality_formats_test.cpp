@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "document/klattgrid_file.h"
@@ -165,7 +167,9 @@ TEST(VoiceQualityFormats, PraatsOwnKlattGridImportsToTheVoiceQualityRows) {
     CLarkspurDoc doc;
     const TableImport grid = ReadKlattGridText(ReadWholeFile(kFormats + "/voice_quality.KlattGrid"),
                                                doc.currentChannel.parameters, 10);
-    EXPECT_TRUE(grid.notes.empty()) << Joined(grid.notes);
+    // Its power tiers are empty: Praat synthesizes the flow of powers 3 and 4.
+    EXPECT_EQ(Joined(grid.notes),
+              "Praat's flow of powers 3 and 4 is read as KLGLOTT88's (powers 2 and 3)\n");
     ASSERT_EQ(grid.columns.size(), 30u);
     const std::pair<int, double> constant[] = {
         {kSs, 1},
@@ -216,7 +220,116 @@ TEST(VoiceQualityFormats, PraatsDefaultsAndHalfATrachealPairAreSaid) {
     EXPECT_EQ(grid.columns[0][kFtz], doc.currentChannel.parameters[kFtz].defaultValue);
     EXPECT_EQ(Joined(grid.notes),
               "the KlattGrid has a tracheal formant without an antiformant; the zero stays at "
-              "ftz/btz\n");
+              "ftz/btz\n"
+              "Praat's flow of powers 3 and 4 is read as KLGLOTT88's (powers 2 and 3)\n");
+}
+
+// The text of a tier of the grid, from its "NAME? <exists>" line to the next tier's.
+std::string TierText(const std::string& text, const std::string& name, const std::string& next) {
+    const std::size_t tier = text.find(name + "? <exists>");
+    if (tier == std::string::npos) return {};
+    return text.substr(tier, text.find(next + "? <exists>", tier) - tier);
+}
+
+// The tier's text with these points in place of its own.
+std::string WithPoints(std::string text, const std::string& name, const std::string& next,
+                       const std::vector<std::pair<double, double>>& points) {
+    const std::size_t tier = text.find(name + "? <exists>");
+    const std::size_t size = text.find("points: size", tier);
+    const std::size_t end = text.find(next + "? <exists>", tier);
+    std::string replacement = "points: size = " + std::to_string(points.size()) + " \n";
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        replacement += "points [" + std::to_string(i + 1) +
+                       "]:\n    number = " + std::to_string(points[i].first) +
+                       " \n    value = " + std::to_string(points[i].second) + " \n";
+    }
+    return text.replace(size, end - size, replacement);
+}
+
+// Praat's flow is t^power1 - t^power2: KLGLOTT88 is powers 2 and 3, which are read without a
+// word; other powers (empty tiers are Praat's 3 and 4) are still read as KLGLOTT88, and said.
+TEST(VoiceQualityFormats, PraatsFlowPowersReadAsKlglott88) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, double>> power1;
+        std::vector<std::pair<double, double>> power2;
+        std::string notes;
+    };
+    const Case cases[] = {
+        {"KLGLOTT88's powers", {{0, 2}}, {{0, 3}}, ""},
+        {"empty tiers: Praat's powers",
+         {},
+         {},
+         "Praat's flow of powers 3 and 4 is read as KLGLOTT88's (powers 2 and 3)\n"},
+        {"the second power alone given",
+         {},
+         {{0, 3}},
+         "Praat's flow of powers 3 and 3 is read as KLGLOTT88's (powers 2 and 3)\n"},
+        {"KLGLOTT88's powers up to 0.15 s, then another first power",
+         {{0, 2}, {0.15, 2}, {0.15, 2.5}},
+         {{0, 3}},
+         "Praat's flow of powers 2.5 and 3 is read as KLGLOTT88's (powers 2 and 3)\n"},
+    };
+    const std::string praats = ReadWholeFile(kFormats + "/voice_quality.KlattGrid");
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        const std::string text = WithPoints(WithPoints(praats, "power1", "power2", entry.power1),
+                                            "power2", "spectralTilt", entry.power2);
+        CLarkspurDoc doc;
+        const TableImport grid = ReadKlattGridText(text, doc.currentChannel.parameters, 10);
+        EXPECT_EQ(Joined(grid.notes), entry.notes);
+        for (const ColumnValues& column : grid.columns) ASSERT_EQ(column[kSs], 1);
+    }
+}
+
+// KLGLOTT88 columns are written as Praat's flow of powers 2 and 3, the other source models with
+// the powers Praat gives empty tiers; a table without KLGLOTT88 leaves the tiers empty.
+TEST(VoiceQualityFormats, KlglottColumnsAreWrittenWithTheirFlowPowers) {
+    struct Case {
+        const char* what;
+        std::vector<int> ss;  // of the columns
+        std::vector<std::string> power1;
+        std::vector<std::string> power2;
+    };
+    const Case cases[] = {
+        {"KLGLOTT88 throughout", {1, 1, 1}, {"2"}, {"3"}},
+        {"the classic pulse throughout", {0, 0, 0}, {}, {}},
+        {"the LF model throughout", {2, 2, 2}, {}, {}},
+        {"from the classic pulse through KLGLOTT88 to LF",
+         {0, 1, 2},
+         {"3", "2", "3"},
+         {"4", "3", "4"}},
+    };
+    testing::TempFolder folder;
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        CLarkspurDoc doc;
+        const int columns = static_cast<int>(entry.ss.size());
+        NewTable(doc, columns);
+        for (int c = 0; c < columns; ++c) doc.table.SetCellValue(c, kSs, entry.ss[c]);
+        const KlattGridText out = WriteKlattGridText(doc);
+        for (const auto& [name, next, values] :
+             {std::tuple{"power1", "power2", entry.power1},
+              std::tuple{"power2", "spectralTilt", entry.power2}}) {
+            const std::string tier = TierText(out.text, name, next);
+            EXPECT_NE(tier.find("points: size = " + std::to_string(values.size()) + " "),
+                      std::string::npos)
+                << tier;
+            std::size_t at = 0;
+            for (const std::string& value : values) {
+                at = tier.find("value = ", at);
+                ASSERT_NE(at, std::string::npos) << tier;
+                at += 8;
+                EXPECT_EQ(tier.substr(at, tier.find(' ', at) - at), value) << tier;
+            }
+        }
+        // Read back: the same source models, and no word on the powers.
+        const TableImport back = ReadKlattGridText(ThroughFile(folder, "ss.KlattGrid", out.text),
+                                                   doc.currentChannel.parameters, 10);
+        ASSERT_EQ(back.columns.size(), entry.ss.size());
+        for (int c = 0; c < columns; ++c) EXPECT_EQ(back.columns[c][kSs], entry.ss[c]) << c;
+        EXPECT_EQ(Joined(back.notes).find("Praat's flow"), std::string::npos) << Joined(back.notes);
+    }
 }
 
 struct KlpCase {

@@ -3,6 +3,7 @@
 // where Praat is not installed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -83,6 +84,51 @@ TEST(VoiceQualityPraat, PraatReadsEveryVoiceQualityRowOfAnExportedKlattGrid) {
         WriteBufferToFile(grid, WriteKlattGridText(doc).text);
         EXPECT_EQ(PraatTiers(grid), entry.tiers);
     }
+}
+
+// The largest differences of Praat's flow from the grid's power tiers from its fixed flows
+// t^2-t^3 and t^3-t^4, and the flow's peak, as flow_powers.praat prints them.
+std::vector<double> PraatFlowDifferences(const std::string& grid) {
+    const std::string script = std::string(LARKSPUR_TEST_DATA) + "/formats/flow_powers.praat";
+    const std::string command = "praat --run '" + script + "' '" + grid + "' 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return {};
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    ::pclose(pipe);
+    std::istringstream words(out);
+    std::vector<double> values;
+    for (double value = 0; words >> value;) values.push_back(value);
+    return values;
+}
+
+// A KLGLOTT88 table exported: Praat synthesizes the flow t^2-t^3 from its power tiers, not
+// its own default t^3-t^4.
+TEST(VoiceQualityPraat, PraatSynthesizesKlglott88FromAnExportedKlattGrid) {
+    if (std::system("command -v praat > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "praat is not installed: the flow Praat synthesizes from an exported "
+                        "KlattGrid is not checked";
+    }
+    CLarkspurDoc doc;
+    CChannels& channel = doc.currentChannel;
+    channel.intervalMs = 10;
+    channel.fileLengthMs = 200;
+    channel.columnCount = 20;
+    doc.table.Rebuild(20, channel.parameters, false);
+    for (int c = 0; c < 20; ++c) {
+        doc.table.SetCellValue(c, kSs, 1);
+        doc.table.SetCellValue(c, kOq, 50);
+    }
+    testing::TempFolder folder;
+    const std::string grid = folder.File("klglott.KlattGrid");
+    WriteBufferToFile(grid, WriteKlattGridText(doc).text);
+    const std::vector<double> values = PraatFlowDifferences(grid);
+    ASSERT_EQ(values.size(), 3u) << "Praat did not synthesize the exported grid's flow";
+    const double peak = std::abs(values[2]);
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(values[0], 1e-9 * peak) << "not Praat's t^2-t^3";
+    EXPECT_GT(values[1], 0.1 * peak) << "as far from t^3-t^4 as t^2-t^3 is";
 }
 
 }  // namespace

@@ -256,6 +256,7 @@ enum class VoiceQuality {
     Flutter,
     Diplophonia,
     ModelDiplophonia,
+    ModelPairsBeginningAgain,
     Trachea,
     OpenPhaseF1,
     SwitchingModel,
@@ -280,6 +281,11 @@ std::vector<Frame> VoiceQualityTable(std::uint32_t seed, int columns, VoiceQuali
         if (control == VoiceQuality::ModelDiplophonia) {
             f[kSs] = v.Between(1, 2), f[kSq] = v.Between(110, 900), f[kDi] = v.Between(1, 100);
         }
+        // A model's pairs begin again with the weakened pulse after a frame without diplophonia.
+        if (control == VoiceQuality::ModelPairsBeginningAgain) {
+            f[kSs] = v.Between(1, 2), f[kFl] = v.Between(0, 100);
+            f[kDi] = c % 4 == 3 ? 0 : v.Between(1, 100);
+        }
         if (control == VoiceQuality::Flutter || all) f[kFl] = v.Between(1, 100);
         if (control == VoiceQuality::Diplophonia || all) f[kDi] = v.Between(1, 100);
         if (control == VoiceQuality::Trachea || all) {
@@ -299,11 +305,17 @@ std::vector<Frame> VoiceQualityTable(std::uint32_t seed, int columns, VoiceQuali
 // decimation still gives samples into the plain frames) batched with plain tables: each table
 // is sample for sample its synthesis alone.
 TEST(KlattBatch, TablesWithVoiceQualityControlsMatchTheirSynthesisAlone) {
-    const VoiceQuality controls[] = {VoiceQuality::Klglott88,      VoiceQuality::Lf,
-                                     VoiceQuality::LfAbrupt,       VoiceQuality::Flutter,
-                                     VoiceQuality::Diplophonia,    VoiceQuality::ModelDiplophonia,
-                                     VoiceQuality::Trachea,        VoiceQuality::OpenPhaseF1,
-                                     VoiceQuality::SwitchingModel, VoiceQuality::All};
+    const VoiceQuality controls[] = {VoiceQuality::Klglott88,
+                                     VoiceQuality::Lf,
+                                     VoiceQuality::LfAbrupt,
+                                     VoiceQuality::Flutter,
+                                     VoiceQuality::Diplophonia,
+                                     VoiceQuality::ModelDiplophonia,
+                                     VoiceQuality::ModelPairsBeginningAgain,
+                                     VoiceQuality::Trachea,
+                                     VoiceQuality::OpenPhaseF1,
+                                     VoiceQuality::SwitchingModel,
+                                     VoiceQuality::All};
     const EngineConfig configs[] = {kLow, kHigh, kLowParallel, WithExactPitch(kHigh),
                                     WithExactPitch(WithFrame(kLow, 37))};
     std::uint32_t seed = 300;

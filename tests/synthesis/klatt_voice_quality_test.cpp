@@ -81,14 +81,16 @@ TEST(KlattVoiceQuality, DiplophoniaAlternatesPeriodLengthsAndPulseHeights) {
         const SourceTrace trace = TraceSource(config, frame, 11025);
         // Pairs of periods after the first: the first of each pair long with a full pulse, the
         // second short with a pulse delayed by the first's extra length and weakened by di
-        // percent.
+        // percent. The engine's pulse begins with a pair's first (the second start seen starts
+        // a pair), a model with a pair's weakened second (the first start seen does).
         std::vector<double> length[2], height[2];
-        for (std::size_t p = 1; p + 1 < trace.starts.size(); ++p) {
+        const std::size_t firstPair = c.ss == 0 ? 1 : 0;
+        for (std::size_t p = firstPair; p + 1 < trace.starts.size(); ++p) {
             const int from = trace.starts[p], to = trace.starts[p + 1];
             double peak = 0;
             for (int i = from; i < to; ++i) peak = std::max(peak, std::abs(trace.glottal[i]));
-            length[(p - 1) % 2].push_back(to - from);
-            height[(p - 1) % 2].push_back(peak);
+            length[(p - firstPair) % 2].push_back(to - from);
+            height[(p - firstPair) % 2].push_back(peak);
         }
         const auto mean = [](const std::vector<double>& v) {
             return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
@@ -287,9 +289,10 @@ TEST(KlattVoiceQuality, DiplophoniaDelaysEveryOtherPulseOfTheVoiceWithoutIt) {
             return peak;
         };
         double worstStart = 0, worstDelay = 0, strong = 0, weak = 0;
-        // The run's first period, a pair's first, starts at sample 0 before the first start
-        // seen: the odd starts seen start pairs.
-        for (std::size_t p = 1; p + 2 < seen; p += 2) {
+        // The run's first period starts at sample 0 before the first start seen. The engine's
+        // pulse begins with a pair's first, so the odd starts seen start pairs; a model begins
+        // with a pair's weakened second, so the even ones do.
+        for (std::size_t p = c.ss == 0 ? 1 : 0; p + 2 < seen; p += 2) {
             strong += peakOf(p);
             weak += peakOf(p + 1);
             worstStart = std::max<double>(worstStart, std::abs(pairs.starts[p] - plain.starts[p]));
@@ -304,6 +307,54 @@ TEST(KlattVoiceQuality, DiplophoniaDelaysEveryOtherPulseOfTheVoiceWithoutIt) {
         EXPECT_LE(worstDelay, 1.5) << "ss " << c.ss << " fl " << c.fl << " di " << c.di;
         EXPECT_NEAR(weak / strong, 1.0 - c.di / 100.0, 0.03)
             << "ss " << c.ss << " fl " << c.fl << " di " << c.di;
+    }
+}
+
+// A flow model's diplophonic voice begins with the weakened pulse of a pair, as Praat's
+// KlattGrid weakens the first, third, ... pulse (its first pulse at double pulsing 0.5 has half
+// the flow of its second), undelayed, and the pair's full pulse follows where the voice without
+// diplophonia has its second pulse; the engine's own pulse begins with the full pulse.
+TEST(KlattVoiceQuality, AModelsDiplophonicVoiceBeginsWithTheWeakenedPulse) {
+    struct Case {
+        int ss, fl, di;
+        double firstOverSecond;  // the first period's peak over the second's
+        double tolerance;
+    };
+    const Case cases[] = {{1, 0, 50, 0.5, 0.03},
+                          {2, 0, 25, 0.75, 0.03},
+                          {1, 80, 50, 0.5, 0.05},
+                          {2, 60, 75, 0.25, 0.05},
+                          {0, 0, 50, 2.0, 0.06}};
+    // f0 = 122.5 Hz: 90 samples, so that the pulses are sampled alike without flutter.
+    const EngineConfig config{11025, 5, 110, kCascadeParallelModel};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "ss " << c.ss << " fl " << c.fl << " di " << c.di);
+        Frame frame = PlainVoicing(1225);
+        frame[kSs] = c.ss;
+        frame[kOq] = c.ss == 0 ? 20 : 30;
+        frame[kFl] = c.fl;
+        const SourceTrace plain = TraceSource(config, frame, 2000);
+        frame[kDi] = c.di;
+        const SourceTrace pairs = TraceSource(config, frame, 2000);
+        ASSERT_GT(pairs.starts.size(), 3u);
+        const auto peak = [&pairs](int from, int to) {
+            double most = 0;
+            for (int i = from; i < to; ++i) {
+                most = std::max(most, std::abs(pairs.glottal[static_cast<std::size_t>(i)]));
+            }
+            return most;
+        };
+        const double first = peak(0, pairs.starts[0]);
+        const double second = peak(pairs.starts[0], pairs.starts[1]);
+        EXPECT_NEAR(first / second, c.firstOverSecond, c.tolerance * c.firstOverSecond);
+        // A model's first pulse is not delayed, so its second opens where the plain voice's
+        // does; the engine pulse's second is the delayed one.
+        const int moved = pairs.starts[0] - plain.starts[0];
+        if (c.ss != 0) {
+            EXPECT_LE(std::abs(moved), 1);
+        } else {
+            EXPECT_GT(moved, 10);
+        }
     }
 }
 
