@@ -16,8 +16,9 @@ own resolution (jitter by 0.05 %, shimmer by 0.2 %: what Praat reads from a perf
 synthesis), or when both harmonics-to-noise ratios lie above 40 dB (a periodic sound whose
 remaining noise is numerical).
 
-Praat's noise differs from run to run, so its figures are the mean of --runs syntheses (5 when
-not given); ours are the same at every run.
+Praat's noise differs from run to run, so its figures are the mean of --runs syntheses (20 when
+not given: one run of the strongly breathy setting reads a jitter anywhere from 0.28 to 0.44 %,
+and the mean of five still moves by a tenth); ours are the same at every run.
 
 Usage: bench/praat/voice_quality_against_praat.py BUILD_DIR [--praat PATH] [--runs N]
                                                   [--keep DIR] [--praat-default-powers]
@@ -78,7 +79,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", type=pathlib.Path)
     parser.add_argument("--praat", default="praat")
-    parser.add_argument("--runs", type=int, default=5, help="Praat syntheses per setting")
+    parser.add_argument("--runs", type=int, default=20, help="Praat syntheses per setting")
     parser.add_argument("--keep", type=pathlib.Path, help="keep the grids and sounds here")
     parser.add_argument("--praat-default-powers", action="store_true",
                         help="leave Praat's power tiers empty (its flow of powers 3 and 4)")
