@@ -17,10 +17,19 @@ constexpr double kLeastPeakMargin = 0.01;
 constexpr double kBracketWidth = 4.0;
 constexpr int kMostSteps = 100;
 
-// The solution of epsilon ta = 1 - exp(-epsilon tb) by Newton's method from 1 / ta, where the
-// function is positive and convex: the steps fall monotonically onto the root.
-double ReturnConstant(double ta, double tb) {
+// How far from a nearby solution the searches start (a share of it): the next period's root,
+// under flutter, lies within a few thousandths of the last one's.
+constexpr double kNearMargin = 0.02;
+
+// The solution of epsilon ta = 1 - exp(-epsilon tb) by Newton's method from 1 / ta, or from
+// just above `near` (a nearby solution; 0 for none) where the function is positive there: the
+// function is convex and, beyond the root, positive, so the steps fall monotonically onto it.
+double ReturnConstant(double ta, double tb, double near) {
     double epsilon = 1.0 / ta;
+    const double start = near * (1.0 + kNearMargin);
+    if (near > 0 && start < epsilon && start * ta - 1.0 + std::exp(-start * tb) > 0) {
+        epsilon = start;
+    }
     for (int i = 0; i < kMostSteps; ++i) {
         const double decay = std::exp(-epsilon * tb);
         const double step = (epsilon * ta - 1.0 + decay) / (ta - tb * decay);
@@ -41,25 +50,10 @@ struct OpenArea {
     }
 };
 
-// The alpha at which the open area (falling through the range) equals the target: a bracket
-// of width kBracketWidth found by stepping out from 0 (the roots of every speed quotient lie
-// within a few steps), then false position with the Illinois modification.
-double SolveAlpha(const OpenArea& area, double target) {
-    double low = 0, lowValue = area(0) - target;
-    double high = low, highValue = lowValue;
-    if (lowValue > 0) {
-        do {
-            low = high, lowValue = highValue;
-            high = std::min(low + kBracketWidth, kAlphaRange);
-            highValue = area(high) - target;
-        } while (highValue > 0 && high < kAlphaRange);
-    } else {
-        do {
-            high = low, highValue = lowValue;
-            low = std::max(high - kBracketWidth, -kAlphaRange);
-            lowValue = area(low) - target;
-        } while (lowValue <= 0 && low > -kAlphaRange);
-    }
+// False position with the Illinois modification on a bracket [low, high] of the root, the open
+// area less the target positive at low and at most 0 at high.
+double FalsePosition(const OpenArea& area, double target, double low, double lowValue, double high,
+                     double highValue) {
     int side = 0;
     for (int i = 0; i < kMostSteps && high - low > 1e-13 * (1.0 + std::abs(low)); ++i) {
         const double next = (low * highValue - high * lowValue) / (highValue - lowValue);
@@ -77,6 +71,38 @@ double SolveAlpha(const OpenArea& area, double target) {
         }
     }
     return lowValue < -highValue ? low : high;
+}
+
+// The alpha at which the open area (falling through the range) equals the target: a bracket
+// of width kBracketWidth found by stepping out from 0 (the roots of every speed quotient lie
+// within a few steps), or a narrow one around `near` (a nearby solution) where it holds the
+// root, then false position with the Illinois modification.
+double SolveAlpha(const OpenArea& area, double target, const double* near) {
+    double low = 0, lowValue = 0, high = 0, highValue = 0;
+    if (near != nullptr) {
+        const double width = kNearMargin * (1.0 + std::abs(*near));
+        low = *near - width, lowValue = area(low) - target;
+        high = *near + width, highValue = area(high) - target;
+        if (lowValue > 0 && highValue <= 0) {
+            return FalsePosition(area, target, low, lowValue, high, highValue);
+        }
+    }
+    low = 0, lowValue = area(0) - target;
+    high = low, highValue = lowValue;
+    if (lowValue > 0) {
+        do {
+            low = high, lowValue = highValue;
+            high = std::min(low + kBracketWidth, kAlphaRange);
+            highValue = area(high) - target;
+        } while (highValue > 0 && high < kAlphaRange);
+    } else {
+        do {
+            high = low, highValue = lowValue;
+            low = std::max(high - kBracketWidth, -kAlphaRange);
+            lowValue = area(low) - target;
+        } while (lowValue <= 0 && low > -kAlphaRange);
+    }
+    return FalsePosition(area, target, low, lowValue, high, highValue);
 }
 
 // The energy of the pulse with te = 1, from the values of the solution: the open phase is
@@ -101,7 +127,7 @@ double NormalisedEnergy(double alpha, double growth, double sine, double cosine,
 
 }  // namespace
 
-LfPulse SolveLfPulse(double te, double tp, double ta, double tc) {
+LfPulse SolveLfPulse(double te, double tp, double ta, double tc, const LfPulse* near) {
     LfPulse p;
     p.te = te;
     p.tc = tc;
@@ -112,10 +138,13 @@ LfPulse SolveLfPulse(double te, double tp, double ta, double tc) {
     const double omega = kPi * te / p.tp;
     const double sine = std::sin(omega), cosine = std::cos(omega);
     const double ta1 = p.ta / te, tb1 = (tc - te) / te;
-    const double epsilon1 = ta1 > 0 ? ReturnConstant(ta1, tb1) : 0.0;
+    const double nearEpsilon = near != nullptr ? near->epsilon * near->te : 0.0;
+    const double epsilon1 = ta1 > 0 ? ReturnConstant(ta1, tb1, nearEpsilon) : 0.0;
     const double floor = ta1 > 0 ? std::exp(-epsilon1 * tb1) : 0.0;
     const double target = ta1 > 0 ? 1.0 / epsilon1 - tb1 * floor / (epsilon1 * ta1) : 0.0;
-    const double alpha1 = SolveAlpha({omega, sine, cosine}, target);
+    const double nearAlpha = near != nullptr ? near->alpha * near->te : 0.0;
+    const double alpha1 =
+        SolveAlpha({omega, sine, cosine}, target, near != nullptr ? &nearAlpha : nullptr);
     const double growth = std::exp(alpha1);
     p.alpha = alpha1 / te;
     p.omega = omega / te;

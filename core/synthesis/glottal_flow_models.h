@@ -50,8 +50,11 @@ struct LfPulse {
 // The pulse for the given instants. The caller keeps 0 < tp < te < tc; tp is raised to just
 // over te / 2 where it is below (at te = 2 tp the open-phase sine ends at zero and no
 // excitation is left to normalise), and ta is limited to half the closed phase (beyond that
-// the recovery no longer fits into the period).
-LfPulse SolveLfPulse(double te, double tp, double ta, double tc);
+// the recovery no longer fits into the period). `near`, when given, is a pulse solved for
+// nearby instants (the last period's): its alpha and epsilon start the searches, which then
+// take a few steps instead of a dozen; the result is the same root, to within the searches'
+// tolerance of 1e-13.
+LfPulse SolveLfPulse(double te, double tp, double ta, double tc, const LfPulse* near = nullptr);
 
 // E(t) of the pulse; 0 outside 0 <= t <= tc.
 double LfDerivative(const LfPulse& pulse, double t);

@@ -77,6 +77,7 @@ void CKlattEngine::Initialize(KlattState& s) const {
     s.openFrom = 0;
     s.noiseModulationPoint = 0;
     s.modelPulse = klatt::KlattModelPulse{};
+    s.lastLfPulse = klatt::LfPulse{};
     s.decimator = klatt::DecimatorSums{};
     s.secondOfPair = false;
     s.pairDelay = 0;

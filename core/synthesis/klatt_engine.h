@@ -51,6 +51,8 @@ struct KlattState {
     // The voice-quality controls. With the frame's extended values at their defaults none of
     // them changes a sample.
     klatt::KlattModelPulse modelPulse;  // the current period's flow model pulse (ss 1 and 2)
+    klatt::LfPulse lastLfPulse;         // the last LF pulse solved, where the next one's
+                                        // solution starts
     klatt::DecimatorSums decimator;     // the model steps' band-limiting decimation
     bool secondOfPair = false;          // diplophonia: the next period is a pair's second
     double pairDelay = 0;               // diplophonia: the delay of that period's pulse

@@ -69,9 +69,11 @@ inline void StartKlglott88Pulse(KlattModelPulse& p, double te, double offset, do
     p.inverseTe = 1.0 / te;
 }
 
-// Sets up an LF pulse: te, tp and ta as SolveLfPulse takes them, tc the period's length. It
-// gets the energy of the KLGLOTT88 pulse of the same open phase and amplitude: for the same
-// closing excitation, the LF pulse's energy varies by several dB with the speed quotient.
+// Sets up an LF pulse: te, tp and ta as SolveLfPulse takes them, tc the period's length;
+// `lastSolved`, the last LF pulse solved (te 0 for none), starts the solution's searches and
+// becomes this pulse's. It gets the energy of the KLGLOTT88 pulse of the same open phase and
+// amplitude: for the same closing excitation, the LF pulse's energy varies by several dB with the
+// speed quotient.
 //
 // Over the open phase the flow is U(t) = e0 Im((exp(s t) - 1) / s) with s = alpha + i omega, so
 // the increase over step t, from t - 1 - offset to t - offset, is y[t] = e0 Im(c z^t),
@@ -83,8 +85,9 @@ inline void StartKlglott88Pulse(KlattModelPulse& p, double te, double offset, do
 // with d = exp(-epsilon) and r = exp(-epsilon (t - 1 - offset - te)). The pulse opens offset
 // (0 <= offset < 1) after step 0.
 inline void StartLfPulse(KlattModelPulse& p, double te, double tp, double ta, double tc,
-                         double offset, double klglott88Amplitude) {
-    const LfPulse lf = SolveLfPulse(te, tp, ta, tc);
+                         double offset, double klglott88Amplitude, LfPulse& lastSolved) {
+    const LfPulse lf = SolveLfPulse(te, tp, ta, tc, lastSolved.te > 0 ? &lastSolved : nullptr);
+    lastSolved = lf;
     const double amplitude = klglott88Amplitude * std::sqrt(Klglott88Energy(te) / LfEnergy(lf));
     p = KlattModelPulse{};
     p.model = kLfSource;

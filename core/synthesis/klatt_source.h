@@ -291,7 +291,7 @@ inline void BeginModelPairs(KlattState& s, const std::int32_t* frame, KlattSourc
             const double ta = LfReturnPhaseFromTilt(frame[kTl], 4.0 * s.sampleRate);
             // The period ends where the next one starts, the next offset after its last step.
             const double tc = static_cast<double>(s.periodLength) + s.periodRemainder - offset;
-            StartLfPulse(s.modelPulse, te, tp, ta, tc, offset, amplitude);
+            StartLfPulse(s.modelPulse, te, tp, ta, tc, offset, amplitude, s.lastLfPulse);
         }
     } else {
         s.periodLength = 4;

@@ -124,7 +124,8 @@ TEST(LfPulse, TheEnginesStepsFollowTheClosedForm) {
             const double tp = LfPeakInstant(te, c.sq);
             const LfPulse pulse = SolveLfPulse(te, tp, c.ta * tc, tc);
             KlattModelPulse steps;
-            StartLfPulse(steps, te, tp, c.ta * tc, tc, offset, 1000.0);
+            LfPulse last;
+            StartLfPulse(steps, te, tp, c.ta * tc, tc, offset, 1000.0, last);
             double net = 0;
             // The steps that end by the period's end (the engine starts the next period at the
             // one that holds it).
@@ -203,6 +204,32 @@ TEST(LfPulse, ItsSpectrumFallsAtTheModelsSlopes) {
                     5;
         }
         EXPECT_NEAR(drop, tilt, 2.0) << "tl " << tilt;
+    }
+}
+
+// A solution started from a nearby pulse's (the last period's, under flutter, or one far off)
+// is the same pulse as one solved from scratch.
+TEST(LfPulse, StartingFromANearbyPulseGivesTheSamePulse) {
+    for (const LfCase& c : kLfCases) {
+        const double tc = 400, te = tc * c.oq / 100, tp = LfPeakInstant(te, c.sq);
+        const LfPulse cold = SolveLfPulse(te, tp, c.ta * tc, tc);
+        // The last period 0.3 % and 5 % shorter, and a pulse of another shape altogether.
+        const LfPulse nearby[] = {
+            SolveLfPulse(te * 0.997, tp * 0.997, c.ta * tc * 0.997, tc * 0.997),
+            SolveLfPulse(te * 0.95, tp * 0.95, c.ta * tc * 0.95, tc * 0.95),
+            SolveLfPulse(150, LfPeakInstant(150, 700), 30, 500),
+        };
+        for (const LfPulse& near : nearby) {
+            const LfPulse warm = SolveLfPulse(te, tp, c.ta * tc, tc, &near);
+            const auto where = [&] {
+                return "oq " + std::to_string(c.oq) + " sq " + std::to_string(c.sq) + " ta " +
+                       std::to_string(c.ta) + " from te " + std::to_string(near.te);
+            };
+            EXPECT_NEAR(warm.alpha, cold.alpha, 1e-10 * (1 + std::abs(cold.alpha))) << where();
+            EXPECT_NEAR(warm.epsilon, cold.epsilon, 1e-10 * cold.epsilon) << where();
+            EXPECT_NEAR(warm.e0, cold.e0, 1e-9 * std::abs(cold.e0)) << where();
+            EXPECT_NEAR(warm.energy, cold.energy, 1e-9 * cold.energy) << where();
+        }
     }
 }
 
