@@ -64,14 +64,13 @@ std::vector<double> Residual(std::span<const double> samples) {
     LpcResult lpc;
     LpcWorkspace work;
     Lpc(windowed, kResidualOrder, lpc, work);
+    // Term by term over the whole span (each sample's terms still added in the order k = 0, 1,
+    // ...), which the compiler runs several samples at a time.
     std::vector<double> residual(n, 0.0);
-    for (std::size_t i = 0; i < n; ++i) {
-        double e = 0;
-        for (int k = 0; k <= lpc.order && static_cast<std::size_t>(k) <= i; ++k) {
-            e += lpc.predictor[static_cast<std::size_t>(k)] *
-                 samples[i - static_cast<std::size_t>(k)];
-        }
-        residual[i] = e;
+    for (int k = 0; k <= lpc.order && static_cast<std::size_t>(k) < n; ++k) {
+        const double a = lpc.predictor[static_cast<std::size_t>(k)];
+        const auto lag = static_cast<std::size_t>(k);
+        for (std::size_t i = lag; i < n; ++i) residual[i] += a * samples[i - lag];
     }
     return residual;
 }
