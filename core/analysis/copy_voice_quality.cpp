@@ -63,12 +63,19 @@ double Periodicity(std::span<const double> signal, double centre, double periodS
     const auto lowest = static_cast<long long>(std::floor(0.9 * periodSamples));
     const auto highest = static_cast<long long>(std::ceil(1.1 * periodSamples));
     const auto n = static_cast<long long>(signal.size());
+    // The emphasized samples every lag reads, once.
+    const long long from = std::max(0LL, first);
+    const long long to = std::min(n, first + count + highest);
+    std::vector<double> emphasized(static_cast<std::size_t>(std::max(0LL, to - from)));
+    for (long long i = from; i < to; ++i) {
+        emphasized[static_cast<std::size_t>(i - from)] = Emphasized(signal, i);
+    }
     double best = 0;
     for (long long lag = std::max(1LL, lowest); lag <= highest; ++lag) {
         double ab = 0, aa = 0, bb = 0;
-        for (long long i = std::max(0LL, first); i < std::min(n - lag, first + count); ++i) {
-            const double a = Emphasized(signal, i);
-            const double b = Emphasized(signal, i + lag);
+        for (long long i = from; i < std::min(n - lag, first + count); ++i) {
+            const double a = emphasized[static_cast<std::size_t>(i - from)];
+            const double b = emphasized[static_cast<std::size_t>(i + lag - from)];
             ab += a * b;
             aa += a * a;
             bb += b * b;
