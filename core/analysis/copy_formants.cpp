@@ -92,16 +92,22 @@ bool HoldsLowResonance(const LpcResult& lpc, double rate) {
     return false;
 }
 
-}  // namespace
+// The Hamming window FrameFormants puts on a frame of n samples (one fewer than the frame).
+std::vector<double> FormantFrameWindow(std::size_t n) {
+    std::vector<double> window(n > 1 ? n - 1 : 0);
+    FillFrameWindow(window, FrameWindow::Hamming);
+    return window;
+}
 
-FormantQuad FrameFormants(std::span<const double> frame, double rate, int order,
-                          FormantQuad* bandwidths) {
+// FrameFormants with the frame's window given (FormantFrameWindow of the frame's length), so
+// that a track of many frames computes it once.
+FormantQuad WindowedFrameFormants(std::span<const double> frame, std::span<const double> window,
+                                  double rate, int order, FormantQuad* bandwidths) {
     FormantQuad out{};
     if (bandwidths != nullptr) *bandwidths = FormantQuad{};
     const std::size_t n = frame.size();
     if (n < 2 || rate <= 0) return out;
-    std::vector<double> window(n - 1), real(n - 1), imag(n - 1);
-    FillFrameWindow(window, FrameWindow::Hamming);
+    std::vector<double> real(n - 1), imag(n - 1);
     PrepareFrame(frame, std::exp(-2 * std::numbers::pi * kCopyPreEmphasisHz / rate), window, real,
                  imag);
     LpcResult lpc;
@@ -129,6 +135,13 @@ FormantQuad FrameFormants(std::span<const double> frame, double rate, int order,
         out[k++] = f;
     }
     return out;
+}
+
+}  // namespace
+
+FormantQuad FrameFormants(std::span<const double> frame, double rate, int order,
+                          FormantQuad* bandwidths) {
+    return WindowedFrameFormants(frame, FormantFrameWindow(frame.size()), rate, order, bandwidths);
 }
 
 void MedianSmooth(std::vector<double>& track, int width) {
@@ -171,6 +184,7 @@ std::vector<FormantQuad> CopyFormantTracks(std::span<const double> samples, doub
     // The frame holds one sample more than the window for the pre-emphasis.
     const auto length = static_cast<long long>(std::lround(kCopyFormantWindowMs * rate / 1000));
     std::vector<double> frame(static_cast<std::size_t>(length) + 1);
+    const std::vector<double> window = FormantFrameWindow(frame.size());
     std::array<std::vector<double>, kCopyFormantCount> tracks, widths;
     for (auto& track : tracks) track.assign(out.size(), 0.0);
     for (auto& track : widths) track.assign(out.size(), 0.0);
@@ -187,7 +201,7 @@ std::vector<FormantQuad> CopyFormantTracks(std::span<const double> samples, doub
                     : 0.0;
         }
         FormantQuad b{};
-        const FormantQuad f = FrameFormants(frame, rate, kCopyFormantOrder, &b);
+        const FormantQuad f = WindowedFrameFormants(frame, window, rate, kCopyFormantOrder, &b);
         bool fits = true;
         for (std::size_t k = 0; k < f.size(); ++k) fits = fits && f[k] > 0 && f[k] <= highest[k];
         if (!fits) continue;

@@ -29,6 +29,14 @@ bool Continues(int f0Hz, int neighbourHz) {
            std::abs(f0Hz - neighbourHz) <= kPairContinuity * static_cast<double>(neighbourHz);
 }
 
+// Whether a run of `values` (ContinuousRuns) spans `columns` columns or more.
+bool AnyRunAsLongAs(const std::vector<int>& values, std::size_t columns) {
+    for (const ColumnRun& run : ContinuousRuns(values)) {
+        if (run.end - run.first >= columns) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 PairedReading ProposePairs(std::span<const double> signal, double rate, double columnSeconds,
@@ -41,8 +49,13 @@ PairedReading ProposePairs(std::span<const double> signal, double rate, double c
         byPairs[c] = doubled[c] > 0;
     }
     PairedReading out;
-    out.di = DiplophoniaTrack(signal, rate, columnSeconds, doubled, openSeconds, byPairs);
     out.f0.assign(doubled.size(), 0);
+    if (!AnyRunAsLongAs(doubled, kLeastPairedColumns)) {
+        // Every run of pairs lies within a run of the doubled F0: none could become pairs.
+        out.di.assign(doubled.size(), 0);
+        return out;
+    }
+    out.di = DiplophoniaTrack(signal, rate, columnSeconds, doubled, openSeconds, byPairs);
     for (std::size_t c = 0; c < out.f0.size(); ++c) out.f0[c] = out.di[c] > 0 ? doubled[c] : 0;
     for (std::size_t c = 1; c < out.f0.size(); ++c) {
         if (out.f0[c] == 0 && Continues(doubled[c], out.f0[c - 1])) out.f0[c] = doubled[c];

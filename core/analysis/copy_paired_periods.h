@@ -38,7 +38,8 @@ PitchOptions PairTrackOptions(PitchOptions options);
 // The paired reading of each column: its F0 (whole hertz), twice the pair track's F0 there
 // (pairTrackF0, 0 unvoiced) where DiplophoniaTrack at that F0, measured by pairs, finds di,
 // spread as kPairContinuity says, 0 where no pair is proposed; and its di, filled along each run
-// by FillPairedDi.
+// by FillPairedDi. Where no run of the doubled F0 (ContinuousRuns) reaches kLeastPairedColumns,
+// which no run of pairs can then reach either, none is proposed and nothing is measured.
 struct PairedReading {
     std::vector<int> f0;
     std::vector<int> di;

@@ -80,8 +80,7 @@ std::vector<ColumnSource> MeasureColumns(const CLarkspurDoc& doc, const TracingA
 
 // The recording's samples at the analysis rate (and that rate), where its periods and spectrum
 // are measured.
-std::vector<double> AnalysedRecording(const CLarkspurDoc& doc, double& rate) {
-    const AnalysisSignal signal(SignalView::Of(doc.recordingChannel));
+std::vector<double> AnalysedRecording(const AnalysisSignal& signal, double& rate) {
     const SignalView& analysed = signal.Analysed();
     std::vector<double> samples(analysed.held);
     analysed.CopyFrom(0, static_cast<long long>(samples.size()), samples.data());
@@ -90,12 +89,12 @@ std::vector<double> AnalysedRecording(const CLarkspurDoc& doc, double& rate) {
 }
 
 // The F0 (whole hertz, 0 unvoiced) of each column by the pair track (PairTrackOptions of the
-// copy's own track's options), which reaches an octave below the copy's track.
-std::vector<int> PairTrackF0(const CLarkspurDoc& doc, const TracingAnalysis& analysis, int columns,
-                             double columnSeconds) {
+// copy's own track's options), which reaches an octave below the copy's track; `signal` is
+// the recording with its samples at the analysis rate.
+std::vector<int> PairTrackF0(const AnalysisSignal& signal, const CLarkspurDoc& doc,
+                             const TracingAnalysis& analysis, int columns, double columnSeconds) {
     PitchOptions options = PairTrackOptions(CopyPitchOptionsFrom(doc.settings));
     options.pool = analysis.pool;
-    const AnalysisSignal signal(SignalView::Of(doc.recordingChannel), analysis.pool);
     PitchTrack track;
     std::vector<int> out(static_cast<std::size_t>(columns), 0);
     if (!MeasurePitchTrack(signal, doc.currentChannel.intervalMs, options, PitchRules::Tracing,
@@ -260,8 +259,11 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
     WriteFormantRows(table, formants);
     WriteBandwidthRows(table, bandwidths);
 
+    // The recording at the analysis rate, resampled once for the measurements and the pair
+    // track.
+    const AnalysisSignal recording(SignalView::Of(doc.recordingChannel), analysis.pool);
     double analysedRate = 0;
-    const std::vector<double> analysed = AnalysedRecording(doc, analysedRate);
+    const std::vector<double> analysed = AnalysedRecording(recording, analysedRate);
     // The engine's pulse stays open for oq samples at the synthesis rate (the copy leaves oq at
     // the row's default): di delays a pulse by its share of the rest of the period.
     const std::vector<double> openSeconds(
@@ -273,7 +275,7 @@ EnterAllDataOutcome CopySynthesis(TrackTable& table, const CLarkspurDoc& doc,
     ChoosePairedReadings(
         table, channel, analysed, analysedRate, columnSeconds,
         ProposePairs(analysed, analysedRate, columnSeconds,
-                     PairTrackF0(doc, analysis, columns, columnSeconds), openSeconds),
+                     PairTrackF0(recording, doc, analysis, columns, columnSeconds), openSeconds),
         voicing);
     measured = voicing.columns;
     std::vector<int> f0 = voicing.f0;

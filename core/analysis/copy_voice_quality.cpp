@@ -63,17 +63,43 @@ double Periodicity(std::span<const double> signal, double centre, double periodS
     const auto lowest = static_cast<long long>(std::floor(0.9 * periodSamples));
     const auto highest = static_cast<long long>(std::ceil(1.1 * periodSamples));
     const auto n = static_cast<long long>(signal.size());
-    double best = 0;
-    for (long long lag = std::max(1LL, lowest); lag <= highest; ++lag) {
-        double ab = 0, aa = 0, bb = 0;
-        for (long long i = std::max(0LL, first); i < std::min(n - lag, first + count); ++i) {
-            const double a = Emphasized(signal, i);
-            const double b = Emphasized(signal, i + lag);
-            ab += a * b;
-            aa += a * a;
-            bb += b * b;
+    // The emphasized samples every lag reads, once.
+    const long long from = std::max(0LL, first);
+    const long long to = std::min(n, first + count + highest);
+    std::vector<double> emphasized(static_cast<std::size_t>(std::max(0LL, to - from)));
+    for (long long i = from; i < to; ++i) {
+        emphasized[static_cast<std::size_t>(i - from)] = Emphasized(signal, i);
+    }
+    const long long lowLag = std::max(1LL, lowest);
+    if (highest < lowLag) return 0;
+    const auto lags = static_cast<std::size_t>(highest - lowLag + 1);
+    std::vector<double> ab(lags, 0.0), aa(lags, 0.0), bb(lags, 0.0);
+    // Every lag's products are summed side by side up to where the longest lag's sum stops, and
+    // then each lag's own remainder: each sum still runs from the first sample up, term by term,
+    // the same to the last bit, but the lags' sums no longer wait for one another.
+    const long long end = first + count;
+    const long long shared = std::min(n - highest, end);
+    for (long long i = from; i < shared; ++i) {
+        const double a = emphasized[static_cast<std::size_t>(i - from)];
+        const double square = a * a;
+        const double* b = emphasized.data() + (i + lowLag - from);
+        for (std::size_t l = 0; l < lags; ++l) {
+            ab[l] += a * b[l];
+            aa[l] += square;
+            bb[l] += b[l] * b[l];
         }
-        if (aa > 0 && bb > 0) best = std::max(best, ab / std::sqrt(aa * bb));
+    }
+    double best = 0;
+    for (std::size_t l = 0; l < lags; ++l) {
+        const long long lag = lowLag + static_cast<long long>(l);
+        for (long long i = std::max(from, shared); i < std::min(n - lag, end); ++i) {
+            const double a = emphasized[static_cast<std::size_t>(i - from)];
+            const double b = emphasized[static_cast<std::size_t>(i + lag - from)];
+            ab[l] += a * b;
+            aa[l] += a * a;
+            bb[l] += b * b;
+        }
+        if (aa[l] > 0 && bb[l] > 0) best = std::max(best, ab[l] / std::sqrt(aa[l] * bb[l]));
     }
     return best;
 }

@@ -8,14 +8,22 @@ namespace larkspur {
 
 namespace {
 
-// R[k] = sum_{i=0}^{n-1-k} y[i] y[i+k], k = 0 .. order (0 for lags beyond the frame).
+// R[k] = sum_{i=0}^{n-1-k} y[i] y[i+k], k = 0 .. order (0 for lags beyond the frame). All lags
+// are summed in one pass over the frame, each still term by term from i = 0 up (the same sums
+// to the last bit), so that the lags are added side by side rather than one long chain at a
+// time.
 void Autocorrelate(std::span<const double> y, int order, double* r) {
     const std::size_t n = y.size();
-    for (int k = 0; k <= order; ++k) {
-        const std::size_t lag = static_cast<std::size_t>(k);
-        double sum = 0.0;
-        for (std::size_t i = 0; i + lag < n; ++i) sum += y[i] * y[i + lag];
-        r[k] = sum;
+    const auto lags = static_cast<std::size_t>(order) + 1;
+    std::fill(r, r + lags, 0.0);
+    // Where every lag still has a partner sample, and then the frame's last samples.
+    const std::size_t full = n >= lags ? n - lags + 1 : 0;
+    for (std::size_t i = 0; i < full; ++i) {
+        const double yi = y[i];
+        for (std::size_t k = 0; k < lags; ++k) r[k] += yi * y[i + k];
+    }
+    for (std::size_t i = full; i < n; ++i) {
+        for (std::size_t k = 0; i + k < n; ++k) r[k] += y[i] * y[i + k];
     }
 }
 

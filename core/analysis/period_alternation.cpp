@@ -64,14 +64,13 @@ std::vector<double> Residual(std::span<const double> samples) {
     LpcResult lpc;
     LpcWorkspace work;
     Lpc(windowed, kResidualOrder, lpc, work);
+    // Term by term over the whole span (each sample's terms still added in the order k = 0, 1,
+    // ...), which the compiler runs several samples at a time.
     std::vector<double> residual(n, 0.0);
-    for (std::size_t i = 0; i < n; ++i) {
-        double e = 0;
-        for (int k = 0; k <= lpc.order && static_cast<std::size_t>(k) <= i; ++k) {
-            e += lpc.predictor[static_cast<std::size_t>(k)] *
-                 samples[i - static_cast<std::size_t>(k)];
-        }
-        residual[i] = e;
+    for (int k = 0; k <= lpc.order && static_cast<std::size_t>(k) < n; ++k) {
+        const double a = lpc.predictor[static_cast<std::size_t>(k)];
+        const auto lag = static_cast<std::size_t>(k);
+        for (std::size_t i = lag; i < n; ++i) residual[i] += a * samples[i - lag];
     }
     return residual;
 }
@@ -133,8 +132,44 @@ std::vector<long long> MarksAround(const Excitations& x, double step, int count)
     return marks;
 }
 
-// The alternation of the periods between successive marks (an even number of them).
-PeriodAlternation AlternationOf(const std::vector<long long>& marks, const Excitations& x) {
+// The height of the pulse at each mark but the first, as the residual there (of the polarity
+// the excitations have).
+std::vector<double> PeakHeights(const std::vector<long long>& marks, const Excitations& x) {
+    std::vector<double> heights;
+    for (std::size_t i = 1; i < marks.size(); ++i) {
+        heights.push_back(
+            std::max(0.0, x.polarity * x.residual[static_cast<std::size_t>(marks[i])]));
+    }
+    return heights;
+}
+
+// The height of the pulse at each mark but the first, as the root of the residual's energy over
+// kPulseShapePeriods of a period either side (at least 2 samples). The engine's band-limited
+// flow-model pulses closing a diplophonic pair's periods do not keep their peak samples in
+// proportion to their strength: at di 40 and 60 the delayed pulse's peak reads 0.75 ... 0.8 and
+// about 0.5 of the strong one's (1 - di/100 would be 0.6 and 0.4), changing from column to
+// column, while its energy around the closure keeps the pulse's scale within a few percent.
+std::vector<double> PulseHeights(const std::vector<long long>& marks, const Excitations& x,
+                                 double periodSamples) {
+    const auto half =
+        std::max(2LL, static_cast<long long>(std::lround(kPulseShapePeriods * periodSamples)));
+    const auto n = static_cast<long long>(x.residual.size());
+    std::vector<double> heights;
+    for (std::size_t i = 1; i < marks.size(); ++i) {
+        double power = 0;
+        for (long long k = std::max(0LL, marks[i] - half); k <= marks[i] + half && k < n; ++k) {
+            const double e = x.residual[static_cast<std::size_t>(k)];
+            power += e * e;
+        }
+        heights.push_back(std::sqrt(power));
+    }
+    return heights;
+}
+
+// The alternation of the periods between successive marks (an even number of them), the pulse
+// ending each period of the given height (heights[i] that of marks[i + 1]).
+PeriodAlternation AlternationOf(const std::vector<long long>& marks,
+                                const std::vector<double>& heights) {
     PeriodAlternation out;
     // An even number of periods, so that both members of every pair count alike.
     int periods = static_cast<int>(marks.size()) - 1;
@@ -144,8 +179,7 @@ PeriodAlternation AlternationOf(const std::vector<long long>& marks, const Excit
     for (int i = 0; i < periods; ++i) {
         const auto at = static_cast<std::size_t>(i);
         lengths.push_back(static_cast<double>(marks[at + 1] - marks[at]));
-        amplitudes.push_back(
-            std::max(0.0, x.polarity * x.residual[static_cast<std::size_t>(marks[at + 1])]));
+        amplitudes.push_back(heights[at]);
     }
     out.periods = periods;
     const double lengthShare = AlternatingShare(lengths);
@@ -197,7 +231,8 @@ PeriodAlternation MeasurePeriodAlternation(std::span<const double> signal, doubl
     const Excitations x = FindExcitations(signal, centre, periodSamples,
                                           kAlternationPeriods / 2 + 1.5, periodSamples / 2);
     if (x.anchor < 0) return {};
-    return AlternationOf(MarksAround(x, periodSamples, kAlternationPeriods / 2), x);
+    const std::vector<long long> marks = MarksAround(x, periodSamples, kAlternationPeriods / 2);
+    return AlternationOf(marks, PeakHeights(marks, x));
 }
 
 PeriodAlternation MeasurePairedAlternation(std::span<const double> signal, double centre,
@@ -220,7 +255,7 @@ PeriodAlternation MeasurePairedAlternation(std::span<const double> signal, doubl
         if (weak > strong[i] && weak < strong[i + 1]) marks.push_back(weak);
     }
     if (!strong.empty()) marks.push_back(strong.back());
-    PeriodAlternation out = AlternationOf(marks, x);
+    PeriodAlternation out = AlternationOf(marks, PulseHeights(marks, x, periodSamples));
     out.weakLikeStrong = MeanLikeness(x.residual, marks, periodSamples);
     return out;
 }

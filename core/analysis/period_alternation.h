@@ -19,9 +19,11 @@ inline constexpr int kLeastAlternationPeriods = 4;
 inline constexpr int kResidualOrder = 10;
 
 struct PeriodAlternation {
-    int periods = 0;            // whole periods measured (even)
-    double lengthShare = 0;     // |sum (-1)^i P_i| / sum P_i over the periods P_i
-    double amplitudeShare = 0;  // |sum (-1)^i a_i| / sum a_i over the pulses ending them
+    int periods = 0;         // whole periods measured (even)
+    double lengthShare = 0;  // |sum (-1)^i P_i| / sum P_i over the periods P_i
+    // |sum (-1)^i a_i| / sum a_i over the pulses ending them (period by period, a_i is the
+    // residual's peak; by pairs, the root of its energy over kPulseShapePeriods either side)
+    double amplitudeShare = 0;
     bool longEndsWeak = false;  // the longer periods end in the weaker pulses
     // Measured by pairs only: how alike the weak pulses are to the strong ones (the mean
     // normalised correlation of the residual around them; 1 for the same pulse weakened).
