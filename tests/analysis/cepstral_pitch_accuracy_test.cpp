@@ -129,12 +129,12 @@ TEST(CepstralPitchAccuracy, TheTrackOfAnEngineVowelFollowsItsF0InAUsersRange) {
         std::filesystem::temp_directory_path() /
         ("larkspur-cepstral-accuracy-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    // At 44100 Hz, and at 22050 Hz for 100 Hz, the cepstrum of the converted vowel peaks at
-    // a lag unrelated to the range (whatever the ceiling): a fault of the method at those rates
-    // that this test does not cover.
-    for (const double rate : {8000.0, 11025.0, 22050.0}) {
+    // Above 11025 Hz a converted recording holds nothing above 5512 Hz but its rounding noise,
+    // whose levels in dB (at 44100 Hz three quarters of the spectrum) once swamped the
+    // harmonics' ripple: the low voice at 22050 Hz and every voice from 44100 Hz on.
+    for (const double rate : {8000.0, 11025.0, 16000.0, 22050.0, 44100.0, 48000.0, 96000.0}) {
         for (const Range& range : kRanges) {
-            for (const double f0 : {150.0, 180.0, 240.0}) {
+            for (const double f0 : {100.0, 150.0, 180.0, 240.0}) {
                 SCOPED_TRACE(::testing::Message() << rate << " Hz, range " << range.lowHz << "-"
                                                   << range.highHz << " Hz, F0 " << f0);
                 const std::vector<std::int16_t> voice =
