@@ -80,8 +80,9 @@ void WindowFrame(const std::int16_t* first, std::size_t copied, const double* wi
 }
 
 // Holds the levels of the bins above kCepstralBandHz at the level of the last bin within it
-// (levels holds the whole transform, its upper half mirroring the lower). Above 11025 Hz a
-// recording made or converted from a lower rate has nothing there but its rounding noise, whose
+// (levels holds the whole transform, its upper half mirroring the lower). Above 11025 Hz the
+// band past 5512.5 Hz holds little of a voice's harmonics: a recording converted from a lower
+// rate has only its rounding noise there, and speech its weak, noisy upper harmonics. Their
 // levels in dB scatter by several dB from bin to bin: over three quarters of the spectrum at
 // 44100 Hz, that scatter outweighs the harmonics' ripple in the cepstrum and its peak lies at
 // a lag unrelated to F0. Held, the band above adds nothing but a level, and the cepstrum sees
