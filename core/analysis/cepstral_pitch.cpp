@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <span>
 
 #include "analysis/fft.h"
 #include "analysis/frame_prep.h"
@@ -76,6 +77,22 @@ void WindowFrame(const std::int16_t* first, std::size_t copied, const double* wi
     }
     for (std::size_t i = filled; i < size; ++i) re[i] = 0.0;
     for (std::size_t i = 0; i < size; ++i) im[i] = 0.0;
+}
+
+// Holds the levels of the bins above kCepstralBandHz at the level of the last bin within it
+// (levels holds the whole transform, its upper half mirroring the lower). Above 11025 Hz the
+// band past 5512.5 Hz holds little of a voice's harmonics: a recording converted from a lower
+// rate has only its rounding noise there, and speech its weak, noisy upper harmonics. Their
+// levels in dB scatter by several dB from bin to bin: over three quarters of the spectrum at
+// 44100 Hz, that scatter outweighs the harmonics' ripple in the cepstrum and its peak lies at
+// a lag unrelated to F0. Held, the band above adds nothing but a level, and the cepstrum sees
+// the band the method was made for at every rate. At 11025 Hz and below nothing changes.
+void HoldAboveCepstralBand(std::span<double> levels, double fs) {
+    const std::size_t size = levels.size();
+    const double edge = std::floor(static_cast<double>(size) * kCepstralBandHz / fs);
+    if (!(edge < static_cast<double>(size / 2))) return;
+    const auto last = static_cast<std::size_t>(edge);
+    for (std::size_t k = last + 1; k < size - last; ++k) levels[k] = levels[last];
 }
 
 // The largest value of values[0 .. count-1] that is greater than 0 (0 when there is none);
@@ -216,6 +233,7 @@ int CepstrumKnots(std::span<const std::int16_t> samples, double start, double to
         im[k] = 0.0;
     }
     for (std::size_t k = 0; k < size; ++k) re[k] = re[k] > 0 ? 10.0 * std::log10(re[k]) : 0.0;
+    HoldAboveCepstralBand(std::span<double>(re, size), fs);
     Fft(work.real, work.imag, log2n);
     // The frame is no longer needed and holds the cepstrum.
     double* cepstrum = work.frame.data();

@@ -11,6 +11,9 @@
 namespace larkspur {
 
 inline constexpr int kMaxCepstralFftSize = 4096;
+// The band the cepstrum is taken over, half of 11025 Hz, the rate the method was made for: at a
+// higher rate the levels above it are held at its last level.
+inline constexpr double kCepstralBandHz = 5512.5;
 
 // Scratch space of one estimate (transform, frame and spline arrays).
 struct CepstralWorkspace {
@@ -34,12 +37,12 @@ struct CepstralWorkspace {
 
 // F0 in Hz of the frame that starts at sample trunc(start) of samples (total samples in the
 // buffer), searched between minF0 and maxF0 Hz: Hamming window of windowLength samples,
-// fftSize-point power spectrum in dB, forward transform of it, power cepstrum, peak picked on
-// a spline refined to tenths of a sample. Returns 0.0 when no peak lies in the range and -1.0
-// when fftSize is not 128, 256, 512, 1024, 2048 or 4096. The part of the frame beyond the end
-// of the buffer is read as 0. The lag range is limited to the fftSize/2 cepstrum values that
-// exist. Afterwards work.frame[0 .. fftSize/2 - 1] holds the power cepstrum and work.fine the
-// refined values of the blocks of positions whose bound did not rule out the peak.
+// fftSize-point power spectrum in dB (held above kCepstralBandHz), forward transform of it, power
+// cepstrum, peak picked on a spline refined to tenths of a sample. Returns 0.0 when no peak lies in
+// the range and -1.0 when fftSize is not 128, 256, 512, 1024, 2048 or 4096. The part of the frame
+// beyond the end of the buffer is read as 0. The lag range is limited to the fftSize/2 cepstrum
+// values that exist. Afterwards work.frame[0 .. fftSize/2 - 1] holds the power cepstrum and
+// work.fine the refined values of the blocks of positions whose bound did not rule out the peak.
 double CepstralPitch(std::span<const std::int16_t> samples, double start, double total, double fs,
                      double minF0, double maxF0, int fftSize, int windowLength,
                      CepstralWorkspace& work);

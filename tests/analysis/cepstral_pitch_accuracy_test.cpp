@@ -36,6 +36,12 @@ constexpr Range kRanges[] = {{75, 300}, {60, 400}, {50, 500}};
 // knot reads long by the fraction of rate / ceiling, up to 0.9 samples.
 constexpr double kToleranceSamples = 0.5;
 
+// The tolerance in samples of the rate. Above 11025 Hz the cepstrum is taken over the band up
+// to 5512.5 Hz, whose detail is that of 11025 Hz: the same tolerance in samples of 11025 Hz.
+double LagTolerance(double rate) {
+    return kToleranceSamples * std::max(1.0, rate / 11025.0);
+}
+
 // A band-limited pulse train (equal cosines at every harmonic below 4 kHz and below 90 % of
 // half the rate)
 // through three vowel resonances: exactly periodic at any F0, whether or not its period is a
@@ -60,9 +66,10 @@ std::vector<double> F0sWithin(const Range& range) {
 TEST(CepstralPitchAccuracy, AHarmonicVowelReadsItsF0) {
     // The peak is refined to a tenth of a sample of lag on a spline through the cepstrum's
     // whole-sample values, which leans towards them: the median lag of a vowel's frames lies
-    // within kToleranceSamples of its period.
+    // within LagTolerance of its period. Above 11025 Hz the noise above the harmonics (up to
+    // 4 kHz) once drew the peak away.
     CepstralWorkspace work;
-    for (const double rate : {8000.0, 11025.0}) {
+    for (const double rate : {8000.0, 11025.0, 22050.0, 44100.0, 96000.0}) {
         const PitchWindow window = ChoosePitchWindow(rate, 40, PitchRules::SpectrogramPane);
         for (const Range& range : kRanges) {
             for (const double f0 : F0sWithin(range)) {
@@ -80,7 +87,7 @@ TEST(CepstralPitchAccuracy, AHarmonicVowelReadsItsF0) {
                 }
                 ASSERT_GE(lags.size(), 5u);
                 std::sort(lags.begin(), lags.end());
-                EXPECT_NEAR(lags[lags.size() / 2], rate / f0, kToleranceSamples);
+                EXPECT_NEAR(lags[lags.size() / 2], rate / f0, LagTolerance(rate));
             }
         }
     }
@@ -129,12 +136,12 @@ TEST(CepstralPitchAccuracy, TheTrackOfAnEngineVowelFollowsItsF0InAUsersRange) {
         std::filesystem::temp_directory_path() /
         ("larkspur-cepstral-accuracy-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    // At 44100 Hz, and at 22050 Hz for 100 Hz, the cepstrum of the converted vowel peaks at
-    // a lag unrelated to the range (whatever the ceiling): a fault of the method at those rates
-    // that this test does not cover.
-    for (const double rate : {8000.0, 11025.0, 22050.0}) {
+    // Above 11025 Hz a converted recording holds nothing above 5512 Hz but its rounding noise,
+    // whose levels in dB (at 44100 Hz three quarters of the spectrum) once swamped the
+    // harmonics' ripple: the low voice at 22050 Hz and every voice from 44100 Hz on.
+    for (const double rate : {8000.0, 11025.0, 16000.0, 22050.0, 44100.0, 48000.0, 96000.0}) {
         for (const Range& range : kRanges) {
-            for (const double f0 : {150.0, 180.0, 240.0}) {
+            for (const double f0 : {100.0, 150.0, 180.0, 240.0}) {
                 SCOPED_TRACE(::testing::Message() << rate << " Hz, range " << range.lowHz << "-"
                                                   << range.highHz << " Hz, F0 " << f0);
                 const std::vector<std::int16_t> voice =

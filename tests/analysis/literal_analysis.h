@@ -100,6 +100,12 @@ inline LiteralCepstrum LiteralCepstralPitch(const std::vector<std::int16_t>& sam
         re[k] = power > 0 ? 10.0 * std::log10(power) : 0.0;
         im[k] = 0.0;
     }
+    // Above 5512.5 Hz (half of 11025 Hz) every bin, and its mirror, takes the level of the last
+    // bin at or below it.
+    const std::size_t edge = static_cast<std::size_t>(std::floor(fftSize * 5512.5 / fs));
+    if (edge < size / 2) {
+        for (std::size_t k = edge + 1; k < size - edge; ++k) re[k] = re[edge];
+    }
     LiteralFft(re, im, log2n);
     const std::size_t half = size / 2;
     out.cepstrum.resize(half);

@@ -125,6 +125,8 @@ TEST(PitchExactValues, CepstralEstimateIsTheStepByStepComputation) {
 // against the changed literal computation, then run
 // `ctest --test-dir build-rel -R PitchExactValues --output-on-failure` and copy the actual
 // values from the failure report.
+// The tracks at 22050 Hz were re-pinned when the cepstrum came to be taken over the band up to
+// 5512.5 Hz only (the levels above held), as at 11025 Hz.
 TEST(PitchExactValues, IntermediateSpectraKeepTheirPinnedBits) {
     // The power cepstrum and the estimate of every frame of the default settings.
     const std::vector<std::int16_t> voice = GlidingVoice(11025, 2.0);
@@ -163,13 +165,13 @@ struct TrackCase {
 TEST(PitchExactValues, TracksKeepTheirPinnedBits) {
     const TrackCase cases[] = {
         {11025, 6, 35, 50, 500, PitchRules::SpectrogramPane, 2979834942965092238u},
-        {22050, 6, 35, 50, 500, PitchRules::SpectrogramPane, 17810485560002718471u},
-        {22050, 4, 60, 60, 400, PitchRules::SpectrogramPane, 2064283112080541793u},
+        {22050, 6, 35, 50, 500, PitchRules::SpectrogramPane, 3477590959120460382u},
+        {22050, 4, 60, 60, 400, PitchRules::SpectrogramPane, 16749912031455415869u},
         {11025, 4, 200, 75, 300, PitchRules::SpectrogramPane, 10218379291123849169u},
         {22050, 3, 200, 50, 500, PitchRules::SpectrogramPane,
-         806068936816171068u},  // reduced to 185 ms
+         7815748050122037639u},  // reduced to 185 ms
         {11025, 6, 35, 50, 500, PitchRules::Tracing, 10203907431152110030u},
-        {22050, 4, 35, 30, 400, PitchRules::Tracing, 9856052050829153073u},
+        {22050, 4, 35, 30, 400, PitchRules::Tracing, 16811045551666685430u},
     };
     for (const TrackCase& c : cases) {
         SCOPED_TRACE(::testing::Message()
