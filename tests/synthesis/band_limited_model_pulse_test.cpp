@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "klatt_test_support.h"
+#include "source_trace.h"
 #include "synthesis/klatt_frame_setup.h"
 #include "synthesis/klatt_source.h"
 
@@ -35,37 +36,6 @@ Frame ModelVoicing(int ss, int f0, int oq) {
 // band at 16 kHz), eight above.
 EngineConfig ConfigAt(int rate) {
     return {rate, rate > 20000 ? 8 : 5, rate / 100, kCascadeParallelModel};
-}
-
-// Each sample's voicing into the cascade, and the sample at which each period started.
-struct Voicing {
-    std::vector<double> glottal;
-    std::vector<int> starts;
-};
-
-Voicing VoicingOf(const EngineConfig& config, const Frame& frame, int samples) {
-    CKlattEngine engine;
-    KlattState s = MakeState(config);
-    engine.Initialize(s);
-    KlattCarry carry;
-    KlattCoefficientMemo memo;
-    klatt::FrameMemory memory;
-    Voicing v;
-    Frame values = frame;
-    for (int i = 0; i < samples; ++i) {
-        if (i % config.samplesPerFrame == 0) {
-            values = frame;
-            klatt::SetUpFrame(s, values.data(), memo);
-            memory = {};
-        }
-        const int before = s.periodCounter;
-        double glottal = 0, parallel = 0, excitation = 0;
-        klatt::ExcitationBlock(s, carry, values.data(), memory, 1, &glottal, &parallel, &excitation,
-                               nullptr);
-        if (s.periodCounter <= before) v.starts.push_back(i);
-        v.glottal.push_back(glottal);
-    }
-    return v;
 }
 
 // The share of a signal's energy that lies off the harmonics of a period of length / periods
@@ -103,7 +73,7 @@ TEST(BandLimitedModelPulse, ASteadyModelVoiceHasNoEnergyBetweenItsHarmonics) {
     for (const Case& c : cases) {
         const EngineConfig config = ConfigAt(c.rate);
         const int length = static_cast<int>(std::lround(c.periods * 10.0 * c.rate / c.f0));
-        const Voicing v = VoicingOf(config, ModelVoicing(c.ss, c.f0, c.oq), 2000 + length);
+        const SourceTrace v = TraceSource(config, ModelVoicing(c.ss, c.f0, c.oq), 2000 + length);
         const std::vector<double> steady(v.glottal.begin() + 2000, v.glottal.end());
         EXPECT_LT(EnergyOffTheHarmonics(steady, c.periods), 1e-4)
             << "ss " << c.ss << ", " << c.rate << " Hz, oq " << c.oq;
@@ -198,7 +168,7 @@ TEST(BandLimitedModelPulse, DiplophoniaDelaysThePulseByItsExactShareOfTheClosedP
         const EngineConfig config = ConfigAt(c.rate);
         Frame frame = ModelVoicing(c.ss, 1200, c.oq);
         frame[kDi] = c.di;
-        const Voicing v = VoicingOf(config, frame, c.rate);
+        const SourceTrace v = TraceSource(config, frame, c.rate);
         std::vector<double> centroids;
         for (std::size_t p = 2; p + 1 < v.starts.size(); ++p) {
             centroids.push_back(Centroid(v.glottal, v.starts[p], v.starts[p + 1]));

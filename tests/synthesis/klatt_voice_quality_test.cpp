@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "klatt_test_support.h"
+#include "source_trace.h"
 #include "synthesis/klatt_frame_setup.h"
 #include "synthesis/klatt_source.h"
 
@@ -26,42 +27,6 @@ Frame PlainVoicing(int f0 = 1000) {
     frame[kF0] = f0;
     frame[kAtu] = 0;
     return frame;
-}
-
-// The source side sample by sample: where each period starts and each sample's voicing into
-// the cascade.
-struct SourceTrace {
-    std::vector<int> starts;      // the sample at which each period started
-    std::vector<int> lengths;     // each period's length, quarter samples
-    std::vector<double> glottal;  // each sample's voicing into the cascade
-};
-
-SourceTrace TraceSource(const EngineConfig& config, const Frame& frame, int samples) {
-    CKlattEngine engine;
-    KlattState s = MakeState(config);
-    engine.Initialize(s);
-    KlattCarry carry;
-    KlattCoefficientMemo memo;
-    klatt::FrameMemory memory;
-    SourceTrace trace;
-    Frame values = frame;
-    for (int i = 0; i < samples; ++i) {
-        if (i % config.samplesPerFrame == 0) {
-            values = frame;
-            klatt::SetUpFrame(s, values.data(), memo);
-            memory = {};
-        }
-        const int before = s.periodCounter;
-        double glottal = 0, parallel = 0, excitation = 0;
-        klatt::ExcitationBlock(s, carry, values.data(), memory, 1, &glottal, &parallel, &excitation,
-                               nullptr);
-        if (s.periodCounter <= before) {
-            trace.starts.push_back(i);
-            trace.lengths.push_back(s.periodLength);
-        }
-        trace.glottal.push_back(glottal);
-    }
-    return trace;
 }
 
 TEST(KlattVoiceQuality, DiplophoniaAlternatesPeriodLengthsAndPulseHeights) {
