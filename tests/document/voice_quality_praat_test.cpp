@@ -20,16 +20,23 @@ namespace {
 
 const std::string kScript = std::string(LARKSPUR_TEST_DATA) + "/formats/voice_quality_tiers.praat";
 
-// What the script prints for the file at 0.1 s, split at spaces.
-std::vector<std::string> PraatTiers(const std::string& grid) {
-    const std::string command = "praat --run '" + kScript + "' '" + grid + "' 0.1 2>&1";
+// What Praat prints running a script on a file with the given further arguments.
+std::string PraatOutput(const std::string& script, const std::string& file,
+                        const std::string& arguments = "") {
+    const std::string command =
+        "praat --run '" + script + "' '" + file + "' " + arguments + " 2>&1";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return {};
     std::string out;
     char buffer[256];
     while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
     ::pclose(pipe);
-    std::istringstream words(out);
+    return out;
+}
+
+// What the script prints for the file at 0.1 s, split at spaces.
+std::vector<std::string> PraatTiers(const std::string& grid) {
+    std::istringstream words(PraatOutput(kScript, grid, "0.1"));
     std::vector<std::string> fields;
     for (std::string word; words >> word;) fields.push_back(word);
     return fields;
@@ -90,14 +97,7 @@ TEST(VoiceQualityPraat, PraatReadsEveryVoiceQualityRowOfAnExportedKlattGrid) {
 // t^2-t^3 and t^3-t^4, and the flow's peak, as flow_powers.praat prints them.
 std::vector<double> PraatFlowDifferences(const std::string& grid) {
     const std::string script = std::string(LARKSPUR_TEST_DATA) + "/formats/flow_powers.praat";
-    const std::string command = "praat --run '" + script + "' '" + grid + "' 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return {};
-    std::string out;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    ::pclose(pipe);
-    std::istringstream words(out);
+    std::istringstream words(PraatOutput(script, grid));
     std::vector<double> values;
     for (double value = 0; words >> value;) values.push_back(value);
     return values;
