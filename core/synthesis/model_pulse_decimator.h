@@ -128,21 +128,10 @@ struct DecimatorSums {
     }
 }
 
-// The current sample's value; the sums move on by one sample. They move as the pairs they are
-// added in, each new pair shuffled from two old ones: moved one double at a time, every pair
-// the next sample loads would straddle two of the stores just made, which the processor
-// cannot forward, and the source would wait on memory at every sample.
+// The current sample's value; the sums move on by one sample.
 [[gnu::always_inline]] inline double TakeDecimatedSample(DecimatorSums& d) {
-    typedef double Pair __attribute__((vector_size(16)));
-    typedef long long Lanes __attribute__((vector_size(16)));
-    constexpr int kPairs = kDecimatorSlots / 2;
     const double value = d.sum[0];
-    Pair pairs[kPairs + 1] = {};
-    for (int k = 0; k < kPairs; ++k) __builtin_memcpy(&pairs[k], d.sum + 2 * k, sizeof(Pair));
-    for (int k = 0; k < kPairs; ++k) {
-        const Pair moved = __builtin_shuffle(pairs[k], pairs[k + 1], Lanes{1, 2});
-        __builtin_memcpy(d.sum + 2 * k, &moved, sizeof moved);
-    }
+    for (int m = 0; m + 1 < kDecimatorSamples; ++m) d.sum[m] = d.sum[m + 1];
     d.sum[kDecimatorSamples - 1] = 0.0;
     return value;
 }
