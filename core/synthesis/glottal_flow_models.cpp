@@ -1,7 +1,10 @@
 #include "synthesis/glottal_flow_models.h"
 
 #include <algorithm>
+#include <cmath>
 #include <complex>
+#include <limits>
+#include <utility>
 
 namespace larkspur::klatt {
 
@@ -17,8 +20,8 @@ constexpr double kLeastPeakMargin = 0.01;
 constexpr double kBracketWidth = 4.0;
 constexpr int kMostSteps = 100;
 
-// How far from a nearby solution the searches start (a share of it): the next period's root,
-// under flutter, lies within a few thousandths of the last one's.
+// How far above a nearby solution the return constant's search starts (a share of it): the next
+// period's root, under flutter, lies within a few thousandths of the last one's.
 constexpr double kNearMargin = 0.02;
 
 // The solution of epsilon ta = 1 - exp(-epsilon tb) by Newton's method from 1 / ta, or from
@@ -48,7 +51,33 @@ struct OpenArea {
         return e0 * (growth * (alpha * sine - omega * cosine) + omega) /
                (alpha * alpha + omega * omega);
     }
+    // The area and its slope at alpha, from one exponential: the area is -n / d with
+    // n = alpha sine - omega cosine + omega exp(-alpha) and d = sine (alpha^2 + omega^2).
+    std::pair<double, double> WithSlope(double alpha) const {
+        const double fall = omega / std::exp(alpha);
+        const double n = alpha * sine - omega * cosine + fall;
+        const double d = sine * (alpha * alpha + omega * omega);
+        return {-n / d, -((sine - fall) * d - n * 2.0 * sine * alpha) / (d * d)};
+    }
 };
+
+// Newton's steps on the area from a nearby solution, which under flutter lies within a few
+// thousandths of the root: they converge in two or three steps. NaN where they do not (a
+// slope that does not fall, a step out of the range, no convergence in a few steps), and the
+// caller brackets the root instead.
+double NewtonAlpha(const OpenArea& area, double target, double near) {
+    constexpr int kNewtonSteps = 6;
+    double alpha = near;
+    for (int i = 0; i < kNewtonSteps; ++i) {
+        const auto [value, slope] = area.WithSlope(alpha);
+        if (!(slope < 0)) break;
+        const double step = (value - target) / slope;
+        alpha -= step;
+        if (!(std::abs(alpha) < kAlphaRange)) break;
+        if (std::abs(step) <= 1e-13 * (1.0 + std::abs(alpha))) return alpha;
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
 
 // False position with the Illinois modification on a bracket [low, high] of the root, the open
 // area less the target positive at low and at most 0 at high.
@@ -75,17 +104,13 @@ double FalsePosition(const OpenArea& area, double target, double low, double low
 
 // The alpha at which the open area (falling through the range) equals the target: a bracket
 // of width kBracketWidth found by stepping out from 0 (the roots of every speed quotient lie
-// within a few steps), or a narrow one around `near` (a nearby solution) where it holds the
-// root, then false position with the Illinois modification.
+// within a few steps), then false position with the Illinois modification; from `near` (a
+// nearby solution), Newton's steps where they converge.
 double SolveAlpha(const OpenArea& area, double target, const double* near) {
     double low = 0, lowValue = 0, high = 0, highValue = 0;
     if (near != nullptr) {
-        const double width = kNearMargin * (1.0 + std::abs(*near));
-        low = *near - width, lowValue = area(low) - target;
-        high = *near + width, highValue = area(high) - target;
-        if (lowValue > 0 && highValue <= 0) {
-            return FalsePosition(area, target, low, lowValue, high, highValue);
-        }
+        const double alpha = NewtonAlpha(area, target, *near);
+        if (!std::isnan(alpha)) return alpha;
     }
     low = 0, lowValue = area(0) - target;
     high = low, highValue = lowValue;
