@@ -22,6 +22,16 @@
 
 namespace larkspur::klatt {
 
+// An unvoiced period: four quarter samples (one output sample) without voicing or its noise.
+[[gnu::always_inline]] inline void StartUnvoicedPeriod(KlattState& s) {
+    s.periodLength = 4;
+    s.voicingGain = 0;
+    s.noiseModulationPoint = 4;
+    s.breathinessGain = 0;
+    s.pulseA = 0;
+    s.pulseB = 0;
+}
+
 // Starts a glottal period as ResetPeriod does, for a frame with a flow model, flutter or
 // diplophonia.
 [[gnu::always_inline]] inline void ResetVoiceQualityPeriod(KlattState& s, KlattCarry& carry,
@@ -91,12 +101,7 @@ namespace larkspur::klatt {
             StartLfPulse(s.modelPulse, te, tp, ta, tc, offset, amplitude, s.lastLfPulse);
         }
     } else {
-        s.periodLength = 4;
-        s.voicingGain = 0;
-        s.noiseModulationPoint = 4;
-        s.breathinessGain = 0;
-        s.pulseA = 0;
-        s.pulseB = 0;
+        StartUnvoicedPeriod(s);
         s.openFrom = 0;
         s.flutterInterval = 0;
         s.modelPulse.model = kEnginePulse;
@@ -141,12 +146,7 @@ namespace larkspur::klatt {
         period = SkewedPeriod(period, open, frame, carry);
         s.periodLength = Saturate(period);
     } else {
-        s.periodLength = 4;
-        s.voicingGain = 0;
-        s.noiseModulationPoint = 4;
-        s.breathinessGain = 0;
-        s.pulseA = 0;
-        s.pulseB = 0;
+        StartUnvoicedPeriod(s);
     }
     // Unvoiced periods restart at every output sample; the tilt is then refreshed only at a
     // frame's first sample.

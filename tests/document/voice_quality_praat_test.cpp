@@ -42,6 +42,20 @@ std::vector<std::string> PraatTiers(const std::string& grid) {
     return fields;
 }
 
+// Makes the document a table of `columns` 10 ms columns with each of `rows` set to its value in
+// every column.
+void FillSteadyTable(CLarkspurDoc& doc, int columns,
+                     const std::vector<std::pair<int, double>>& rows) {
+    CChannels& channel = doc.currentChannel;
+    channel.intervalMs = 10;
+    channel.fileLengthMs = 10 * columns;
+    channel.columnCount = columns;
+    doc.table.Rebuild(columns, channel.parameters, false);
+    for (int c = 0; c < columns; ++c) {
+        for (const auto& [row, value] : rows) doc.table.SetCellValue(c, row, value);
+    }
+}
+
 struct Case {
     const char* what;
     std::vector<std::pair<int, double>> rows;  // set in every column of a 300 ms table
@@ -79,14 +93,7 @@ TEST(VoiceQualityPraat, PraatReadsEveryVoiceQualityRowOfAnExportedKlattGrid) {
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.what);
         CLarkspurDoc doc;
-        CChannels& channel = doc.currentChannel;
-        channel.intervalMs = 10;
-        channel.fileLengthMs = 300;
-        channel.columnCount = 30;
-        doc.table.Rebuild(30, channel.parameters, false);
-        for (int c = 0; c < 30; ++c) {
-            for (const auto& [row, value] : entry.rows) doc.table.SetCellValue(c, row, value);
-        }
+        FillSteadyTable(doc, 30, entry.rows);
         const std::string grid = folder.File("table.KlattGrid");
         WriteBufferToFile(grid, WriteKlattGridText(doc).text);
         EXPECT_EQ(PraatTiers(grid), entry.tiers);
@@ -111,15 +118,7 @@ TEST(VoiceQualityPraat, PraatSynthesizesKlglott88FromAnExportedKlattGrid) {
                         "KlattGrid is not checked";
     }
     CLarkspurDoc doc;
-    CChannels& channel = doc.currentChannel;
-    channel.intervalMs = 10;
-    channel.fileLengthMs = 200;
-    channel.columnCount = 20;
-    doc.table.Rebuild(20, channel.parameters, false);
-    for (int c = 0; c < 20; ++c) {
-        doc.table.SetCellValue(c, kSs, 1);
-        doc.table.SetCellValue(c, kOq, 50);
-    }
+    FillSteadyTable(doc, 20, {{kSs, 1}, {kOq, 50}});
     testing::TempFolder folder;
     const std::string grid = folder.File("klglott.KlattGrid");
     WriteBufferToFile(grid, WriteKlattGridText(doc).text);

@@ -408,29 +408,13 @@ TEST(KlattVoiceQuality, AModelVowelIsTheBandLimitedModelFlowAtEachSamplesTimeInI
             return table[std::min(at, table.size() - 1)];
         };
 
-        CKlattEngine engine;
-        KlattState s = MakeState(config);
-        engine.Initialize(s);
-        KlattCarry carry;
-        KlattCoefficientMemo memo;
-        klatt::FrameMemory memory;
-        Frame values = frame;
+        const SourceTrace trace = TraceSource(config, frame, 2000);
         std::vector<double> voicing, expected;
-        for (int i = 0; i < 2000; ++i) {
-            if (i % config.samplesPerFrame == 0) {
-                values = frame;
-                klatt::SetUpFrame(s, values.data(), memo);
-                memory = {};
-            }
-            double glottal = 0, parallel = 0, excitation = 0;
-            klatt::ExcitationBlock(s, carry, values.data(), memory, 1, &glottal, &parallel,
-                                   &excitation, nullptr);
+        for (int i = 1000; i < 2000; ++i) {
             // The periods open every `period` quarter samples from the first one's opening,
             // at the first step: the end of sample i's last step lies 4 i + 3 after it.
-            if (i >= 1000) {
-                voicing.push_back(glottal);
-                expected.push_back(BandLimitedDerivativeAt(flow, 4.0 * i + 3.0 - delay, halfWidth));
-            }
+            voicing.push_back(trace.glottal[static_cast<std::size_t>(i)]);
+            expected.push_back(BandLimitedDerivativeAt(flow, 4.0 * i + 3.0 - delay, halfWidth));
         }
         std::size_t peakAt = 0;
         for (std::size_t i = 0; i < voicing.size(); ++i) {
